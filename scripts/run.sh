@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds, and starts Velmora Inventory.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+exec ./build/bin/velmora-inventory
