@@ -1,6 +1,10 @@
-#include <QApplication>
+#include "platform/ErrorGuard.h"
+#include "platform/Fonts.h"
+#include "platform/LocaleProfile.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    SetCurrentLocale(LocaleProfile::FromSystem());
+    RegisterFontSubstitutes();
     return 0;
 }

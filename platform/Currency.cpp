@@ -77,9 +77,13 @@ bool Currency::fromInvariantText(const QString& text, Currency* out) {
     __int128 den = 1;
     for (int k = 0; k < fracDigits; ++k)
         den *= 10;
-    std::int64_t raw =
-        static_cast<std::int64_t>(whole * Scale) + divRoundHalfEven(frac * Scale, den);
-    *out = fromRaw(negative ? -raw : raw);
+    __int128 raw = whole * Scale + divRoundHalfEven(frac * Scale, den);
+    if (negative)
+        raw = -raw;
+    // 922337203685477.5808 and beyond do not fit, however the digits were split.
+    if (raw > INT64_MAX || raw < INT64_MIN)
+        return false;
+    *out = fromRaw(static_cast<std::int64_t>(raw));
     return true;
 }
 

@@ -1,3 +1,7 @@
+#include "platform/Fonts.h"
+#include "platform/LocaleProfile.h"
+#include "platform/MsgBox.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -6,5 +10,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Tests read exact texts: pin the locale the expectations are written in.
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+    RegisterFontSubstitutes();
+    // A surprise in a message box, modal window or dialog script fails the test.
+    SetScriptFailureReporter(
+        [](const QString& message) { ADD_FAILURE() << message.toStdString(); });
     return RUN_ALL_TESTS();
 }

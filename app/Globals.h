@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class Connection;
+
+// Process-wide values shared by every window. They hold the language's
+// starting values (0, False, empty) until the main window's load step gives
+// them theirs; the secondary-tax values are read from the settings row there.
+
+// The one database connection of the process, created on first use and
+// opened by the main window's load step.
+Connection& DbConnection();
+
+// The statement a list, search or export procedure is about to execute.
+extern QString SQLText;
+
+// Ids of the invoice and customer on the invoice panel and of the item in the
+// item dialog; -1 means none (or a new record).
+extern qint32 CurrentInvoiceID;
+extern qint32 CurrentCustomerID;
+extern qint32 CurrentItemID;
+
+// Copies of the secondary-tax columns of the settings row.
+extern bool SecondaryTaxEnable;
+extern QString SecondaryTaxName;
+extern double SecondaryTaxPercentage;
+
+// What the load step uses when the settings table has no row.
+inline constexpr bool kDefaultSecondaryTaxEnable = false;
+inline const char* const kDefaultSecondaryTaxName = "2nd Sales Tax";
+inline constexpr double kDefaultSecondaryTaxPercentage = 10;
+
+// Whether each wizard opens on its welcome page; set True at every start.
+extern bool WizardShowWelcome;
+extern bool MailWizardShowWelcome;
+extern bool WebWizardShowWelcome;
+
+// Nights of the booking being summarised; set to 0 at start.
+extern qint16 BookingNights;
+
+// Puts every value above back to its starting value (the connection is left
+// alone). For tests that simulate a fresh start.
+void ResetGlobals();

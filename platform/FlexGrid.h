@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QTableView>
+#include <QtGlobal>
+#include <cstdint>
+#include <vector>
+
+// Cell alignments of the list grid, with the old control's numbers.
+enum FlexAlignment : int {
+    flexAlignLeftTop = 0,
+    flexAlignLeftCenter = 1,
+    flexAlignLeftBottom = 2,
+    flexAlignCenterTop = 3,
+    flexAlignCenterCenter = 4,
+    flexAlignCenterBottom = 5,
+    flexAlignRightTop = 6,
+    flexAlignRightCenter = 7,
+    flexAlignRightBottom = 8,
+    flexAlignGeneral = 9, // text left, numbers right, both vertically centred
+};
+
+class FlexGrid;
+
+// The grid's cells as one flat row-major vector. Row 0 (the title row) is
+// shown by the horizontal header; model row i is grid row i + 1. While the
+// grid's drawing is switched off the model keeps announcing the dimensions it
+// last published, so the view never sees rows it was not told about.
+class FlexGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit FlexGridModel(FlexGrid* grid);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    friend class FlexGrid;
+    FlexGrid* m_grid;
+    int m_publishedRows = 0; // data rows the view knows of
+    int m_publishedCols = 0;
+};
+
+class FlexGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    int Rows() const { return m_rows; }
+    void setRows(int rows); // at least FixedRows(); std::invalid_argument otherwise
+    int Cols() const { return m_cols; }
+    void setCols(int cols); // at least 1
+    int FixedRows() const { return 1; }
+
+    // Out-of-range rows or columns throw std::out_of_range.
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    qint64 RowData(int row) const;
+    void setRowData(int row, qint64 value);
+
+    // Column widths in twips; -1 restores the default width.
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+
+    FlexAlignment ColAlignment(int col) const;
+    void setColAlignment(int col, FlexAlignment alignment);
+    // A cell's own alignment wins over its column's.
+    FlexAlignment CellAlignment(int row, int col) const;
+    void setCellAlignment(int row, int col, FlexAlignment alignment);
+
+    // The current cell and the far corner of the selection. Setting Row or
+    // Col collapses the selection onto the current cell; RowSel and ColSel
+    // then extend it. Data rows of the selection are highlighted whole. Row 0
+    // (the title row) is current when the grid has no data row.
+    int Row() const { return m_row; }
+    void setRow(int row);
+    int Col() const { return m_col; }
+    void setCol(int col);
+    int RowSel() const { return m_rowSel; }
+    void setRowSel(int row);
+    int ColSel() const { return m_colSel; }
+    void setColSel(int col);
+
+    // First data row in view, and whether a row is (wholly) in view.
+    int TopRow() const;
+    void setTopRow(int row);
+    bool RowIsVisible(int row) const;
+
+    // Off: no model signals and no painting until switched on again, which
+    // publishes all changes with one model reset.
+    bool Redraw() const { return m_redraw; }
+    void setRedraw(bool on);
+
+    // Row and column under the mouse at the last press or double-click; row 0
+    // for the title row, -1 off the cells.
+    int MouseRow() const { return m_mouseRow; }
+    int MouseCol() const { return m_mouseCol; }
+
+    QString Tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+
+    // Appends (or inserts at index) a row whose cells are the tab-separated
+    // parts of text; RemoveItem deletes a data row.
+    void AddItem(const QString& text, int index = -1);
+    void RemoveItem(int row);
+
+    FlexGridModel* gridModel() const { return m_model; }
+
+signals:
+    void Click();    // a click on a cell, a title or the grid's empty area
+    void DblClick(); // a double-click, after the Click of its first press
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void updateGeometries() override;
+
+private:
+    friend class FlexGridModel;
+    static constexpr quint8 kNoAlignment = 0xFF;
+
+    void noteMouseCell(const QPoint& pos);
+    void checkCell(int row, int col) const;
+    void checkRow(int row) const;
+    void checkCol(int col) const;
+    void resizeStorage(int rows, int cols);
+    int defaultColumnPixels() const;
+    void applyColumnWidths();
+    void rememberColumnWidths();
+    void syncSelection();
+    void applyTopRow();
+    Qt::Alignment qtAlignment(int row, int col) const;
+
+    FlexGridModel* m_model;
+    int m_rows = 0;
+    int m_cols = 0;
+    std::vector<QString> m_cells;        // m_rows * m_cols
+    std::vector<quint8> m_cellAlignment; // kNoAlignment: use the column's
+    std::vector<qint64> m_rowData;       // m_rows
+    std::vector<int> m_colTwips;         // -1: default width
+    std::vector<quint8> m_colAlignment;  // FlexAlignment per column
+
+    int m_row = 1;
+    int m_col = 0;
+    int m_rowSel = 1;
+    int m_colSel = 0;
+    int m_pendingTopRow = 0; // 0: none
+    bool m_redraw = true;
+    bool m_dirty = false;
+    bool m_syncing = false;
+
+    int m_mouseRow = -1;
+    int m_mouseCol = -1;
+    bool m_pressed = false;
+    bool m_swallowRelease = false;
+
+    QString m_tag;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+
+struct sqlite3;
+
+// The handlers write their SQL the way Jet took it. TranslateJetSql turns
+// that text into SQLite's dialect; text inside '...' literals, "..." and
+// [...] names is left exactly as written:
+//  - #...# date literals become the stored date text 'YYYY-MM-DD HH:MM:SS'
+//    (forms: #2004-3-5#, #2004-3-5 23:59#, #2004-3-5 11:59 PM#,
+//    #1-Dec-2026 00:00#, #12/31/2004# month first); an unreadable literal
+//    throws DbError rather than reaching the database as something else;
+//  - SELECT [DISTINCT] TOP n ... becomes SELECT [DISTINCT] ... LIMIT n;
+//  - the words True and False become 1 and 0;
+//  - "--" is Jet's minus of a negative number, not a comment: it becomes "- -".
+QString TranslateJetSql(const QString& sql);
+
+// Registers the Jet functions the SQL calls (month, year, day) on a connection.
+void RegisterJetFunctions(sqlite3* db);
+
+// Dates are stored as text 'YYYY-MM-DD HH:MM:SS', which sorts and compares
+// in date order.
+QByteArray DateToDbText(const QDateTime& date);
+// Reads the stored form (a bare 'YYYY-MM-DD' counts as midnight); false when
+// the text is not a valid date.
+bool DbTextToDate(const char* text, int length, QDateTime* out);
+// Reads the inside of a #...# literal; false when it is not a date.
+bool ParseJetDateLiteral(QStringView text, QDateTime* out);

@@ -1,0 +1,394 @@
+#include "platform/FlexGrid.h"
+#include "bench/FlexGridFillBench.h"
+#include "platform/Twips.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// A shown grid of a few data rows for the mouse tests.
+class ShownGrid : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid.setCols(3);
+        grid.setRows(6);
+        for (int r = 0; r < grid.Rows(); ++r)
+            for (int c = 0; c < grid.Cols(); ++c)
+                grid.setTextMatrix(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+        for (int c = 0; c < grid.Cols(); ++c)
+            grid.setColWidth(c, 1200);
+        grid.resize(400, 300);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+
+    QPoint cellCenter(int row, int col) const {
+        return grid.visualRect(grid.gridModel()->index(row - 1, col)).center();
+    }
+    QPoint titleCenter(int col) const {
+        const QHeaderView* titles = grid.horizontalHeader();
+        return {titles->sectionViewportPosition(col) + titles->sectionSize(col) / 2,
+                titles->height() / 2};
+    }
+
+    FlexGrid grid;
+};
+
+// What the window system delivers for a double-click: press, release,
+// double-click, release (QTest::mouseDClick alone sends only the third).
+void doubleClick(QWidget* widget, QPoint pos) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
+
+} // namespace
+
+TEST(FlexGrid, CellsAndRowDataRoundTripAndSurviveResizing) {
+    FlexGrid grid;
+    grid.setCols(4);
+    grid.setRows(3);
+    grid.setTextMatrix(0, 3, "Phone");
+    grid.setTextMatrix(2, 1, "Main Street");
+    grid.setRowData(2, 4'000'000'000LL);
+    EXPECT_EQ(grid.TextMatrix(0, 3), "Phone");
+    EXPECT_EQ(grid.TextMatrix(2, 1), "Main Street");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "");
+    EXPECT_EQ(grid.RowData(2), 4'000'000'000LL);
+    EXPECT_EQ(grid.RowData(0), 0);
+
+    // More rows keep the old cells; fewer columns keep the ones that remain.
+    grid.setRows(5);
+    EXPECT_EQ(grid.TextMatrix(2, 1), "Main Street");
+    EXPECT_EQ(grid.RowData(4), 0);
+    grid.setCols(2);
+    EXPECT_EQ(grid.TextMatrix(2, 1), "Main Street");
+    grid.setCols(4);
+    EXPECT_EQ(grid.TextMatrix(0, 3), "") << "a dropped column comes back empty";
+
+    // Cut back to the title row, the way every refresh starts.
+    grid.setRows(1);
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.Row(), 0);
+    EXPECT_EQ(grid.gridModel()->rowCount(), 0);
+    grid.setRows(2);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "") << "a row added again starts empty";
+    EXPECT_EQ(grid.RowData(1), 0);
+}
+
+TEST(FlexGrid, OutOfRangeAccessThrows) {
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setRows(2);
+    EXPECT_THROW(grid.TextMatrix(2, 0), std::out_of_range);
+    EXPECT_THROW(grid.setTextMatrix(0, 2, "x"), std::out_of_range);
+    EXPECT_THROW(grid.RowData(-1), std::out_of_range);
+    EXPECT_THROW(grid.setRow(2), std::out_of_range);
+    EXPECT_THROW(grid.ColWidth(2), std::out_of_range);
+    EXPECT_THROW(grid.setRows(0), std::invalid_argument);
+    EXPECT_THROW(grid.setCols(0), std::invalid_argument);
+    EXPECT_THROW(grid.setColWidth(0, -2), std::invalid_argument);
+}
+
+TEST(FlexGrid, ColumnWidthsInTwipsReadBackUnchanged) {
+    FlexGrid grid;
+    const int widths[] = {800, 2400, 1601, 7, 0, 2707};
+    grid.setCols(6);
+    for (int c = 0; c < 6; ++c)
+        grid.setColWidth(c, widths[c]);
+    for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(grid.ColWidth(c), widths[c]) << c;
+        EXPECT_EQ(grid.horizontalHeader()->sectionSize(c), TwipsToPixels(widths[c])) << c;
+    }
+
+    // A width the user dragged reads back from the pixels.
+    grid.horizontalHeader()->resizeSection(1, 100);
+    EXPECT_EQ(grid.ColWidth(1), 1500);
+
+    // Widths, set or dragged, survive a refill with drawing off.
+    grid.setRedraw(false);
+    grid.setRows(50);
+    grid.setColWidth(2, 1234);
+    grid.setRedraw(true);
+    EXPECT_EQ(grid.ColWidth(0), 800);
+    EXPECT_EQ(grid.ColWidth(1), 1500);
+    EXPECT_EQ(grid.ColWidth(2), 1234);
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(2), TwipsToPixels(1234));
+
+    // Columns added while drawing is off get their widths once it is on.
+    grid.setRedraw(false);
+    grid.setCols(8);
+    grid.setColWidth(7, 3000);
+    EXPECT_EQ(grid.ColWidth(7), 3000);
+    grid.setRedraw(true);
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(7), 200);
+}
+
+TEST(FlexGrid, RedrawOffSendsNoModelSignalsThenOneReset) {
+    FlexGrid grid;
+    grid.setCols(3);
+    const FlexGridModel* model = grid.gridModel();
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy titles(model, &QAbstractItemModel::headerDataChanged);
+    QSignalSpy columns(model, &QAbstractItemModel::columnsInserted);
+
+    grid.setRedraw(false);
+    EXPECT_FALSE(grid.Redraw());
+    grid.setRows(1);
+    grid.setCols(4);
+    grid.setTextMatrix(0, 0, "Name");
+    for (int r = 1; r <= 500; ++r) {
+        grid.AddItem(QStringLiteral("Customer %1\tAddress").arg(r));
+        grid.setRowData(r, r * 10);
+        grid.setCellAlignment(r, 0, flexAlignLeftCenter);
+    }
+    grid.setRow(3);
+    grid.setColSel(3);
+    EXPECT_EQ(reset.count() + inserted.count() + removed.count() + changed.count() +
+                  titles.count() + columns.count(),
+              0);
+    EXPECT_EQ(model->rowCount(), 1) << "the view still sees what it was last told";
+
+    grid.setRedraw(true);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(inserted.count() + removed.count() + changed.count() + columns.count(), 0);
+    EXPECT_EQ(model->rowCount(), 500);
+    EXPECT_EQ(model->columnCount(), 4);
+    EXPECT_EQ(model->data(model->index(499, 0), Qt::DisplayRole).toString(), "Customer 500");
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Name");
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(2, QModelIndex()));
+
+    // With drawing on, each change is announced on its own.
+    grid.setTextMatrix(5, 1, "Elm Road");
+    EXPECT_EQ(changed.count(), 1);
+    grid.setTextMatrix(0, 1, "Address");
+    EXPECT_EQ(titles.count(), 1);
+    grid.setRows(10);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(reset.count(), 1);
+    // Switching off and on again without a change publishes nothing.
+    grid.setRedraw(false);
+    grid.setRedraw(true);
+    EXPECT_EQ(reset.count(), 1);
+}
+
+TEST(FlexGrid, SelectsWholeRowsAsThePanelsDo) {
+    FlexGrid grid;
+    grid.setCols(4);
+    grid.setRows(8);
+    QItemSelectionModel* selection = grid.selectionModel();
+
+    grid.setRow(3);
+    grid.setCol(0);
+    grid.setColSel(3);
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(grid.RowSel(), 3);
+    EXPECT_EQ(grid.Col(), 0);
+    EXPECT_EQ(grid.ColSel(), 3);
+    EXPECT_EQ(selection->currentIndex().row(), 2);
+    EXPECT_TRUE(selection->isRowSelected(2, QModelIndex()));
+    EXPECT_EQ(selection->selectedIndexes().size(), 4);
+
+    // Setting Row collapses the selection onto it; RowSel extends it.
+    grid.setRow(5);
+    EXPECT_EQ(grid.RowSel(), 5);
+    EXPECT_FALSE(selection->isRowSelected(2, QModelIndex()));
+    grid.setRowSel(7);
+    EXPECT_TRUE(selection->isRowSelected(4, QModelIndex()));
+    EXPECT_TRUE(selection->isRowSelected(6, QModelIndex()));
+    EXPECT_FALSE(selection->isRowSelected(3, QModelIndex()));
+
+    // The title row current: nothing is highlighted.
+    grid.setRow(0);
+    EXPECT_EQ(grid.Row(), 0);
+    EXPECT_FALSE(selection->hasSelection());
+    EXPECT_FALSE(selection->currentIndex().isValid());
+
+    // Cutting the rows back moves the current row onto the last one left.
+    grid.setRow(7);
+    grid.setRows(4);
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_TRUE(selection->isRowSelected(2, QModelIndex()));
+}
+
+TEST(FlexGrid, AlignmentsOfTitlesColumnsAndCells) {
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(3);
+    const FlexGridModel* model = grid.gridModel();
+    const auto titleAlignment = [&](int c) {
+        return model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+    };
+    const auto cellAlignment = [&](int r, int c) {
+        return model->data(model->index(r - 1, c), Qt::TextAlignmentRole).value<Qt::Alignment>();
+    };
+
+    struct Case {
+        FlexAlignment flex;
+        Qt::Alignment qt;
+    } cases[] = {
+        {flexAlignCenterTop, Qt::AlignHCenter | Qt::AlignTop},
+        {flexAlignLeftCenter, Qt::AlignLeft | Qt::AlignVCenter},
+        {flexAlignRightCenter, Qt::AlignRight | Qt::AlignVCenter},
+        {flexAlignCenterCenter, Qt::AlignHCenter | Qt::AlignVCenter},
+        {flexAlignRightBottom, Qt::AlignRight | Qt::AlignBottom},
+    };
+    for (const Case& c : cases) {
+        grid.setTextMatrix(0, 1, "Business Name");
+        grid.setCellAlignment(0, 1, c.flex);
+        EXPECT_EQ(grid.CellAlignment(0, 1), c.flex);
+        EXPECT_EQ(titleAlignment(1), c.qt) << int(c.flex);
+    }
+
+    // A column's alignment applies to its data cells, not to its title; a
+    // cell's own alignment wins.
+    grid.setColAlignment(2, flexAlignRightCenter);
+    EXPECT_EQ(cellAlignment(1, 2), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(grid.CellAlignment(0, 2), flexAlignGeneral);
+    grid.setCellAlignment(2, 2, flexAlignLeftCenter);
+    EXPECT_EQ(cellAlignment(2, 2), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(cellAlignment(1, 2), Qt::AlignRight | Qt::AlignVCenter);
+
+    // General: numbers to the right, text to the left.
+    grid.setTextMatrix(1, 0, "42");
+    grid.setTextMatrix(2, 0, "Widget");
+    EXPECT_EQ(cellAlignment(1, 0), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(cellAlignment(2, 0), Qt::AlignLeft | Qt::AlignVCenter);
+
+    EXPECT_THROW(grid.setColAlignment(0, static_cast<FlexAlignment>(12)), std::invalid_argument);
+}
+
+TEST(FlexGrid, AddItemAndRemoveItem) {
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(1);
+    grid.AddItem("1\tWidget\t9.99");
+    grid.AddItem("2\tGadget"); // fewer parts than columns
+    grid.AddItem("0\tFirst\tx\textra part ignored", 1);
+    ASSERT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "First");
+    EXPECT_EQ(grid.TextMatrix(2, 2), "9.99");
+    EXPECT_EQ(grid.TextMatrix(3, 1), "Gadget");
+    EXPECT_EQ(grid.TextMatrix(3, 2), "");
+
+    grid.setRowData(3, 77);
+    grid.setRow(3);
+    grid.RemoveItem(1);
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "Widget");
+    EXPECT_EQ(grid.Row(), 2) << "the current row follows its line";
+    EXPECT_EQ(grid.RowData(grid.Row()), 77);
+    EXPECT_THROW(grid.RemoveItem(0), std::out_of_range);
+    EXPECT_THROW(grid.AddItem("x", 0), std::out_of_range);
+}
+
+TEST(FlexGrid, TopRowSetWhileDrawingIsOffScrollsOnceOn) {
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setRows(101);
+    grid.resize(300, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    EXPECT_EQ(grid.TopRow(), 1);
+    EXPECT_TRUE(grid.RowIsVisible(0));
+    EXPECT_TRUE(grid.RowIsVisible(1));
+    EXPECT_FALSE(grid.RowIsVisible(60));
+
+    grid.setRedraw(false);
+    grid.setRows(1);
+    grid.setRows(101);
+    grid.setRow(60);
+    grid.setTopRow(60);
+    EXPECT_EQ(grid.TopRow(), 60);
+    grid.setRedraw(true);
+    EXPECT_EQ(grid.TopRow(), 60);
+    EXPECT_TRUE(grid.RowIsVisible(60));
+    EXPECT_FALSE(grid.RowIsVisible(59));
+    EXPECT_EQ(grid.rowAt(0), 59) << "the view shows row 60 at its top";
+
+    // Setting the current row does not scroll by itself.
+    grid.setRow(2);
+    EXPECT_EQ(grid.TopRow(), 60);
+    EXPECT_THROW(grid.setTopRow(0), std::out_of_range);
+}
+
+TEST_F(ShownGrid, ClickOnTitleReportsRowZeroAndKeepsTheSelection) {
+    grid.setRow(4);
+    QSignalSpy clicks(&grid, &FlexGrid::Click);
+    int rowSeenByHandler = -2;
+    int mouseRowSeenByHandler = -2;
+    QObject::connect(&grid, &FlexGrid::Click, &grid, [&] {
+        rowSeenByHandler = grid.Row();
+        mouseRowSeenByHandler = grid.MouseRow();
+    });
+
+    QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, titleCenter(2));
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(mouseRowSeenByHandler, 0);
+    EXPECT_EQ(grid.MouseCol(), 2);
+    EXPECT_EQ(rowSeenByHandler, 4);
+    EXPECT_EQ(grid.Row(), 4);
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(3, QModelIndex()));
+}
+
+TEST_F(ShownGrid, ClickOnCellMovesTheCurrentRowBeforeClick) {
+    QSignalSpy clicks(&grid, &FlexGrid::Click);
+    int rowSeenByHandler = -2;
+    QObject::connect(&grid, &FlexGrid::Click, &grid, [&] { rowSeenByHandler = grid.Row(); });
+
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(3, 1));
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(rowSeenByHandler, 3);
+    EXPECT_EQ(grid.MouseRow(), 3);
+    EXPECT_EQ(grid.MouseCol(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(2, QModelIndex()));
+    EXPECT_EQ(grid.selectionModel()->selectedIndexes().size(), 3) << "the whole row";
+
+    // Below the last row: a click on the grid, but on no row.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      QPoint(10, grid.viewport()->height() - 3));
+    EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(grid.MouseRow(), -1);
+    EXPECT_EQ(grid.Row(), 3);
+}
+
+TEST_F(ShownGrid, DoubleClicksRaiseDblClickAfterOneClick) {
+    QSignalSpy clicks(&grid, &FlexGrid::Click);
+    QSignalSpy doubles(&grid, &FlexGrid::DblClick);
+
+    doubleClick(grid.viewport(), cellCenter(2, 0));
+    EXPECT_EQ(doubles.count(), 1);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(grid.MouseRow(), 2);
+    EXPECT_EQ(grid.Row(), 2);
+
+    doubleClick(grid.horizontalHeader()->viewport(), titleCenter(0));
+    EXPECT_EQ(doubles.count(), 2);
+    EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(grid.MouseRow(), 0);
+    EXPECT_EQ(grid.Row(), 2);
+
+    // A plain click afterwards is a Click again.
+    const int before = clicks.count();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(4, 0));
+    EXPECT_EQ(clicks.count(), before + 1);
+}
+
+TEST(FlexGrid, FillsAHundredThousandRowsQuickly) {
+    // Best of three, so that a busy machine does not decide the outcome.
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i)
+        best = std::min(best, MeasureFlexGridFillMs(100'000, 6));
+    EXPECT_LT(best, 100.0);
+}

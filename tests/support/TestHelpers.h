@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/LocaleProfile.h"
+#include "platform/Variant.h"
+
+#include <QString>
+#include <functional>
+#include <gtest/gtest.h>
+
+// A test that starts in the US profile and leaves the profile as it found it.
+class PinnedLocaleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_saved = CurrentLocale();
+        SetCurrentLocale(LocaleProfile::EnglishUS());
+    }
+    void TearDown() override { SetCurrentLocale(m_saved); }
+    static void useGerman() { SetCurrentLocale(LocaleProfile::GermanGermany()); }
+
+private:
+    LocaleProfile m_saved;
+};
+
+// The message of the TypeMismatch a call throws, or "(no error)".
+inline QString MismatchMessage(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const TypeMismatch& e) {
+        return QString::fromStdString(e.what());
+    }
+    return QStringLiteral("(no error)");
+}
