@@ -1,10 +1,19 @@
+#include "app/Startup.h"
+#include "app/frmMain.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
 #include "platform/LocaleProfile.h"
 
 int main(int argc, char** argv) {
     GuardedApplication app(argc, argv);
+    // The tip settings are kept under the program file's base name.
+    QApplication::setApplicationName(QStringLiteral("velmora-inventory"));
     SetCurrentLocale(LocaleProfile::FromSystem());
     RegisterFontSubstitutes();
-    return 0;
+
+    int result = 0;
+    if (Main())
+        result = app.exec();
+    delete MainForm();
+    return result;
 }

@@ -1,5 +1,6 @@
 #include "Globals.h"
 
+#include "platform/AppInfo.h"
 #include "platform/Database.h"
 
 Connection& DbConnection() {
@@ -24,6 +25,10 @@ bool MailWizardShowWelcome = true;
 bool WebWizardShowWelcome = true;
 
 qint16 BookingNights = 0;
+
+QString HelpFile() {
+    return AppPath() + QStringLiteral("/qhelp.hlp");
+}
 
 void ResetGlobals() {
     SQLText.clear();

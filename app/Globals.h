@@ -40,6 +40,10 @@ extern bool WebWizardShowWelcome;
 // Nights of the booking being summarised; set to 0 at start.
 extern qint16 BookingNights;
 
+// The application's help file: the application folder and "/qhelp.hlp".
+// F1, the Help menu and the first-run prompt open it.
+QString HelpFile();
+
 // Puts every value above back to its starting value (the connection is left
 // alone). For tests that simulate a fresh start.
 void ResetGlobals();

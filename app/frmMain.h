@@ -3,7 +3,9 @@
 #include "platform/ControlArray.h"
 #include "platform/FormEvents.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QString>
 
 class QAction;
@@ -48,10 +50,17 @@ public:
 
     FormEvents& Events() { return m_events; }
 
+    // The help file F1 and the Help menu open; the load step names it.
+    const QString& AppHelpFile() const { return m_helpFile; }
+
     // The seven panels, by index 0..6 as ShowPanel takes them.
     QWidget* Panel(int index) const;
 
     // Controls the shared procedures and the load, layout and shell code address.
+    // ClientArea is the window's client area (the central widget, below the
+    // menu bar): Toolbar lies across its top and picBack below it, placed in
+    // twips within it; the layout pass reads W and H from it.
+    QWidget* ClientArea = nullptr;
     QToolBar* Toolbar = nullptr;
     QWidget* picBack = nullptr;
     NewInvoicePanel* picNewInvoice = nullptr;
@@ -71,7 +80,17 @@ public:
     ControlArray<QLabel> picTopIcon;
 
     // Toolbar buttons 1..10 (separators included, as the toolbar numbers them).
+    // Each button's key is its action's data (text); the drop-down entries of
+    // "Find" are the actions of ToolbarButton(8)->menu(), keyed the same way.
     QAction* ToolbarButton(int number) const;
+
+    // The toolbar's two image lists, seven 40 x 38 pictures each with silver
+    // masked out; their order is the one SetupToolbar's index tables use
+    // (element 0 holds picture 1). ToolbarImageList is the list SetupToolbar
+    // attached (null before it ran).
+    QList<QPixmap> ImageListXP;
+    QList<QPixmap> imToolbar;
+    const QList<QPixmap>* ToolbarImageList() const { return m_toolbarImages; }
 
     // Menus and menu items keep their control names as objectNames.
     QMenu* Menu(const QString& name) const;
@@ -89,6 +108,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Load();
@@ -97,12 +117,22 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildPanels();
+    void buildImageLists();
+    void fitToolbar();
+
+    QList<QAction*> m_toolbarButtons;
+    const QList<QPixmap>* m_toolbarImages = nullptr;
 
     FormEvents m_events;
     bool m_loaded = false;
     bool m_loadFailed = false;
     bool m_unloaded = false;
+    QString m_helpFile;
 };
 
 // The one main window of the process (null before it is created).
 frmMain* MainForm();
+
+// Registers the pictures of the program (":/artwork/..."), which live in a
+// static library; safe to call more than once. The main window calls it.
+void InitArtworkResources();

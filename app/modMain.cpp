@@ -1,5 +1,6 @@
 #include "modMain.h"
 
+#include "frmMain.h"
 #include "platform/AppInfo.h"
 #include "platform/FlexGrid.h"
 #include "platform/Settings.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -255,4 +257,39 @@ void LoadGridColumnWidths(FlexGrid& grid) {
         if (ok && width > 0)
             grid.setColWidth(i, width);
     }
+}
+
+void ShowPanel(qint32 index) {
+    frmMain* main = MainForm();
+    if (main == nullptr || index < 0 || index > 6)
+        return;
+    QWidget* shown = main->Panel(index);
+    shown->show();
+    shown->raise();
+    for (int other = 0; other <= 6; ++other)
+        if (other != index)
+            main->Panel(other)->hide();
+}
+
+namespace {
+
+std::function<void(QWidget&)>& DragWindowObserver() {
+    static std::function<void(QWidget&)> observer;
+    return observer;
+}
+
+} // namespace
+
+bool DragWindow(QWidget& window) {
+    if (DragWindowObserver())
+        DragWindowObserver()(window);
+    // The window system takes the mouse over for the move: let go of it first.
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    QWindow* handle = window.window()->windowHandle();
+    return handle != nullptr && handle->startSystemMove();
+}
+
+void SetDragWindowObserver(std::function<void(QWidget&)> observer) {
+    DragWindowObserver() = std::move(observer);
 }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 class FlexGrid;
 class QWidget;
@@ -75,3 +76,18 @@ void AutoFitGridColumn(qint16 column, FlexGrid& grid, QWidget& window);
 // Loading applies only stored whole numbers greater than 0.
 void SaveGridColumnWidths(FlexGrid& grid);
 void LoadGridColumnWidths(FlexGrid& grid);
+
+// Shows panel 0 to 6 of the main window (0 New Invoice, 1 Invoice History,
+// 2 Customers, 3 Reports, 4 Inventory, 5 Vendors, 6 Item Groups), brings it
+// to the front and hides the other six. Any other index, or no main window,
+// changes nothing. Lists are not refreshed: each caller refreshes its own.
+void ShowPanel(qint32 index);
+
+// Starts a move of the window as a press on its caption bar does: the
+// window system moves it with the mouse until the button is released. False
+// when the window system cannot (no native window, or an offscreen platform).
+bool DragWindow(QWidget& window);
+
+// Tests watch window moves being asked for: the observer, when set, hears of
+// every DragWindow call before the move starts. An empty function removes it.
+void SetDragWindowObserver(std::function<void(QWidget&)> observer);

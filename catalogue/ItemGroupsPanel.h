@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class frmMain;
+class FlexGrid;
+class QLabel;
+class QPushButton;
+class VbLine;
+
+// Panel 6 of the main window: the item-group list (always in name order).
+class ItemGroupsPanel : public QWidget {
+    Q_OBJECT
+public:
+    ItemGroupsPanel(frmMain& main, QWidget* parent);
+
+    // Menu Inventory > "View Item &Groups".
+    void mnuInventoryViewItemGroup_Click();
+    void cmdItemGroupNew_Click();
+    void cmdItemGroupEdit_Click();
+    void cmdItemGroupDelete_Click();
+    void gItemGroups_DblClick();
+
+    QLabel* Label8 = nullptr;
+    FlexGrid* gItemGroups = nullptr;
+    QWidget* picItemGroupsBot = nullptr;
+    QPushButton* cmdItemGroupNew = nullptr;
+    QPushButton* cmdItemGroupEdit = nullptr;
+    QPushButton* cmdItemGroupDelete = nullptr;
+    VbLine* Line4 = nullptr;
+
+private:
+    frmMain& m_main;
+};

@@ -1,0 +1,67 @@
+#include "VendorsPanel.h"
+
+#include "app/frmMain.h"
+#include "platform/DesignControls.h"
+#include "platform/ErrorGuard.h"
+#include "platform/FlexGrid.h"
+#include "platform/Twips.h"
+#include "platform/VbLine.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+VendorsPanel::VendorsPanel(frmMain& main, QWidget* parent)
+    : QWidget(parent)
+    , m_main(main) {
+    setObjectName(QStringLiteral("picVendors"));
+    SetPanelLook(this);
+    Move(this, 0, 0, 12275, 6930);
+
+    QLabel* title =
+        NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Vendors"), 0, 120, 12275, 375);
+    title->setFont(TitleFont());
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    SetArrayIndex(title, 2);
+    main.Label1.Add(2, title);
+
+    Label7 = NewLabel(this, QStringLiteral("Label7"),
+                      QStringLiteral("Instructions - you are currently viewing your vendors. To "
+                                     "sort by a column click it's title. For more details press "
+                                     "F1 for help."),
+                      780, 390, 11545, 495);
+    Label7->setWordWrap(true);
+
+    QFrame* guide = NewGuideShape(this, 150, 990, 12025, 5940);
+    SetArrayIndex(guide, 0);
+    main.Shape1.Add(0, guide);
+
+    gVendors = NewGrid(this, QStringLiteral("gVendors"), 360, 1080, 11675, 4415);
+
+    Line3 = NewLine(this, QStringLiteral("Line3"), 240, 6165, 12025, 6165);
+    picVendorButBar = NewButtonBar(this, QStringLiteral("picVendorButBar"), 6040, 6245, 5985, 435,
+                                   {{cmdVendorNew, "cmdVendorNew", "New Vendor"},
+                                    {cmdVendorEdit, "cmdVendorEdit", "View/Edit Vendor"},
+                                    {cmdVendorDelete, "cmdVendorDelete", "Delete Vendor"}});
+
+    ConnectHandler(gVendors, &FlexGrid::Click, this, [this] { gVendors_Click(); });
+    ConnectHandler(gVendors, &FlexGrid::DblClick, this, [this] { gVendors_DblClick(); });
+    ConnectHandler(cmdVendorNew, &QPushButton::clicked, this, [this] { cmdVendorNew_Click(); });
+    ConnectHandler(cmdVendorEdit, &QPushButton::clicked, this, [this] { cmdVendorEdit_Click(); });
+    ConnectHandler(cmdVendorDelete, &QPushButton::clicked, this,
+                   [this] { cmdVendorDelete_Click(); });
+}
+
+void VendorsPanel::mnuVendorsView_Click() {}
+
+void VendorsPanel::mnuVendorAdd_Click() {}
+
+void VendorsPanel::cmdVendorNew_Click() {}
+
+void VendorsPanel::cmdVendorEdit_Click() {}
+
+void VendorsPanel::cmdVendorDelete_Click() {}
+
+void VendorsPanel::gVendors_Click() {}
+
+void VendorsPanel::gVendors_DblClick() {}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class frmMain;
+class FlexGrid;
+class QLabel;
+class QPushButton;
+class VbLine;
+
+// Panel 5 of the main window: the vendor list.
+class VendorsPanel : public QWidget {
+    Q_OBJECT
+public:
+    VendorsPanel(frmMain& main, QWidget* parent);
+
+    // Menu Vendors > "&View Vendors" and "&Add Vendor...".
+    void mnuVendorsView_Click();
+    void mnuVendorAdd_Click();
+    void cmdVendorNew_Click();
+    void cmdVendorEdit_Click();
+    void cmdVendorDelete_Click();
+    void gVendors_Click();
+    void gVendors_DblClick();
+
+    QLabel* Label7 = nullptr;
+    FlexGrid* gVendors = nullptr;
+    QWidget* picVendorButBar = nullptr;
+    QPushButton* cmdVendorNew = nullptr;
+    QPushButton* cmdVendorEdit = nullptr;
+    QPushButton* cmdVendorDelete = nullptr;
+    VbLine* Line3 = nullptr;
+
+private:
+    frmMain& m_main;
+};

@@ -1,0 +1,76 @@
+#include "CustomersPanel.h"
+
+#include "app/frmMain.h"
+#include "platform/DesignControls.h"
+#include "platform/ErrorGuard.h"
+#include "platform/FlexGrid.h"
+#include "platform/Twips.h"
+#include "platform/VbLine.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+CustomersPanel::CustomersPanel(frmMain& main, QWidget* parent)
+    : QWidget(parent)
+    , m_main(main) {
+    setObjectName(QStringLiteral("picCustomers"));
+    SetPanelLook(this);
+    Move(this, 0, 0, 12275, 6930);
+
+    QLabel* title =
+        NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Customers"), 0, 120, 12275, 375);
+    title->setFont(TitleFont());
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    SetArrayIndex(title, 17);
+    main.Label1.Add(17, title);
+
+    QLabel* icon = NewLabel(this, QStringLiteral("picTopIcon"), QString(), 180, 210, 555, 525);
+    SetArrayIndex(icon, 1);
+    main.picTopIcon.Add(1, icon);
+
+    Label3 = NewLabel(this, QStringLiteral("Label3"),
+                      QStringLiteral("Instructions - you are currently viewing your customer "
+                                     "list. This includes all customers you have invoiced or "
+                                     "previously added. To sort by a column click it's title. "
+                                     "For more details press F1 for help."),
+                      780, 390, 11545, 495);
+    Label3->setWordWrap(true);
+
+    QFrame* guide = NewGuideShape(this, 150, 990, 12025, 5940);
+    SetArrayIndex(guide, 3);
+    main.Shape1.Add(3, guide);
+
+    gcust = NewGrid(this, QStringLiteral("gcust"), 360, 1080, 11675, 4415);
+
+    Line6 = NewLine(this, QStringLiteral("Line6"), 240, 6165, 12025, 6165);
+    picCustBot = NewButtonBar(this, QStringLiteral("picCustBot"), 6040, 6245, 5985, 435,
+                              {{cmdCreateCustomer, "cmdCreateCustomer", "Add Customer"},
+                               {cmdEditCustomer, "cmdEditCustomer", "View/Edit Customer"},
+                               {cmdDeleteCustomer, "cmdDeleteCustomer", "Delete Customer"}});
+
+    ConnectHandler(gcust, &FlexGrid::Click, this, [this] { gcust_Click(); });
+    ConnectHandler(gcust, &FlexGrid::DblClick, this, [this] { gcust_DblClick(); });
+    ConnectHandler(cmdCreateCustomer, &QPushButton::clicked, this,
+                   [this] { cmdCreateCustomer_Click(); });
+    ConnectHandler(cmdEditCustomer, &QPushButton::clicked, this,
+                   [this] { cmdEditCustomer_Click(); });
+    ConnectHandler(cmdDeleteCustomer, &QPushButton::clicked, this,
+                   [this] { cmdDeleteCustomer_Click(); });
+}
+
+void CustomersPanel::mnuCustomersView_Click() {}
+
+void CustomersPanel::mnuCustomerAdd_Click() {}
+
+void CustomersPanel::mnuCustomerFind_Click() {}
+
+void CustomersPanel::cmdCreateCustomer_Click() {}
+
+void CustomersPanel::cmdEditCustomer_Click() {}
+
+void CustomersPanel::cmdDeleteCustomer_Click() {}
+
+void CustomersPanel::gcust_Click() {}
+
+void CustomersPanel::gcust_DblClick() {}

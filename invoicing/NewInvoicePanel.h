@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QWidget>
+
+class frmMain;
+class FlexGrid;
+class NullableDatePicker;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class VbComboBox;
+
+// Panel 0 of the main window: the invoice editor. The customer block and the
+// invoice frame at the top, the bar-code strip and the line grid with its
+// buttons in the middle, the payment strip and the finishing buttons below.
+class NewInvoicePanel : public QWidget {
+    Q_OBJECT
+public:
+    NewInvoicePanel(frmMain& main, QWidget* parent);
+
+    // Menu Invoices > "&New Invoice" (also the toolbar and the history panel).
+    void mnuReservationAdd_Click();
+
+    void cmdNewInvoiceCustSearch_Click();
+    void cmdNewInvoiceCustReset_Click();
+    void cmdAddBarCodeItem_Click();
+    void cmdAddOrderItem_Click();
+    void cmdAddGroupItems_Click();
+    void cmdEditOrderItem_Click();
+    void cmdDeleteOrderItem_Click();
+    void cmdCompleteInvoice_Click();
+    void cmdPrintPickingList_Click();
+    void cmdCancelInvoice_Click();
+    void cmdCloseInvoice_Click();
+    void cboPriceList_Click();
+    void gNewInvoice_DblClick();
+    void lblInvoiceDate_Change();
+    void dtShippedDate_Change();
+
+    // Each header field saves the invoice when it loses the focus.
+    void txtFirstname_LostFocus();
+    void txtLastname_LostFocus();
+    void txtBusinessName_LostFocus();
+    void txtAddress1_LostFocus();
+    void txtAddress2_LostFocus();
+    void txtCity_LostFocus();
+    void txtState_LostFocus();
+    void txtPostcode_LostFocus();
+    void txtCountry_LostFocus();
+    void txtPhone_LostFocus();
+    void txtFax_LostFocus();
+    void txtEmail_LostFocus();
+    void txtNotes_LostFocus();
+    void txtDiscount_LostFocus();
+    void txtAmountPayed_LostFocus();
+    void lblInvoiceNo_LostFocus();
+    void cboPaymentMethod_LostFocus();
+    void cboPriceList_LostFocus();
+    void chkPaid_LostFocus();
+    void chkWarrantyInvoice_LostFocus();
+    void txtBarcode_GotFocus();
+    void txtBarcode_LostFocus();
+
+    QLabel* Label5 = nullptr;
+
+    // Customer block.
+    QLineEdit* txtFirstname = nullptr;
+    QLineEdit* txtLastname = nullptr;
+    QLineEdit* txtBusinessName = nullptr;
+    QLineEdit* txtAddress1 = nullptr;
+    QLineEdit* txtAddress2 = nullptr;
+    QLineEdit* txtCity = nullptr;
+    QLineEdit* txtState = nullptr;
+    QLineEdit* txtPostcode = nullptr;
+    QLineEdit* txtCountry = nullptr;
+    QLineEdit* txtPhone = nullptr;
+    QLineEdit* txtEmail = nullptr;
+    QLineEdit* txtFax = nullptr;
+    QLineEdit* txtDiscount = nullptr;
+    VbComboBox* cboPriceList = nullptr;
+    QPushButton* cmdNewInvoiceCustSearch = nullptr;
+    QPushButton* cmdNewInvoiceCustReset = nullptr;
+    QCheckBox* chkWarrantyInvoice = nullptr;
+
+    // Invoice frame.
+    QGroupBox* Frame1 = nullptr;
+    QLineEdit* lblInvoiceNo = nullptr; // a text box despite its name
+    NullableDatePicker* lblInvoiceDate = nullptr;
+    NullableDatePicker* dtShippedDate = nullptr;
+
+    // Bar-code strip, line grid and line buttons.
+    QWidget* picBarcode = nullptr;
+    QLineEdit* txtBarcode = nullptr;
+    QPushButton* cmdAddBarCodeItem = nullptr;
+    FlexGrid* gNewInvoice = nullptr;
+    QWidget* picNewInvoiceBut1 = nullptr;
+    QPushButton* cmdAddOrderItem = nullptr;
+    QPushButton* cmdAddGroupItems = nullptr;
+    QPushButton* cmdEditOrderItem = nullptr;
+    QPushButton* cmdDeleteOrderItem = nullptr;
+
+    // Payment strip.
+    QWidget* picNewInvoiceBotBit = nullptr;
+    VbComboBox* cboPaymentMethod = nullptr;
+    QLineEdit* txtAmountPayed = nullptr;
+    QCheckBox* chkPaid = nullptr;
+    QPlainTextEdit* txtNotes = nullptr;
+    QLabel* lblSecondTax = nullptr;
+    QLabel* lblTotal = nullptr;
+
+    // Finishing buttons.
+    QWidget* picNewInvoiceBotButts = nullptr;
+    QPushButton* cmdCompleteInvoice = nullptr;
+    QPushButton* cmdPrintPickingList = nullptr;
+    QPushButton* cmdCancelInvoice = nullptr;
+    QPushButton* cmdCloseInvoice = nullptr;
+
+private:
+    frmMain& m_main;
+};

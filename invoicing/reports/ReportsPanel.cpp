@@ -1,0 +1,161 @@
+#include "ReportsPanel.h"
+
+#include "app/frmMain.h"
+#include "platform/DesignControls.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Twips.h"
+#include "platform/VbComboBox.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The nine figures of the "Statistics" frame, top to bottom.
+constexpr int kFigureTop = 300;
+constexpr int kFigureStep = 300;
+constexpr int kFigureCaptionLeft = 60;
+constexpr int kFigureValueLeft = 2280;
+
+// The day rows of the "Invoices this week" box.
+constexpr int kDayTop = 360;
+constexpr int kDayStep = 240;
+
+} // namespace
+
+ReportsPanel::ReportsPanel(frmMain& main, QWidget* parent)
+    : QWidget(parent)
+    , m_main(main) {
+    setObjectName(QStringLiteral("picReports"));
+    SetPanelLook(this);
+    Move(this, 0, 0, 12275, 6930);
+
+    QLabel* title =
+        NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Reports"), 0, 120, 12275, 375);
+    title->setFont(TitleFont());
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    SetArrayIndex(title, 15);
+    main.Label1.Add(15, title);
+
+    QFrame* guide = NewGuideShape(this, 150, 420, 11295, 6765);
+    SetArrayIndex(guide, 2);
+    main.Shape1.Add(2, guide);
+
+    // The Expand button sits above the chart's left edge, clear of the chart
+    // whichever size the chart has.
+    cmdExpand = NewButton(this, QStringLiteral("cmdExpand"), QStringLiteral("<< Expand"), 3910, 120,
+                          1095, 345);
+
+    Frame2 = new QGroupBox(QStringLiteral("Statistics"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Move(Frame2, 240, 510, 3585, 5295);
+    struct Figure {
+        QLabel*& value;
+        const char* name;
+        const char* caption;
+    };
+    const Figure figures[] = {
+        {lblTotalResToday, "lblTotalResToday", "Total invoices today:"},
+        {lblMostResDate, "lblMostResDate", "Most invoices on:"},
+        {lblLeastResDate, "lblLeastResDate", "Least invoices on:"},
+        {lblRecCust, "lblRecCust", "Most repeating customer:"},
+        {lblMostPopMonth, "lblMostPopMonth", "Most popular month:"},
+        {lblLeastPopMonth, "lblLeastPopMonth", "Least popular month:"},
+        {lblResThisMonth, "lblResThisMonth", "Invoices this month:"},
+        {lblResThisMonthYTD, "lblResThisMonthYTD", "Invoices this month YTD:"},
+        {lblTotRes, "lblTotRes", "Total invoices:"},
+    };
+    int top = kFigureTop;
+    for (const Figure& f : figures) {
+        NewLabel(Frame2, QString(), QString::fromUtf8(f.caption), kFigureCaptionLeft, top, 2160,
+                 255);
+        f.value = NewLabel(Frame2, QString::fromUtf8(f.name), QString(), kFigureValueLeft, top,
+                           1245, 255);
+        top += kFigureStep;
+    }
+
+    picRepThisWeek = NewBox(Frame2, QStringLiteral("picRepThisWeek"), 60, 3060, 3465, 2115);
+    QLabel* weekCaption = NewLabel(picRepThisWeek, QStringLiteral("lblLabels"),
+                                   QStringLiteral("Invoices this week"), 30, 60, 3000, 255);
+    SetArrayIndex(weekCaption, 51);
+    main.lblLabels.Add(51, weekCaption);
+    const char* const days[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                "Friday", "Saturday", "Sunday"};
+    for (int k = 0; k < 7; ++k) {
+        const int rowTop = kDayTop + k * kDayStep;
+        QLabel* day = NewLabel(picRepThisWeek, QStringLiteral("lblLabels"),
+                               QString::fromUtf8(days[k]), 30, rowTop, 1245, 240);
+        SetArrayIndex(day, 52 + k);
+        main.lblLabels.Add(52 + k, day);
+        QLabel* count = NewLabel(picRepThisWeek, QStringLiteral("lblGuestDOW"), QStringLiteral("0"),
+                                 1320, rowTop, 1000, 240);
+        SetArrayIndex(count, k);
+        lblGuestDOW.Add(k, count);
+    }
+
+    cboGraphType = NewComboBox(this, QStringLiteral("cboGraphType"), 5100, 570, 2895, 315);
+    for (const char* type : {"Invoices this month", "Invoices per month", "Compare Item Sales"})
+        cboGraphType->AddItem(QString::fromUtf8(type));
+    QLabel* typeLabel = NewLabel(this, QStringLiteral("lblLabels"), QStringLiteral("View Graph:"),
+                                 3990, 630, 1065, 255, cboGraphType);
+    typeLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    SetArrayIndex(typeLabel, 40);
+    main.lblLabels.Add(40, typeLabel);
+
+    cboGraphStyle = NewComboBox(this, QStringLiteral("cboGraphStyle"), 9210, 570, 1845, 315);
+    for (const char* style :
+         {"3D Bar", "2D Bar", "3D Line", "2D Line", "3D Area", "2D Area", "3D Step", "2D Step"})
+        cboGraphStyle->AddItem(QString::fromUtf8(style));
+    QLabel* styleLabel = NewLabel(this, QStringLiteral("lblLabels"), QStringLiteral("Graph Style:"),
+                                  8100, 630, 1065, 255, cboGraphStyle);
+    styleLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    SetArrayIndex(styleLabel, 59);
+    main.lblLabels.Add(59, styleLabel);
+
+    picCompareProducts = NewBox(this, QStringLiteral("picCompareProducts"), 3960, 960, 7965, 405);
+    cboReportFirstProduct =
+        NewComboBox(picCompareProducts, QStringLiteral("cboReportFirstProduct"), 1080, 45, 2760);
+    QLabel* redLabel =
+        NewLabel(picCompareProducts, QStringLiteral("lblLabels"), QStringLiteral("Red Product:"), 0,
+                 90, 1050, 255, cboReportFirstProduct);
+    SetArrayIndex(redLabel, 24);
+    main.lblLabels.Add(24, redLabel);
+    cboReportSecondProduct =
+        NewComboBox(picCompareProducts, QStringLiteral("cboReportSecondProduct"), 5160, 45, 2760);
+    QLabel* greenLabel =
+        NewLabel(picCompareProducts, QStringLiteral("lblLabels"), QStringLiteral("Green Product:"),
+                 3960, 90, 1170, 255, cboReportSecondProduct);
+    SetArrayIndex(greenLabel, 25);
+    main.lblLabels.Add(25, greenLabel);
+    picCompareProducts->hide();
+
+    c = new QChartView(new QChart(), this);
+    c->setObjectName(QStringLiteral("c"));
+    Move(c, 3990, 1350, 6975, 5325);
+
+    ConnectHandler(cboGraphType, &VbComboBox::Click, this, [this] { cboGraphType_Click(); });
+    ConnectHandler(cboGraphStyle, &VbComboBox::Click, this, [this] { cboGraphStyle_Click(); });
+    ConnectHandler(cboReportFirstProduct, &VbComboBox::Click, this,
+                   [this] { cboReportFirstProduct_Click(); });
+    ConnectHandler(cboReportSecondProduct, &VbComboBox::Click, this,
+                   [this] { cboReportSecondProduct_Click(); });
+    ConnectHandler(cmdExpand, &QPushButton::clicked, this, [this] { cmdExpand_Click(); });
+}
+
+void ReportsPanel::mnuReportQuick_Click() {}
+
+void ReportsPanel::cboGraphStyle_Click() {}
+
+void ReportsPanel::cboGraphType_Click() {}
+
+void ReportsPanel::cboReportFirstProduct_Click() {}
+
+void ReportsPanel::cboReportSecondProduct_Click() {}
+
+void ReportsPanel::RefreshGraph(int) {}
+
+void ReportsPanel::cmdExpand_Click() {}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <initializer_list>
+
+class FlexGrid;
+class QCheckBox;
+class QFont;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class VbComboBox;
+class VbLine;
+
+// Builders for the controls of a window laid out as designed: each control
+// gets its parent, its control name as objectName and its design geometry
+// in twips. Controls are created in the order they are built, which is also
+// their tab order, so build them in the order they are read on screen.
+
+// A panel in the designed font, drawn in the usual window colour over
+// whatever its parent shows.
+void SetPanelLook(QWidget* panel);
+
+// "MS Sans Serif" 8.25 pt, the font the screens were designed in, and its
+// bold form for the panel titles.
+QFont DesignFont();
+QFont TitleFont();
+
+// Marks a control as element `index` of the control array it belongs to.
+void SetArrayIndex(QWidget* control, int index);
+
+// A label. With a buddy it names that control (its access key, if the
+// caption has one, moves the focus there); an empty name leaves it unnamed.
+QLabel* NewLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                 int width, int height, QWidget* buddy = nullptr);
+QLineEdit* NewTextBox(QWidget* parent, const QString& name, int left, int top, int width,
+                      int height = 285);
+VbComboBox* NewComboBox(QWidget* parent, const QString& name, int left, int top, int width,
+                        int height = 315);
+QPushButton* NewButton(QWidget* parent, const QString& name, const QString& caption, int left,
+                       int top, int width, int height);
+QCheckBox* NewCheckBox(QWidget* parent, const QString& name, const QString& caption, int left,
+                       int top, int width, int height);
+// A plain container used as a strip or button bar.
+QWidget* NewBox(QWidget* parent, const QString& name, int left, int top, int width, int height);
+FlexGrid* NewGrid(QWidget* parent, const QString& name, int left, int top, int width, int height);
+// An invisible guide rectangle (an element of the window's Shape1 array).
+QFrame* NewGuideShape(QWidget* parent, int left, int top, int width, int height);
+VbLine* NewLine(QWidget* parent, const QString& name, int x1, int y1, int x2, int y2);
+
+// The button bar of a list panel: a box of `width` x `height` holding
+// buttons of 1815 x 405 twips left to right, the first at the left edge and
+// the last at the right edge, centred in height.
+struct BarButton {
+    QPushButton*& button;
+    const char* name;
+    const char* caption;
+};
+QWidget* NewButtonBar(QWidget* parent, const QString& name, int left, int top, int width,
+                      int height, std::initializer_list<BarButton> buttons);
+
+constexpr int kBarButtonWidth = 1815;
+constexpr int kBarButtonHeight = 405;

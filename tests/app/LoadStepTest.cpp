@@ -1,0 +1,461 @@
+#include "AppFixture.h"
+#include "TestHelpers.h"
+
+#include "app/Globals.h"
+#include "app/frmMain.h"
+#include "catalogue/InventoryPanel.h"
+#include "catalogue/ItemGroupsPanel.h"
+#include "catalogue/VendorsPanel.h"
+#include "customers/CustomersPanel.h"
+#include "invoicing/InvoiceHistoryPanel.h"
+#include "invoicing/NewInvoicePanel.h"
+#include "invoicing/reports/ReportsPanel.h"
+#include "platform/AppInfo.h"
+#include "platform/FlexGrid.h"
+#include "platform/LocaleProfile.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+#include "platform/VbComboBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+const QString kConfig = QStringLiteral("Config");
+const QString kMissing = QStringLiteral("<missing>");
+
+QStringList Entries(const VbComboBox& combo) {
+    QStringList entries;
+    for (int i = 0; i < combo.ListCount(); ++i)
+        entries << combo.List(i);
+    return entries;
+}
+
+class LoadStep : public AppFixture {
+protected:
+    void TearDown() override {
+        m_main.reset();
+        AppFixture::TearDown();
+    }
+
+    // A main window as start-up creates it: built, not loaded, not shown.
+    frmMain& Main() {
+        if (!m_main)
+            m_main = std::make_unique<frmMain>();
+        return *m_main;
+    }
+
+    bool LoadMain() { return Main().Load(); }
+
+    // Changes the delivered database before the program opens it.
+    void Prepare(const QString& sql) {
+        OpenDatabase().Execute(sql);
+        DbConnection().Close();
+    }
+
+    static QString StoredDbPath() {
+        return GetSetting(kSettingsAppName, kConfig, QStringLiteral("DBPath"), kMissing);
+    }
+
+    static QString OpenedFile() { return QDir::cleanPath(DbConnection().FileName()); }
+
+    std::unique_ptr<frmMain> m_main;
+};
+
+// --- The database folder ----------------------------------------------------
+
+TEST_F(LoadStep, WithoutDbPathOpensTheApplicationFolderAndWritesNothing) {
+    ASSERT_TRUE(LoadMain());
+    EXPECT_TRUE(DbConnection().IsOpen());
+    EXPECT_EQ(OpenedFile(), QDir::cleanPath(DatabaseFile()));
+    EXPECT_EQ(StoredDbPath(), kMissing);
+}
+
+TEST_F(LoadStep, AnEmptyDbPathMeansTheApplicationFolder) {
+    SaveSetting(kSettingsAppName, kConfig, "DBPath", "");
+    ASSERT_TRUE(LoadMain());
+    EXPECT_EQ(OpenedFile(), QDir::cleanPath(DatabaseFile()));
+    EXPECT_EQ(StoredDbPath(), "") << "the empty value is left as it was";
+}
+
+TEST_F(LoadStep, AFolderWithoutSeparatorIsCompletedWithSlashAndStored) {
+    QTemporaryDir data;
+    ASSERT_TRUE(QFile::copy(DatabaseFile(), data.path() + "/db.mdb"));
+    ASSERT_TRUE(QFile::remove(DatabaseFile())) << "only the named folder may be used";
+    SaveSetting(kSettingsAppName, kConfig, "DBPath", data.path());
+
+    ASSERT_TRUE(LoadMain());
+    EXPECT_EQ(OpenedFile(), QDir::cleanPath(data.path() + "/db.mdb"));
+    EXPECT_EQ(StoredDbPath(), data.path() + "/");
+}
+
+TEST_F(LoadStep, AFolderEndingInASeparatorIsUsedAsStored) {
+    QTemporaryDir data;
+    ASSERT_TRUE(QFile::copy(DatabaseFile(), data.path() + "/db.mdb"));
+    for (const QString& stored : {data.path() + "/", data.path() + "\\"}) {
+        SCOPED_TRACE(stored.toStdString());
+        SaveSetting(kSettingsAppName, kConfig, "DBPath", stored);
+        frmMain main;
+        ASSERT_TRUE(main.Load());
+        EXPECT_EQ(OpenedFile(), QDir::cleanPath(data.path() + "/db.mdb"));
+        EXPECT_EQ(StoredDbPath(), stored);
+        DbConnection().Close();
+    }
+}
+
+// --- The database cannot be opened ------------------------------------------
+
+TEST_F(LoadStep, AMissingDatabaseIsReportedAndNothingElseIsLoaded) {
+    ASSERT_TRUE(QFile::remove(DatabaseFile()));
+    const QString message = "Unable to open database " + AppFolder() + "/db.mdb";
+    Msgs().Expect(message, vbOK);
+    CurrentInvoiceID = 7;
+    WizardShowWelcome = false;
+    frmMain& main = Main();
+    const QString postCodeCaption = main.lblPostCode(0)->text();
+
+    EXPECT_FALSE(main.Load());
+    EXPECT_TRUE(main.LoadFailed());
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(DbConnection().IsOpen());
+    ASSERT_EQ(Msgs().Log().size(), 1);
+    EXPECT_EQ(Msgs().Log()[0].icon, vbCritical);
+    EXPECT_EQ(Msgs().Log()[0].buttons, vbOKOnly);
+    EXPECT_EQ(Msgs().Log()[0].title, "Inventory");
+
+    // Nothing after the open ran.
+    EXPECT_EQ(CurrentInvoiceID, 7);
+    EXPECT_FALSE(WizardShowWelcome);
+    EXPECT_TRUE(main.AppHelpFile().isEmpty());
+    EXPECT_EQ(main.picNewInvoice->cboPaymentMethod->ListCount(), 0);
+    EXPECT_EQ(main.picArrivals->cboInvoiceFilter->ListCount(), 0);
+    EXPECT_EQ(main.gInvoices()->TextMatrix(0, 0), "");
+    EXPECT_EQ(main.lblPostCode(0)->text(), postCodeCaption);
+    EXPECT_EQ(StoredDbPath(), kMissing);
+
+    // Loading again does nothing more.
+    EXPECT_FALSE(main.Load());
+    EXPECT_EQ(Msgs().Log().size(), 1);
+}
+
+TEST_F(LoadStep, TheFailureMessageNamesTheCompletedFolderWhichStaysStored) {
+    QTemporaryDir empty;
+    SaveSetting(kSettingsAppName, kConfig, "DBPath", empty.path());
+    Msgs().Expect("Unable to open database " + empty.path() + "/db.mdb", vbOK);
+    EXPECT_FALSE(LoadMain());
+    EXPECT_EQ(StoredDbPath(), empty.path() + "/");
+}
+
+// --- The starting state -----------------------------------------------------
+
+TEST_F(LoadStep, SetsTheStartingValuesAndTheFixedLists) {
+    CurrentInvoiceID = 12;
+    CurrentCustomerID = 34;
+    WizardShowWelcome = MailWizardShowWelcome = WebWizardShowWelcome = false;
+    ASSERT_TRUE(LoadMain());
+    frmMain& main = Main();
+
+    EXPECT_EQ(CurrentInvoiceID, -1);
+    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_TRUE(WizardShowWelcome);
+    EXPECT_TRUE(MailWizardShowWelcome);
+    EXPECT_TRUE(WebWizardShowWelcome);
+    EXPECT_EQ(main.AppHelpFile(), AppFolder() + "/qhelp.hlp");
+
+    EXPECT_EQ(
+        Entries(*main.picNewInvoice->cboPaymentMethod),
+        QStringList({"N/A", "Check", "Cash", "Credit Card", "Bank Transfer", "Charge to Account"}));
+    EXPECT_EQ(Entries(*main.picArrivals->cboInvoiceFilter),
+              QStringList({"All Invoices", "Unpaid Invoices"}));
+    EXPECT_EQ(main.picArrivals->cboInvoiceFilter->ListIndex(), 0);
+    EXPECT_EQ(main.picReports->cboGraphStyle->Text(), "3D Bar");
+    EXPECT_EQ(main.picReports->cboGraphType->Text(), "Invoices this month");
+}
+
+TEST_F(LoadStep, LoadsOnceAndLeavesTheWindowHiddenButMaximised) {
+    frmMain& main = Main();
+    ASSERT_TRUE(main.Load());
+    ASSERT_TRUE(main.Load());
+    EXPECT_TRUE(main.IsLoaded());
+    EXPECT_EQ(main.picNewInvoice->cboPaymentMethod->ListCount(), 6) << "the load step ran once";
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(main.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(LoadStep, SelectsTheBoxesThatRunChangeHandlersInOrder) {
+    frmMain& main = Main();
+    QStringList clicks;
+    auto record = [&](VbComboBox* combo) {
+        QObject::connect(combo, &VbComboBox::Click, [&clicks, combo, &main] {
+            clicks << combo->objectName() + " " +
+                          QString::number(main.picReports->cboGraphType->ListIndex());
+        });
+    };
+    record(main.picReports->cboGraphStyle);
+    record(main.picReports->cboGraphType);
+    record(main.picArrivals->cboInvoiceFilter);
+    record(main.picInventory->cboInvoicePriceList);
+
+    ASSERT_TRUE(main.Load());
+    // The style is chosen while no graph type is chosen yet.
+    EXPECT_EQ(clicks, QStringList({"cboGraphStyle -1", "cboGraphType 0", "cboInvoiceFilter 0",
+                                   "cboInvoicePriceList 0"}));
+}
+
+TEST_F(LoadStep, ShowsTheInvoiceHistoryPanelOnly) {
+    ASSERT_TRUE(LoadMain());
+    for (int panel = 0; panel <= 6; ++panel)
+        EXPECT_EQ(Main().Panel(panel)->isHidden(), panel != 1) << "panel " << panel;
+}
+
+TEST_F(LoadStep, PlacesThePanelsOnTheBackPanel) {
+    frmMain& main = Main();
+    const int newInvoiceTop = Top(main.picNewInvoice);
+    const int inventoryTop = Top(main.picInventory);
+    ASSERT_TRUE(main.Load());
+    const int width = Width(main.picBack);
+    const int height = Height(main.picBack);
+    for (int panel = 0; panel <= 6; ++panel) {
+        SCOPED_TRACE(panel);
+        QWidget* p = main.Panel(panel);
+        EXPECT_EQ(p->parentWidget(), main.picBack);
+        EXPECT_EQ(Left(p), 0);
+        EXPECT_EQ(Width(p), width);
+        EXPECT_EQ(Height(p), height);
+    }
+    EXPECT_EQ(Top(main.picArrivals), 0);
+    EXPECT_EQ(Top(main.picReports), 0);
+    EXPECT_EQ(Top(main.picCustomers), 0);
+    EXPECT_EQ(Top(main.picNewInvoice), newInvoiceTop) << "the top of the other four stays";
+    EXPECT_EQ(Top(main.picInventory), inventoryTop);
+}
+
+// --- The secondary sales tax ------------------------------------------------
+
+struct SecondTaxCase {
+    const char* name;
+    const char* prepare; // run on the database before the load; null: delivered row
+    bool enable;
+    const char* taxName;
+    double percentage;
+};
+
+class LoadStepSecondTax : public LoadStep, public ::testing::WithParamInterface<SecondTaxCase> {};
+
+TEST_P(LoadStepSecondTax, ReadsTheSettingsRowAndShowsTheLabels) {
+    const SecondTaxCase& c = GetParam();
+    if (c.prepare != nullptr)
+        Prepare(QString::fromUtf8(c.prepare));
+    ASSERT_TRUE(LoadMain());
+    frmMain& main = Main();
+
+    EXPECT_EQ(SecondaryTaxEnable, c.enable);
+    EXPECT_EQ(SecondaryTaxName, QString::fromUtf8(c.taxName));
+    EXPECT_DOUBLE_EQ(SecondaryTaxPercentage, c.percentage);
+    EXPECT_EQ(main.lblLabels(26)->text(), QString::fromUtf8(c.taxName) + ":");
+    EXPECT_EQ(main.lblLabels(26)->isHidden(), !c.enable);
+    EXPECT_EQ(main.picNewInvoice->lblSecondTax->isHidden(), !c.enable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadStepSecondTax,
+    ::testing::Values(
+        SecondTaxCase{"NoRowGivesTheDefaults", "DELETE FROM settings", false, "2nd Sales Tax", 10},
+        SecondTaxCase{"Enabled",
+                      "UPDATE settings SET SecondaryTaxEnable = 1, SecondaryTaxName = 'PST', "
+                      "SecondaryTaxPercentage = 7.5",
+                      true, "PST", 7.5},
+        SecondTaxCase{"Disabled",
+                      "UPDATE settings SET SecondaryTaxEnable = 0, SecondaryTaxName = 'Levy', "
+                      "SecondaryTaxPercentage = 3",
+                      false, "Levy", 3},
+        // A Null column leaves the language's default, not the no-row default.
+        SecondTaxCase{"NullPercentageLeavesZero",
+                      "UPDATE settings SET SecondaryTaxEnable = 1, SecondaryTaxName = 'PST', "
+                      "SecondaryTaxPercentage = NULL",
+                      true, "PST", 0},
+        SecondTaxCase{"NullFlagLeavesFalse",
+                      "UPDATE settings SET SecondaryTaxEnable = NULL, SecondaryTaxName = 'PST', "
+                      "SecondaryTaxPercentage = 5",
+                      false, "PST", 5},
+        SecondTaxCase{"NullNameIsEmpty",
+                      "UPDATE settings SET SecondaryTaxEnable = 1, SecondaryTaxName = NULL, "
+                      "SecondaryTaxPercentage = 5",
+                      true, "", 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Price lists ------------------------------------------------------------
+
+TEST_F(LoadStep, PriceListsAreListedByNameWithTheirIds) {
+    Prepare("INSERT INTO PriceList (id, name) VALUES (2, 'Dealer')");
+    ASSERT_TRUE(LoadMain());
+    const VbComboBox& combo = *Main().picInventory->cboInvoicePriceList;
+    EXPECT_EQ(Entries(combo), QStringList({"Dealer", "Retail"}));
+    EXPECT_EQ(combo.ItemData(0), 2);
+    EXPECT_EQ(combo.ItemData(1), 1);
+    EXPECT_EQ(combo.ListIndex(), 0) << "the list whose name sorts first";
+}
+
+TEST_F(LoadStep, FailingStepsAreSkippedSilently) {
+    // No price list and no settings table: those steps fail, the rest goes on.
+    Prepare("DELETE FROM PriceList");
+    Prepare("DROP TABLE settings");
+    ASSERT_TRUE(LoadMain());
+    frmMain& main = Main();
+    EXPECT_EQ(main.picInventory->cboInvoicePriceList->ListCount(), 0);
+    EXPECT_EQ(main.picInventory->cboInvoicePriceList->ListIndex(), -1);
+    EXPECT_FALSE(SecondaryTaxEnable);
+    EXPECT_EQ(SecondaryTaxName, "");
+    EXPECT_EQ(SecondaryTaxPercentage, 0);
+    EXPECT_EQ(main.lblPostCode(0)->text(), "Post Code");
+    EXPECT_FALSE(main.picArrivals->isHidden());
+    EXPECT_TRUE(Msgs().Log().isEmpty());
+}
+
+// --- Grid headers -----------------------------------------------------------
+
+struct HeaderColumn {
+    const char* title;
+    FlexAlignment alignment;
+    int width;
+};
+struct GridHeaders {
+    FlexGrid* (frmMain::*grid)() const;
+    const char* name;
+    std::vector<HeaderColumn> columns;
+};
+
+const FlexAlignment C = flexAlignCenterTop;
+const FlexAlignment L = flexAlignLeftCenter;
+const FlexAlignment R = flexAlignRightCenter;
+
+const std::vector<GridHeaders> kHeaders = {
+    {&frmMain::gInvoices,
+     "gInvoices",
+     {{"Number", C, 800}, {"Business Name", C, 800}, {"Name", C, 2400}, {"Invoice Date", C, 1440}}},
+    {&frmMain::gcust,
+     "gcust",
+     {{"Name", C, 2400}, {"Address", C, 1600}, {"Zip/Postcode", C, 1100}, {"Phone", C, 1600}}},
+    {&frmMain::gInventory,
+     "gInventory",
+     {{"Number", L, 800},
+      {"Name", C, 2400},
+      {"Sale Price", C, 1600},
+      {"Tax Rate", R, 1100},
+      {"In Stock", C, 1600}}},
+    {&frmMain::gNewInvoice,
+     "gNewInvoice",
+     {{"Qty", C, 500},
+      {"Number", L, 1200},
+      {"Name", L, 1600},
+      {"Sale Price", R, 1200},
+      {"Tax Rate", L, 1600},
+      {"Sub-Total", R, 1100}}},
+    {&frmMain::gItemGroups, "gItemGroups", {{"Name", C, 800}}},
+    {&frmMain::gVendors,
+     "gVendors",
+     {{"Business Name", C, 800}, {"Contact Name", C, 1600}, {"Phone", C, 1600}}},
+};
+
+TEST_F(LoadStep, GridsNarrowerThanTheirColumnsGetTheTitlesAndTableWidths) {
+    frmMain& main = Main();
+    for (const GridHeaders& g : kHeaders)
+        SetWidth((main.*g.grid)(), 500);
+    ASSERT_TRUE(main.Load());
+    for (const GridHeaders& g : kHeaders) {
+        SCOPED_TRACE(g.name);
+        const FlexGrid& grid = *(main.*g.grid)();
+        ASSERT_EQ(grid.Cols(), int(g.columns.size()));
+        for (int c = 0; c < grid.Cols(); ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(grid.TextMatrix(0, c), QString::fromUtf8(g.columns[c].title));
+            EXPECT_EQ(grid.CellAlignment(0, c), g.columns[c].alignment);
+            EXPECT_EQ(grid.ColWidth(c), g.columns[c].width);
+        }
+    }
+}
+
+TEST_F(LoadStep, SpareGridWidthGoesToTheMarkedColumn) {
+    struct Case {
+        FlexGrid* (frmMain::*grid)() const;
+        int gridWidth;
+        int column;
+        int expected;
+    };
+    const Case cases[] = {
+        {&frmMain::gVendors, 6000, 0, 800 + (6000 - 4000) - 100},     // 2700
+        {&frmMain::gInvoices, 6000, 1, 800 + (6000 - 5440)},          // 1360, no margin
+        {&frmMain::gcust, 7700, 1, 1600 + (7700 - 6700) - 100},       // 2500
+        {&frmMain::gInventory, 8500, 0, 800 + (8500 - 7500) - 100},   // 1700
+        {&frmMain::gNewInvoice, 8200, 2, 1600 + (8200 - 7200) - 100}, // 2500
+        {&frmMain::gItemGroups, 3000, 0, 800 + (3000 - 800) - 100},   // 2900
+        {&frmMain::gVendors, 4000, 0, 800},                           // exactly the sum
+    };
+    for (const Case& c : cases) {
+        frmMain main;
+        SetWidth((main.*c.grid)(), c.gridWidth);
+        ASSERT_TRUE(main.Load());
+        const FlexGrid& grid = *(main.*c.grid)();
+        EXPECT_EQ(grid.ColWidth(c.column), c.expected)
+            << grid.objectName().toStdString() << " " << c.gridWidth;
+        DbConnection().Close();
+    }
+}
+
+// --- Captions ---------------------------------------------------------------
+
+TEST_F(LoadStep, WeekdayCaptionsStartOnMondayInTheUsersLanguage) {
+    struct Case {
+        const char* name;
+        LocaleProfile profile;
+        QStringList days;
+    };
+    // Qt's English (United States) starts the week on Sunday.
+    const Case cases[] = {
+        {"US profile",
+         LocaleProfile::EnglishUS(),
+         {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"}},
+        {"week from Sunday",
+         LocaleProfile::FromQLocale(QLocale(QLocale::English, QLocale::UnitedStates)),
+         {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"}},
+        {"German",
+         LocaleProfile::GermanGermany(),
+         {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCurrentLocale(c.profile);
+        frmMain main;
+        ASSERT_TRUE(main.Load());
+        QStringList shown;
+        for (int i = 52; i <= 58; ++i)
+            shown << main.lblLabels(i)->text();
+        EXPECT_EQ(shown, c.days);
+        DbConnection().Close();
+    }
+}
+
+TEST_F(LoadStep, PostCodeCaptionComesFromTheSetting) {
+    for (const auto& [stored, caption] :
+         {std::pair{kMissing, QStringLiteral("Post Code")},
+          std::pair{QStringLiteral("Postcode:"), QStringLiteral("Postcode:")}}) {
+        SCOPED_TRACE(stored.toStdString());
+        if (stored != kMissing)
+            SaveSetting(kSettingsAppName, kConfig, "PostCode", stored);
+        frmMain main;
+        ASSERT_TRUE(main.Load());
+        ASSERT_GE(main.lblPostCode.Count(), 1);
+        for (QLabel* label : main.lblPostCode)
+            EXPECT_EQ(label->text(), caption);
+        EXPECT_EQ(GetSetting(kSettingsAppName, kConfig, "PostCode", kMissing), stored)
+            << "never written";
+        DbConnection().Close();
+    }
+}
+
+} // namespace

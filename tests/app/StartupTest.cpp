@@ -1,0 +1,356 @@
+#include "AppFixture.h"
+
+#include "app/Globals.h"
+#include "app/Startup.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "app/frmTip.h"
+#include "invoicing/InvoiceHistoryPanel.h"
+#include "platform/AppInfo.h"
+#include "platform/FlexGrid.h"
+#include "platform/Settings.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kConfig = QStringLiteral("Config");
+const QString kOptions = QStringLiteral("Options");
+const QString kMissing = QStringLiteral("<missing>");
+
+const QString kFirstPrompt = QStringLiteral(
+    "We've noticed that this is the first time you have launched Velmora Inventory. You may find "
+    "it useful to follow the getting started tutorial. Would you like to view it now?");
+const QString kWizardPrompt =
+    QStringLiteral("Would you like to run the 'Configuration Wizard' now?");
+
+// One tick of a timer, as if its interval had run out.
+void Tick(QTimer* timer) {
+    ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+}
+
+frmSplash* AsSplash(QDialog* dialog) {
+    auto* splash = qobject_cast<frmSplash*>(dialog);
+    EXPECT_TRUE(splash) << "the start shows the splash window first";
+    return splash;
+}
+
+QString Config(const QString& key) {
+    return GetSetting(kSettingsAppName, kConfig, key, kMissing);
+}
+
+// A program start against the fixture's application folder. The main window
+// Main creates is deleted after each test, as the program does on exit.
+class Startup : public AppFixture {
+protected:
+    void TearDown() override {
+        delete MainForm();
+        AppFixture::TearDown();
+    }
+
+    // A user who has started the program before and switched the tips off.
+    static void ReturningUser() {
+        SaveSetting(kSettingsAppName, kConfig, "FirstRun", "False");
+        SaveSetting(AppEXEName(), kOptions, "Show Tips at Startup", "0");
+    }
+
+    // The splash window as its timers run it: load at the first 200 ms tick,
+    // close at 1500 ms. The test steps the timers itself.
+    void SplashRunsItsCourse() {
+        Modals().OnShow("frmSplash", [](QDialog* dialog) {
+            frmSplash* splash = AsSplash(dialog);
+            ASSERT_TRUE(splash);
+            splash->Timer1->stop();
+            splash->Timer2->stop();
+            Tick(splash->Timer2);
+            Tick(splash->Timer1);
+            EXPECT_FALSE(splash->isVisible());
+        });
+    }
+};
+
+TEST_F(Startup, SplashTimersLoadTheHiddenWindowThenClose) {
+    ReturningUser();
+    SaveSetting(kSettingsAppName, kConfig, "gcustColWidth0", "3333");
+    SaveSetting(kSettingsAppName, kConfig, "gVendorsColWidth2", "2222");
+    Modals().OnShow("frmSplash", [](QDialog* dialog) {
+        frmSplash* splash = AsSplash(dialog);
+        ASSERT_TRUE(splash);
+        EXPECT_TRUE(splash->Timer1->isActive());
+        EXPECT_EQ(splash->Timer1->interval(), 1500);
+        EXPECT_TRUE(splash->Timer2->isActive());
+        EXPECT_EQ(splash->Timer2->interval(), 200);
+        EXPECT_FALSE(splash->Timer2->isSingleShot());
+        splash->Timer1->stop();
+        splash->Timer2->stop();
+
+        frmMain* main = MainForm();
+        ASSERT_TRUE(main) << "the main window exists before the splash is shown";
+        EXPECT_FALSE(main->IsLoaded());
+        EXPECT_FALSE(main->isVisible());
+
+        Tick(splash->Timer2);
+        EXPECT_TRUE(main->IsLoaded()) << "the first tick loads the main window";
+        EXPECT_TRUE(DbConnection().IsOpen());
+        EXPECT_FALSE(main->isVisible()) << "loaded, not shown";
+        EXPECT_TRUE(splash->isVisible());
+
+        // Later ticks find the window loaded: the load step runs once.
+        CurrentInvoiceID = 77;
+        Tick(splash->Timer2);
+        Tick(splash->Timer2);
+        EXPECT_EQ(CurrentInvoiceID, 77);
+        EXPECT_TRUE(splash->isVisible());
+
+        Tick(splash->Timer1);
+        EXPECT_FALSE(splash->isVisible());
+        EXPECT_FALSE(main->isVisible());
+    });
+
+    ASSERT_TRUE(Main());
+    frmMain* main = MainForm();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(CurrentInvoiceID, 77);
+    EXPECT_EQ(main->gcust()->ColWidth(0), 3333) << "saved widths are restored at the end";
+    EXPECT_EQ(main->gVendors()->ColWidth(2), 2222);
+    EXPECT_EQ(Config("FirstRun"), "False");
+    EXPECT_EQ(Modals().Log(), QStringList({"frmSplash"}));
+}
+
+// Closing the splash before its first load tick leaves the loading to the
+// moment the main window is made visible, with the same result.
+void ExpectLoadWhenShown(frmMain* main) {
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->IsLoaded());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(DbConnection().IsOpen());
+    EXPECT_TRUE(main->picArrivals->isVisible()) << "the load step shows Invoice History";
+    EXPECT_EQ(main->gcust()->ColWidth(0), 3333);
+}
+
+TEST_F(Startup, KeyPressBeforeTheFirstTickClosesTheSplashAtOnce) {
+    ReturningUser();
+    SaveSetting(kSettingsAppName, kConfig, "gcustColWidth0", "3333");
+    Modals().OnShow("frmSplash", [](QDialog* dialog) {
+        frmSplash* splash = AsSplash(dialog);
+        ASSERT_TRUE(splash);
+        QTest::keyClick(splash, Qt::Key_Shift);
+        EXPECT_TRUE(splash->isVisible()) << "a lone modifier types nothing";
+        QTest::keyClick(splash, Qt::Key_Q);
+        EXPECT_FALSE(splash->isVisible());
+        EXPECT_FALSE(splash->Timer2->isActive()) << "no tick follows once it is closed";
+        EXPECT_FALSE(MainForm()->IsLoaded());
+    });
+    ASSERT_TRUE(Main());
+    ExpectLoadWhenShown(MainForm());
+}
+
+TEST_F(Startup, ClickOnTheFrameBeforeTheFirstTickClosesTheSplashAtOnce) {
+    ReturningUser();
+    SaveSetting(kSettingsAppName, kConfig, "gcustColWidth0", "3333");
+    Modals().OnShow("frmSplash", [](QDialog* dialog) {
+        frmSplash* splash = AsSplash(dialog);
+        ASSERT_TRUE(splash);
+        QTest::mouseClick(splash->Frame1, Qt::RightButton);
+        EXPECT_TRUE(splash->isVisible()) << "only a left click is a click";
+        QTest::mouseClick(splash->lblProductName, Qt::LeftButton);
+        EXPECT_FALSE(splash->isVisible()) << "the labels lie on the frame";
+        EXPECT_FALSE(MainForm()->IsLoaded());
+    });
+    ASSERT_TRUE(Main());
+    ExpectLoadWhenShown(MainForm());
+}
+
+TEST_F(Startup, MissingDatabaseEndsTheStartWithoutShowingAnything) {
+    // Nothing of the start's later steps may run: a tip or a prompt would
+    // be a window or a box nobody expected.
+    ASSERT_TRUE(QFile::remove(DatabaseFile()));
+    SaveSetting(kSettingsAppName, kConfig, "gcustColWidth0", "3333");
+    const QString message = "Unable to open database " + AppFolder() + "/db.mdb";
+    Msgs().Expect(message, vbOK);
+    Modals().OnShow("frmSplash", [](QDialog* dialog) {
+        frmSplash* splash = AsSplash(dialog);
+        ASSERT_TRUE(splash);
+        splash->Timer1->stop();
+        splash->Timer2->stop();
+        Tick(splash->Timer2);
+        EXPECT_TRUE(MainForm()->LoadFailed());
+        EXPECT_FALSE(splash->isVisible()) << "a failed load closes the splash at once";
+        // Give the grid columns, so a width restore would show.
+        MainForm()->gcust()->setCols(4);
+    });
+
+    EXPECT_FALSE(Main());
+    frmMain* main = MainForm();
+    ASSERT_TRUE(main);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_NE(main->gcust()->ColWidth(0), 3333) << "no width restore";
+    EXPECT_EQ(Config("FirstRun"), kMissing) << "the first-run flag is not even read";
+    ASSERT_EQ(Msgs().Log().size(), 1);
+    EXPECT_EQ(Msgs().Log()[0].icon, vbCritical);
+    EXPECT_EQ(Modals().Log(), QStringList({"frmSplash"}));
+}
+
+TEST_F(Startup, MissingDatabaseFoundWhenTheSplashClosedEarly) {
+    ASSERT_TRUE(QFile::remove(DatabaseFile()));
+    Msgs().Expect("Unable to open database " + AppFolder() + "/db.mdb", vbOK);
+    Modals().OnShow("frmSplash", [](QDialog* dialog) {
+        frmSplash* splash = AsSplash(dialog);
+        ASSERT_TRUE(splash);
+        QTest::keyClick(splash, Qt::Key_Escape);
+        EXPECT_FALSE(splash->isVisible());
+    });
+    EXPECT_FALSE(Main());
+    ASSERT_TRUE(MainForm());
+    EXPECT_TRUE(MainForm()->LoadFailed());
+    EXPECT_FALSE(MainForm()->isVisible());
+    EXPECT_EQ(Config("FirstRun"), kMissing);
+}
+
+TEST_F(Startup, TipOfTheDayFollowsTheMainWindowWhenWanted) {
+    QFile tips(AppFolder() + "/TipOfTheDay.txt");
+    ASSERT_TRUE(tips.open(QIODevice::WriteOnly));
+    tips.write("Tip A\r\nTip B\r\n");
+    tips.close();
+    SaveSetting(kSettingsAppName, kConfig, "FirstRun", "False");
+    SplashRunsItsCourse();
+    Modals().OnShow("frmTip", [](QDialog* dialog) {
+        auto* tip = qobject_cast<frmTip*>(dialog);
+        ASSERT_TRUE(tip);
+        EXPECT_TRUE(MainForm()->isVisible()) << "the tip comes after the main window";
+        EXPECT_EQ(tip->parentWidget(), MainForm());
+        EXPECT_EQ(tip->lblTipText->text(), "Tip B");
+        tip->cmdOk->click();
+    });
+    ASSERT_TRUE(Main());
+    EXPECT_EQ(Modals().Log(), QStringList({"frmSplash", "frmTip"}));
+    EXPECT_EQ(GetSetting(AppEXEName(), kOptions, "Current Tip", kMissing), "2");
+}
+
+TEST_F(Startup, ShowTipsAtStartupReadsAWholeNumber) {
+    const struct {
+        const char* stored; // nullptr: missing
+        bool show;
+    } cases[] = {{nullptr, true}, {"1", true},   {"0", false}, {"2", true},
+                 {"-1", true},    {"abc", true}, {"", true},   {" 0 ", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+        if (c.stored)
+            SaveSetting(AppEXEName(), kOptions, "Show Tips at Startup",
+                        QString::fromUtf8(c.stored));
+        else
+            DeleteSetting(AppEXEName(), kOptions, "Show Tips at Startup");
+        EXPECT_EQ(ShowTipsAtStartup(), c.show);
+    }
+    // The key lives under the program's name, not under the settings application.
+    DeleteSetting(AppEXEName(), kOptions, "Show Tips at Startup");
+    SaveSetting(kSettingsAppName, kOptions, "Show Tips at Startup", "0");
+    EXPECT_TRUE(ShowTipsAtStartup());
+}
+
+// The first-run flag is written "False" before the prompt appears, so an
+// interrupted first start never prompts again.
+TEST_F(Startup, FirstStartPromptsOnceAndOffersTheTutorial) {
+    SaveSetting(AppEXEName(), kOptions, "Show Tips at Startup", "0");
+    SplashRunsItsCourse();
+    QStringList flagAtPrompt;
+    MsgBoxHandler script = SetMsgBoxHandler({});
+    SetMsgBoxHandler([&](const MsgBoxRequest& request) {
+        flagAtPrompt << Config("FirstRun");
+        return script(request);
+    });
+    Msgs().Expect(kFirstPrompt, vbYes);
+    const bool started = Main();
+    SetMsgBoxHandler(script);
+    ASSERT_TRUE(started);
+
+    EXPECT_EQ(flagAtPrompt, QStringList({"False"}));
+    ASSERT_EQ(Msgs().Log().size(), 1) << "Yes goes straight on to the wizard";
+    EXPECT_EQ(Msgs().Log()[0].buttons, vbYesNoCancel);
+    EXPECT_EQ(Msgs().Log()[0].icon, vbQuestion);
+    EXPECT_EQ(Msgs().Log()[0].title, "Inventory");
+    const QList<ShellRequest> expected = {
+        {ShellRequest::Kind::Help, AppFolder() + "/qhelp.hlp", "3"}};
+    EXPECT_EQ(ShellRequests().Requests(), expected);
+
+    // The second start by the same user: no prompt at all.
+    delete MainForm();
+    SplashRunsItsCourse();
+    ASSERT_TRUE(Main());
+    EXPECT_EQ(Msgs().Log().size(), 1);
+    EXPECT_EQ(Config("FirstRun"), "False");
+}
+
+TEST_F(Startup, FirstRunFlagThatIsNoBooleanCountsAsAFirstStart) {
+    const struct {
+        const char* stored;
+        bool prompts;
+    } cases[] = {{"True", true}, {"maybe", true}, {"False", false}, {"false", false}, {"0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SaveSetting(kSettingsAppName, kConfig, "FirstRun", QString::fromUtf8(c.stored));
+        SaveSetting(AppEXEName(), kOptions, "Show Tips at Startup", "0");
+        MsgBoxScript msgs;
+        if (c.prompts) {
+            msgs.Expect(kFirstPrompt, vbCancel);
+            msgs.Expect(kWizardPrompt, vbNo);
+        }
+        SplashRunsItsCourse();
+        ASSERT_TRUE(Main());
+        EXPECT_EQ(Config("FirstRun"), "False");
+        delete MainForm();
+    }
+}
+
+TEST_F(Startup, DecliningTheTutorialOffersTheWizardWithoutHelp) {
+    frmMain main;
+    const struct {
+        int first;
+        int second;
+    } cases[] = {{vbNo, vbYes}, {vbCancel, vbYes}, {vbNo, vbNo}, {vbCancel, vbCancel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << "/" << c.second);
+        MsgBoxScript msgs;
+        msgs.Expect(kFirstPrompt, c.first);
+        msgs.Expect(kWizardPrompt, c.second);
+        main.FirstRun();
+        ASSERT_EQ(msgs.Log().size(), 2);
+        EXPECT_EQ(msgs.Log()[1].buttons, vbYesNoCancel);
+        EXPECT_EQ(msgs.Log()[1].icon, vbQuestion);
+    }
+    EXPECT_TRUE(ShellRequests().Requests().isEmpty()) << "the help topic is only for Yes";
+}
+
+TEST_F(Startup, SplashShowsTheProductAndThePictureOfTheLook) {
+    frmSplash splash;
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(splash.lblCompanyProduct->text(), "Velmora");
+    EXPECT_EQ(splash.lblProductName->text(), "Inventory");
+    EXPECT_EQ(splash.Label1->text(), "v1.12");
+    EXPECT_EQ(splash.lblPlatform->text(), "98/2000/XP");
+    EXPECT_EQ(splash.Label2->text(), QString::fromUtf8(kDefaultProductSiteUrl));
+    EXPECT_FALSE(splash.Picture5->isHidden()) << "the XP look is the default";
+    EXPECT_TRUE(splash.Picture2->isHidden());
+    EXPECT_FALSE(splash.Timer1->isActive()) << "the timers start when the window appears";
+
+    SaveSetting(kSettingsAppName, kConfig, "XPLook", "False");
+    SaveSetting(kSettingsAppName, kConfig, "ProductSiteUrl", "https://shop.example/inventory");
+    frmSplash classic;
+    EXPECT_TRUE(classic.Picture5->isHidden());
+    EXPECT_FALSE(classic.Picture2->isHidden());
+    EXPECT_EQ(classic.Label2->text(), "https://shop.example/inventory");
+
+    // Frame1 covers nearly the whole window.
+    const QRect frame = classic.Frame1->geometry();
+    EXPECT_GE(frame.width() * frame.height(), classic.width() * classic.height() * 9 / 10);
+}
+
+} // namespace
