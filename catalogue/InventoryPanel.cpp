@@ -1,13 +1,22 @@
 #include "InventoryPanel.h"
 
+#include "app/Globals.h"
+#include "app/ListConventions.h"
 #include "app/frmMain.h"
+#include "app/modMain.h"
+#include "catalogue/frmItemDetails.h"
+#include "platform/Database.h"
 #include "platform/DesignControls.h"
 #include "platform/ErrorGuard.h"
 #include "platform/FlexGrid.h"
+#include "platform/Modal.h"
+#include "platform/MsgBox.h"
 #include "platform/Twips.h"
 #include "platform/VbComboBox.h"
+#include "platform/VbConv.h"
 #include "platform/VbLine.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -15,31 +24,17 @@
 InventoryPanel::InventoryPanel(frmMain& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
-    setObjectName(QStringLiteral("picInventory"));
-    SetPanelLook(this);
-    Move(this, 0, 0, 12275, 6930);
-
-    QLabel* title =
-        NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Inventory"), 0, 120, 12275, 375);
-    title->setFont(TitleFont());
-    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    SetArrayIndex(title, 0);
-    main.Label1.Add(0, title);
-
-    QLabel* icon = NewLabel(this, QStringLiteral("picTopIcon"), QString(), 180, 210, 945, 525);
-    SetArrayIndex(icon, 0);
-    main.picTopIcon.Add(0, icon);
-
-    Label4 = NewLabel(this, QStringLiteral("Label4"),
-                      QStringLiteral("Instructions - you are currently viewing your inventory. "
-                                     "This includes all inventory items. To sort by a column "
-                                     "click it's title. For more details press F1 for help."),
-                      780, 390, 11545, 495);
-    Label4->setWordWrap(true);
-
-    QFrame* guide = NewGuideShape(this, 150, 990, 12025, 5940);
-    SetArrayIndex(guide, 4);
-    main.Shape1.Add(4, guide);
+    SetUpPanel(this, QStringLiteral("picInventory"), 0, 0, 12275, 6930);
+    NewPanelTitle(this, main.Label1, 0, QStringLiteral("Inventory"), 12275);
+    NewArrayLabel(this, main.picTopIcon, QStringLiteral("picTopIcon"), 0, QString(), 180, 210, 945,
+                  525);
+    Label4 = NewInstructions(this, QStringLiteral("Label4"),
+                             QStringLiteral("Instructions - you are currently viewing your "
+                                            "inventory. This includes all inventory items. To sort "
+                                            "by a column click it's title. For more details press "
+                                            "F1 for help."),
+                             780, 390, 11545, 495);
+    NewGuideShape(this, main.Shape1, 4, 150, 990, 12025, 5940);
 
     cboInvoicePriceList =
         NewComboBox(this, QStringLiteral("cboInvoicePriceList"), 1620, 1020, 2955, 315);
@@ -73,20 +68,151 @@ InventoryPanel::InventoryPanel(frmMain& main, QWidget* parent)
                    [this] { cmdDeleteInventory_Click(); });
 }
 
-void InventoryPanel::mnuViewInventory_Click() {}
+namespace {
 
-void InventoryPanel::mnuInvAddItem_Click() {}
+// The list's statement: one row per price row of an item, or one with an
+// empty price-list id for an item without price rows. The inner join leaves
+// out items whose tax rate does not exist.
+const QString kInventorySelect = QStringLiteral(
+    "SELECT item.id, [number], item.name, noinstock, taxrate.name AS tname, price, PriceListID "
+    "FROM (TaxRate INNER JOIN Item ON TaxRate.ID = Item.TaxRateID) "
+    "LEFT JOIN ItemPriceList ON Item.ID = ItemPriceList.ItemID ");
+const QString kInventoryOrder = QStringLiteral("ORDER BY item.name");
 
-void InventoryPanel::cboInvoicePriceList_Click() {}
+// Field positions in kInventorySelect.
+enum InventoryField { fNumber = 1, fName = 2, fInStock = 3, fTaxName = 4, fPrice = 5, fList = 6 };
 
-void InventoryPanel::RefreshInventoryList(int, qint64) {}
+// Restores the pointer however the refill ends.
+class HourglassCursor {
+public:
+    HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
+    HourglassCursor(const HourglassCursor&) = delete;
+    HourglassCursor& operator=(const HourglassCursor&) = delete;
+};
 
-void InventoryPanel::gInventory_Click() {}
+} // namespace
 
-void InventoryPanel::gInventory_DblClick() {}
+const QStringList& InventoryPanel::SortExpressions() {
+    static const QStringList expressions = {QStringLiteral("[number]"), QString(),
+                                            QStringLiteral("price"), QStringLiteral("taxrate.name"),
+                                            QStringLiteral("noinstock")};
+    return expressions;
+}
 
-void InventoryPanel::cmdAddInventory_Click() {}
+void InventoryPanel::mnuViewInventory_Click() {
+    ShowPanel(4);
+    RefreshInventoryList(1, 0);
+}
 
-void InventoryPanel::cmdEditInventory_Click() {}
+void InventoryPanel::mnuInvAddItem_Click() {
+    CurrentItemID = -1;
+    {
+        frmItemDetails dialog(&m_main);
+        ShowModal(&dialog);
+    }
+    RefreshInventoryList(1, CurrentItemID);
+}
 
-void InventoryPanel::cmdDeleteInventory_Click() {}
+void InventoryPanel::cboInvoicePriceList_Click() {
+    RefreshInventoryList(gInventory->Row(), 0);
+}
+
+void InventoryPanel::RefreshInventoryList(int& SelectRow, qint64 SelectID) {
+    HourglassCursor hourglass;
+
+    // Column 2 shows the chosen list's prices under its name. Without a
+    // chosen list only the items without any price show.
+    const int chosen = cboInvoicePriceList->ListIndex();
+    const qint64 priceListID = chosen >= 0 ? cboInvoicePriceList->ItemData(chosen) : 0;
+    gInventory->setTextMatrix(0, 2, cboInvoicePriceList->Text());
+
+    // An item without price rows shows a price of zero; formatted once per refill.
+    const QString zeroPrice = FormatCurrency(Variant(Currency()));
+
+    const ListQuery query{kInventorySelect, kInventoryOrder, {}, QStringLiteral("id")};
+    const std::vector<FlexAlignment> alignments = {flexAlignLeftCenter, flexAlignLeftCenter,
+                                                   flexAlignRightCenter, flexAlignRightCenter,
+                                                   flexAlignRightCenter};
+    // Each item shows once: with its row of the chosen list, or with its
+    // empty row when it has no price at all.
+    const auto inChosenList = [priceListID](const DbReader& record) {
+        return record.IsNull(fList) || record.Long(fList) == priceListID;
+    };
+    const auto writeCells = [&zeroPrice](const DbReader& record, FlexGrid& grid, int row) {
+        grid.setTextMatrix(row, 0, record.Text(fNumber));
+        grid.setTextMatrix(row, 1, record.Text(fName));
+        QString price;
+        if (record.IsNull(fList))
+            price = zeroPrice;
+        else if (!record.IsNull(fPrice))
+            price = FormatCurrency(record.Fields(fPrice));
+        grid.setTextMatrix(row, 2, price);
+        grid.setTextMatrix(row, 3, record.Text(fTaxName));
+        grid.setTextMatrix(row, 4, record.Text(fInStock));
+    };
+    const int rows =
+        RefreshList(*gInventory, query, alignments, inChosenList, writeCells, SelectRow, SelectID);
+    lblInventoryTotal->setText(QString::number(rows) + QStringLiteral(" items."));
+}
+
+void InventoryPanel::gInventory_Click() {
+    SortByClickedTitle(*gInventory, SortExpressions(),
+                       [this](int& row, qint64 id) { RefreshInventoryList(row, id); });
+}
+
+void InventoryPanel::gInventory_DblClick() {
+    if (DblClickOnDataRow(*gInventory))
+        cmdEditInventory_Click();
+}
+
+void InventoryPanel::cmdAddInventory_Click() {
+    mnuInvAddItem_Click();
+}
+
+void InventoryPanel::cmdEditInventory_Click() {
+    const qint64 id = gInventory->RowData(gInventory->Row());
+    if (id == 0)
+        return;
+    CurrentItemID = qint32(id);
+    {
+        frmItemDetails dialog(&m_main);
+        ShowModal(&dialog);
+    }
+    RefreshInventoryList(1, CurrentItemID);
+}
+
+void InventoryPanel::cmdDeleteInventory_Click() {
+    const qint64 id = gInventory->RowData(gInventory->Row());
+    if (id == 0)
+        return;
+
+    Connection& db = DbConnection();
+    const Recordset lines = db.OpenRecordset(
+        QStringLiteral("SELECT count(*) FROM invoiceline WHERE itemid = ? "), {Variant(id)});
+    if (lines.Fields(0).toLong() > 0) {
+        MsgBox(QStringLiteral("This item is used on one or more invoices and cannot be deleted. "
+                              "To delete this item first delete all invoices it is included in."),
+               vbCritical | vbOKOnly, QStringLiteral("Cannot delete item."));
+        return;
+    }
+    if (MsgBox(QStringLiteral("Delete item?"), vbYesNo | vbQuestion) == vbNo)
+        return;
+
+    // The item goes together with everything that hangs on it, or not at all.
+    try {
+        DbTransaction transaction(db);
+        const QList<Variant> item = {Variant(id)};
+        db.Execute(QStringLiteral("DELETE FROM ItemPriceList WHERE ItemID = ?"), item);
+        db.Execute(QStringLiteral("DELETE FROM ItemCustomFieldData WHERE ItemID = ?"), item);
+        db.Execute(QStringLiteral("DELETE FROM itemgroup_item WHERE ItemID = ?"), item);
+        db.Execute(QStringLiteral("DELETE FROM item WHERE id = ?"), item);
+        transaction.Commit();
+    } catch (const DbError& error) {
+        MsgBox(QStringLiteral("The item could not be deleted; nothing was changed.\n\n") +
+                   error.message(),
+               vbCritical | vbOKOnly, QStringLiteral("Cannot delete item."));
+        return;
+    }
+    RefreshInventoryList(1, 0);
+}

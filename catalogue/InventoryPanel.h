@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -20,12 +21,21 @@ public:
     void mnuViewInventory_Click();
     void mnuInvAddItem_Click();
     void cboInvoicePriceList_Click();
-    void RefreshInventoryList(int SelectRow, qint64 SelectID);
+    // Rebuilds the list for the chosen price list in the grid's order and
+    // selects the row of item SelectID, else row SelectRow (brought back to
+    // the last row); SelectRow receives the row selected.
+    void RefreshInventoryList(int& SelectRow, qint64 SelectID);
+    void RefreshInventoryList(int&& SelectRow, qint64 SelectID) {
+        RefreshInventoryList(SelectRow, SelectID);
+    }
     void gInventory_Click();
     void gInventory_DblClick();
     void cmdAddInventory_Click();
     void cmdEditInventory_Click();
     void cmdDeleteInventory_Click();
+
+    // Sort expressions stored in the grid's tag by a click on each column's title.
+    static const QStringList& SortExpressions();
 
     QLabel* Label4 = nullptr;
     QLabel* lblInvoicePriceList = nullptr;

@@ -7,34 +7,20 @@
 #include "platform/Twips.h"
 #include "platform/VbLine.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
 ItemGroupsPanel::ItemGroupsPanel(frmMain& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
-    setObjectName(QStringLiteral("picItemGroups"));
-    SetPanelLook(this);
-    Move(this, 0, 0, 12275, 6930);
-
-    QLabel* title =
-        NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Item Groups"), 0, 120, 12275, 375);
-    title->setFont(TitleFont());
-    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    SetArrayIndex(title, 3);
-    main.Label1.Add(3, title);
-
-    Label8 = NewLabel(this, QStringLiteral("Label8"),
-                      QStringLiteral("Instructions - you are currently viewing your item groups. "
-                                     "To sort by a column click it's title. For more details "
-                                     "press F1 for help."),
-                      780, 390, 11545, 495);
-    Label8->setWordWrap(true);
-
-    QFrame* guide = NewGuideShape(this, 150, 990, 12025, 5940);
-    SetArrayIndex(guide, 6);
-    main.Shape1.Add(6, guide);
+    SetUpPanel(this, QStringLiteral("picItemGroups"), 0, 0, 12275, 6930);
+    NewPanelTitle(this, main.Label1, 3, QStringLiteral("Item Groups"), 12275);
+    Label8 = NewInstructions(this, QStringLiteral("Label8"),
+                             QStringLiteral("Instructions - you are currently viewing your item "
+                                            "groups. To sort by a column click it's title. For "
+                                            "more details press F1 for help."),
+                             780, 390, 11545, 495);
+    NewGuideShape(this, main.Shape1, 6, 150, 990, 12025, 5940);
 
     gItemGroups = NewGrid(this, QStringLiteral("gItemGroups"), 360, 1080, 11675, 4415);
 

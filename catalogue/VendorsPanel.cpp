@@ -7,34 +7,21 @@
 #include "platform/Twips.h"
 #include "platform/VbLine.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
 VendorsPanel::VendorsPanel(frmMain& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
-    setObjectName(QStringLiteral("picVendors"));
-    SetPanelLook(this);
-    Move(this, 0, 0, 12275, 6930);
-
-    QLabel* title =
-        NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Vendors"), 0, 120, 12275, 375);
-    title->setFont(TitleFont());
-    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    SetArrayIndex(title, 2);
-    main.Label1.Add(2, title);
-
-    Label7 = NewLabel(this, QStringLiteral("Label7"),
-                      QStringLiteral("Instructions - you are currently viewing your vendors. To "
-                                     "sort by a column click it's title. For more details press "
-                                     "F1 for help."),
-                      780, 390, 11545, 495);
-    Label7->setWordWrap(true);
-
-    QFrame* guide = NewGuideShape(this, 150, 990, 12025, 5940);
-    SetArrayIndex(guide, 0);
-    main.Shape1.Add(0, guide);
+    SetUpPanel(this, QStringLiteral("picVendors"), 0, 0, 12275, 6930);
+    NewPanelTitle(this, main.Label1, 2, QStringLiteral("Vendors"), 12275);
+    Label7 =
+        NewInstructions(this, QStringLiteral("Label7"),
+                        QStringLiteral("Instructions - you are currently viewing your vendors. "
+                                       "To sort by a column click it's title. For more details "
+                                       "press F1 for help."),
+                        780, 390, 11545, 495);
+    NewGuideShape(this, main.Shape1, 0, 150, 990, 12025, 5940);
 
     gVendors = NewGrid(this, QStringLiteral("gVendors"), 360, 1080, 11675, 4415);
 

@@ -7,39 +7,24 @@
 #include "platform/Twips.h"
 #include "platform/VbLine.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
 CustomersPanel::CustomersPanel(frmMain& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
-    setObjectName(QStringLiteral("picCustomers"));
-    SetPanelLook(this);
-    Move(this, 0, 0, 12275, 6930);
-
-    QLabel* title =
-        NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Customers"), 0, 120, 12275, 375);
-    title->setFont(TitleFont());
-    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    SetArrayIndex(title, 17);
-    main.Label1.Add(17, title);
-
-    QLabel* icon = NewLabel(this, QStringLiteral("picTopIcon"), QString(), 180, 210, 555, 525);
-    SetArrayIndex(icon, 1);
-    main.picTopIcon.Add(1, icon);
-
-    Label3 = NewLabel(this, QStringLiteral("Label3"),
-                      QStringLiteral("Instructions - you are currently viewing your customer "
-                                     "list. This includes all customers you have invoiced or "
-                                     "previously added. To sort by a column click it's title. "
-                                     "For more details press F1 for help."),
-                      780, 390, 11545, 495);
-    Label3->setWordWrap(true);
-
-    QFrame* guide = NewGuideShape(this, 150, 990, 12025, 5940);
-    SetArrayIndex(guide, 3);
-    main.Shape1.Add(3, guide);
+    SetUpPanel(this, QStringLiteral("picCustomers"), 0, 0, 12275, 6930);
+    NewPanelTitle(this, main.Label1, 17, QStringLiteral("Customers"), 12275);
+    NewArrayLabel(this, main.picTopIcon, QStringLiteral("picTopIcon"), 1, QString(), 180, 210, 555,
+                  525);
+    Label3 =
+        NewInstructions(this, QStringLiteral("Label3"),
+                        QStringLiteral("Instructions - you are currently viewing your customer "
+                                       "list. This includes all customers you have invoiced "
+                                       "or previously added. To sort by a column click it's "
+                                       "title. For more details press F1 for help."),
+                        780, 390, 11545, 495);
+    NewGuideShape(this, main.Shape1, 3, 150, 990, 12025, 5940);
 
     gcust = NewGrid(this, QStringLiteral("gcust"), 360, 1080, 11675, 4415);
 

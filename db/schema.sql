@@ -129,6 +129,8 @@ CREATE TABLE ItemPriceList (
 );
 -- One price per item and price list; every writer keeps it so.
 CREATE UNIQUE INDEX itempricelist_item_pricelist ON ItemPriceList (ItemID, PriceListID);
+-- Covers the inventory list's price look-up, so its rows are read from the index alone.
+CREATE INDEX itempricelist_item_price ON ItemPriceList (ItemID, PriceListID, Price);
 CREATE INDEX itempricelist_pricelistid ON ItemPriceList (PriceListID);
 
 -- The item number suggested for the next new item: one row.

@@ -8,46 +8,28 @@
 #include "platform/VbComboBox.h"
 #include "platform/VbLine.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
 InvoiceHistoryPanel::InvoiceHistoryPanel(frmMain& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
-    setObjectName(QStringLiteral("picArrivals"));
-    SetPanelLook(this);
-    Move(this, 0, 0, 12275, 6930);
-
-    QLabel* title = NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Invoice History"), 0,
-                             120, 12275, 375);
-    title->setFont(TitleFont());
-    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    SetArrayIndex(title, 8);
-    main.Label1.Add(8, title);
-
-    QLabel* icon = NewLabel(this, QStringLiteral("picTopIcon"), QString(), 180, 210, 555, 525);
-    SetArrayIndex(icon, 2);
-    main.picTopIcon.Add(2, icon);
-
-    Label2 = NewLabel(this, QStringLiteral("Label2"),
-                      QStringLiteral("Instructions - you are currently viewing your Invoice "
-                                     "History. This includes all past invoices that have been "
-                                     "created. To sort by a column click it's title. For more "
-                                     "details press F1 for help."),
-                      780, 390, 11545, 495);
-    Label2->setWordWrap(true);
-
-    QFrame* guide = NewGuideShape(this, 180, 870, 12025, 6060);
-    SetArrayIndex(guide, 1);
-    main.Shape1.Add(1, guide);
+    SetUpPanel(this, QStringLiteral("picArrivals"), 0, 0, 12275, 6930);
+    NewPanelTitle(this, main.Label1, 8, QStringLiteral("Invoice History"), 12275);
+    NewArrayLabel(this, main.picTopIcon, QStringLiteral("picTopIcon"), 2, QString(), 180, 210, 555,
+                  525);
+    Label2 = NewInstructions(this, QStringLiteral("Label2"),
+                             QStringLiteral("Instructions - you are currently viewing your Invoice "
+                                            "History. This includes all past invoices that have "
+                                            "been created. To sort by a column click it's title. "
+                                            "For more details press F1 for help."),
+                             780, 390, 11545, 495);
+    NewGuideShape(this, main.Shape1, 1, 180, 870, 12025, 6060);
 
     cboInvoiceFilter = NewComboBox(this, QStringLiteral("cboInvoiceFilter"), 1620, 1020, 2955, 315);
     QLabel* filterLabel =
-        NewLabel(this, QStringLiteral("lblLabels"), QStringLiteral("Show invoices:"), 390, 1080,
-                 1305, 255, cboInvoiceFilter);
-    SetArrayIndex(filterLabel, 20);
-    main.lblLabels.Add(20, filterLabel);
+        NewArrayLabel(this, main.lblLabels, QStringLiteral("lblLabels"), 20,
+                      QStringLiteral("Show invoices:"), 390, 1080, 1305, 255, cboInvoiceFilter);
     // The label's design box reaches into the combo box's left edge: keep the
     // combo box on top.
     filterLabel->lower();

@@ -33,30 +33,17 @@ constexpr int kBoxWidth = 2535;
 NewInvoicePanel::NewInvoicePanel(frmMain& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
-    setObjectName(QStringLiteral("picNewInvoice"));
-    SetPanelLook(this);
-    Move(this, 0, -30, 12525, 8280);
-
-    QLabel* title =
-        NewLabel(this, QStringLiteral("Label1"), QStringLiteral("New Invoice"), 0, 120, 12525, 375);
-    title->setFont(TitleFont());
-    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    SetArrayIndex(title, 1);
-    main.Label1.Add(1, title);
-
-    Label5 = NewLabel(this, QStringLiteral("Label5"),
-                      QStringLiteral("Instructions -  Enter your customer's details and/or click "
-                                     "Customer Search to locate an existing customer. Add your "
-                                     "invoice items and then click Complete Invoice."),
-                      240, 510, 12225, 495);
-    Label5->setWordWrap(true);
-
-    QLabel* customerHeading =
-        NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Enter your customer's details:"),
-                 240, 1050, 3000, 255);
-    customerHeading->setFont(TitleFont());
-    SetArrayIndex(customerHeading, 6);
-    main.Label1.Add(6, customerHeading);
+    SetUpPanel(this, QStringLiteral("picNewInvoice"), 0, -30, 12525, 8280);
+    NewPanelTitle(this, main.Label1, 1, QStringLiteral("New Invoice"), 12525);
+    Label5 = NewInstructions(this, QStringLiteral("Label5"),
+                             QStringLiteral("Instructions -  Enter your customer's details and/or "
+                                            "click Customer Search to locate an existing customer. "
+                                            "Add your invoice items and then click Complete "
+                                            "Invoice."),
+                             240, 510, 12225, 495);
+    NewArrayLabel(this, main.Label1, QStringLiteral("Label1"), 6,
+                  QStringLiteral("Enter your customer's details:"), 240, 1050, 3000, 255)
+        ->setFont(TitleFont());
 
     // Customer block, read down the left column and then down the right one.
     struct Row {
@@ -81,14 +68,14 @@ NewInvoicePanel::NewInvoicePanel(frmMain& main, QWidget* parent)
         int top = kRowTop;
         for (const Row& row : rows) {
             row.box = NewTextBox(this, QString::fromUtf8(row.name), boxLeft, top, kBoxWidth);
-            const bool postCode = row.box == txtPostcode;
-            QLabel* caption = NewLabel(this, postCode ? QStringLiteral("lblPostCode") : QString(),
-                                       QString::fromUtf8(row.caption), captionLeft,
-                                       top + kCaptionDrop, kCaptionWidth, 255, row.box);
-            if (postCode) {
-                SetArrayIndex(caption, 0);
-                m_main.lblPostCode.Add(0, caption);
-            }
+            const QString caption = QString::fromUtf8(row.caption);
+            const int captionTop = top + kCaptionDrop;
+            if (row.box == txtPostcode)
+                NewArrayLabel(this, m_main.lblPostCode, QStringLiteral("lblPostCode"), 0, caption,
+                              captionLeft, captionTop, kCaptionWidth, 255, row.box);
+            else
+                NewLabel(this, QString(), caption, captionLeft, captionTop, kCaptionWidth, 255,
+                         row.box);
             top += kRowStep;
         }
     };
@@ -138,27 +125,19 @@ NewInvoicePanel::NewInvoicePanel(frmMain& main, QWidget* parent)
                   QStringLiteral("Add From Bar Code"), 4215, 0, kBarButtonWidth, kBarButtonHeight);
 
     gNewInvoice = NewGrid(this, QStringLiteral("gNewInvoice"), 240, 4140, 10590, 1840);
-    QLabel* itemsHeading =
-        NewLabel(this, QStringLiteral("Label6"), QStringLiteral("Items Ordered:"), 240, 3870, 1500,
-                 240, gNewInvoice);
-    SetArrayIndex(itemsHeading, 1);
-    main.Label6.Add(1, itemsHeading);
+    NewArrayLabel(this, main.Label6, QStringLiteral("Label6"), 1, QStringLiteral("Items Ordered:"),
+                  240, 3870, 1500, 240, gNewInvoice);
 
     // Line buttons, stacked to the right of the grid.
     picNewInvoiceBut1 = NewBox(this, QStringLiteral("picNewInvoiceBut1"), 10830, 4140, 1695, 1800);
-    struct Stacked {
-        QPushButton*& button;
-        const char* name;
-        const char* caption;
-    };
-    const Stacked lineButtons[] = {
+    const BarButton lineButtons[] = {
         {cmdAddOrderItem, "cmdAddOrderItem", "Add Order Item"},
         {cmdAddGroupItems, "cmdAddGroupItems", "Add Group Items"},
         {cmdEditOrderItem, "cmdEditOrderItem", "Edit Order Item"},
         {cmdDeleteOrderItem, "cmdDeleteOrderItem", "Delete Order Item"},
     };
     int buttonTop = 0;
-    for (const Stacked& b : lineButtons) {
+    for (const BarButton& b : lineButtons) {
         b.button = NewButton(picNewInvoiceBut1, QString::fromUtf8(b.name),
                              QString::fromUtf8(b.caption), 60, buttonTop, 1575, kBarButtonHeight);
         buttonTop += 465;
@@ -167,10 +146,8 @@ NewInvoicePanel::NewInvoicePanel(frmMain& main, QWidget* parent)
     // Payment strip under the grid; the layout keeps the totals at its right edge.
     picNewInvoiceBotBit =
         NewBox(this, QStringLiteral("picNewInvoiceBotBit"), 240, 5980, 10525, 1095);
-    QLabel* paymentsHeading = NewLabel(picNewInvoiceBotBit, QStringLiteral("Label6"),
-                                       QStringLiteral("Customer Payments:"), 0, 30, 3300, 255);
-    SetArrayIndex(paymentsHeading, 0);
-    main.Label6.Add(0, paymentsHeading);
+    NewArrayLabel(picNewInvoiceBotBit, main.Label6, QStringLiteral("Label6"), 0,
+                  QStringLiteral("Customer Payments:"), 0, 30, 3300, 255);
     cboPaymentMethod =
         NewComboBox(picNewInvoiceBotBit, QStringLiteral("cboPaymentMethod"), 1320, 330, 2100);
     NewLabel(picNewInvoiceBotBit, QString(), QStringLiteral("Payment Method:"), 0, 360, 1275, 255,
@@ -187,29 +164,23 @@ NewInvoicePanel::NewInvoicePanel(frmMain& main, QWidget* parent)
     txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtNotes->setTabChangesFocus(true);
     Move(txtNotes, 3540, 300, 4595, 735);
-    QLabel* notesHeading =
-        NewLabel(picNewInvoiceBotBit, QStringLiteral("Label1"), QStringLiteral("Invoice Notes:"),
-                 3540, 30, 1500, 255, txtNotes);
-    notesHeading->setFont(TitleFont());
-    SetArrayIndex(notesHeading, 12);
-    main.Label1.Add(12, notesHeading);
+    NewArrayLabel(picNewInvoiceBotBit, main.Label1, QStringLiteral("Label1"), 12,
+                  QStringLiteral("Invoice Notes:"), 3540, 30, 1500, 255, txtNotes)
+        ->setFont(TitleFont());
 
-    lblSecondTax = NewLabel(picNewInvoiceBotBit, QStringLiteral("lblSecondTax"), QString(), 9170,
-                            360, 1035, 255);
-    lblSecondTax->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    QLabel* secondTaxCaption = NewLabel(picNewInvoiceBotBit, QStringLiteral("lblLabels"),
-                                        QStringLiteral("Secondary Tax:"), 8185, 360, 945, 255);
-    secondTaxCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    SetArrayIndex(secondTaxCaption, 26);
-    main.lblLabels.Add(26, secondTaxCaption);
-    lblTotal =
-        NewLabel(picNewInvoiceBotBit, QStringLiteral("lblTotal"), QString(), 9170, 720, 1035, 255);
-    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    QLabel* totalCaption = NewLabel(picNewInvoiceBotBit, QStringLiteral("lblLabels"),
-                                    QStringLiteral("Total:"), 8185, 720, 945, 255);
-    totalCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    SetArrayIndex(totalCaption, 14);
-    main.lblLabels.Add(14, totalCaption);
+    // The totals: a right-aligned figure with its right-aligned caption before it.
+    auto newTotal = [this, &main](const QString& name, int top, int captionIndex,
+                                  const QString& caption) {
+        QLabel* figure = NewLabel(picNewInvoiceBotBit, name, QString(), 9170, top, 1035, 255);
+        figure->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        NewArrayLabel(picNewInvoiceBotBit, main.lblLabels, QStringLiteral("lblLabels"),
+                      captionIndex, caption, 8185, top, 945, 255)
+            ->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        return figure;
+    };
+    lblSecondTax =
+        newTotal(QStringLiteral("lblSecondTax"), 360, 26, QStringLiteral("Secondary Tax:"));
+    lblTotal = newTotal(QStringLiteral("lblTotal"), 720, 14, QStringLiteral("Total:"));
 
     // Finishing buttons, left to right.
     picNewInvoiceBotButts =

@@ -1,12 +1,23 @@
 #include "Database.h"
 
 #include "JetSql.h"
+#include "VbConv.h"
 
 #include <cstring>
 #include <sqlite3.h>
 #include <vector>
 
 namespace {
+
+// The error a field name that the result does not have raises.
+DbError FieldNotFound(const QString& name, const QString& sql) {
+    return DbError(SQLITE_MISUSE,
+                   QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                  "requested name or ordinal: %1")
+                       .arg(name),
+                   sql);
+}
+
 
 const QString kClosedMessage =
     QStringLiteral("Operation is not allowed when the object is closed.");
@@ -225,11 +236,25 @@ DbColumnKind DbColumnKindOf(const char* declaredType) {
 
 // ---------------------------------------------------------------- Recordset
 
-struct Recordset::Columns {
+namespace {
+
+// The columns of a query as its statement names and types them.
+struct ColumnSet {
     QVector<QString> names;   // as the query names them
     QVector<QString> tables;  // the table a column comes from, empty for expressions
     QVector<QString> origins; // its name in that table
     std::vector<DbColumnKind> kinds;
+
+    void read(sqlite3_stmt* st) {
+        const int columnCount = sqlite3_column_count(st);
+        kinds.reserve(size_t(columnCount));
+        for (int c = 0; c < columnCount; ++c) {
+            names.append(QString::fromUtf8(sqlite3_column_name(st, c)));
+            tables.append(QString::fromUtf8(sqlite3_column_table_name(st, c)));
+            origins.append(QString::fromUtf8(sqlite3_column_origin_name(st, c)));
+            kinds.push_back(DbColumnKindOf(sqlite3_column_decltype(st, c)));
+        }
+    }
 
     int find(const QString& name) const {
         const int plain = findName(names, name);
@@ -247,6 +272,10 @@ struct Recordset::Columns {
         return -1;
     }
 };
+
+} // namespace
+
+struct Recordset::Columns : ColumnSet {};
 
 // Cells row after row, in blocks of rows so that reading a large query never
 // copies what it has already read to grow.
@@ -274,15 +303,9 @@ void Recordset::load() {
     stmt.bindAll(m_params);
     sqlite3_stmt* st = stmt.get();
 
-    const int columnCount = sqlite3_column_count(st);
     auto columns = std::make_shared<Columns>();
-    columns->kinds.reserve(columnCount);
-    for (int c = 0; c < columnCount; ++c) {
-        columns->names.append(QString::fromUtf8(sqlite3_column_name(st, c)));
-        columns->tables.append(QString::fromUtf8(sqlite3_column_table_name(st, c)));
-        columns->origins.append(QString::fromUtf8(sqlite3_column_origin_name(st, c)));
-        columns->kinds.push_back(DbColumnKindOf(sqlite3_column_decltype(st, c)));
-    }
+    columns->read(st);
+    const int columnCount = int(columns->names.size());
 
     auto rows = std::make_shared<Rows>();
     rows->columns = size_t(columnCount);
@@ -369,11 +392,7 @@ int Recordset::FieldIndex(const QString& name) const {
 int Recordset::indexOrThrow(const QString& name) const {
     const int index = FieldIndex(name);
     if (index < 0)
-        throw DbError(SQLITE_MISUSE,
-                      QStringLiteral("Item cannot be found in the collection corresponding to "
-                                     "the requested name or ordinal: %1")
-                          .arg(name),
-                      m_sql);
+        throw FieldNotFound(name, m_sql);
     return index;
 }
 
@@ -412,6 +431,121 @@ void Recordset::Close() {
     m_columns.reset();
     m_count = 0;
     m_position = 0;
+}
+
+// ----------------------------------------------------------------- DbReader
+
+struct DbReader::Impl {
+    Impl(sqlite3* db, const QString& sql)
+        : stmt(db, sql) {}
+    Statement stmt;
+    ColumnSet columns;
+    bool onRow = false;
+};
+
+DbReader::DbReader() = default;
+DbReader::~DbReader() = default;
+DbReader::DbReader(DbReader&& other) noexcept = default;
+DbReader& DbReader::operator=(DbReader&& other) noexcept = default;
+
+bool DbReader::Read() {
+    if (!m_impl)
+        return false;
+    if (m_impl->stmt.step() == SQLITE_ROW) {
+        m_impl->onRow = true;
+        return true;
+    }
+    m_impl.reset();
+    return false;
+}
+
+int DbReader::FieldCount() const {
+    if (!m_impl)
+        throw DbError(SQLITE_MISUSE, kClosedMessage);
+    return int(m_impl->columns.names.size());
+}
+
+QString DbReader::FieldName(int index) const {
+    if (index < 0 || index >= FieldCount())
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("There is no field number %1 in the query.").arg(index),
+                      m_impl->stmt.sql());
+    return m_impl->columns.names[index];
+}
+
+int DbReader::FieldIndex(const QString& name) const {
+    if (!m_impl)
+        throw DbError(SQLITE_MISUSE, kClosedMessage);
+    return m_impl->columns.find(name);
+}
+
+void DbReader::requireRow(int index) const {
+    if (!m_impl)
+        throw DbError(SQLITE_MISUSE, kNoRecordMessage);
+    if (index < 0 || index >= int(m_impl->columns.kinds.size()))
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("There is no field number %1 in the query.").arg(index),
+                      m_impl->stmt.sql());
+    if (!m_impl->onRow)
+        throw DbError(SQLITE_MISUSE, kNoRecordMessage, m_impl->stmt.sql());
+}
+
+bool DbReader::IsNull(int index) const {
+    requireRow(index);
+    return sqlite3_column_type(m_impl->stmt.get(), index) == SQLITE_NULL;
+}
+
+Variant DbReader::Fields(int index) const {
+    requireRow(index);
+    return readCell(m_impl->stmt.get(), index, m_impl->columns.kinds[size_t(index)]);
+}
+
+Variant DbReader::Fields(const QString& name) const {
+    const int index = FieldIndex(name);
+    if (index < 0)
+        throw FieldNotFound(name, m_impl->stmt.sql());
+    return Fields(index);
+}
+
+qint64 DbReader::Long(int index) const {
+    requireRow(index);
+    sqlite3_stmt* st = m_impl->stmt.get();
+    switch (sqlite3_column_type(st, index)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(st, index);
+    default:
+        return CLng(readCell(st, index, m_impl->columns.kinds[size_t(index)]));
+    }
+}
+
+QString DbReader::Text(int index) const {
+    requireRow(index);
+    sqlite3_stmt* st = m_impl->stmt.get();
+    const DbColumnKind kind = m_impl->columns.kinds[size_t(index)];
+    // The common cells straight from the statement; the rest as CStr has it.
+    switch (sqlite3_column_type(st, index)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_INTEGER:
+        if (kind == DbColumnKind::Long || kind == DbColumnKind::Untyped)
+            return QString::number(sqlite3_column_int64(st, index));
+        break;
+    case SQLITE_TEXT:
+        if (kind != DbColumnKind::Date) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, index));
+            return QString::fromUtf8(text, sqlite3_column_bytes(st, index));
+        }
+        break;
+    default:
+        break;
+    }
+    return CStr(readCell(st, index, kind));
+}
+
+void DbReader::Close() {
+    m_impl.reset();
 }
 
 // ----------------------------------------------------------- TableRecordset
@@ -663,7 +797,8 @@ void Connection::Open(const QString& connectionString) {
         fail(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
 
     const char* setup = "PRAGMA foreign_keys=OFF; PRAGMA journal_mode=WAL; "
-                        "PRAGMA synchronous=FULL;";
+                        "PRAGMA synchronous=FULL; PRAGMA cache_size=-65536; "
+                        "PRAGMA mmap_size=268435456;";
     rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
@@ -706,6 +841,16 @@ Recordset Connection::OpenRecordset(const QString& sql, const QList<Variant>& pa
     rs.m_params = params;
     rs.load();
     return rs;
+}
+
+DbReader Connection::OpenReader(const QString& sql, const QList<Variant>& params) {
+    sqlite3* db = requireOpen();
+    auto impl = std::make_unique<DbReader::Impl>(db, sql);
+    impl->stmt.bindAll(params);
+    impl->columns.read(impl->stmt.get());
+    DbReader reader;
+    reader.m_impl = std::move(impl);
+    return reader;
 }
 
 TableRecordset Connection::OpenTable(const QString& table) {

@@ -100,6 +100,52 @@ private:
     bool m_open = false;
 };
 
+// A query read forward, one row at a time, straight from the database: for
+// long lists that are read once from top to bottom (the list panels). Unlike
+// a Recordset nothing is copied up front and a value is converted only when
+// it is asked for; the statement (and with it a read snapshot) stays open
+// until the reader is closed or destroyed, so keep one only while reading.
+// Values read as a Recordset would read them. Moves, never copies.
+class DbReader {
+public:
+    DbReader();
+    ~DbReader();
+    DbReader(DbReader&& other) noexcept;
+    DbReader& operator=(DbReader&& other) noexcept;
+    DbReader(const DbReader&) = delete;
+    DbReader& operator=(const DbReader&) = delete;
+
+    bool IsOpen() const { return m_impl != nullptr; }
+    // Steps to the next row: false (and closed) after the last one. The
+    // reader stands before its first row when it is opened.
+    bool Read();
+
+    int FieldCount() const;
+    QString FieldName(int index) const;
+    // The same rules as Recordset::FieldIndex; -1 when the query has none.
+    int FieldIndex(const QString& name) const;
+
+    // The current row's cells. Reading with no current row (before the first
+    // Read, after the last) or a column the query does not have throws DbError.
+    bool IsNull(int index) const;
+    Variant Fields(int index) const;
+    Variant Fields(const QString& name) const;
+    // A whole-number cell without a Variant (Null reads as 0); other stored
+    // values go through CLng.
+    qint64 Long(int index) const;
+    // The cell as display text: empty for Null, else CStr of the value, the
+    // text a list shows for it.
+    QString Text(int index) const;
+
+    void Close();
+
+private:
+    friend class Connection;
+    struct Impl;
+    void requireRow(int index) const;
+    std::unique_ptr<Impl> m_impl;
+};
+
 // A whole table opened for inserts: AddNew, SetField by name, Update. After
 // Update the fields read back the stored row, so Fields("id") (any case) gives
 // the new autonumber. Values are converted to the column's declared type when
@@ -171,6 +217,8 @@ public:
     // changes nothing, such as a SELECT).
     long Execute(const QString& sql, const QList<Variant>& params = {});
     Recordset OpenRecordset(const QString& sql, const QList<Variant>& params = {});
+    // A forward-only reader over the rows of a query (see DbReader).
+    DbReader OpenReader(const QString& sql, const QList<Variant>& params = {});
     // The table may be written bare or in [brackets].
     TableRecordset OpenTable(const QString& table);
     qint64 LastInsertId() const;
@@ -183,6 +231,7 @@ public:
 private:
     friend class Recordset;
     friend class TableRecordset;
+    friend class DbReader;
     sqlite3* requireOpen() const;
 
     sqlite3* m_db = nullptr;

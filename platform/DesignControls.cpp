@@ -1,5 +1,6 @@
 #include "DesignControls.h"
 
+#include "ControlArray.h"
 #include "FlexGrid.h"
 #include "Twips.h"
 #include "VbComboBox.h"
@@ -35,6 +36,12 @@ void SetPanelLook(QWidget* panel) {
     panel->setAutoFillBackground(true);
 }
 
+void SetUpPanel(QWidget* panel, const QString& name, int left, int top, int width, int height) {
+    panel->setObjectName(name);
+    SetPanelLook(panel);
+    Move(panel, left, top, width, height);
+}
+
 QFont DesignFont() {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
@@ -57,6 +64,31 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QString& caption, i
     label->setTextFormat(Qt::PlainText);
     if (buddy != nullptr)
         label->setBuddy(buddy);
+    return label;
+}
+
+QLabel* NewArrayLabel(QWidget* parent, ControlArray<QLabel>& array, const QString& arrayName,
+                      int index, const QString& caption, int left, int top, int width, int height,
+                      QWidget* buddy) {
+    QLabel* label = NewLabel(parent, arrayName, caption, left, top, width, height, buddy);
+    SetArrayIndex(label, index);
+    array.Add(index, label);
+    return label;
+}
+
+QLabel* NewPanelTitle(QWidget* parent, ControlArray<QLabel>& label1, int index,
+                      const QString& caption, int width) {
+    QLabel* title =
+        NewArrayLabel(parent, label1, QStringLiteral("Label1"), index, caption, 0, 120, width, 375);
+    title->setFont(TitleFont());
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return title;
+}
+
+QLabel* NewInstructions(QWidget* parent, const QString& name, const QString& caption, int left,
+                        int top, int width, int height) {
+    QLabel* label = NewLabel(parent, name, caption, left, top, width, height);
+    label->setWordWrap(true);
     return label;
 }
 
@@ -91,11 +123,14 @@ FlexGrid* NewGrid(QWidget* parent, const QString& name, int left, int top, int w
     return place(new FlexGrid(parent), name, left, top, width, height);
 }
 
-QFrame* NewGuideShape(QWidget* parent, int left, int top, int width, int height) {
+QFrame* NewGuideShape(QWidget* parent, ControlArray<QFrame>& shape1, int index, int left, int top,
+                      int width, int height) {
     auto* shape = place(new QFrame(parent), QStringLiteral("Shape1"), left, top, width, height);
     shape->setFrameShape(QFrame::Box);
     shape->setAttribute(Qt::WA_TransparentForMouseEvents);
     shape->hide();
+    SetArrayIndex(shape, index);
+    shape1.Add(index, shape);
     return shape;
 }
 

@@ -13,6 +13,7 @@ class QPushButton;
 class QWidget;
 class VbComboBox;
 class VbLine;
+template <class T> class ControlArray;
 
 // Builders for the controls of a window laid out as designed: each control
 // gets its parent, its control name as objectName and its design geometry
@@ -22,6 +23,9 @@ class VbLine;
 // A panel in the designed font, drawn in the usual window colour over
 // whatever its parent shows.
 void SetPanelLook(QWidget* panel);
+// Names a panel after its control, gives it the panel look and puts it at
+// its design place.
+void SetUpPanel(QWidget* panel, const QString& name, int left, int top, int width, int height);
 
 // "MS Sans Serif" 8.25 pt, the font the screens were designed in, and its
 // bold form for the panel titles.
@@ -43,11 +47,25 @@ QPushButton* NewButton(QWidget* parent, const QString& name, const QString& capt
                        int top, int width, int height);
 QCheckBox* NewCheckBox(QWidget* parent, const QString& name, const QString& caption, int left,
                        int top, int width, int height);
+// A label that is element `index` of the control array `array`, whose
+// elements all carry the control name `arrayName`.
+QLabel* NewArrayLabel(QWidget* parent, ControlArray<QLabel>& array, const QString& arrayName,
+                      int index, const QString& caption, int left, int top, int width, int height,
+                      QWidget* buddy = nullptr);
+// A panel's title: element `index` of the window's Label1 array, bold and
+// centred across the top of a panel `width` twips wide.
+QLabel* NewPanelTitle(QWidget* parent, ControlArray<QLabel>& label1, int index,
+                      const QString& caption, int width);
+// The instructions under a panel's title, wrapped over as many lines as
+// their box holds.
+QLabel* NewInstructions(QWidget* parent, const QString& name, const QString& caption, int left,
+                        int top, int width, int height);
 // A plain container used as a strip or button bar.
 QWidget* NewBox(QWidget* parent, const QString& name, int left, int top, int width, int height);
 FlexGrid* NewGrid(QWidget* parent, const QString& name, int left, int top, int width, int height);
-// An invisible guide rectangle (an element of the window's Shape1 array).
-QFrame* NewGuideShape(QWidget* parent, int left, int top, int width, int height);
+// An invisible guide rectangle: element `index` of the window's Shape1 array.
+QFrame* NewGuideShape(QWidget* parent, ControlArray<QFrame>& shape1, int index, int left, int top,
+                      int width, int height);
 VbLine* NewLine(QWidget* parent, const QString& name, int x1, int y1, int x2, int y2);
 
 // The button bar of a list panel: a box of `width` x `height` holding

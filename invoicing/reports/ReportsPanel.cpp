@@ -8,10 +8,10 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <initializer_list>
 
 namespace {
 
@@ -30,20 +30,9 @@ constexpr int kDayStep = 240;
 ReportsPanel::ReportsPanel(frmMain& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
-    setObjectName(QStringLiteral("picReports"));
-    SetPanelLook(this);
-    Move(this, 0, 0, 12275, 6930);
-
-    QLabel* title =
-        NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Reports"), 0, 120, 12275, 375);
-    title->setFont(TitleFont());
-    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    SetArrayIndex(title, 15);
-    main.Label1.Add(15, title);
-
-    QFrame* guide = NewGuideShape(this, 150, 420, 11295, 6765);
-    SetArrayIndex(guide, 2);
-    main.Shape1.Add(2, guide);
+    SetUpPanel(this, QStringLiteral("picReports"), 0, 0, 12275, 6930);
+    NewPanelTitle(this, main.Label1, 15, QStringLiteral("Reports"), 12275);
+    NewGuideShape(this, main.Shape1, 2, 150, 420, 11295, 6765);
 
     // The Expand button sits above the chart's left edge, clear of the chart
     // whichever size the chart has.
@@ -79,58 +68,48 @@ ReportsPanel::ReportsPanel(frmMain& main, QWidget* parent)
     }
 
     picRepThisWeek = NewBox(Frame2, QStringLiteral("picRepThisWeek"), 60, 3060, 3465, 2115);
-    QLabel* weekCaption = NewLabel(picRepThisWeek, QStringLiteral("lblLabels"),
-                                   QStringLiteral("Invoices this week"), 30, 60, 3000, 255);
-    SetArrayIndex(weekCaption, 51);
-    main.lblLabels.Add(51, weekCaption);
+    NewArrayLabel(picRepThisWeek, main.lblLabels, QStringLiteral("lblLabels"), 51,
+                  QStringLiteral("Invoices this week"), 30, 60, 3000, 255);
     const char* const days[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                 "Friday", "Saturday", "Sunday"};
     for (int k = 0; k < 7; ++k) {
         const int rowTop = kDayTop + k * kDayStep;
-        QLabel* day = NewLabel(picRepThisWeek, QStringLiteral("lblLabels"),
-                               QString::fromUtf8(days[k]), 30, rowTop, 1245, 240);
-        SetArrayIndex(day, 52 + k);
-        main.lblLabels.Add(52 + k, day);
-        QLabel* count = NewLabel(picRepThisWeek, QStringLiteral("lblGuestDOW"), QStringLiteral("0"),
-                                 1320, rowTop, 1000, 240);
-        SetArrayIndex(count, k);
-        lblGuestDOW.Add(k, count);
+        NewArrayLabel(picRepThisWeek, main.lblLabels, QStringLiteral("lblLabels"), 52 + k,
+                      QString::fromUtf8(days[k]), 30, rowTop, 1245, 240);
+        NewArrayLabel(picRepThisWeek, lblGuestDOW, QStringLiteral("lblGuestDOW"), k,
+                      QStringLiteral("0"), 1320, rowTop, 1000, 240);
     }
 
-    cboGraphType = NewComboBox(this, QStringLiteral("cboGraphType"), 5100, 570, 2895, 315);
-    for (const char* type : {"Invoices this month", "Invoices per month", "Compare Item Sales"})
-        cboGraphType->AddItem(QString::fromUtf8(type));
-    QLabel* typeLabel = NewLabel(this, QStringLiteral("lblLabels"), QStringLiteral("View Graph:"),
-                                 3990, 630, 1065, 255, cboGraphType);
-    typeLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    SetArrayIndex(typeLabel, 40);
-    main.lblLabels.Add(40, typeLabel);
-
-    cboGraphStyle = NewComboBox(this, QStringLiteral("cboGraphStyle"), 9210, 570, 1845, 315);
-    for (const char* style :
-         {"3D Bar", "2D Bar", "3D Line", "2D Line", "3D Area", "2D Area", "3D Step", "2D Step"})
-        cboGraphStyle->AddItem(QString::fromUtf8(style));
-    QLabel* styleLabel = NewLabel(this, QStringLiteral("lblLabels"), QStringLiteral("Graph Style:"),
-                                  8100, 630, 1065, 255, cboGraphStyle);
-    styleLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    SetArrayIndex(styleLabel, 59);
-    main.lblLabels.Add(59, styleLabel);
+    // The graph choices: a list of fixed entries with its caption right-aligned before it.
+    auto newGraphChoice = [this, &main](const QString& name, int left, int width,
+                                        std::initializer_list<const char*> entries,
+                                        int captionIndex, const QString& caption, int captionLeft) {
+        VbComboBox* combo = NewComboBox(this, name, left, 570, width, 315);
+        for (const char* entry : entries)
+            combo->AddItem(QString::fromUtf8(entry));
+        NewArrayLabel(this, main.lblLabels, QStringLiteral("lblLabels"), captionIndex, caption,
+                      captionLeft, 630, 1065, 255, combo)
+            ->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        return combo;
+    };
+    cboGraphType =
+        newGraphChoice(QStringLiteral("cboGraphType"), 5100, 2895,
+                       {"Invoices this month", "Invoices per month", "Compare Item Sales"}, 40,
+                       QStringLiteral("View Graph:"), 3990);
+    cboGraphStyle = newGraphChoice(
+        QStringLiteral("cboGraphStyle"), 9210, 1845,
+        {"3D Bar", "2D Bar", "3D Line", "2D Line", "3D Area", "2D Area", "3D Step", "2D Step"}, 59,
+        QStringLiteral("Graph Style:"), 8100);
 
     picCompareProducts = NewBox(this, QStringLiteral("picCompareProducts"), 3960, 960, 7965, 405);
     cboReportFirstProduct =
         NewComboBox(picCompareProducts, QStringLiteral("cboReportFirstProduct"), 1080, 45, 2760);
-    QLabel* redLabel =
-        NewLabel(picCompareProducts, QStringLiteral("lblLabels"), QStringLiteral("Red Product:"), 0,
-                 90, 1050, 255, cboReportFirstProduct);
-    SetArrayIndex(redLabel, 24);
-    main.lblLabels.Add(24, redLabel);
+    NewArrayLabel(picCompareProducts, main.lblLabels, QStringLiteral("lblLabels"), 24,
+                  QStringLiteral("Red Product:"), 0, 90, 1050, 255, cboReportFirstProduct);
     cboReportSecondProduct =
         NewComboBox(picCompareProducts, QStringLiteral("cboReportSecondProduct"), 5160, 45, 2760);
-    QLabel* greenLabel =
-        NewLabel(picCompareProducts, QStringLiteral("lblLabels"), QStringLiteral("Green Product:"),
-                 3960, 90, 1170, 255, cboReportSecondProduct);
-    SetArrayIndex(greenLabel, 25);
-    main.lblLabels.Add(25, greenLabel);
+    NewArrayLabel(picCompareProducts, main.lblLabels, QStringLiteral("lblLabels"), 25,
+                  QStringLiteral("Green Product:"), 3960, 90, 1170, 255, cboReportSecondProduct);
     picCompareProducts->hide();
 
     c = new QChartView(new QChart(), this);

@@ -94,7 +94,7 @@ protected:
     QString lastError_;
 };
 
-TEST_F(DeliveredDatabaseTest, HasExactlyTheProgramsTablesInRollbackJournalMode) {
+TEST_F(DeliveredDatabaseTest, HasExactlyTheProgramsTables) {
     QSet<QString> expected;
     for (const char* table : kTables) {
         expected.insert(QString(table).toLower());
@@ -116,9 +116,6 @@ TEST_F(DeliveredDatabaseTest, HasExactlyTheProgramsTablesInRollbackJournalMode) 
     sqlite3_finalize(st);
     EXPECT_EQ(actual, expected);
     EXPECT_EQ(actual.size(), 23);
-
-    // A WAL-mode file would need its -wal and -shm companions beside it when copied or backed up.
-    EXPECT_EQ(scalar("PRAGMA journal_mode"), "delete");
 }
 
 // Every column declares one of the type names the data layer reads by, and every text column

@@ -373,7 +373,11 @@ TEST_F(LoadStep, GridsNarrowerThanTheirColumnsGetTheTitlesAndTableWidths) {
         ASSERT_EQ(grid.Cols(), int(g.columns.size()));
         for (int c = 0; c < grid.Cols(); ++c) {
             SCOPED_TRACE(c);
-            EXPECT_EQ(grid.TextMatrix(0, c), QString::fromUtf8(g.columns[c].title));
+            // The inventory refresh that ends the load titles the price column with the
+            // chosen price list.
+            const bool priceColumn = QString(g.name) == "gInventory" && c == 2;
+            EXPECT_EQ(grid.TextMatrix(0, c),
+                      priceColumn ? QString("Retail") : QString::fromUtf8(g.columns[c].title));
             EXPECT_EQ(grid.CellAlignment(0, c), g.columns[c].alignment);
             EXPECT_EQ(grid.ColWidth(c), g.columns[c].width);
         }

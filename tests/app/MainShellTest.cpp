@@ -281,6 +281,8 @@ TEST_F(MainShell, EveryMenuItemHasItsNameCaptionShortcutAndVisibility) {
 }
 
 TEST_F(MainShell, ShortcutKeysRunTheirMenuItems) {
+    // The handlers work on the open database, as after start-up.
+    ASSERT_TRUE(Main().Load());
     ShowWindow();
     QApplication::setActiveWindow(&Main());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
@@ -363,6 +365,8 @@ TEST_F(MainShell, ToolbarHasTenNumberedButtonsWithKeysAndCaptions) {
 }
 
 TEST_F(MainShell, ClickingEachVisibleButtonRunsItsMenuItem) {
+    // The handlers work on the open database, as after start-up.
+    ASSERT_TRUE(Main().Load());
     ShowWindow();
     const std::pair<int, const char*> cases[] = {
         {1, "mnuReservationAdd"}, {3, "mnuListInvoices"}, {4, "mnuViewInventory"},
@@ -388,6 +392,8 @@ TEST_F(MainShell, FindDropDownEntriesRunFindCustomerAndFindInvoice) {
 }
 
 TEST_F(MainShell, DispatchComparesKeysExactlyAndIgnoresUnknownOnes) {
+    // The handlers work on the open database, as after start-up.
+    ASSERT_TRUE(Main().Load());
     const struct {
         bool dropDown;
         const char* key;

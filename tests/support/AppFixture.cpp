@@ -76,3 +76,8 @@ Variant AppFixture::Scalar(const QString& sql, const QList<Variant>& params) {
     }
     return rs.Fields(0);
 }
+
+qint64 AppFixture::Insert(const QString& sql, const QList<Variant>& params) {
+    OpenDatabase().Execute(sql, params);
+    return OpenDatabase().LastInsertId();
+}

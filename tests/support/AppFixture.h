@@ -27,6 +27,8 @@ protected:
 
     // Rows of a query on the open connection, every field as text (Null as "<null>").
     QList<QStringList> Rows(const QString& sql, const QList<Variant>& params = {});
+    // Runs an INSERT on the open connection and gives the new row's id.
+    qint64 Insert(const QString& sql, const QList<Variant>& params = {});
     // The single value of a one-row, one-column query.
     Variant Scalar(const QString& sql, const QList<Variant>& params = {});
 
