@@ -265,7 +265,6 @@ void NewInvoicePanel::cmdCancelInvoice_Click() {}
 
 void NewInvoicePanel::cmdCloseInvoice_Click() {}
 
-void NewInvoicePanel::cboPriceList_Click() {}
 
 void NewInvoicePanel::gNewInvoice_DblClick() {}
 

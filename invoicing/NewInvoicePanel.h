@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Currency.h"
+
 #include <QWidget>
 
 class frmMain;
@@ -36,6 +38,11 @@ public:
     void cmdCancelInvoice_Click();
     void cmdCloseInvoice_Click();
     void cboPriceList_Click();
+
+    // Invoice lines and totals (NewInvoiceLines.cpp).
+    bool AddNewOrderItemToDB(qint32 ItemID, qint32 Quantity, double Discount, bool Warranty,
+                             Currency Price);
+    void RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID);
     void gNewInvoice_DblClick();
     void lblInvoiceDate_Change();
     void dtShippedDate_Change();
