@@ -197,6 +197,7 @@ void frmMain::Form_Load() {
         WizardShowWelcome = true;
         WebWizardShowWelcome = true;
         MailWizardShowWelcome = true;
+        BookingNights = 0;
     });
 
     // Each selection runs the chart's change handler.

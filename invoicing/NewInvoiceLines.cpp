@@ -1,9 +1,170 @@
 #include "invoicing/NewInvoicePanel.h"
 
-void NewInvoicePanel::cboPriceList_Click() {}
+#include "app/Globals.h"
+#include "app/ListConventions.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/LocaleProfile.h"
+#include "platform/VbComboBox.h"
+#include "platform/VbConv.h"
 
-bool NewInvoicePanel::AddNewOrderItemToDB(qint32, qint32, double, bool, Currency) {
-    return false;
+#include <QLabel>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Column order of the line grid.
+enum LineColumn { colQty, colNumber, colName, colPrice, colTaxRate, colSubTotal };
+
+const std::vector<FlexAlignment> kLineAlignments = {
+    flexAlignCenterCenter, flexAlignLeftCenter, flexAlignLeftCenter,
+    flexAlignRightCenter,  flexAlignLeftCenter, flexAlignRightCenter,
+};
+
+// The value a currency-formatted cell shows: the locale's currency decimals,
+// halves rounded away from zero as the formatting does, so that the total is
+// the sum of what the user reads in the Sub-Total column.
+Currency AsShown(Currency value) {
+    const int digits = std::clamp(CurrentLocale().currencyDigits, 0, 4);
+    std::int64_t step = 1;
+    for (int i = digits; i < 4; ++i)
+        step *= 10;
+    const std::int64_t raw = value.raw();
+    std::int64_t whole = raw / step;
+    const std::int64_t rest = raw % step;
+    if (rest != 0 && (rest < 0 ? -rest : rest) * 2 >= step)
+        whole += raw < 0 ? -1 : 1;
+    return Currency::fromRaw(whole * step);
 }
 
-void NewInvoicePanel::RefreshNewInvoiceItemsList(int, qint64) {}
+Currency CurrencyOrZero(const Variant& value) {
+    return value.isNull() ? Currency() : CCur(value);
+}
+
+// The unit price times the quantity, the line's own tax added when it has one.
+Currency LineSubTotal(std::int64_t quantity, Currency amount, const Variant& taxPercentage) {
+    const double percentage = taxPercentage.isNull() ? 0.0 : CDbl(taxPercentage);
+    if (percentage <= 0)
+        return amount * quantity;
+    const double price = amount.toDouble();
+    const Currency unit = Currency::fromDouble(price + price * percentage / 100);
+    return unit * quantity;
+}
+
+// The amount charged per unit: the customer's discount is worked out in
+// floating point and brought to currency before it is taken off the price.
+Currency LineAmount(Currency price, double discount, bool warranty) {
+    if (warranty)
+        return Currency();
+    return price - Currency::fromDouble(price.toDouble() * discount / 100);
+}
+
+} // namespace
+
+void NewInvoicePanel::cboPriceList_Click() {
+    // Only the title changes here: the chosen list prices the lines added later.
+    gNewInvoice->setTextMatrix(0, colPrice, cboPriceList->Text());
+    RefreshNewInvoiceItemsList(1, 0);
+}
+
+bool NewInvoicePanel::AddNewOrderItemToDB(qint32 ItemID, qint32 Quantity, double Discount,
+                                          bool Warranty, Currency Price) {
+    Connection& db = DbConnection();
+    // Stock and line change together or not at all. A caller that already
+    // holds a transaction (adding a whole group) keeps it for all its lines.
+    std::optional<DbTransaction> transaction;
+    if (!db.InTransaction())
+        transaction.emplace(db);
+
+    const Recordset stock =
+        db.OpenRecordset(QStringLiteral("SELECT noinstock FROM item WHERE id = ?"), {ItemID});
+    if (!stock.EOF()) {
+        const Variant inStock = stock.Fields(0);
+        if (!inStock.isNull() && Quantity > CLng(inStock))
+            return false;
+    }
+
+    const Recordset existing = db.OpenRecordset(
+        QStringLiteral("SELECT id, quantity FROM invoiceline WHERE invoiceid = ? AND itemid = ?"),
+        {CurrentInvoiceID, ItemID});
+    const QString takeFromStock =
+        QStringLiteral("UPDATE item SET noinstock = noinstock - ? WHERE id = ?");
+    if (!existing.EOF()) {
+        // One line per item: the second add raises the quantity and keeps the
+        // price the line was made with.
+        const Variant lineQuantity = existing.Fields(QStringLiteral("quantity"));
+        const qint64 quantity = (lineQuantity.isNull() ? 0 : CLng(lineQuantity)) + Quantity;
+        db.Execute(takeFromStock, {Quantity, ItemID});
+        db.Execute(QStringLiteral("UPDATE invoiceline SET quantity = ? WHERE id = ?"),
+                   {quantity, existing.Fields(QStringLiteral("id"))});
+    } else {
+        const Recordset item = db.OpenRecordset(
+            QStringLiteral("SELECT item.id, [number], item.name, taxrate.percentage, "
+                           "taxrate.name AS tname, description FROM item, taxrate "
+                           "WHERE item.taxrateid = taxrate.id AND item.id = ?"),
+            {ItemID});
+        // Without its tax-rate row an item cannot go on an invoice.
+        if (!item.EOF()) {
+            TableRecordset line = db.OpenTable(QStringLiteral("InvoiceLine"));
+            line.AddNew();
+            line.SetField(QStringLiteral("ItemID"), ItemID);
+            line.SetField(QStringLiteral("InvoiceID"), CurrentInvoiceID);
+            line.SetField(QStringLiteral("Quantity"), Quantity);
+            line.SetField(QStringLiteral("Amount"), LineAmount(Price, Discount, Warranty));
+            line.SetField(QStringLiteral("Description"),
+                          item.Fields(QStringLiteral("description")));
+            line.SetField(QStringLiteral("Number"), item.Fields(QStringLiteral("number")));
+            line.SetField(QStringLiteral("Name"), item.Fields(QStringLiteral("name")));
+            line.SetField(QStringLiteral("TaxRateName"), item.Fields(QStringLiteral("tname")));
+            line.SetField(QStringLiteral("TaxRatePercentage"),
+                          item.Fields(QStringLiteral("percentage")));
+            line.Update();
+            line.Close();
+            db.Execute(takeFromStock, {Quantity, ItemID});
+        }
+    }
+    if (transaction)
+        transaction->Commit();
+
+    RefreshNewInvoiceItemsList(1, 0);
+    return true;
+}
+
+void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID) {
+    // No ORDER BY: the lines come in the order the database keeps them.
+    const ListQuery query{
+        QStringLiteral("SELECT id, quantity, number, name, amount, taxratename, "
+                       "taxratepercentage FROM invoiceline WHERE invoiceid = ? "),
+        QString(),
+        {CurrentInvoiceID},
+        QStringLiteral("id"),
+    };
+
+    Currency total;
+    auto writeCells = [&total](const DbReader& record, FlexGrid& grid, int row) {
+        const std::int64_t quantity = record.Long(1);
+        const Currency amount = CurrencyOrZero(record.Fields(4));
+        const Currency subTotal = LineSubTotal(quantity, amount, record.Fields(6));
+        grid.setTextMatrix(row, colQty, record.Text(1));
+        grid.setTextMatrix(row, colNumber, record.Text(2));
+        grid.setTextMatrix(row, colName, record.Text(3));
+        grid.setTextMatrix(row, colPrice, FormatCurrency(Variant(amount)));
+        grid.setTextMatrix(row, colTaxRate,
+                           record.Text(5) + QStringLiteral(" (") + record.Text(6) +
+                               QStringLiteral("%)"));
+        grid.setTextMatrix(row, colSubTotal, FormatCurrency(Variant(subTotal)));
+        total += AsShown(subTotal);
+    };
+    RefreshList(*gNewInvoice, query, kLineAlignments, {}, writeCells, SelectRow, SelectID);
+
+    Currency second;
+    if (SecondaryTaxEnable) {
+        if (SecondaryTaxPercentage != 0)
+            second = Currency::fromDouble(total.toDouble() * SecondaryTaxPercentage / 100);
+        total += second;
+    }
+    // The header save stores this caption as the invoice's secondary tax.
+    lblSecondTax->setText(FormatCurrency(Variant(second)));
+    lblTotal->setText(FormatCurrency(Variant(total)));
+}

@@ -1,19 +1,33 @@
 #include "NewInvoicePanel.h"
 
+#include "app/Globals.h"
 #include "app/frmMain.h"
+#include "app/modMain.h"
+#include "customers/CustomerGlobals.h"
+#include "customers/frmResCustSearch.h"
+#include "platform/Database.h"
 #include "platform/DesignControls.h"
 #include "platform/ErrorGuard.h"
 #include "platform/FlexGrid.h"
+#include "platform/LocaleProfile.h"
+#include "platform/Modal.h"
+#include "platform/MsgBox.h"
 #include "platform/NullableDatePicker.h"
 #include "platform/Twips.h"
 #include "platform/VbComboBox.h"
+#include "platform/VbConv.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QSignalBlocker>
+#include <utility>
 
 namespace {
 
@@ -241,11 +255,245 @@ NewInvoicePanel::NewInvoicePanel(frmMain& main, QWidget* parent)
     events.OnGotFocus(txtBarcode, [this] { RunHandler([this] { txtBarcode_GotFocus(); }); });
 }
 
-void NewInvoicePanel::mnuReservationAdd_Click() {}
+// --- Opening the panel ----------------------------------------------------------
 
-void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {}
+namespace {
 
-void NewInvoicePanel::cmdNewInvoiceCustReset_Click() {}
+// Gives a date picker the user's short-date picture. Only the display changes,
+// so the picker must not report it as the user's edit.
+void ShowShortDates(NullableDatePicker& picker) {
+    // The short-date picture the locale information gives (LOCALE_SSHORTDATE).
+    QString picture = CurrentLocale().shortDatePicture;
+    if (picture.isEmpty())
+        return;
+    if (!picture.contains(QLatin1String("yyyy")))
+        picture.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    const QSignalBlocker quiet(picker.dateEdit());
+    picker.dateEdit()->setDisplayFormat(picture);
+}
+
+// The whole-number value of an invoice number typed as digits only ("00041"
+// is 41); false for anything else ("A-17", "", "4 1").
+bool NumericInvoiceNo(const QString& text, qint64* value) {
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || digits.size() > 18)
+        return false;
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return false;
+    *value = digits.toLongLong();
+    return true;
+}
+
+// The first number from `counter` on that no invoice carries yet, so that a
+// counter set back (or an invoice left open when the program ended) never
+// hands out a number twice.
+qint64 FirstFreeInvoiceNo(Connection& db, qint64 counter) {
+    QSet<qint64> taken;
+    DbReader reader = db.OpenReader(QStringLiteral("SELECT InvoiceNo FROM invoice"));
+    while (reader.Read()) {
+        qint64 value = 0;
+        if (NumericInvoiceNo(reader.Text(0), &value) && value >= counter)
+            taken.insert(value);
+    }
+    qint64 number = counter;
+    while (taken.contains(number))
+        ++number;
+    return number;
+}
+
+// The current moment as the database stores it: whole seconds.
+QDateTime CurrentMoment() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QTime time = now.time();
+    return MakeDate(now.date(), QTime(time.hour(), time.minute(), time.second()));
+}
+
+} // namespace
+
+void NewInvoicePanel::mnuReservationAdd_Click() {
+    ShowPanel(0);
+
+    cboPriceList->Clear();
+    Recordset rs = DbConnection().OpenRecordset(
+        QStringLiteral("SELECT id, name FROM PriceList ORDER BY name"));
+    while (!rs.EOF()) {
+        cboPriceList->AddItem(NullToString(rs.Fields("name")));
+        cboPriceList->setItemData(cboPriceList->NewIndex(), rs.Fields("id").toLong());
+        rs.MoveNext();
+    }
+    // Choosing the first list titles the price column and refreshes the lines.
+    if (cboPriceList->ListCount() > 0)
+        cboPriceList->setListIndex(0);
+
+    if (CurrentInvoiceID != -1) {
+        m_main.Label1(1)->setText(QStringLiteral("Edit Invoice"));
+        EditInvoice();
+    } else {
+        m_main.Label1(1)->setText(QStringLiteral("New Invoice"));
+        CreateNewInvoice();
+    }
+}
+
+void NewInvoicePanel::CreateNewInvoice() {
+    for (QLineEdit* box :
+         {txtFirstname, txtLastname, txtAddress1, txtAddress2, txtCity, txtState, txtPostcode,
+          txtCountry, txtPhone, txtFax, txtEmail, txtBusinessName, txtAmountPayed})
+        box->clear();
+    txtNotes->clear();
+
+    txtDiscount->setText(QStringLiteral("0"));
+    if (cboPaymentMethod->ListCount() > 0)
+        cboPaymentMethod->setListIndex(0);
+    chkWarrantyInvoice->setChecked(false);
+
+    const QDateTime created = CurrentMoment();
+    ShowShortDates(*lblInvoiceDate);
+    lblInvoiceDate->setValue(Variant(created));
+
+    Connection& db = DbConnection();
+    const Recordset counter =
+        db.OpenRecordset(QStringLiteral("SELECT invoiceno FROM NextInvoiceNo"));
+    const qint64 next = counter.Fields("invoiceno").toLong();
+    const qint64 number = FirstFreeInvoiceNo(db, next);
+    lblInvoiceNo->setText(Format(Variant(number), QStringLiteral("00000")));
+
+    ShowShortDates(*dtShippedDate);
+    dtShippedDate->setValue(Variant::Null());
+    chkPaid->setChecked(false);
+
+    CurrentCustomerID = -1;
+
+    {
+        DbTransaction transaction(db);
+        if (number != next)
+            db.Execute(QStringLiteral("UPDATE NextInvoiceNo SET invoiceno = ?"), {Variant(number)});
+        TableRecordset invoice = db.OpenTable(QStringLiteral("Invoice"));
+        invoice.AddNew();
+        invoice.SetField(QStringLiteral("SubmittedDate"), Variant(created));
+        invoice.SetField(QStringLiteral("InvoiceNo"), Variant(lblInvoiceNo->text()));
+        invoice.SetField(QStringLiteral("StockReturned"), Variant(false));
+        invoice.Update();
+        const qint32 id = invoice.Fields(QStringLiteral("ID")).toInt32();
+        invoice.Close();
+        transaction.Commit();
+        CurrentInvoiceID = id;
+    }
+
+    const QString zero = FormatCurrency(Variant(Currency()));
+    lblTotal->setText(zero);
+    lblSecondTax->setText(zero);
+
+    gNewInvoice->setRows(1);
+    gNewInvoice->setRow(0);
+    gNewInvoice->setCol(0);
+    gNewInvoice->setColSel(gNewInvoice->Cols() - 1);
+
+    txtFirstname->setFocus();
+}
+
+void NewInvoicePanel::EditInvoice() {
+    Connection& db = DbConnection();
+    const Recordset owner = db.OpenRecordset(
+        QStringLiteral("SELECT customerid FROM invoice WHERE id = ?"), {Variant(CurrentInvoiceID)});
+    if (owner.EOF())
+        return;
+
+    const Variant customer = owner.Fields("customerid");
+    CurrentCustomerID = customer.isNull() ? -1 : customer.toInt32();
+    LoadCustomerDetailsIntoInvoice(CurrentCustomerID);
+
+    const Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT id, WarrantyInvoice, StockReturned, notes, submitteddate, "
+                       "invoiceno, paymentmethod, shippeddate, paid FROM invoice WHERE id = ?"),
+        {Variant(CurrentInvoiceID)});
+    if (!rs.EOF()) {
+        auto isTrue = [](const Variant& value) { return !value.isNull() && value.toBool(); };
+        chkWarrantyInvoice->setChecked(isTrue(rs.Fields("WarrantyInvoice")));
+        // Read with the others; nothing on the panel depends on it.
+        (void)rs.Fields("StockReturned");
+        txtAmountPayed->clear();
+        txtNotes->setPlainText(NullToString(rs.Fields("notes")));
+        SelectComboByText(*cboPaymentMethod, NullToString(rs.Fields("paymentmethod")));
+        lblInvoiceNo->setText(NullToString(rs.Fields("invoiceno")));
+
+        ShowShortDates(*lblInvoiceDate);
+        const Variant submitted = rs.Fields("submitteddate");
+        if (!submitted.isNull())
+            lblInvoiceDate->setValue(submitted);
+
+        ShowShortDates(*dtShippedDate);
+        dtShippedDate->setValue(rs.Fields("shippeddate"));
+        chkPaid->setChecked(isTrue(rs.Fields("paid")));
+    }
+
+    RefreshNewInvoiceItemsList(1, 0);
+    txtFirstname->setFocus();
+}
+
+void NewInvoicePanel::LoadCustomerDetailsIntoInvoice(qint32 CustomerID) {
+    const Recordset rs = DbConnection().OpenRecordset(
+        QStringLiteral("SELECT ID, FirstName, LastName, Address1, Address2, City, State, "
+                       "PostCode, Country, Phone, Fax, Email, SubmittedDate, BusinessName, "
+                       "Discount, PriceListID FROM Customer WHERE ID = ?"),
+        {Variant(CustomerID)});
+
+    const std::pair<QLineEdit*, const char*> boxes[] = {
+        {txtFirstname, "FirstName"}, {txtLastname, "LastName"},
+        {txtAddress1, "Address1"},   {txtAddress2, "Address2"},
+        {txtCity, "City"},           {txtState, "State"},
+        {txtPostcode, "PostCode"},   {txtCountry, "Country"},
+        {txtPhone, "Phone"},         {txtFax, "Fax"},
+        {txtEmail, "Email"},         {txtBusinessName, "BusinessName"},
+    };
+    if (rs.EOF()) {
+        for (const auto& [box, column] : boxes)
+            box->clear();
+        txtDiscount->setText(QStringLiteral("0"));
+        SelectComboByItemData(*cboPriceList, qint64(1));
+        return;
+    }
+
+    for (const auto& [box, column] : boxes)
+        box->setText(NullToString(rs.Fields(QString::fromLatin1(column))));
+    const Variant discount = rs.Fields("Discount");
+    txtDiscount->setText(discount.isNull() ? QStringLiteral("0") : discount.toString());
+    const Variant priceList = rs.Fields("PriceListID");
+    SelectComboByItemData(*cboPriceList, priceList.isNull() ? qint64(1) : priceList.toLong());
+}
+
+void NewInvoicePanel::ResetCustomerForm() {
+    for (QLineEdit* box : {txtFirstname, txtLastname, txtAddress1, txtAddress2, txtCity, txtState,
+                           txtPostcode, txtCountry, txtPhone, txtFax, txtEmail, txtBusinessName})
+        box->clear();
+}
+
+void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
+    SelectedCustomerID = -1;
+    {
+        // The search runs before the dialog is shown, so a search that finds
+        // nobody says so before the dialog appears.
+        frmResCustSearch search(&m_main);
+        search.txtFirstname->setText(txtFirstname->text());
+        search.txtLastname->setText(txtLastname->text());
+        search.RefreshCustomerScreen(1, 0);
+        ShowModal(&search);
+    }
+    if (SelectedCustomerID == -1)
+        return;
+    CurrentCustomerID = SelectedCustomerID;
+    LoadCustomerDetailsIntoInvoice(CurrentCustomerID);
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::cmdNewInvoiceCustReset_Click() {
+    if (MsgBox(QStringLiteral("Clear customer details?"), vbYesNo) != vbYes)
+        return;
+    // The next header save inserts a new customer from whatever the boxes then
+    // hold; the previous customer's row stays as it was.
+    ResetCustomerForm();
+    CurrentCustomerID = -1;
+}
 
 void NewInvoicePanel::cmdAddBarCodeItem_Click() {}
 
@@ -265,52 +513,7 @@ void NewInvoicePanel::cmdCancelInvoice_Click() {}
 
 void NewInvoicePanel::cmdCloseInvoice_Click() {}
 
-
 void NewInvoicePanel::gNewInvoice_DblClick() {}
-
-void NewInvoicePanel::lblInvoiceDate_Change() {}
-
-void NewInvoicePanel::dtShippedDate_Change() {}
-
-void NewInvoicePanel::txtFirstname_LostFocus() {}
-
-void NewInvoicePanel::txtLastname_LostFocus() {}
-
-void NewInvoicePanel::txtBusinessName_LostFocus() {}
-
-void NewInvoicePanel::txtAddress1_LostFocus() {}
-
-void NewInvoicePanel::txtAddress2_LostFocus() {}
-
-void NewInvoicePanel::txtCity_LostFocus() {}
-
-void NewInvoicePanel::txtState_LostFocus() {}
-
-void NewInvoicePanel::txtPostcode_LostFocus() {}
-
-void NewInvoicePanel::txtCountry_LostFocus() {}
-
-void NewInvoicePanel::txtPhone_LostFocus() {}
-
-void NewInvoicePanel::txtFax_LostFocus() {}
-
-void NewInvoicePanel::txtEmail_LostFocus() {}
-
-void NewInvoicePanel::txtNotes_LostFocus() {}
-
-void NewInvoicePanel::txtDiscount_LostFocus() {}
-
-void NewInvoicePanel::txtAmountPayed_LostFocus() {}
-
-void NewInvoicePanel::lblInvoiceNo_LostFocus() {}
-
-void NewInvoicePanel::cboPaymentMethod_LostFocus() {}
-
-void NewInvoicePanel::cboPriceList_LostFocus() {}
-
-void NewInvoicePanel::chkPaid_LostFocus() {}
-
-void NewInvoicePanel::chkWarrantyInvoice_LostFocus() {}
 
 void NewInvoicePanel::txtBarcode_GotFocus() {}
 

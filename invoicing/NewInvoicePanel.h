@@ -26,6 +26,21 @@ public:
     // Menu Invoices > "&New Invoice" (also the toolbar and the history panel).
     void mnuReservationAdd_Click();
 
+    // Opening the panel: a fresh invoice numbered from the counter, or the
+    // current invoice loaded for editing. Filling the panel saves nothing.
+    void CreateNewInvoice();
+    void EditInvoice();
+    // Fills the customer boxes, the discount and the price list from the
+    // customer; an unknown id (also -1) empties them and chooses price list 1.
+    void LoadCustomerDetailsIntoInvoice(qint32 CustomerID);
+    // Empties the twelve customer boxes and nothing else.
+    void ResetCustomerForm();
+
+    // The one header save (InvoiceHeader.cpp): inserts the customer on the
+    // first save of an invoice, updates it afterwards, then rewrites the
+    // invoice header; one transaction. Database failures reach the caller.
+    void UpdateInvoiceEdit();
+
     void cmdNewInvoiceCustSearch_Click();
     void cmdNewInvoiceCustReset_Click();
     void cmdAddBarCodeItem_Click();

@@ -19,8 +19,8 @@ QUrl UrlFor(const QString& target) {
     return QUrl::fromLocalFile(target);
 }
 
-QString Encoded(const QString& text) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+QString Encoded(const QString& text, const QByteArray& keep = {}) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
 }
 
 bool Perform(const ShellRequest& request) {
@@ -51,7 +51,9 @@ bool ShellOpen(const QString& target) {
 }
 
 QString BuildMailto(const QString& address, const QString& subject, const QString& body) {
-    QString url = QStringLiteral("mailto:") + address;
+    // The address keeps "@" and the separators an address list uses; anything
+    // that would end it early or change the link ("?", "#", "%", blanks) is encoded.
+    QString url = QStringLiteral("mailto:") + Encoded(address.trimmed(), "@!$'()*+,;");
     QStringList fields;
     if (!subject.isEmpty())
         fields << QStringLiteral("subject=") + Encoded(subject);

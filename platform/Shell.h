@@ -16,7 +16,8 @@ bool ShellOpen(const QString& target);
 
 // "mailto:" + address, then "?subject=..." and "&body=..." when given, with
 // every character but letters, digits and "-._~" percent-encoded as UTF-8
-// (spaces as %20) and line breaks in the body sent as %0D%0A.
+// (spaces as %20) and line breaks in the body sent as %0D%0A. The address also
+// keeps "@" and the separators of an address list ("!$'()*+,;").
 QString BuildMailto(const QString& address, const QString& subject = QString(),
                     const QString& body = QString());
 

@@ -262,7 +262,7 @@ TEST(FileDialogScript, SurprisesFailTheTest) {
         "File dialog answers never asked for: Save \"/tmp/never.csv\"");
 }
 
-TEST(Mailto, AddressKeptSubjectAndBodyPercentEncoded) {
+TEST(Mailto, AddressSubjectAndBodyPercentEncoded) {
     const struct {
         const char* address;
         const char* subject;
@@ -279,6 +279,9 @@ TEST(Mailto, AddressKeptSubjectAndBodyPercentEncoded) {
         {"a@b.org", "Zürich €", "", "mailto:a@b.org?subject=Z%C3%BCrich%20%E2%82%AC"},
         {"a@b.org", "", "line1\nline2\r\nline3", "mailto:a@b.org?body=line1%0D%0Aline2%0D%0Aline3"},
         {"a@b.org", "safe-._~", "", "mailto:a@b.org?subject=safe-._~"},
+        {" o'brien+shop@b.org ", "", "", "mailto:o'brien+shop@b.org"},
+        {"a b@x.org?subject=x#y%", "", "", "mailto:a%20b@x.org%3Fsubject%3Dx%23y%25"},
+        {"a@b.org,c@d.org", "", "", "mailto:a@b.org,c@d.org"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BuildMailto(c.address, QString::fromUtf8(c.subject), QString::fromUtf8(c.body)),

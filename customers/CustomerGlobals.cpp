@@ -1,0 +1,5 @@
+#include "CustomerGlobals.h"
+
+// -1 until an opener says otherwise: no customer to edit, none chosen.
+qint32 EditCustomerID = -1;
+qint32 SelectedCustomerID = -1;

@@ -1,0 +1,230 @@
+#include "frmCustomer.h"
+
+#include "CustomerGlobals.h"
+#include "app/Globals.h"
+#include "app/modMain.h"
+#include "platform/Database.h"
+#include "platform/DesignControls.h"
+#include "platform/ErrorGuard.h"
+#include "platform/MsgBox.h"
+#include "platform/Shell.h"
+#include "platform/Twips.h"
+#include "platform/VbConv.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kClientWidth = 6555;
+constexpr int kClientHeight = 4140;
+
+// Left edges of the two columns of labels and boxes.
+constexpr int kLabelLeft = 120;
+constexpr int kBoxLeft = 1440;
+constexpr int kRightLabelLeft = 3390;
+constexpr int kRightBoxLeft = 4440;
+
+constexpr int kShortBox = 1815;
+constexpr int kRightBox = 1935;
+constexpr int kLongBox = 4935;
+
+// Row n's box top; its label sits 30 twips lower, level with the box's text.
+constexpr int RowTop(int n) {
+    return 120 + 360 * n;
+}
+
+const QString kLoadQuery =
+    QStringLiteral("SELECT ID, fax, FirstName, LastName, Address1, Address2, City, State, "
+                   "PostCode, Country, Phone, Email, BusinessName, Discount FROM Customer "
+                   "WHERE ID = ?");
+
+const QString kUpdate = QStringLiteral(
+    "UPDATE Customer SET FirstName = ?, LastName = ?, Address1 = ?, Address2 = ?, City = ?, "
+    "State = ?, PostCode = ?, Country = ?, Phone = ?, Email = ?, Fax = ?, Discount = ?, "
+    "BusinessName = ? WHERE ID = ?;");
+
+} // namespace
+
+frmCustomer::frmCustomer(QWidget* parent)
+    : VbDialog(parent) {
+    setObjectName(QStringLiteral("frmCustomer"));
+    setWindowTitle(QStringLiteral("Customer Details"));
+    setFont(DesignFont());
+    buildForm();
+    Form_Load();
+}
+
+// Boxes are built in tab order; each label follows its box so that it can
+// name it as its buddy.
+void frmCustomer::buildForm() {
+    SetWidth(this, kClientWidth);
+    SetHeight(this, kClientHeight);
+
+    int nextLabel = 0;
+    const auto box = [this, &nextLabel](QLineEdit*& target, const QString& name,
+                                        const QString& caption, bool right, int row, int width) {
+        target = NewTextBox(this, name, right ? kRightBoxLeft : kBoxLeft, RowTop(row), width);
+        NewArrayLabel(this, lblLabels, QStringLiteral("lblLabels"), nextLabel++, caption,
+                      right ? kRightLabelLeft : kLabelLeft, RowTop(row) + 30,
+                      right ? kRightBoxLeft - kRightLabelLeft - 60 : kBoxLeft - kLabelLeft - 60,
+                      255, target);
+    };
+
+    box(txtFirstname, QStringLiteral("txtFirstname"), QStringLiteral("First Name:"), false, 0,
+        kShortBox);
+    box(txtLastname, QStringLiteral("txtLastname"), QStringLiteral("Last Name:"), true, 0,
+        kRightBox);
+    box(txtBusinessName, QStringLiteral("txtBusinessName"), QStringLiteral("Business Name:"), false,
+        1, kLongBox);
+    box(txtAddress1, QStringLiteral("txtAddress1"), QStringLiteral("Address:"), false, 2, kLongBox);
+    box(txtAddress2, QStringLiteral("txtAddress2"), QStringLiteral("Address:"), false, 3, kLongBox);
+    box(txtCity, QStringLiteral("txtCity"), QStringLiteral("City:"), false, 4, kShortBox);
+    box(txtState, QStringLiteral("txtState"), QStringLiteral("State:"), true, 4, kRightBox);
+    box(txtCountry, QStringLiteral("txtCountry"), QStringLiteral("Country:"), false, 5, kShortBox);
+    txtPostcode =
+        NewTextBox(this, QStringLiteral("txtPostcode"), kRightBoxLeft, RowTop(5), kRightBox);
+    lblPostCode = NewLabel(this, QStringLiteral("lblPostCode"), QStringLiteral("Zip/Post Code:"),
+                           kRightLabelLeft, RowTop(5) + 30, kRightBoxLeft - kRightLabelLeft - 60,
+                           255, txtPostcode);
+    box(txtPhone, QStringLiteral("txtPhone"), QStringLiteral("Phone:"), false, 6, kShortBox);
+    box(txtEmail, QStringLiteral("txtEmail"), QStringLiteral("Email:"), false, 7, 3615);
+    box(txtFax, QStringLiteral("txtFax"), QStringLiteral("Fax:"), false, 8, kShortBox);
+
+    cmdOk = NewButton(this, QStringLiteral("cmdOk"), QStringLiteral("OK"), 4020, 3600, 1095, 375);
+    cmdCancel = NewButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), 5280, 3600,
+                          1095, 375);
+    SetDefaultButton(cmdOk);
+    SetCancelButton(cmdCancel);
+
+    box(txtDiscount, QStringLiteral("txtDiscount"), QStringLiteral("Discount:"), true, 8, 735);
+    lblPercent = NewLabel(this, QStringLiteral("lblPercent"), QStringLiteral("%"), 5235,
+                          RowTop(8) + 30, 255, 255);
+
+    // The e-mail link: dark blue, with the hand pointer of a link.
+    lblEmail = NewLabel(this, QStringLiteral("lblEmail"), QStringLiteral("Email"), 5160,
+                        RowTop(7) + 30, 615, 255);
+    QPalette linkColours = lblEmail->palette();
+    linkColours.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    lblEmail->setPalette(linkColours);
+    lblEmail->setCursor(Qt::PointingHandCursor);
+    lblEmail->installEventFilter(this);
+
+    ConnectHandler(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    ConnectHandler(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+// A label has no Click of its own: a left-button release over it is one.
+bool frmCustomer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblEmail && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            lblEmail->rect().contains(mouse->position().toPoint())) {
+            RunHandler([this] { lblEmail_Click(); });
+            return true;
+        }
+    }
+    return VbDialog::eventFilter(watched, event);
+}
+
+void frmCustomer::Form_Load() {
+    if (EditCustomerID == -1) {
+        txtDiscount->setText(QStringLiteral("0"));
+        return;
+    }
+    SQLText = kLoadQuery;
+    Recordset rs = DbConnection().OpenRecordset(SQLText, {Variant(EditCustomerID)});
+    // A customer deleted meanwhile leaves every box empty, the discount too.
+    if (rs.EOF())
+        return;
+    const struct {
+        QLineEdit* box;
+        const char* column;
+    } fields[] = {
+        {txtFax, "fax"},           {txtFirstname, "FirstName"}, {txtLastname, "LastName"},
+        {txtAddress1, "Address1"}, {txtAddress2, "Address2"},   {txtCity, "City"},
+        {txtState, "State"},       {txtPostcode, "PostCode"},   {txtCountry, "Country"},
+        {txtPhone, "Phone"},       {txtEmail, "Email"},         {txtBusinessName, "BusinessName"},
+    };
+    for (const auto& field : fields)
+        field.box->setText(NullToString(rs[QString::fromLatin1(field.column)]));
+    const Variant discount = rs[QStringLiteral("Discount")];
+    // Shown in the user's number format, so OK reads it back the same way.
+    txtDiscount->setText(discount.isNull() ? QStringLiteral("0") : NullToString(discount));
+}
+
+void frmCustomer::cmdOk_Click() {
+    // The only check: a discount that is not a number in the user's format
+    // (empty text included) becomes 0.
+    double discount = 0;
+    if (!TryParseLocaleNumber(txtDiscount->text(), &discount)) {
+        discount = 0;
+        txtDiscount->setText(QStringLiteral("0"));
+    }
+
+    try {
+        saveCustomer(discount);
+    } catch (const DbError& error) {
+        // Nothing was written (one transaction); the dialog stays open so
+        // that the user can shorten what the database refused.
+        MsgBox(QStringLiteral("The customer could not be saved, so nothing was changed. ") +
+                   error.message(),
+               vbCritical);
+        return;
+    }
+    setResult(QDialog::Accepted);
+    Unload();
+}
+
+void frmCustomer::saveCustomer(double discount) {
+    Connection& db = DbConnection();
+    DbTransaction transaction(db);
+    if (EditCustomerID != -1) {
+        SQLText = kUpdate;
+        db.Execute(SQLText,
+                   {txtFirstname->text(), txtLastname->text(), txtAddress1->text(),
+                    txtAddress2->text(), txtCity->text(), txtState->text(), txtPostcode->text(),
+                    txtCountry->text(), txtPhone->text(), txtEmail->text(), txtFax->text(),
+                    Variant(discount), txtBusinessName->text(), Variant(EditCustomerID)});
+    } else {
+        // PriceListID and SubmittedDate stay Null: price list 1 applies.
+        TableRecordset rs = db.OpenTable(QStringLiteral("Customer"));
+        rs.AddNew();
+        rs.SetField(QStringLiteral("FirstName"), txtFirstname->text());
+        rs.SetField(QStringLiteral("LastName"), txtLastname->text());
+        rs.SetField(QStringLiteral("Address1"), txtAddress1->text());
+        rs.SetField(QStringLiteral("Address2"), txtAddress2->text());
+        rs.SetField(QStringLiteral("City"), txtCity->text());
+        rs.SetField(QStringLiteral("State"), txtState->text());
+        rs.SetField(QStringLiteral("PostCode"), txtPostcode->text());
+        rs.SetField(QStringLiteral("Country"), txtCountry->text());
+        rs.SetField(QStringLiteral("Phone"), txtPhone->text());
+        rs.SetField(QStringLiteral("Email"), txtEmail->text());
+        rs.SetField(QStringLiteral("BusinessName"), txtBusinessName->text());
+        rs.SetField(QStringLiteral("Fax"), txtFax->text());
+        rs.SetField(QStringLiteral("Discount"), Variant(discount));
+        rs.Update();
+        rs.Close();
+    }
+    transaction.Commit();
+}
+
+void frmCustomer::cmdCancel_Click() {
+    setResult(QDialog::Rejected);
+    Unload();
+}
+
+bool frmCustomer::QueryUnload() {
+    // The close box does what Cancel does: nothing is written.
+    cmdCancel_Click();
+    return true;
+}
+
+void frmCustomer::lblEmail_Click() {
+    // Unchecked: an empty box gives "mailto:" alone; the result is not looked at.
+    ShellOpen(BuildMailto(txtEmail->text()));
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/ControlArray.h"
+#include "platform/VbDialog.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Customer Details": adds one customer (EditCustomerID -1) or edits one.
+// The opener sets EditCustomerID and shows the dialog with ShowModal; the
+// constructor builds the form and loads it. OK writes the customer and
+// closes; Cancel, Esc and the close box close without writing.
+//
+// Controls keep their control names as objectNames; the labels in front of
+// the boxes are elements of lblLabels (their index in the "Index" property),
+// except the post-code label lblPostCode.
+class frmCustomer : public VbDialog {
+    Q_OBJECT
+public:
+    explicit frmCustomer(QWidget* parent = nullptr);
+
+    // Handlers.
+    void cmdOk_Click();
+    void cmdCancel_Click();
+    // Writes an e-mail to the address in txtEmail: "mailto:" followed by the
+    // box's text (BuildMailto), handed to the desktop unchecked.
+    void lblEmail_Click();
+
+    ControlArray<QLabel> lblLabels;
+    QLabel* lblPostCode = nullptr;
+    QLabel* lblEmail = nullptr;   // the "Email" link right of txtEmail
+    QLabel* lblPercent = nullptr; // "%" after the discount box
+
+    // In tab order.
+    QLineEdit* txtFirstname = nullptr;
+    QLineEdit* txtLastname = nullptr;
+    QLineEdit* txtBusinessName = nullptr;
+    QLineEdit* txtAddress1 = nullptr;
+    QLineEdit* txtAddress2 = nullptr;
+    QLineEdit* txtCity = nullptr;
+    QLineEdit* txtState = nullptr;
+    QLineEdit* txtCountry = nullptr;
+    QLineEdit* txtPostcode = nullptr;
+    QLineEdit* txtPhone = nullptr;
+    QLineEdit* txtEmail = nullptr;
+    QLineEdit* txtFax = nullptr;
+    QPushButton* cmdOk = nullptr;     // default button
+    QPushButton* cmdCancel = nullptr; // cancel button
+    QLineEdit* txtDiscount = nullptr;
+
+protected:
+    bool QueryUnload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildForm();
+    void Form_Load();
+    void saveCustomer(double discount);
+};

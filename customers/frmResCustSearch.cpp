@@ -1,0 +1,189 @@
+#include "frmResCustSearch.h"
+
+#include "CustomerGlobals.h"
+#include "app/Globals.h"
+#include "app/ListConventions.h"
+#include "platform/Database.h"
+#include "platform/DesignControls.h"
+#include "platform/ErrorGuard.h"
+#include "platform/FlexGrid.h"
+#include "platform/MsgBox.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kClientWidth = 8040;
+constexpr int kClientHeight = 5115;
+
+constexpr int kColumnWidths[] = {2400, 1600, 1100, 1600};
+const char* const kTitles[] = {"Name", "Address", "Postcode", "Phone"};
+
+const QString kSelect = QStringLiteral("SELECT id, firstname, lastname, address1, address2, "
+                                       "postcode, phone FROM customer WHERE ");
+
+// The pointer shows the hourglass while a search runs, whatever way it ends.
+class HourglassCursor {
+public:
+    HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
+    HourglassCursor(const HourglassCursor&) = delete;
+    HourglassCursor& operator=(const HourglassCursor&) = delete;
+};
+
+} // namespace
+
+QString CustomerLikeCriterion(const QString& column, const QString& text, QList<Variant>& params) {
+    if (text.isEmpty())
+        return QString();
+    // The text is looked for as typed: LIKE's own wildcards in it are
+    // escaped, so "100%" finds "100%" and not every value starting "100".
+    QString literal;
+    literal.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            literal += u'\\';
+        literal += c;
+    }
+    params << Variant(u'%' + literal + u'%');
+    return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
+
+frmResCustSearch::frmResCustSearch(QWidget* parent)
+    : VbDialog(parent) {
+    setObjectName(QStringLiteral("frmResCustSearch"));
+    setWindowTitle(QStringLiteral("Customer Search"));
+    setFont(DesignFont());
+    buildForm();
+    Form_Load();
+}
+
+// Built in tab order: the two names, Start Search, the grid, Select, Close.
+void frmResCustSearch::buildForm() {
+    SetWidth(this, kClientWidth);
+    SetHeight(this, kClientHeight);
+
+    txtFirstname = NewTextBox(this, QStringLiteral("txtFirstname"), 1140, 120, 2055);
+    NewArrayLabel(this, lblLabels, QStringLiteral("lblLabels"), 0, QStringLiteral("First Name:"),
+                  120, 150, 975, 255, txtFirstname);
+    txtLastname = NewTextBox(this, QStringLiteral("txtLastname"), 4290, 120, 2055);
+    NewArrayLabel(this, lblLabels, QStringLiteral("lblLabels"), 1, QStringLiteral("Last Name:"),
+                  3330, 150, 915, 255, txtLastname);
+    cmdOk = NewButton(this, QStringLiteral("cmdOk"), QStringLiteral("&Start Search"), 6480, 75,
+                      1440, 375);
+
+    gcust = NewGrid(this, QStringLiteral("gcust"), 120, 870, 7800, 3615);
+    NewArrayLabel(this, lblLabels, QStringLiteral("lblLabels"), 2,
+                  QStringLiteral("Search Results:"), 120, 600, 1815, 255, gcust);
+
+    cmdSelect = NewButton(this, QStringLiteral("cmdSelect"), QStringLiteral("S&elect"), 5340, 4620,
+                          1215, 375);
+    cmdCancel = NewButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Close"), 6705, 4620,
+                          1215, 375);
+    SetDefaultButton(cmdOk);
+    SetCancelButton(cmdCancel);
+
+    ConnectHandler(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    ConnectHandler(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    ConnectHandler(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    ConnectHandler(gcust, &FlexGrid::DblClick, this, [this] { gcust_DblClick(); });
+}
+
+void frmResCustSearch::Form_Load() {
+    SelectedCustomerID = -1;
+    cmdSelect->setEnabled(false);
+
+    gcust->setRedraw(false);
+    gcust->setCols(4);
+    gcust->setRows(1);
+    int sum = 0;
+    for (int c = 0; c < 4; ++c) {
+        gcust->setTextMatrix(0, c, QString::fromLatin1(kTitles[c]));
+        gcust->setCellAlignment(0, c, flexAlignCenterTop);
+        gcust->setColWidth(c, kColumnWidths[c]);
+        sum += kColumnWidths[c];
+    }
+    // The Address column takes the spare width but for 100 twips.
+    const int spare = Width(gcust) - sum;
+    if (spare > 0)
+        gcust->setColWidth(1, gcust->ColWidth(1) + spare - 100);
+    gcust->setRedraw(true);
+}
+
+QString frmResCustSearch::AAS(const QString& column, const QLineEdit* box,
+                              QList<Variant>& params) const {
+    return CustomerLikeCriterion(column, box->text(), params);
+}
+
+void frmResCustSearch::RefreshCustomerScreen(int& row, qint64 selectId) {
+    HourglassCursor hourglass;
+    cmdSelect->setEnabled(false);
+
+    ListQuery query;
+    query.select = kSelect;
+    QStringList criteria;
+    for (const auto& [column, box] : {std::pair{QStringLiteral("firstname"), txtFirstname},
+                                      std::pair{QStringLiteral("lastname"), txtLastname}}) {
+        const QString criterion = AAS(column, box, query.params);
+        if (!criterion.isEmpty())
+            criteria << criterion;
+    }
+    // No name typed: every customer qualifies.
+    query.select += criteria.isEmpty() ? QStringLiteral(" id = id ")
+                                       : criteria.join(QStringLiteral(" OR ")) + u' ';
+    query.defaultOrder = QStringLiteral("ORDER BY lastname, firstname");
+
+    const int found = RefreshList(
+        *gcust, query, {flexAlignGeneral, flexAlignLeftCenter, flexAlignLeftCenter},
+        ListRowFilter(),
+        [](const DbReader& record, FlexGrid& grid, int r) {
+            grid.setTextMatrix(r, 0, record.Text(1) + u' ' + record.Text(2));
+            QString address = record.Text(3);
+            if (const QString second = record.Text(4); !second.isEmpty())
+                address += QStringLiteral(", ") + second;
+            grid.setTextMatrix(r, 1, address);
+            grid.setTextMatrix(r, 2, record.Text(5));
+            grid.setTextMatrix(r, 3, record.Text(6));
+        },
+        row, selectId);
+
+    if (found == 0)
+        MsgBox(QStringLiteral("No matches found. Please try again or press Close to enter new "
+                              "customer details."),
+               vbOKOnly + vbInformation);
+    else
+        cmdSelect->setEnabled(true);
+}
+
+void frmResCustSearch::cmdOk_Click() {
+    RefreshCustomerScreen(1, 0);
+}
+
+void frmResCustSearch::cmdSelect_Click() {
+    // The title row carries no customer.
+    const qint64 id = gcust->RowData(gcust->Row());
+    if (id == 0)
+        return;
+    SelectedCustomerID = static_cast<qint32>(id);
+    setResult(QDialog::Accepted);
+    Unload();
+}
+
+void frmResCustSearch::gcust_DblClick() {
+    if (gcust->Rows() > 1)
+        cmdSelect_Click();
+}
+
+void frmResCustSearch::cmdCancel_Click() {
+    setResult(QDialog::Rejected);
+    Unload();
+}
+
+bool frmResCustSearch::QueryUnload() {
+    cmdCancel_Click();
+    return true;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/ControlArray.h"
+#include "platform/Variant.h"
+#include "platform/VbDialog.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+class FlexGrid;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The criterion "column LIKE ? ESCAPE '\'" for a customer search box, with
+// its pattern ("%", the typed text, "%") appended to params; empty text (and
+// nothing appended) when the text is empty. The typed text is matched as it
+// stands: "%", "_" and "\" in it are escaped, so they match themselves
+// rather than acting as wildcards. The comparison ignores case.
+QString CustomerLikeCriterion(const QString& column, const QString& text, QList<Variant>& params);
+
+// "Customer Search", opened by the invoice panel's "Customer &Search". The
+// caller sets SelectedCustomerID to -1, constructs the dialog (which runs
+// its load step without showing it), puts its own first and last name into
+// txtFirstname and txtLastname, calls RefreshCustomerScreen(1, 0) (a search
+// that finds nothing reports it before the dialog is shown), shows it with
+// ShowModal and then reads SelectedCustomerID: the chosen customer's id, or
+// -1 when the user closed the dialog without a choice.
+class frmResCustSearch : public VbDialog {
+    Q_OBJECT
+public:
+    explicit frmResCustSearch(QWidget* parent = nullptr);
+
+    // The criterion for a column from a box (see CustomerLikeCriterion).
+    QString AAS(const QString& column, const QLineEdit* box, QList<Variant>& params) const;
+
+    // Searches by the two name boxes (either one matching suffices; both
+    // empty lists every customer), by last name then first name. On return
+    // `row` holds the selected row: the row of selectId when listed, else
+    // `row` clamped to the last row (0, the title row, when nothing matched).
+    void RefreshCustomerScreen(int& row, qint64 selectId);
+    void RefreshCustomerScreen(int&& row, qint64 selectId) { RefreshCustomerScreen(row, selectId); }
+
+    // Handlers.
+    void cmdOk_Click();     // "&Start Search"
+    void cmdSelect_Click(); // "S&elect": returns the highlighted customer
+    void cmdCancel_Click(); // "&Close", Esc, the close box
+    void gcust_DblClick();
+
+    ControlArray<QLabel> lblLabels; // 0 "First Name:", 1 "Last Name:", 2 "Search Results:"
+    QLineEdit* txtFirstname = nullptr;
+    QLineEdit* txtLastname = nullptr;
+    QPushButton* cmdOk = nullptr; // default button
+    FlexGrid* gcust = nullptr;    // "Name", "Address", "Postcode", "Phone"; row data: customer id
+    QPushButton* cmdSelect = nullptr;
+    QPushButton* cmdCancel = nullptr; // cancel button
+
+protected:
+    bool QueryUnload() override;
+
+private:
+    void buildForm();
+    void Form_Load();
+};

@@ -1,0 +1,195 @@
+// The invoice panel has no save button: every header field that loses the
+// focus (and every date the user picks) writes the customer and the invoice
+// header at once through UpdateInvoiceEdit.
+
+#include "app/Globals.h"
+#include "invoicing/NewInvoicePanel.h"
+#include "platform/Database.h"
+#include "platform/NullableDatePicker.h"
+#include "platform/VbComboBox.h"
+#include "platform/VbConv.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// A discount the user's number format cannot read becomes "0" in the box
+// before anything is written; the value goes to the database as a number, so
+// "12,5" typed under a comma locale arrives as 12.5.
+double CheckedDiscount(QLineEdit& box) {
+    double value = 0;
+    if (!IsNumeric(Variant(box.text())) || !TryParseLocaleNumber(box.text(), &value)) {
+        box.setText(QStringLiteral("0"));
+        value = 0;
+    }
+    return value;
+}
+
+} // namespace
+
+void NewInvoicePanel::UpdateInvoiceEdit() {
+    // Without a current invoice there is no header to write, and a customer
+    // inserted now would belong to nothing.
+    if (CurrentInvoiceID == -1)
+        return;
+
+    const double discount = CheckedDiscount(*txtDiscount);
+    const int priceListIndex = cboPriceList->ListIndex();
+    const Variant priceList =
+        priceListIndex >= 0 ? Variant(cboPriceList->ItemData(priceListIndex)) : Variant::Null();
+
+    Connection& db = DbConnection();
+    // Customer and invoice are written together or not at all. A caller that
+    // already holds a transaction (a line operation) keeps it for both.
+    std::optional<DbTransaction> transaction;
+    if (!db.InTransaction())
+        transaction.emplace(db);
+
+    qint32 customerId = CurrentCustomerID;
+    if (customerId == -1) {
+        TableRecordset customer = db.OpenTable(QStringLiteral("Customer"));
+        customer.AddNew();
+        const std::pair<const char*, QLineEdit*> fields[] = {
+            {"FirstName", txtFirstname}, {"LastName", txtLastname},
+            {"Address1", txtAddress1},   {"Address2", txtAddress2},
+            {"City", txtCity},           {"State", txtState},
+            {"PostCode", txtPostcode},   {"Country", txtCountry},
+            {"Phone", txtPhone},         {"Fax", txtFax},
+            {"Email", txtEmail},         {"BusinessName", txtBusinessName},
+        };
+        for (const auto& [column, box] : fields)
+            customer.SetField(QString::fromLatin1(column), Variant(box->text()));
+        customer.SetField(QStringLiteral("Discount"), Variant(discount));
+        customer.SetField(QStringLiteral("PriceListID"), priceList);
+        customer.Update();
+        customerId = customer.Fields(QStringLiteral("id")).toInt32();
+        customer.Close();
+    } else {
+        db.Execute(
+            QStringLiteral("UPDATE Customer SET FirstName = ?, LastName = ?, Address1 = ?, "
+                           "Address2 = ?, City = ?, State = ?, PostCode = ?, Country = ?, "
+                           "Phone = ?, Fax = ?, Email = ?, Discount = ?, PriceListID = ?, "
+                           "BusinessName = ? WHERE ID = ?"),
+            {Variant(txtFirstname->text()), Variant(txtLastname->text()),
+             Variant(txtAddress1->text()), Variant(txtAddress2->text()), Variant(txtCity->text()),
+             Variant(txtState->text()), Variant(txtPostcode->text()), Variant(txtCountry->text()),
+             Variant(txtPhone->text()), Variant(txtFax->text()), Variant(txtEmail->text()),
+             Variant(discount), priceList, Variant(txtBusinessName->text()), Variant(customerId)});
+    }
+
+    // The invoice date is stored without its time; an empty shipped date is Null.
+    db.Execute(QStringLiteral("UPDATE invoice SET CustomerID = ?, PaymentMethod = ?, Paid = ?, "
+                              "WarrantyInvoice = ?, InvoiceNo = ?, SubmittedDate = ?, "
+                              "ShippedDate = ?, Notes = ?, Total2ndTax = ? WHERE id = ?"),
+               {Variant(customerId), Variant(cboPaymentMethod->Text()),
+                Variant(chkPaid->isChecked()), Variant(chkWarrantyInvoice->isChecked()),
+                Variant(lblInvoiceNo->text()), lblInvoiceDate->Value(), dtShippedDate->Value(),
+                Variant(txtNotes->toPlainText()), Variant(lblSecondTax->text()),
+                Variant(CurrentInvoiceID)});
+
+    if (transaction)
+        transaction->Commit();
+    CurrentCustomerID = customerId;
+}
+
+// --- Field handlers ---------------------------------------------------------
+
+void NewInvoicePanel::txtFirstname_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::txtLastname_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::txtBusinessName_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::txtAddress1_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::txtAddress2_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::txtCity_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::txtState_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::txtPostcode_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::txtCountry_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::txtPhone_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::txtFax_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::txtEmail_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::txtNotes_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::txtDiscount_LostFocus() {
+    CheckedDiscount(*txtDiscount);
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::lblInvoiceNo_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::cboPaymentMethod_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::cboPriceList_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::chkPaid_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::chkWarrantyInvoice_LostFocus() {
+    UpdateInvoiceEdit();
+}
+
+// Only the user's own changes reach here: the pickers stay silent when code sets them.
+void NewInvoicePanel::lblInvoiceDate_Change() {
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::dtShippedDate_Change() {
+    UpdateInvoiceEdit();
+}
+
+// The amount paid is never stored: leaving the box only shows it as money.
+// Text that is not an amount stays as typed.
+void NewInvoicePanel::txtAmountPayed_LostFocus() {
+    try {
+        txtAmountPayed->setText(FormatCurrency(Variant(txtAmountPayed->text())));
+    } catch (const TypeMismatch&) {
+    }
+}

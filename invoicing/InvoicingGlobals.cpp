@@ -1,0 +1,9 @@
+#include "invoicing/InvoicingGlobals.h"
+
+qint32 AddItemID = -1;
+qint32 AddItemQuantity = 0;
+Currency AddItemPrice;
+qint32 EditItemQuantity = 0;
+Currency EditItemPrice;
+QList<GroupItem> GroupItems;
+qint32 GroupItemCount = 0;

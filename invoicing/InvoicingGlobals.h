@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Currency.h"
+
+#include <QList>
+#include <QtGlobal>
+
+// Values the invoice panel and its dialogs hand to each other: the opener
+// presets them, the modal dialog writes its result, the opener reads it back.
+
+// One member of an item group as the Add Group Items dialog hands it over.
+struct GroupItem {
+    qint32 ItemID = 0;
+    qint32 Quantity = 1;
+    Currency Price;
+};
+
+extern qint32 AddItemID;        // item chosen in Add Order Item; -1 when none
+extern qint32 AddItemQuantity;  // quantity chosen there
+extern Currency AddItemPrice;   // unit price chosen there
+extern qint32 EditItemQuantity; // new quantity from Item Quantity
+extern Currency EditItemPrice;  // new unit price from Item Quantity
+extern QList<GroupItem> GroupItems; // the chosen group's items, in order (first at index 0)
+extern qint32 GroupItemCount;       // number of entries in GroupItems
