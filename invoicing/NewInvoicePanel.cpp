@@ -495,16 +495,6 @@ void NewInvoicePanel::cmdNewInvoiceCustReset_Click() {
     CurrentCustomerID = -1;
 }
 
-void NewInvoicePanel::cmdAddBarCodeItem_Click() {}
-
-void NewInvoicePanel::cmdAddOrderItem_Click() {}
-
-void NewInvoicePanel::cmdAddGroupItems_Click() {}
-
-void NewInvoicePanel::cmdEditOrderItem_Click() {}
-
-void NewInvoicePanel::cmdDeleteOrderItem_Click() {}
-
 void NewInvoicePanel::cmdCompleteInvoice_Click() {}
 
 void NewInvoicePanel::cmdPrintPickingList_Click() {}
@@ -513,8 +503,3 @@ void NewInvoicePanel::cmdCancelInvoice_Click() {}
 
 void NewInvoicePanel::cmdCloseInvoice_Click() {}
 
-void NewInvoicePanel::gNewInvoice_DblClick() {}
-
-void NewInvoicePanel::txtBarcode_GotFocus() {}
-
-void NewInvoicePanel::txtBarcode_LostFocus() {}
