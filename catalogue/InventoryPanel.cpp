@@ -1,4 +1,5 @@
 #include "InventoryPanel.h"
+#include "platform/HourglassCursor.h"
 
 #include "app/Globals.h"
 #include "app/ListConventions.h"
@@ -81,15 +82,6 @@ const QString kInventoryOrder = QStringLiteral("ORDER BY item.name");
 
 // Field positions in kInventorySelect.
 enum InventoryField { fNumber = 1, fName = 2, fInStock = 3, fTaxName = 4, fPrice = 5, fList = 6 };
-
-// Restores the pointer however the refill ends.
-class HourglassCursor {
-public:
-    HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
-    HourglassCursor(const HourglassCursor&) = delete;
-    HourglassCursor& operator=(const HourglassCursor&) = delete;
-};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "frmResCustSearch.h"
+#include "platform/HourglassCursor.h"
 
 #include "CustomerGlobals.h"
 #include "app/Globals.h"
@@ -25,15 +26,6 @@ const char* const kTitles[] = {"Name", "Address", "Postcode", "Phone"};
 
 const QString kSelect = QStringLiteral("SELECT id, firstname, lastname, address1, address2, "
                                        "postcode, phone FROM customer WHERE ");
-
-// The pointer shows the hourglass while a search runs, whatever way it ends.
-class HourglassCursor {
-public:
-    HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
-    HourglassCursor(const HourglassCursor&) = delete;
-    HourglassCursor& operator=(const HourglassCursor&) = delete;
-};
 
 } // namespace
 

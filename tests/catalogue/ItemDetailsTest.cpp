@@ -2,6 +2,7 @@
 // pickers and their refills, custom-field controls, new and existing items.
 
 #include "AppFixture.h"
+#include "UiTestHelpers.h"
 
 #include "app/Globals.h"
 #include "app/modMain.h"
@@ -27,13 +28,6 @@ QStringList Entries(const VbComboBox& combo) {
     for (int i = 0; i < combo.ListCount(); ++i)
         entries << combo.List(i);
     return entries;
-}
-
-// The control's name with its index when it is an array element.
-QString NameOf(const QWidget* w) {
-    const QVariant index = w->property("Index");
-    return index.isValid() ? w->objectName() + u'(' + QString::number(index.toInt()) + u')'
-                           : w->objectName();
 }
 
 class ItemDialog : public AppFixture {

@@ -2,6 +2,7 @@
 // the discount rule, Cancel and the e-mail link.
 
 #include "AppFixture.h"
+#include "UiTestHelpers.h"
 
 #include "app/Globals.h"
 #include "customers/CustomerGlobals.h"
@@ -18,25 +19,6 @@
 #include <functional>
 
 namespace {
-
-QString NameOf(const QWidget* w) {
-    const QVariant index = w->property("Index");
-    return index.isValid() ? w->objectName() + u'(' + QString::number(index.toInt()) + u')'
-                           : w->objectName();
-}
-
-// Replaces a box's text as the user does: select all, type.
-void Type(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(box, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
 
 // The boxes in the order of the customer columns read by Row().
 QList<QLineEdit*> Boxes(frmCustomer& d) {

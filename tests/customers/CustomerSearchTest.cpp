@@ -3,6 +3,7 @@
 // chosen customer back.
 
 #include "AppFixture.h"
+#include "UiTestHelpers.h"
 
 #include "app/Globals.h"
 #include "customers/CustomerGlobals.h"
@@ -24,20 +25,6 @@ namespace {
 
 const QString kNoMatches = QStringLiteral(
     "No matches found. Please try again or press Close to enter new customer details.");
-
-QString NameOf(const QWidget* w) {
-    const QVariant index = w->property("Index");
-    return index.isValid() ? w->objectName() + u'(' + QString::number(index.toInt()) + u')'
-                           : w->objectName();
-}
-
-void Type(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    for (const QChar c : text)
-        QTest::keyClick(box, c.toLatin1());
-}
 
 QStringList Column(const FlexGrid& grid, int col) {
     QStringList cells;
