@@ -15,10 +15,10 @@ struct GroupItem {
     Currency Price;
 };
 
-extern qint32 AddItemID;        // item chosen in Add Order Item; -1 when none
-extern qint32 AddItemQuantity;  // quantity chosen there
-extern Currency AddItemPrice;   // unit price chosen there
-extern qint32 EditItemQuantity; // new quantity from Item Quantity
-extern Currency EditItemPrice;  // new unit price from Item Quantity
+extern qint32 AddItemID;            // item chosen in Add Order Item; -1 when none
+extern qint32 AddItemQuantity;      // quantity chosen there
+extern Currency AddItemPrice;       // unit price chosen there
+extern qint32 EditItemQuantity;     // new quantity from Item Quantity
+extern Currency EditItemPrice;      // new unit price from Item Quantity
 extern QList<GroupItem> GroupItems; // the chosen group's items, in order (first at index 0)
 extern qint32 GroupItemCount;       // number of entries in GroupItems

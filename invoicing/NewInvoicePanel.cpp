@@ -502,4 +502,3 @@ void NewInvoicePanel::cmdPrintPickingList_Click() {}
 void NewInvoicePanel::cmdCancelInvoice_Click() {}
 
 void NewInvoicePanel::cmdCloseInvoice_Click() {}
-

@@ -18,7 +18,6 @@ DbError FieldNotFound(const QString& name, const QString& sql) {
                    sql);
 }
 
-
 const QString kClosedMessage =
     QStringLiteral("Operation is not allowed when the object is closed.");
 const QString kNoRecordMessage =

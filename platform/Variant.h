@@ -12,7 +12,8 @@
 // whose own failure rule then applies.
 class TypeMismatch : public std::runtime_error {
 public:
-    explicit TypeMismatch(const QString& what) : std::runtime_error(what.toStdString()) {}
+    explicit TypeMismatch(const QString& what)
+        : std::runtime_error(what.toStdString()) {}
 };
 
 // Date-times are naive (no time zone): always built with Qt::UTC so that no
@@ -32,15 +33,33 @@ public:
         v.m_type = Type::Null;
         return v;
     }
-    Variant(bool b) : m_type(Type::Boolean), m_value(b) {}
-    Variant(int n) : m_type(Type::Long), m_value(std::int64_t(n)) {}
-    Variant(long n) : m_type(Type::Long), m_value(std::int64_t(n)) {}
-    Variant(long long n) : m_type(Type::Long), m_value(std::int64_t(n)) {}
-    Variant(double d) : m_type(Type::Double), m_value(d) {}
-    Variant(::Currency c) : m_type(Type::Currency), m_value(c) {}
-    Variant(const QDateTime& d) : m_type(Type::Date), m_value(d) {}
-    Variant(const QString& s) : m_type(Type::String), m_value(s) {}
-    Variant(const char* s) : m_type(Type::String), m_value(QString::fromUtf8(s)) {}
+    Variant(bool b)
+        : m_type(Type::Boolean)
+        , m_value(b) {}
+    Variant(int n)
+        : m_type(Type::Long)
+        , m_value(std::int64_t(n)) {}
+    Variant(long n)
+        : m_type(Type::Long)
+        , m_value(std::int64_t(n)) {}
+    Variant(long long n)
+        : m_type(Type::Long)
+        , m_value(std::int64_t(n)) {}
+    Variant(double d)
+        : m_type(Type::Double)
+        , m_value(d) {}
+    Variant(::Currency c)
+        : m_type(Type::Currency)
+        , m_value(c) {}
+    Variant(const QDateTime& d)
+        : m_type(Type::Date)
+        , m_value(d) {}
+    Variant(const QString& s)
+        : m_type(Type::String)
+        , m_value(s) {}
+    Variant(const char* s)
+        : m_type(Type::String)
+        , m_value(QString::fromUtf8(s)) {}
 
     Type type() const { return m_type; }
     bool isNull() const { return m_type == Type::Null; }
@@ -54,12 +73,12 @@ public:
     // TypeMismatch), Empty to 0 / "" / false, text is parsed in the user's
     // locale, whole-number conversions round half to even.
     bool toBool() const;
-    std::int64_t toLong() const;     // CLng
-    std::int32_t toInt32() const;    // CLng range-checked to 32 bits
-    double toDouble() const;         // CDbl
-    ::Currency toCurrency() const;   // CCur
-    QDateTime toDate() const;        // CDate
-    QString toString() const;        // CStr: numbers and dates in the user's regional format
+    std::int64_t toLong() const;   // CLng
+    std::int32_t toInt32() const;  // CLng range-checked to 32 bits
+    double toDouble() const;       // CDbl
+    ::Currency toCurrency() const; // CCur
+    QDateTime toDate() const;      // CDate
+    QString toString() const;      // CStr: numbers and dates in the user's regional format
 
     // Raw access without conversion (the caller has checked type()).
     bool rawBool() const { return std::get<bool>(m_value); }
