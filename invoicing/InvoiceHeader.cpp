@@ -16,12 +16,10 @@
 #include <optional>
 #include <utility>
 
-namespace {
-
 // A discount the user's number format cannot read becomes "0" in the box
 // before anything is written; the value goes to the database as a number, so
 // "12,5" typed under a comma locale arrives as 12.5.
-double CheckedDiscount(QLineEdit& box) {
+double NewInvoicePanel::CheckedDiscount(QLineEdit& box) {
     double value = 0;
     if (!IsNumeric(Variant(box.text())) || !TryParseLocaleNumber(box.text(), &value)) {
         box.setText(QStringLiteral("0"));
@@ -29,8 +27,6 @@ double CheckedDiscount(QLineEdit& box) {
     }
     return value;
 }
-
-} // namespace
 
 void NewInvoicePanel::UpdateInvoiceEdit() {
     // Without a current invoice there is no header to write, and a customer

@@ -1,20 +1,229 @@
 #include "invoicing/NewInvoicePanel.h"
 
+#include "app/Globals.h"
+#include "app/frmMain.h"
+#include "invoicing/InvoicingGlobals.h"
+#include "invoicing/frmAddGroupItems.h"
+#include "invoicing/frmAddOrderItem.h"
+#include "invoicing/frmItemQuantity.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/Modal.h"
+#include "platform/MsgBox.h"
+#include "platform/VbComboBox.h"
+#include "platform/VbConv.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
 // Changing the lines of the current invoice: bar code, the item dialogs,
-// editing and deleting a line.
+// editing and deleting a line. Every change moves stock at once; the stock
+// and the line are written in one transaction.
 
-void NewInvoicePanel::cmdAddBarCodeItem_Click() {}
+namespace {
 
-void NewInvoicePanel::cmdAddOrderItem_Click() {}
+// Grid columns read back here.
+constexpr int kQtyColumn = 0;
+constexpr int kPriceColumn = 3;
 
-void NewInvoicePanel::cmdAddGroupItems_Click() {}
+// A price as the user's currency format shows it, so a line is charged what
+// the screens show (8.991 becomes 8.99 with two currency decimals).
+Currency AsShownPrice(Currency price) {
+    Currency shown;
+    if (!TryParseLocaleCurrency(FormatCurrency(Variant(price)), &shown))
+        return price;
+    return shown;
+}
 
-void NewInvoicePanel::cmdEditOrderItem_Click() {}
+} // namespace
 
-void NewInvoicePanel::cmdDeleteOrderItem_Click() {}
+double NewInvoicePanel::LineDiscount() {
+    // Read as the header save reads it, so the line and the stored customer
+    // discount agree in every locale.
+    return CheckedDiscount(*txtDiscount);
+}
 
-void NewInvoicePanel::gNewInvoice_DblClick() {}
+bool NewInvoicePanel::LineWarranty() const {
+    return chkWarrantyInvoice->checkState() != Qt::Unchecked;
+}
 
-void NewInvoicePanel::txtBarcode_GotFocus() {}
+void NewInvoicePanel::txtBarcode_GotFocus() {
+    // The Enter a scanner sends after the code adds the item.
+    m_main.Events().SetDefaultButton(cmdAddBarCodeItem);
+}
 
-void NewInvoicePanel::txtBarcode_LostFocus() {}
+void NewInvoicePanel::txtBarcode_LostFocus() {
+    FormEvents& events = m_main.Events();
+    if (events.DefaultButton() == cmdAddBarCodeItem)
+        events.SetDefaultButton(nullptr);
+}
+
+void NewInvoicePanel::cmdAddBarCodeItem_Click() {
+    Connection& db = DbConnection();
+    const QString code = txtBarcode->text();
+    // An empty box names no item, even when some items have no bar code.
+    Recordset found;
+    if (!code.isEmpty())
+        found = db.OpenRecordset(QStringLiteral("SELECT id FROM item WHERE Barcode = ?"), {code});
+    if (code.isEmpty() || found.EOF()) {
+        MsgBox(QStringLiteral("Item not found."), vbOKOnly + vbCritical);
+        // Left selected, so the next scan replaces it.
+        txtBarcode->setFocus();
+        txtBarcode->selectAll();
+        return;
+    }
+    const qint32 itemId = found.Fields(0).toInt32();
+
+    const bool warranty = LineWarranty();
+    const double discount = LineDiscount();
+    Currency price;
+    const int priceList = cboPriceList->ListIndex();
+    if (priceList >= 0) {
+        const Recordset listed = db.OpenRecordset(
+            QStringLiteral("SELECT price FROM itempricelist WHERE itemid = ? AND pricelistid = ?"),
+            {itemId, cboPriceList->ItemData(priceList)});
+        if (!listed.EOF() && !listed.Fields(0).isNull())
+            price = CCur(listed.Fields(0));
+    }
+    price = AsShownPrice(price);
+
+    const bool added = AddNewOrderItemToDB(itemId, 1, discount, warranty, price);
+    txtBarcode->clear();
+    txtBarcode->setFocus();
+    // A scan that adds nothing must not go unnoticed at the till.
+    if (!added)
+        MsgBox(QStringLiteral("This item does not have enough items in stock. To add this item "
+                              "first increase the total number in stock."),
+               vbOKOnly + vbCritical);
+}
+
+void NewInvoicePanel::cmdAddOrderItem_Click() {
+    AddItemID = -1;
+    AddItemQuantity = 0;
+    AddItemPrice = Currency();
+    {
+        frmAddOrderItem dialog(&m_main);
+        ShowModal(&dialog);
+    }
+    // The dialog has checked the stock before handing the item over.
+    if (AddItemID != -1)
+        AddNewOrderItemToDB(AddItemID, AddItemQuantity, LineDiscount(), LineWarranty(),
+                            AddItemPrice);
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::cmdAddGroupItems_Click() {
+    GroupItems.clear();
+    GroupItemCount = 0;
+    {
+        frmAddGroupItems dialog(&m_main);
+        ShowModal(&dialog);
+    }
+    // Group lines take their list price: no discount, and no warranty either.
+    bool refused = false;
+    const qsizetype count = qMin<qsizetype>(GroupItemCount, GroupItems.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const GroupItem& member = GroupItems.at(i);
+        if (!AddNewOrderItemToDB(member.ItemID, member.Quantity, 0, false, member.Price))
+            refused = true;
+    }
+    if (refused)
+        MsgBox(QStringLiteral("Not all items have enough stock to be added to the invoice."),
+               vbOKOnly + vbInformation);
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::cmdEditOrderItem_Click() {
+    const qint64 lineId = gNewInvoice->RowData(gNewInvoice->Row());
+    if (lineId != 0)
+        EditLine(lineId);
+    UpdateInvoiceEdit();
+}
+
+void NewInvoicePanel::gNewInvoice_DblClick() {
+    cmdEditOrderItem_Click();
+}
+
+void NewInvoicePanel::EditLine(qint64 lineId) {
+    const int row = gNewInvoice->Row();
+    const QString quantityText = gNewInvoice->TextMatrix(row, kQtyColumn);
+    const QString priceText = gNewInvoice->TextMatrix(row, kPriceColumn);
+
+    // The presets are the line as the grid shows it; the dialog replaces
+    // them only when the user confirms readable values.
+    EditItemQuantity = qint32(CLng(Variant(quantityText)));
+    Currency shownPrice;
+    if (!TryParseLocaleCurrency(priceText, &shownPrice))
+        shownPrice = Currency();
+    EditItemPrice = shownPrice;
+    const qint32 oldQuantity = EditItemQuantity;
+
+    {
+        frmItemQuantity dialog(&m_main);
+        dialog.txtItemPrice->setText(priceText);
+        dialog.txtQuantityToAdd->setText(quantityText);
+        dialog.txtQuantityToAdd->selectAll();
+        dialog.txtQuantityToAdd->setFocus();
+        ShowModal(&dialog);
+    }
+
+    // Cancel, or OK with nothing changed, leaves the line exactly as stored:
+    // an amount with more decimals than the screen shows keeps them.
+    const bool quantityChanged = EditItemQuantity != oldQuantity;
+    const bool priceChanged = EditItemPrice != shownPrice;
+    if (!quantityChanged && !priceChanged)
+        return;
+
+    Connection& db = DbConnection();
+    {
+        DbTransaction transaction(db);
+        const Recordset line = db.OpenRecordset(
+            QStringLiteral("SELECT itemid, quantity FROM invoiceline WHERE id = ?"), {lineId});
+        if (!line.EOF()) {
+            if (priceChanged)
+                db.Execute(
+                    QStringLiteral("UPDATE invoiceline SET quantity = ?, amount = ? WHERE id = ?"),
+                    {EditItemQuantity, EditItemPrice, lineId});
+            else
+                db.Execute(QStringLiteral("UPDATE invoiceline SET quantity = ? WHERE id = ?"),
+                           {EditItemQuantity, lineId});
+            // The stock follows the line by the difference, unchecked: it may
+            // go below zero.
+            const Variant stored = line.Fields(1);
+            const qint64 taken = qint64(EditItemQuantity) - (stored.isNull() ? 0 : CLng(stored));
+            const Variant itemId = line.Fields(0);
+            if (taken != 0 && !itemId.isNull())
+                db.Execute(QStringLiteral("UPDATE item SET noinstock = noinstock - ? WHERE id = ?"),
+                           {taken, itemId});
+        }
+        transaction.Commit();
+    }
+    RefreshNewInvoiceItemsList(1, 0);
+}
+
+void NewInvoicePanel::cmdDeleteOrderItem_Click() {
+    const qint64 lineId = gNewInvoice->RowData(gNewInvoice->Row());
+    if (lineId != 0 &&
+        MsgBox(QStringLiteral("Delete item from invoice?"), vbYesNo + vbQuestion) == vbYes) {
+        Connection& db = DbConnection();
+        {
+            // The units go back to stock with the line, or neither happens.
+            DbTransaction transaction(db);
+            const Recordset line = db.OpenRecordset(
+                QStringLiteral("SELECT itemid, quantity FROM invoiceline WHERE id = ?"), {lineId});
+            if (!line.EOF()) {
+                const Variant quantity = line.Fields(1);
+                const Variant itemId = line.Fields(0);
+                if (!quantity.isNull() && !itemId.isNull())
+                    db.Execute(
+                        QStringLiteral("UPDATE item SET noinstock = noinstock + ? WHERE id = ?"),
+                        {quantity, itemId});
+            }
+            db.Execute(QStringLiteral("DELETE FROM invoiceline WHERE id = ?"), {lineId});
+            transaction.Commit();
+        }
+        RefreshNewInvoiceItemsList(1, 0);
+    }
+    UpdateInvoiceEdit();
+}

@@ -40,6 +40,9 @@ public:
     // first save of an invoice, updates it afterwards, then rewrites the
     // invoice header; one transaction. Database failures reach the caller.
     void UpdateInvoiceEdit();
+    // The discount box read with the user's number format, as the header save
+    // stores it; text it cannot read becomes "0" in the box and counts as 0.
+    static double CheckedDiscount(QLineEdit& box);
 
     void cmdNewInvoiceCustSearch_Click();
     void cmdNewInvoiceCustReset_Click();
@@ -141,5 +144,11 @@ public:
     QPushButton* cmdCloseInvoice = nullptr;
 
 private:
+    // Line entry (NewInvoiceLineEntry.cpp): the discount and warranty every
+    // add of a single item uses, and the line changes of the edit dialog.
+    double LineDiscount();
+    bool LineWarranty() const;
+    void EditLine(qint64 lineId);
+
     frmMain& m_main;
 };

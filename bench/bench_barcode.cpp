@@ -1,0 +1,222 @@
+// Speed of one bar-code scan on the invoice panel. Builds a shop of 100,000
+// items from the delivered database and an open invoice of 50 lines, loads a
+// real main window offscreen, opens the invoice on the panel and times
+// "Add From Bar Code" for random items: the look-up, the price, the insert
+// or merge of the line with its stock update, and the refresh of the grid
+// and totals. The bare SQLite time of the bar-code look-up is measured in the
+// same run. Prints figures only.
+//
+// Run from the build folder after building:
+//     QT_QPA_PLATFORM=offscreen bench/bench_barcode [path/to/db.mdb]
+// The database defaults to bin/db.mdb (the delivered one, relative to the
+// build folder); it is copied, never changed.
+
+#include "app/Globals.h"
+#include "app/frmMain.h"
+#include "invoicing/NewInvoicePanel.h"
+#include "platform/AppInfo.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/LocaleProfile.h"
+#include "platform/MsgBox.h"
+#include "platform/Settings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+constexpr int kItems = 100000;
+constexpr int kInvoiceLines = 50;
+constexpr int kScans = 200;
+constexpr long long kFirstBarcode = 9300000000000LL;
+
+void check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+void exec(sqlite3* db, const char* sql) {
+    check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db);
+}
+
+QByteArray barcodeOf(int item) {
+    return QByteArray::number(kFirstBarcode + item);
+}
+
+// 100,000 items with bar codes, a few tax rates, a Retail price for each,
+// stock enough for every scan, and one open invoice holding the first 50
+// items. Returns the invoice's id.
+qint32 fillShop(const QString& path) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    exec(db, "BEGIN");
+    exec(db, "INSERT INTO taxrate (name, percentage) VALUES ('GST', 10), ('VAT', 20), "
+             "('Zero', 0)");
+    sqlite3_stmt* item = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO item (id, Number, Name, Description, Barcode, "
+                             "TaxRateID, NoInStock) VALUES (?, ?, ?, ?, ?, ?, 1000000)",
+                             -1, &item, nullptr),
+          db);
+    sqlite3_stmt* price = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO ItemPriceList (ItemID, PriceListID, Price) "
+                             "VALUES (?, 1, ?)",
+                             -1, &price, nullptr),
+          db);
+    for (int i = 1; i <= kItems; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        const QByteArray name = "Stock item " + number.rightJustified(6, '0');
+        const QByteArray description = "Description of " + name;
+        const QByteArray barcode = barcodeOf(i);
+        sqlite3_bind_int(item, 1, i);
+        sqlite3_bind_text(item, 2, number.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(item, 3, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(item, 4, description.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(item, 5, barcode.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(item, 6, 1 + i % 4);
+        check(sqlite3_step(item), db);
+        sqlite3_reset(item);
+        sqlite3_bind_int(price, 1, i);
+        sqlite3_bind_double(price, 2, (i % 5000) / 100.0 + 0.95);
+        check(sqlite3_step(price), db);
+        sqlite3_reset(price);
+    }
+    sqlite3_finalize(item);
+    sqlite3_finalize(price);
+
+    exec(db, "INSERT INTO invoice (InvoiceNo, SubmittedDate, StockReturned) "
+             "VALUES ('00001', '2026-01-05 10:00:00', 0)");
+    const qint32 invoice = qint32(sqlite3_last_insert_rowid(db));
+    const QByteArray lines =
+        "INSERT INTO InvoiceLine (InvoiceID, ItemID, Quantity, Amount, Description, Number, "
+        "Name, TaxRateName, TaxRatePercentage) "
+        "SELECT " +
+        QByteArray::number(invoice) +
+        ", item.id, 1, 1.95, Description, Number, item.Name, taxrate.name, "
+        "taxrate.percentage FROM item, taxrate WHERE item.TaxRateID = taxrate.id AND item.id <= " +
+        QByteArray::number(kInvoiceLines);
+    exec(db, lines.constData());
+    exec(db, "COMMIT");
+    exec(db, "ANALYZE");
+    sqlite3_close(db);
+    return invoice;
+}
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString source =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("bin/db.mdb");
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("db.mdb"));
+    if (!folder.isValid() || !QFile::copy(source, path)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
+        return 1;
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const qint32 invoice = fillShop(path);
+
+    SetAppPath(folder.path());
+    SetSettingsRoot(folder.filePath(QStringLiteral("settings")));
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+    // A box would wait for a user who is not there: report it instead.
+    int boxes = 0;
+    SetMsgBoxHandler([&boxes](const MsgBoxRequest& request) {
+        ++boxes;
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.prompt));
+        return request.defaultAnswer;
+    });
+
+    frmMain main;
+    if (!main.Load())
+        return 1;
+    main.show();
+    CurrentInvoiceID = invoice;
+    NewInvoicePanel& panel = *main.picNewInvoice;
+    panel.mnuReservationAdd_Click();
+    panel.txtBarcode->setFocus();
+    app.processEvents();
+    if (panel.gNewInvoice->Rows() - 1 != kInvoiceLines) {
+        std::fprintf(stderr, "the invoice did not open with its %d lines\n", kInvoiceLines);
+        return 1;
+    }
+
+    // Random items, a quarter of them already on the invoice (a merge), the
+    // rest new lines. Each new line is taken off again, untimed, so every
+    // scan meets an invoice of 50 lines.
+    std::mt19937 random(20260105);
+    std::uniform_int_distribution<int> anyItem(kInvoiceLines + 1, kItems);
+    std::uniform_int_distribution<int> onInvoice(1, kInvoiceLines);
+    std::vector<int> scanned;
+    for (int i = 0; i < kScans; ++i)
+        scanned.push_back(i % 4 == 0 ? onInvoice(random) : anyItem(random));
+
+    Connection& db = DbConnection();
+    std::vector<double> scans;
+    for (const int item : scanned) {
+        panel.txtBarcode->setText(QString::fromLatin1(barcodeOf(item)));
+        QElapsedTimer timer;
+        timer.start();
+        panel.cmdAddBarCodeItem_Click();
+        scans.push_back(double(timer.nsecsElapsed()) / 1e6);
+        db.Execute(QStringLiteral("DELETE FROM InvoiceLine WHERE InvoiceID = ? AND ItemID > ?"),
+                   {invoice, kInvoiceLines});
+        app.processEvents();
+    }
+    const long lines = long(
+        db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM InvoiceLine")).Fields(0).toLong());
+
+    // The look-up alone, through sqlite3 on a connection of its own.
+    sqlite3* bare = nullptr;
+    check(sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr), bare);
+    std::vector<double> lookups;
+    long found = 0;
+    for (const int item : scanned) {
+        const QByteArray code = barcodeOf(item);
+        QElapsedTimer timer;
+        timer.start();
+        sqlite3_stmt* stmt = nullptr;
+        check(sqlite3_prepare_v2(bare, "SELECT id FROM item WHERE Barcode = ?", -1, &stmt, nullptr),
+              bare);
+        sqlite3_bind_text(stmt, 1, code.constData(), int(code.size()), SQLITE_STATIC);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            ++found;
+        sqlite3_finalize(stmt);
+        lookups.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    sqlite3_close(bare);
+
+    std::printf("bar-code scan, %d items, invoice of %d lines, %d scans (1 in 4 a merge)\n", kItems,
+                kInvoiceLines, kScans);
+    std::printf("  lines after the run     %ld\n", lines);
+    std::printf("  messages shown          %d\n", boxes);
+    std::printf("  scan median             %8.3f ms\n", percentile(scans, 0.5));
+    std::printf("  scan 95th percentile    %8.3f ms\n", percentile(scans, 0.95));
+    std::printf("  bare look-up found      %ld of %d\n", found, kScans);
+    std::printf("  bare look-up median     %8.3f ms\n", percentile(lookups, 0.5));
+    std::printf("  bare look-up 95th pct.  %8.3f ms\n", percentile(lookups, 0.95));
+    return 0;
+}
