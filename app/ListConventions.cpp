@@ -6,25 +6,6 @@
 #include <algorithm>
 #include <sqlite3.h>
 
-namespace {
-
-// Drawing comes back on however the refill ends.
-class RedrawOff {
-public:
-    explicit RedrawOff(FlexGrid& grid)
-        : m_grid(grid) {
-        m_grid.setRedraw(false);
-    }
-    ~RedrawOff() { m_grid.setRedraw(true); }
-    RedrawOff(const RedrawOff&) = delete;
-    RedrawOff& operator=(const RedrawOff&) = delete;
-
-private:
-    FlexGrid& m_grid;
-};
-
-} // namespace
-
 QString ListStatement(const FlexGrid& grid, const ListQuery& query) {
     const QString tag = grid.Tag();
     if (tag.isEmpty())

@@ -11,6 +11,7 @@
 // The database defaults to bin/db.mdb (the delivered one, relative to the
 // build folder); it is copied, never changed.
 
+#include "BenchSupport.h"
 #include "app/Globals.h"
 #include "app/frmMain.h"
 #include "invoicing/NewInvoicePanel.h"
@@ -39,17 +40,6 @@ constexpr int kItems = 100000;
 constexpr int kInvoiceLines = 50;
 constexpr int kScans = 200;
 constexpr long long kFirstBarcode = 9300000000000LL;
-
-void check(int rc, sqlite3* db) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
-
-void exec(sqlite3* db, const char* sql) {
-    check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db);
-}
 
 QByteArray barcodeOf(int item) {
     return QByteArray::number(kFirstBarcode + item);
@@ -127,21 +117,12 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString source =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("bin/db.mdb");
-
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("db.mdb"));
-    if (!folder.isValid() || !QFile::copy(source, path)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
+    const QString path = PrepareProgramFolder(argc, argv, folder);
+    if (path.isEmpty())
         return 1;
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     const qint32 invoice = fillShop(path);
 
-    SetAppPath(folder.path());
-    SetSettingsRoot(folder.filePath(QStringLiteral("settings")));
-    SetCurrentLocale(LocaleProfile::EnglishUS());
     // A box would wait for a user who is not there: report it instead.
     int boxes = 0;
     SetMsgBoxHandler([&boxes](const MsgBoxRequest& request) {

@@ -9,6 +9,7 @@
 // The database defaults to bin/db.mdb (the delivered one, relative to the
 // build folder); it is copied, never changed.
 
+#include "BenchSupport.h"
 #include "app/Globals.h"
 #include "app/frmMain.h"
 #include "catalogue/InventoryPanel.h"
@@ -33,17 +34,6 @@ namespace {
 
 constexpr int kItems = 100000;
 constexpr int kRuns = 5;
-
-void check(int rc, sqlite3* db) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
-
-void exec(sqlite3* db, const char* sql) {
-    check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db);
-}
 
 // 100,000 items with names in another order than their ids, a few tax
 // rates, and a price in each of three price lists for every item.
@@ -128,21 +118,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString source =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("bin/db.mdb");
-
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("db.mdb"));
-    if (!folder.isValid() || !QFile::copy(source, path)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
+    const QString path = PrepareProgramFolder(argc, argv, folder);
+    if (path.isEmpty())
         return 1;
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     fillShop(path);
-
-    SetAppPath(folder.path());
-    SetSettingsRoot(folder.filePath(QStringLiteral("settings")));
-    SetCurrentLocale(LocaleProfile::EnglishUS());
 
     frmMain main;
     if (!main.Load())

@@ -1,11 +1,18 @@
 #include "InvoiceHistoryPanel.h"
 
+#include "app/Globals.h"
+#include "app/ListConventions.h"
 #include "app/frmMain.h"
+#include "app/modMain.h"
+#include "invoicing/NewInvoicePanel.h"
+#include "platform/Database.h"
 #include "platform/DesignControls.h"
 #include "platform/ErrorGuard.h"
 #include "platform/FlexGrid.h"
+#include "platform/MsgBox.h"
 #include "platform/Twips.h"
 #include "platform/VbComboBox.h"
+#include "platform/VbConv.h"
 #include "platform/VbLine.h"
 
 #include <QLabel>
@@ -54,18 +61,110 @@ InvoiceHistoryPanel::InvoiceHistoryPanel(frmMain& main, QWidget* parent)
                    [this] { cmdSimpleCalCancel_Click(); });
 }
 
-void InvoiceHistoryPanel::mnuListInvoices_Click() {}
+namespace {
 
-void InvoiceHistoryPanel::cboInvoiceFilter_Click() {}
+// Columns of the list's statement, in the order it selects them.
+enum InvoiceField { fId, fNumber, fSubmitted, fFirstName, fLastName, fBusinessName };
 
-void InvoiceHistoryPanel::RefreshInvoiceList(int, qint64) {}
+const QString kInvoiceSelect = QStringLiteral(
+    "SELECT invoice.id, invoiceno, invoice.submitteddate, firstname, lastname, businessname, "
+    "shippeddate FROM customer, invoice WHERE invoice.customerid = customer.id ");
+const QString kUnpaidOnly = QStringLiteral("AND paid=0 ");
+const QString kInvoiceOrder = QStringLiteral("ORDER BY businessname");
 
-void InvoiceHistoryPanel::gInvoices_Click() {}
+// Entry of cboInvoiceFilter that restricts the list.
+constexpr int kUnpaidInvoicesEntry = 1;
 
-void InvoiceHistoryPanel::gInvoices_DblClick() {}
+const QString kNoInvoiceSelected =
+    QStringLiteral("No invoice has been selected. Select an invoice from the list and try again.");
 
-void InvoiceHistoryPanel::cmdAddReservation_Click() {}
+} // namespace
 
-void InvoiceHistoryPanel::cmdViewDetails_Click() {}
+const QStringList& InvoiceHistoryPanel::SortExpressions() {
+    // An empty expression goes back to the default business-name order.
+    static const QStringList expressions = {QStringLiteral("invoiceno"), QString(),
+                                            QStringLiteral("firstname, lastname"),
+                                            QStringLiteral("invoice.submitteddate")};
+    return expressions;
+}
 
-void InvoiceHistoryPanel::cmdSimpleCalCancel_Click() {}
+void InvoiceHistoryPanel::mnuListInvoices_Click() {
+    ShowPanel(1);
+    RefreshInvoiceList(1, 0);
+}
+
+void InvoiceHistoryPanel::cboInvoiceFilter_Click() {
+    RefreshInvoiceList(1, 0);
+}
+
+void InvoiceHistoryPanel::RefreshInvoiceList(int& SelectRow, qint64 SelectID) {
+    QString select = kInvoiceSelect;
+    if (cboInvoiceFilter->ListIndex() == kUnpaidInvoicesEntry)
+        select += kUnpaidOnly;
+
+    const ListQuery query{select, kInvoiceOrder, {}, QStringLiteral("id")};
+    const std::vector<FlexAlignment> alignments = {flexAlignLeftCenter, flexAlignLeftCenter,
+                                                   flexAlignLeftCenter, flexAlignLeftCenter};
+    const auto writeCells = [](const DbReader& record, FlexGrid& grid, int row) {
+        grid.setTextMatrix(row, 0, record.Text(fNumber));
+        grid.setTextMatrix(row, 1, record.Text(fBusinessName));
+        grid.setTextMatrix(row, 2,
+                           record.Text(fFirstName) + QLatin1Char(' ') + record.Text(fLastName));
+        // Format gives empty text for a missing date.
+        grid.setTextMatrix(row, 3, Format(record.Fields(fSubmitted), QStringLiteral("Short Date")));
+    };
+    RefreshList(*gInvoices, query, alignments, {}, writeCells, SelectRow, SelectID);
+}
+
+void InvoiceHistoryPanel::DoDelete(qint32 id) {
+    Connection& db = DbConnection();
+    const QList<Variant> invoice = {Variant(qint64(id))};
+    // The lines and their invoice go together or not at all.
+    DbTransaction transaction(db);
+    db.Execute(QStringLiteral("DELETE FROM invoiceline WHERE invoiceid = ?"), invoice);
+    db.Execute(QStringLiteral("DELETE FROM invoice WHERE id = ?"), invoice);
+    transaction.Commit();
+
+    // The invoice panel must not go on saving into a row that is gone.
+    if (id == CurrentInvoiceID) {
+        CurrentInvoiceID = -1;
+        CurrentCustomerID = -1;
+    }
+}
+
+void InvoiceHistoryPanel::gInvoices_Click() {
+    SortByClickedTitle(*gInvoices, SortExpressions(),
+                       [this](int& row, qint64 id) { RefreshInvoiceList(row, id); });
+}
+
+void InvoiceHistoryPanel::gInvoices_DblClick() {
+    if (DblClickOnDataRow(*gInvoices))
+        cmdViewDetails_Click();
+}
+
+void InvoiceHistoryPanel::cmdAddReservation_Click() {
+    m_main.picNewInvoice->mnuReservationAdd_Click();
+}
+
+void InvoiceHistoryPanel::cmdViewDetails_Click() {
+    const qint64 id = gInvoices->RowData(gInvoices->Row());
+    if (id == 0) {
+        MsgBox(kNoInvoiceSelected, vbInformation | vbOKOnly);
+        return;
+    }
+    CurrentInvoiceID = qint32(id);
+    m_main.picNewInvoice->mnuReservationAdd_Click();
+}
+
+void InvoiceHistoryPanel::cmdSimpleCalCancel_Click() {
+    const qint64 id = gInvoices->RowData(gInvoices->Row());
+    if (id == 0) {
+        MsgBox(kNoInvoiceSelected, vbInformation | vbOKOnly);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Are you sure you want to delete this invoice?"),
+               vbQuestion | vbYesNo) == vbNo)
+        return;
+    DoDelete(qint32(id));
+    RefreshInvoiceList(1, 0);
+}

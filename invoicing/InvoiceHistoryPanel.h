@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -19,12 +20,25 @@ public:
     // Menu Invoices > "Invoice &History" (also the toolbar's "Invoices").
     void mnuListInvoices_Click();
     void cboInvoiceFilter_Click();
-    void RefreshInvoiceList(int SelectRow, qint64 SelectID);
+    // Rebuilds the list with the chosen filter in the grid's order and
+    // selects the row of invoice SelectID, else row SelectRow (brought back to
+    // the last row); SelectRow receives the row selected.
+    void RefreshInvoiceList(int& SelectRow, qint64 SelectID);
+    void RefreshInvoiceList(int&& SelectRow, qint64 SelectID) {
+        RefreshInvoiceList(SelectRow, SelectID);
+    }
+    // Deletes the invoice and its lines. The stock of the lines is not given
+    // back and the customer stays. When it is the invoice on the invoice
+    // panel, that panel is left without a current invoice and customer.
+    void DoDelete(qint32 id);
     void gInvoices_Click();
     void gInvoices_DblClick();
     void cmdAddReservation_Click();
     void cmdViewDetails_Click();
     void cmdSimpleCalCancel_Click();
+
+    // Sort expressions stored in the grid's tag by a click on each column's title.
+    static const QStringList& SortExpressions();
 
     QLabel* Label2 = nullptr;
     VbComboBox* cboInvoiceFilter = nullptr;

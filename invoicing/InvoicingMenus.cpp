@@ -1,5 +1,9 @@
 #include "InvoicingMenus.h"
 
+#include "app/frmMain.h"
+#include "invoicing/frmConfigInvoice.h"
+#include "platform/Modal.h"
+
 void mnuReservationFind_Click() {}
 
 void mnuInvoiceSetInvoiceNo_Click() {}
@@ -10,4 +14,7 @@ void mnuReportFilterReorder_Click() {}
 
 void mnuReportStockLevel_Click() {}
 
-void mnuConfigInvoiceStyle_Click() {}
+void mnuConfigInvoiceStyle_Click() {
+    frmConfigInvoice dialog(MainForm());
+    ShowModal(&dialog);
+}

@@ -27,15 +27,6 @@ namespace {
 constexpr int kQtyColumn = 0;
 constexpr int kPriceColumn = 3;
 
-// A price as the user's currency format shows it, so a line is charged what
-// the screens show (8.991 becomes 8.99 with two currency decimals).
-Currency AsShownPrice(Currency price) {
-    Currency shown;
-    if (!TryParseLocaleCurrency(FormatCurrency(Variant(price)), &shown))
-        return price;
-    return shown;
-}
-
 } // namespace
 
 double NewInvoicePanel::LineDiscount() {
@@ -86,7 +77,8 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
         if (!listed.EOF() && !listed.Fields(0).isNull())
             price = CCur(listed.Fields(0));
     }
-    price = AsShownPrice(price);
+    // Charged as the screens show it (8.991 becomes 8.99 with two currency decimals).
+    price = CurrencyAsShown(price);
 
     const bool added = AddNewOrderItemToDB(itemId, 1, discount, warranty, price);
     txtBarcode->clear();

@@ -22,22 +22,6 @@ const std::vector<FlexAlignment> kLineAlignments = {
     flexAlignRightCenter,  flexAlignLeftCenter, flexAlignRightCenter,
 };
 
-// The value a currency-formatted cell shows: the locale's currency decimals,
-// halves rounded away from zero as the formatting does, so that the total is
-// the sum of what the user reads in the Sub-Total column.
-Currency AsShown(Currency value) {
-    const int digits = std::clamp(CurrentLocale().currencyDigits, 0, 4);
-    std::int64_t step = 1;
-    for (int i = digits; i < 4; ++i)
-        step *= 10;
-    const std::int64_t raw = value.raw();
-    std::int64_t whole = raw / step;
-    const std::int64_t rest = raw % step;
-    if (rest != 0 && (rest < 0 ? -rest : rest) * 2 >= step)
-        whole += raw < 0 ? -1 : 1;
-    return Currency::fromRaw(whole * step);
-}
-
 Currency CurrencyOrZero(const Variant& value) {
     return value.isNull() ? Currency() : CCur(value);
 }
@@ -131,6 +115,12 @@ bool NewInvoicePanel::AddNewOrderItemToDB(qint32 ItemID, qint32 Quantity, double
     return true;
 }
 
+Currency NewInvoicePanel::ShownLineSubTotal(const Variant& quantity, const Variant& amount,
+                                            const Variant& taxRatePercentage) {
+    const std::int64_t count = quantity.isNull() ? 0 : CLng(quantity);
+    return CurrencyAsShown(LineSubTotal(count, CurrencyOrZero(amount), taxRatePercentage));
+}
+
 void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID) {
     // No ORDER BY: the lines come in the order the database keeps them.
     const ListQuery query{
@@ -154,7 +144,7 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
                            record.Text(5) + QStringLiteral(" (") + record.Text(6) +
                                QStringLiteral("%)"));
         grid.setTextMatrix(row, colSubTotal, FormatCurrency(Variant(subTotal)));
-        total += AsShown(subTotal);
+        total += CurrencyAsShown(subTotal);
     };
     RefreshList(*gNewInvoice, query, kLineAlignments, {}, writeCells, SelectRow, SelectID);
 

@@ -494,11 +494,3 @@ void NewInvoicePanel::cmdNewInvoiceCustReset_Click() {
     ResetCustomerForm();
     CurrentCustomerID = -1;
 }
-
-void NewInvoicePanel::cmdCompleteInvoice_Click() {}
-
-void NewInvoicePanel::cmdPrintPickingList_Click() {}
-
-void NewInvoicePanel::cmdCancelInvoice_Click() {}
-
-void NewInvoicePanel::cmdCloseInvoice_Click() {}

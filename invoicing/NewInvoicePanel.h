@@ -14,6 +14,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class VbComboBox;
+class Variant;
+struct ReportControl;
 
 // Panel 0 of the main window: the invoice editor. The customer block and the
 // invoice frame at the top, the bar-code strip and the line grid with its
@@ -56,6 +58,15 @@ public:
     void cmdCancelInvoice_Click();
     void cmdCloseInvoice_Click();
     void cboPriceList_Click();
+
+    // One line of the printed seller block: empty text for the empty text,
+    // otherwise the value's text and a line end (Null gives the line end alone).
+    static QString GetS(const Variant& value);
+    // A line's total as the line grid shows it: the unit price with the line's
+    // tax brought to currency, times the quantity, rounded to the user's
+    // currency decimals. The printed invoice prints and adds these figures.
+    static Currency ShownLineSubTotal(const Variant& quantity, const Variant& amount,
+                                      const Variant& taxRatePercentage);
 
     // Invoice lines and totals (NewInvoiceLines.cpp).
     bool AddNewOrderItemToDB(qint32 ItemID, qint32 Quantity, double Discount, bool Warranty,
@@ -149,6 +160,12 @@ private:
     double LineDiscount();
     bool LineWarranty() const;
     void EditLine(qint64 lineId);
+
+    // Finishing (InvoiceFinish.cpp): the printed invoice set up from the
+    // layout, the style settings and the settings row, then previewed.
+    void PrintInvoice();
+    // Gives a report text box a data format; no format leaves it as it is.
+    static void SetReportFieldFormat(ReportControl& textBox, const QString* format);
 
     frmMain& m_main;
 };

@@ -1,4 +1,5 @@
 #include "frmAddOrderItem.h"
+#include "platform/HourglassCursor.h"
 
 #include "InvoicingGlobals.h"
 #include "NewInvoicePanel.h"
@@ -38,30 +39,6 @@ constexpr FlexAlignment kAlignments[kColumns] = {flexAlignRightCenter, flexAlign
 
 const QString kItemPrice =
     QStringLiteral("SELECT price FROM itempricelist WHERE itemid = ? AND pricelistid = ?");
-
-// The pointer shows the hourglass while a search runs, whatever way it ends.
-class HourglassCursor {
-public:
-    HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
-    HourglassCursor(const HourglassCursor&) = delete;
-    HourglassCursor& operator=(const HourglassCursor&) = delete;
-};
-
-// Drawing stays off while the grid fills and comes back on however the fill ends.
-class RedrawOff {
-public:
-    explicit RedrawOff(FlexGrid& grid)
-        : m_grid(grid) {
-        m_grid.setRedraw(false);
-    }
-    ~RedrawOff() { m_grid.setRedraw(true); }
-    RedrawOff(const RedrawOff&) = delete;
-    RedrawOff& operator=(const RedrawOff&) = delete;
-
-private:
-    FlexGrid& m_grid;
-};
 
 // A price as the list and the price box show it; no price row reads as 0.
 QString PriceText(const Variant& price) {

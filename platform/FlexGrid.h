@@ -161,3 +161,19 @@ private:
 
     QString m_tag;
 };
+
+// Switches a grid's drawing off while it fills and back on however the fill
+// ends, so an error half-way never leaves the grid frozen.
+class RedrawOff {
+public:
+    explicit RedrawOff(FlexGrid& grid)
+        : m_grid(grid) {
+        m_grid.setRedraw(false);
+    }
+    ~RedrawOff() { m_grid.setRedraw(true); }
+    RedrawOff(const RedrawOff&) = delete;
+    RedrawOff& operator=(const RedrawOff&) = delete;
+
+private:
+    FlexGrid& m_grid;
+};

@@ -1875,3 +1875,16 @@ QString FormatPicture(const QDateTime& dt, const QString& picture) {
     }
     return out;
 }
+
+Currency CurrencyAsShown(Currency value) {
+    const int digits = std::clamp(CurrentLocale().currencyDigits, 0, 4);
+    std::int64_t step = 1;
+    for (int i = digits; i < 4; ++i)
+        step *= 10;
+    const std::int64_t raw = value.raw();
+    std::int64_t whole = raw / step;
+    const std::int64_t rest = raw % step;
+    if (rest != 0 && (rest < 0 ? -rest : rest) * 2 >= step)
+        whole += raw < 0 ? -1 : 1;
+    return Currency::fromRaw(whole * step);
+}

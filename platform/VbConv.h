@@ -85,6 +85,11 @@ QString Format(const Variant& value, const QString& pattern = QString());
 // The locale's currency format with `digits` decimals (-1: the locale's).
 // Null or text that is not a number throws TypeMismatch.
 QString FormatCurrency(const Variant& value, int digits = -1);
+
+// The amount a currency-formatted text shows: rounded to the locale's currency
+// decimals, halves away from zero, as FormatCurrency rounds for display. Sums
+// of such values equal the sum of what the user reads.
+Currency CurrencyAsShown(Currency value);
 // Grouped number with `digits` decimals (-1: the locale's) and the locale's
 // negative form. Same failures as FormatCurrency.
 QString FormatNumber(const Variant& value, int digits = -1);

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/Globals.h"
+#include "invoicing/reports/MainDataEnvironment.h"
 #include "platform/AppInfo.h"
 #include "platform/LocaleProfile.h"
 #include "platform/Settings.h"
@@ -19,6 +20,7 @@ void AppFixture::SetUp() {
     if (DbConnection().IsOpen())
         DbConnection().Close();
     ResetGlobals();
+    ResetMainDataEnvironment();
     m_msgs = std::make_unique<MsgBoxScript>();
     m_modals = std::make_unique<ModalScript>();
     m_files = std::make_unique<FileDialogScript>();
@@ -33,6 +35,7 @@ void AppFixture::TearDown() {
     m_msgs.reset();
     if (DbConnection().IsOpen())
         DbConnection().Close();
+    ResetMainDataEnvironment();
     SetSettingsRoot(QString());
     SetAppPath(QString());
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+// What the program-level benches share: SQLite helpers that stop on the first
+// error, and a copy of the delivered database in a temporary application
+// folder with the program's settings and locale pointed at it.
+
+#include "platform/AppInfo.h"
+#include "platform/LocaleProfile.h"
+#include "platform/Settings.h"
+
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+
+inline void check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+inline void exec(sqlite3* db, const char* sql) {
+    check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db);
+}
+
+// Copies the delivered db.mdb (argv[1], default "bin/db.mdb" relative to the
+// build folder) into `folder` and makes that folder the application folder.
+// Returns the copy's path, or an empty text when the copy failed.
+inline QString PrepareProgramFolder(int argc, char** argv, const QTemporaryDir& folder) {
+    const QString source =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("bin/db.mdb");
+    const QString path = folder.filePath(QStringLiteral("db.mdb"));
+    if (!folder.isValid() || !QFile::copy(source, path)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
+        return QString();
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    SetAppPath(folder.path());
+    SetSettingsRoot(folder.filePath(QStringLiteral("settings")));
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+    return path;
+}

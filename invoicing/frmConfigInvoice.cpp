@@ -1,0 +1,116 @@
+#include "frmConfigInvoice.h"
+
+#include "platform/AppInfo.h"
+#include "platform/DesignControls.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+#include "platform/VbConv.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QString StyleSetting(const QString& key, const QString& defaultValue = QString()) {
+    return GetSetting(QString::fromLatin1(kSettingsAppName),
+                      QString::fromLatin1(kInvoiceStyleSection), key, defaultValue);
+}
+
+void SaveStyleSetting(const QString& key, const QString& value) {
+    SaveSetting(QString::fromLatin1(kSettingsAppName), QString::fromLatin1(kInvoiceStyleSection),
+                key, value);
+}
+
+// A greyed (third-state) box counts as clear.
+QString CheckedText(const QCheckBox& box) {
+    return box.checkState() == Qt::Checked ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+} // namespace
+
+bool ReadInvoiceStyleFlag(const QString& key) {
+    const QString stored = StyleSetting(key, QStringLiteral("False"));
+    try {
+        return CBool(Variant(stored));
+    } catch (const TypeMismatch&) {
+        // Only text written by hand outside the program gets here.
+        return false;
+    }
+}
+
+double ReadInvoiceFontSize() {
+    const QString stored = StyleSetting(QString::fromLatin1(kInvoiceFontSizeKey));
+    double size = 0;
+    if (stored.isNull() || !TryParseLocaleNumber(stored, &size))
+        return kDefaultInvoiceFontSize;
+    return size;
+}
+
+frmConfigInvoice::frmConfigInvoice(QWidget* parent)
+    : VbDialog(parent) {
+    setObjectName(QStringLiteral("frmConfigInvoice"));
+    setWindowTitle(QStringLiteral("Invoice Style"));
+    setFont(DesignFont());
+    SetWidth(this, 4680);
+    SetHeight(this, 2370);
+
+    QLabel* instructions =
+        NewLabel(this, QStringLiteral("lblInstructions"),
+                 QStringLiteral("Instructions - choose your invoice style and then click OK."), 120,
+                 120, 4440, 255);
+    instructions->setWordWrap(true);
+    chkHideTaxOnInvoice =
+        NewCheckBox(this, QStringLiteral("chkHideTaxOnInvoice"),
+                    QStringLiteral("Hide tax information on invoices."), 240, 480, 4200, 255);
+    chkHideOurPrice = NewCheckBox(this, QStringLiteral("chkHideOurPrice"),
+                                  QStringLiteral("Hide 'Our Price' column."), 240, 800, 4200, 255);
+    txtFontSize = NewTextBox(this, QStringLiteral("txtFontSize"), 1320, 1140, 1095);
+    NewLabel(this, QStringLiteral("lblFontSize"), QStringLiteral("Font Size:"), 240, 1170, 1000,
+             255, txtFontSize);
+    cmdOK = NewButton(this, QStringLiteral("cmdOK"), QStringLiteral("OK"), 2040, 1740, 1215, 375);
+    cmdCancel = NewButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), 3360, 1740,
+                          1215, 375);
+    SetDefaultButton(cmdOK);
+    SetCancelButton(cmdCancel);
+
+    ConnectHandler(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    ConnectHandler(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+
+    Form_Load();
+}
+
+void frmConfigInvoice::Form_Load() {
+    chkHideTaxOnInvoice->setChecked(
+        ReadInvoiceStyleFlag(QString::fromLatin1(kHideTaxOnInvoiceKey)));
+    chkHideOurPrice->setChecked(
+        ReadInvoiceStyleFlag(QString::fromLatin1(kHideOurPriceOnInvoiceKey)));
+    // The stored text is shown as it is; a missing size shows 8.25 in the
+    // user's own number form.
+    // (A noncharacter default tells a missing key from a stored empty text.)
+    const QString missing(QChar(0xFFFF));
+    const QString size = StyleSetting(QString::fromLatin1(kInvoiceFontSizeKey), missing);
+    txtFontSize->setText(size == missing ? CStr(Variant(kDefaultInvoiceFontSize)) : size);
+}
+
+void frmConfigInvoice::cmdOK_Click() {
+    SaveStyleSetting(QString::fromLatin1(kHideTaxOnInvoiceKey), CheckedText(*chkHideTaxOnInvoice));
+    SaveStyleSetting(QString::fromLatin1(kHideOurPriceOnInvoiceKey), CheckedText(*chkHideOurPrice));
+    if (!IsNumeric(Variant(txtFontSize->text())))
+        txtFontSize->setText(QString::fromLatin1(kDefaultInvoiceFontSizeText));
+    SaveStyleSetting(QString::fromLatin1(kInvoiceFontSizeKey), txtFontSize->text());
+    setResult(QDialog::Accepted);
+    Unload();
+}
+
+void frmConfigInvoice::cmdCancel_Click() {
+    setResult(QDialog::Rejected);
+    Unload();
+}
+
+bool frmConfigInvoice::QueryUnload() {
+    cmdCancel_Click();
+    return true;
+}

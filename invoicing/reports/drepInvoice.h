@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/Report.h"
+
+// The command the report is bound to.
+inline constexpr char drepInvoiceDataMember[] = "repInvoice";
+
+// The designed layout of the report, built afresh at each call.
+ReportLayout drepInvoice();

@@ -1,0 +1,627 @@
+#include "platform/FileDialogs.h"
+#include "platform/Report.h"
+#include "platform/ReportPages.h"
+#include "platform/ReportPreview.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+const QSizeF Letter(12240, 15840);
+
+ReportControl Label(const QString& name, const QString& caption, int left = 0, int top = 0,
+                    int width = 1000, int height = 240) {
+    ReportControl c;
+    c.name = name;
+    c.kind = ReportControlKind::Label;
+    c.caption = caption;
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    c.height = height;
+    return c;
+}
+
+ReportControl TextBox(const QString& name, const QString& field, const QString& member = {},
+                      int left = 0, int top = 0, int width = 1000) {
+    ReportControl c;
+    c.name = name;
+    c.kind = ReportControlKind::TextBox;
+    c.dataField = field;
+    c.dataMember = member;
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    return c;
+}
+
+ReportRow Row(std::initializer_list<std::pair<QString, Variant>> fields) {
+    ReportRow row;
+    for (const auto& [name, value] : fields)
+        row.fields.insert(name, value);
+    return row;
+}
+
+// A list report: title once, a heading on every page, one line per row, a
+// footer at the foot of every page and a closing line at the end.
+ReportLayout ListLayout() {
+    ReportLayout layout;
+    layout.name = QStringLiteral("drepList");
+    layout.caption = QStringLiteral("List Report");
+    layout.dataMember = QStringLiteral("repList");
+    layout.reportWidth = 9360;
+    layout.AddSection(QStringLiteral("ReportHeader"), ReportSectionKind::ReportHeader, 500)
+        .controls.append(Label(QStringLiteral("lblTitle"), QStringLiteral("List Report")));
+    layout.AddSection(QStringLiteral("PageHeader"), ReportSectionKind::PageHeader, 300)
+        .controls.append(Label(QStringLiteral("lblHeading"), QStringLiteral("Name")));
+    layout.AddSection(QStringLiteral("Detail"), ReportSectionKind::Detail, 1000)
+        .controls.append(TextBox(QStringLiteral("txtName"), QStringLiteral("Name"), {}, 100, 50));
+    layout.AddSection(QStringLiteral("PageFooter"), ReportSectionKind::PageFooter, 400)
+        .controls.append(Label(QStringLiteral("lblFoot"), QStringLiteral("Foot"), 0, 20));
+    layout.AddSection(QStringLiteral("ReportFooter"), ReportSectionKind::ReportFooter, 300)
+        .controls.append(Label(QStringLiteral("lblEnd"), QStringLiteral("End")));
+    return layout;
+}
+
+ReportData ListData(int count) {
+    ReportData data;
+    for (int i = 1; i <= count; ++i)
+        data.rows.append(Row({{QStringLiteral("Name"), QStringLiteral("Item %1").arg(i)}}));
+    return data;
+}
+
+// An invoice-like report: one group per invoice, one detail per line.
+ReportLayout GroupLayout() {
+    ReportLayout layout;
+    layout.caption = QStringLiteral("Invoice");
+    layout.dataMember = QStringLiteral("repInv");
+    layout.AddSection(QStringLiteral("ReportHeader"), ReportSectionKind::ReportHeader, 345);
+    layout.AddSection(QStringLiteral("PageHeader"), ReportSectionKind::PageHeader, 270);
+    layout.AddSection(QStringLiteral("repInv_Header"), ReportSectionKind::GroupHeader, 600)
+        .controls.append(TextBox(QStringLiteral("txtInvoiceNo"), QStringLiteral("InvoiceNo")));
+    ReportSection& detail =
+        layout.AddSection(QStringLiteral("cmLine_Detail"), ReportSectionKind::Detail, 333);
+    detail.controls.append(
+        TextBox(QStringLiteral("txtName"), QStringLiteral("Name"), QStringLiteral("cmLine")));
+    // Naming the report's own command reads the parent row on every line.
+    detail.controls.append(TextBox(QStringLiteral("txtLineInvoiceNo"), QStringLiteral("InvoiceNo"),
+                                   QStringLiteral("repInv"), 5000));
+    layout.AddSection(QStringLiteral("repInv_Footer"), ReportSectionKind::GroupFooter, 885)
+        .controls.append(TextBox(QStringLiteral("txtTotal"), QStringLiteral("Total")));
+    layout.AddSection(QStringLiteral("PageFooter"), ReportSectionKind::PageFooter, 360);
+    layout.AddSection(QStringLiteral("ReportFooter"), ReportSectionKind::ReportFooter, 360);
+    return layout;
+}
+
+ReportData GroupData() {
+    ReportData data;
+    data.hierarchical = true;
+    ReportGroup first;
+    first.parent = Row({{QStringLiteral("InvoiceNo"), 41}, {QStringLiteral("Total"), 30}});
+    for (const char* name : {"Bolt", "Nut", "Washer"})
+        first.children.append(
+            Row({{QStringLiteral("Name"), name}, {QStringLiteral("InvoiceID"), 1}}));
+    ReportGroup empty;
+    empty.parent = Row({{QStringLiteral("InvoiceNo"), 42}, {QStringLiteral("Total"), 0}});
+    data.groups = {first, empty};
+    return data;
+}
+
+// The items of a page from top to bottom, as "control:text".
+QStringList Sequence(const ReportPage& page) {
+    QList<PageItem> items = page.items;
+    std::stable_sort(items.begin(), items.end(), [](const PageItem& a, const PageItem& b) {
+        return a.rect.top() < b.rect.top();
+    });
+    QStringList out;
+    for (const PageItem& item : items)
+        out << item.control + u':' + item.text;
+    return out;
+}
+
+// A report of one detail section holding the given control, over one row.
+ReportDocument OneControl(const ReportControl& control, const ReportRow& row,
+                          int sectionHeight = 240) {
+    ReportLayout layout;
+    layout.AddSection(QStringLiteral("Detail"), ReportSectionKind::Detail, sectionHeight)
+        .controls.append(control);
+    ReportData data;
+    data.rows.append(row);
+    return LayoutReport(layout, data, Letter);
+}
+
+QString FirstText(const ReportDocument& doc, const QString& control) {
+    QStringList texts = doc.Texts(control);
+    return texts.isEmpty() ? QStringLiteral("(not printed)") : texts.first();
+}
+
+} // namespace
+
+class ReportEngineTest : public PinnedLocaleTest {};
+
+TEST_F(ReportEngineTest, LongListRepeatsPageHeaderAndFooterOnEveryPage) {
+    ReportDocument doc = LayoutReport(ListLayout(), ListData(30), Letter);
+    // Body runs from the top margin (1440) to the page footer (15840-1440-400 = 14000).
+    // Page 1: title 500 + heading 300 leave room for 11 lines; later pages 12.
+    ASSERT_EQ(doc.pages.size(), 3);
+    EXPECT_EQ(doc.caption, QStringLiteral("List Report"));
+    EXPECT_EQ(doc.pageSize, Letter);
+    const QList<int> linesPerPage = {11, 12, 7};
+    for (int p = 0; p < 3; ++p) {
+        const ReportPage& page = doc.pages[p];
+        SCOPED_TRACE(p + 1);
+        EXPECT_EQ(page.Find(QStringLiteral("txtName")).size(), linesPerPage[p]);
+        ASSERT_EQ(page.Find(QStringLiteral("lblHeading")).size(), 1);
+        ASSERT_EQ(page.Find(QStringLiteral("lblFoot")).size(), 1);
+        EXPECT_EQ(page.Find(QStringLiteral("lblFoot"))[0].rect, QRectF(1440, 14020, 1000, 240));
+        EXPECT_EQ(page.Find(QStringLiteral("lblTitle")).size(), p == 0 ? 1 : 0);
+        EXPECT_EQ(page.Find(QStringLiteral("lblEnd")).size(), p == 2 ? 1 : 0);
+    }
+    // The title comes above the heading on the first page.
+    EXPECT_EQ(doc.pages[0].Find(QStringLiteral("lblTitle"))[0].rect.top(), 1440);
+    EXPECT_EQ(doc.pages[0].Find(QStringLiteral("lblHeading"))[0].rect.top(), 1940);
+    EXPECT_EQ(doc.pages[0].Find(QStringLiteral("txtName"))[0].rect, QRectF(1540, 2290, 1000, 240));
+    // Later pages start with the heading, the lines right below it.
+    EXPECT_EQ(doc.pages[1].Find(QStringLiteral("lblHeading"))[0].rect.top(), 1440);
+    EXPECT_EQ(doc.pages[1].Find(QStringLiteral("txtName"))[0].rect.top(), 1790);
+    EXPECT_EQ(doc.pages[1].Texts(QStringLiteral("txtName")).first(), QStringLiteral("Item 12"));
+    // The rows come in order, each once.
+    QStringList all = doc.Texts(QStringLiteral("txtName"));
+    ASSERT_EQ(all.size(), 30);
+    EXPECT_EQ(all.last(), QStringLiteral("Item 30"));
+    // The closing section follows the last line.
+    EXPECT_EQ(doc.pages[2].Find(QStringLiteral("lblEnd"))[0].rect.top(), 1440 + 300 + 7 * 1000);
+}
+
+TEST_F(ReportEngineTest, SectionThatFitsExactlyStaysAndTheNextOneBreaks) {
+    ReportLayout layout;
+    layout.AddSection(QStringLiteral("Detail"), ReportSectionKind::Detail, 1080)
+        .controls.append(TextBox(QStringLiteral("txtName"), QStringLiteral("Name")));
+    // 15840 - 2 * 1440 = 12960 = 12 lines of 1080 exactly.
+    for (int rows : {12, 13}) {
+        SCOPED_TRACE(rows);
+        ReportDocument doc = LayoutReport(layout, ListData(rows), Letter);
+        ASSERT_EQ(doc.pages.size(), rows == 12 ? 1 : 2);
+        EXPECT_EQ(doc.pages[0].Find(QStringLiteral("txtName")).size(), 12);
+    }
+}
+
+TEST_F(ReportEngineTest, EmptyReportStillPrintsOnePageWithItsFixedSections) {
+    ReportDocument doc = LayoutReport(ListLayout(), ReportData(), Letter);
+    ASSERT_EQ(doc.pages.size(), 1);
+    EXPECT_EQ(Sequence(doc.pages[0]), QStringList({"lblTitle:List Report", "lblHeading:Name",
+                                                   "lblEnd:End", "lblFoot:Foot"}));
+}
+
+TEST_F(ReportEngineTest, GroupHeaderAndFooterFrameEachParentsLines) {
+    ReportDocument doc = LayoutReport(GroupLayout(), GroupData(), Letter);
+    ASSERT_EQ(doc.pages.size(), 1);
+    EXPECT_EQ(
+        Sequence(doc.pages[0]),
+        QStringList({"txtInvoiceNo:41", "txtName:Bolt", "txtLineInvoiceNo:41", "txtName:Nut",
+                     "txtLineInvoiceNo:41", "txtName:Washer", "txtLineInvoiceNo:41", "txtTotal:30",
+                     // A parent without lines still gets its header and footer.
+                     "txtInvoiceNo:42", "txtTotal:0"}));
+    // Empty sections take their height: report header 345 + page header 270.
+    const double groupTop = 1440 + 345 + 270;
+    EXPECT_EQ(doc.pages[0].Find(QStringLiteral("txtInvoiceNo"))[0].rect.top(), groupTop);
+    EXPECT_EQ(doc.pages[0].Find(QStringLiteral("txtName"))[2].rect.top(), groupTop + 600 + 2 * 333);
+    EXPECT_EQ(doc.pages[0].Find(QStringLiteral("txtInvoiceNo"))[1].rect.top(),
+              groupTop + 600 + 3 * 333 + 885);
+}
+
+TEST_F(ReportEngineTest, InvisibleControlsAndSectionsPrintNothingAndTakeNoRoom) {
+    ReportLayout layout = GroupLayout();
+    ReportSection& footer = layout.Section(QStringLiteral("repInv_Footer"));
+    ReportControl hidden = TextBox(QStringLiteral("Text2"), QStringLiteral("Total"), {}, 7215, 615);
+    hidden.visible = false;
+    footer.controls.append(hidden);
+    footer.controls.append(
+        Label(QStringLiteral("GrandTotal"), QStringLiteral("$33.00"), 7215, 630, 915));
+    layout.Section(QStringLiteral("PageHeader")).visible = false;
+
+    ReportDocument doc = LayoutReport(layout, GroupData(), Letter);
+    EXPECT_TRUE(doc.pages[0].Find(QStringLiteral("Text2")).isEmpty());
+    EXPECT_EQ(doc.Texts(QStringLiteral("GrandTotal")), QStringList({"$33.00", "$33.00"}));
+    // Without the page header the group starts right under the report header.
+    EXPECT_EQ(doc.pages[0].Find(QStringLiteral("txtInvoiceNo"))[0].rect.top(), 1440 + 345);
+
+    layout.Control(QStringLiteral("txtName")).visible = false;
+    doc = LayoutReport(layout, GroupData(), Letter);
+    EXPECT_TRUE(doc.pages[0].Find(QStringLiteral("txtName")).isEmpty());
+    EXPECT_EQ(doc.pages[0].Find(QStringLiteral("txtLineInvoiceNo")).size(), 3);
+}
+
+TEST_F(ReportEngineTest, TextBoxesShowTheirFieldThroughTheirFormat) {
+    struct Case {
+        Variant value;
+        QString format;
+        QString expected;
+    };
+    const Case cases[] = {
+        {Currency::fromDouble(1234.5), "Currency", "$1,234.50"},
+        {Currency::fromDouble(-3), "Currency", "($3.00)"},
+        {2.345, "0.00", "2.35"},
+        {7, "0.00", "7.00"},
+        {7.5, R"(00.0"%")", "07.5%"},
+        {10, R"(00.0"%")", "10.0%"},
+        {QStringLiteral("12.5"), R"("$"#,##0.00)", "$12.50"},
+        {MakeDate(2004, 3, 5), "d/MM/yyyy", "5/03/2004"},
+        {42, "", "42"},
+        {2.5, "", "2.5"},
+        {QStringLiteral("Bolt 6mm"), "", "Bolt 6mm"},
+        {Variant::Null(), "", ""},
+        {Variant::Null(), "0.00", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format.toStdString() + " -> " + c.expected.toStdString());
+        ReportControl box = TextBox(QStringLiteral("txtValue"), QStringLiteral("value"));
+        box.format = c.format;
+        // Field names match in any letter case.
+        ReportDocument doc = OneControl(box, Row({{QStringLiteral("Value"), c.value}}));
+        EXPECT_EQ(FirstText(doc, QStringLiteral("txtValue")), c.expected);
+    }
+    // A field the row does not have prints as empty text.
+    ReportDocument doc = OneControl(TextBox(QStringLiteral("txtMissing"), QStringLiteral("Nope")),
+                                    Row({{QStringLiteral("Value"), 1}}));
+    EXPECT_EQ(FirstText(doc, QStringLiteral("txtMissing")), QString());
+}
+
+TEST_F(ReportEngineTest, CanGrowTextWrapsAndPushesTheNextSectionDown) {
+    const QString longText =
+        QStringLiteral("A rather long description of an item that cannot possibly fit on one line");
+    ReportLayout layout;
+    ReportSection& detail =
+        layout.AddSection(QStringLiteral("Detail"), ReportSectionKind::Detail, 300);
+    detail.controls.append(
+        TextBox(QStringLiteral("txtName"), QStringLiteral("Name"), {}, 0, 30, 1500));
+    ReportData data;
+    data.rows = {Row({{QStringLiteral("Name"), longText}}), Row({{QStringLiteral("Name"), "Nut"}})};
+
+    // Fixed: the text is clipped to its box and the lines are 300 apart.
+    ReportDocument fixed = LayoutReport(layout, data, Letter);
+    QList<PageItem> items = fixed.pages[0].Find(QStringLiteral("txtName"));
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_FALSE(items[0].wrap);
+    EXPECT_EQ(items[0].rect.height(), 240);
+    EXPECT_EQ(items[1].rect.top(), items[0].rect.top() + 300);
+
+    layout.Control(QStringLiteral("txtName")).canGrow = true;
+    ReportDocument grown = LayoutReport(layout, data, Letter);
+    items = grown.pages[0].Find(QStringLiteral("txtName"));
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items[0].wrap);
+    EXPECT_EQ(items[0].text, longText);
+    // Several lines of an 8.25 pt font (165 twips each, a little more with leading).
+    EXPECT_GT(items[0].rect.height(), 3 * 165);
+    // The next line keeps the 30 twips that were below the text box.
+    EXPECT_EQ(items[1].rect.top(), items[0].rect.bottom() + 30 + 30);
+    // A short text does not grow.
+    EXPECT_EQ(items[1].rect.height(), 240);
+}
+
+TEST_F(ReportEngineTest, ControlsTakeTheReportFontUnlessTheyHaveTheirOwn) {
+    ReportLayout layout = ListLayout();
+    ReportControl& title = layout.Control(QStringLiteral("lblTitle"));
+    QFont bold(QStringLiteral("Arial"));
+    bold.setPointSizeF(9.75);
+    bold.setBold(true);
+    title.font = bold;
+    // Only the size set at run time: family and weight stay the report's.
+    layout.Control(QStringLiteral("lblHeading")).font.setPointSizeF(12);
+
+    ReportDocument doc = LayoutReport(layout, ListData(1), Letter);
+    QFont titleFont = doc.pages[0].Find(QStringLiteral("lblTitle"))[0].font;
+    EXPECT_EQ(titleFont.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(titleFont.pointSizeF(), 9.75);
+    EXPECT_TRUE(titleFont.bold());
+    QFont headingFont = doc.pages[0].Find(QStringLiteral("lblHeading"))[0].font;
+    EXPECT_EQ(headingFont.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(headingFont.pointSizeF(), 12);
+    EXPECT_FALSE(headingFont.bold());
+    QFont lineFont = doc.pages[0].Find(QStringLiteral("txtName"))[0].font;
+    EXPECT_EQ(lineFont.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(lineFont.pointSizeF(), 8.25);
+}
+
+TEST_F(ReportEngineTest, LabelsKeepTheirLineBreaksAndAlignment) {
+    ReportControl address = Label(QStringLiteral("lblBusinessAddress"),
+                                  QStringLiteral("Velmora Tools\r\n1 High St\r\nPhone: 555\r\n"),
+                                  1890, 135, 2025, 1815);
+    address.alignment = Qt::AlignRight;
+    ReportDocument doc = OneControl(address, ReportRow(), 2000);
+    PageItem item = doc.pages[0].Find(QStringLiteral("lblBusinessAddress"))[0];
+    EXPECT_EQ(item.text, QStringLiteral("Velmora Tools\n1 High St\nPhone: 555\n"));
+    EXPECT_EQ(item.alignment, Qt::AlignRight);
+    EXPECT_EQ(item.rect, QRectF(1440 + 1890, 1440 + 135, 2025, 1815));
+}
+
+TEST_F(ReportEngineTest, ImagesScaleIntoTheirBoxAndLinesKeepTheirEnds) {
+    QImage logo(200, 100, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ReportControl image;
+    image.name = QStringLiteral("imgLogo");
+    image.kind = ReportControlKind::Image;
+    image.left = 270;
+    image.top = 150;
+    image.width = 1530;
+    image.height = 1770;
+    image.picture = logo;
+    ReportControl line;
+    line.name = QStringLiteral("Line1");
+    line.kind = ReportControlKind::Line;
+    line.top = 2850;
+    line.width = 8520;
+    line.height = 0;
+    ReportLayout layout;
+    ReportSection& header =
+        layout.AddSection(QStringLiteral("Header"), ReportSectionKind::ReportHeader, 3225);
+    header.controls = {image, line};
+
+    ReportDocument doc = LayoutReport(layout, ReportData(), Letter);
+    QList<PageItem> pictures = doc.pages[0].Find(QStringLiteral("imgLogo"));
+    ASSERT_EQ(pictures.size(), 1);
+    // 2:1 picture in a 1530 x 1770 box: full width, half as high, centred vertically.
+    EXPECT_EQ(pictures[0].kind, PageItem::Image);
+    EXPECT_EQ(pictures[0].rect, QRectF(1440 + 270, 1440 + 150 + (1770 - 765) / 2.0, 1530, 765));
+    QList<PageItem> rules = doc.pages[0].Find(QStringLiteral("Line1"));
+    ASSERT_EQ(rules.size(), 1);
+    EXPECT_EQ(rules[0].kind, PageItem::Line);
+    EXPECT_EQ(rules[0].rect.topLeft(), QPointF(1440, 1440 + 2850));
+    EXPECT_EQ(rules[0].rect.bottomRight(), QPointF(1440 + 8520, 1440 + 2850));
+
+    // No picture: nothing printed.
+    layout.Control(QStringLiteral("imgLogo")).picture = QImage();
+    doc = LayoutReport(layout, ReportData(), Letter);
+    EXPECT_TRUE(doc.pages[0].Find(QStringLiteral("imgLogo")).isEmpty());
+}
+
+TEST_F(ReportEngineTest, PainterDrawsItemsWhereTheirTwipsSay) {
+    ReportLayout layout;
+    ReportSection& header =
+        layout.AddSection(QStringLiteral("Header"), ReportSectionKind::ReportHeader, 2000);
+    QFont big(QStringLiteral("Arial"));
+    big.setPointSizeF(20);
+    ReportControl label = Label(QStringLiteral("lblBig"), QStringLiteral("WWWW"), 0, 0, 3000, 600);
+    label.font = big;
+    ReportControl rule;
+    rule.name = QStringLiteral("Line1");
+    rule.kind = ReportControlKind::Line;
+    rule.top = 1500;
+    rule.width = 3000;
+    rule.height = 0;
+    rule.borderWidth = 30;
+    header.controls = {label, rule};
+    ReportDocument doc = LayoutReport(layout, ReportData(), Letter);
+
+    // 1/15 pixel per twip: the page is 816 x 1056 pixels, the margin 96.
+    QImage image(816, 1056, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PaintReportPage(painter, doc.pages[0], 1.0 / 15);
+    }
+    auto darkIn = [&](const QRect& area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    ++dark;
+        return dark;
+    };
+    EXPECT_GT(darkIn(QRect(96, 96, 200, 40)), 50);           // the label's box
+    EXPECT_GT(darkIn(QRect(96, 96 + 100 - 2, 200, 5)), 150); // the rule at 1500 twips
+    EXPECT_EQ(darkIn(QRect(0, 0, 816, 94)), 0);              // the top margin
+    EXPECT_EQ(darkIn(QRect(96 + 210, 96, 500, 900)), 0);     // right of the controls
+    EXPECT_EQ(darkIn(QRect(96, 96 + 45, 200, 50)), 0);       // between label and rule
+}
+
+TEST_F(ReportEngineTest, PdfIsWrittenWithEveryPage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("list.pdf"));
+    ReportDocument doc = LayoutReport(ListLayout(), ListData(30), Letter);
+    ASSERT_TRUE(SaveReportPdf(doc, path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n"), 3);
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (!pdftotext.isEmpty()) {
+        QProcess process;
+        process.start(pdftotext, {path, QStringLiteral("-")});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QStringLiteral("Item 30"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("List Report")));
+    }
+
+    EXPECT_FALSE(SaveReportPdf(doc, dir.filePath(QStringLiteral("no/such/folder/x.pdf"))));
+}
+
+TEST_F(ReportEngineTest, PrintingHonoursThePrintersPageRange) {
+    QTemporaryDir dir;
+    ReportDocument doc = LayoutReport(ListLayout(), ListData(30), Letter);
+    struct Case {
+        bool range;
+        int from, to, pages;
+    };
+    for (const Case& c : {Case{false, 0, 0, 3}, Case{true, 2, 2, 1}, Case{true, 2, 9, 2}}) {
+        SCOPED_TRACE(c.pages);
+        const QString path = dir.filePath(QStringLiteral("print%1%2.pdf").arg(c.from).arg(c.to));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        if (c.range) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(c.from, c.to);
+        }
+        ASSERT_TRUE(PrintReport(doc, printer));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().count("/Type /Page\n"), c.pages);
+    }
+}
+
+TEST_F(ReportEngineTest, PageSizeDefaultsToThePrintersPaperOrLetter) {
+    const QSizeF size = DefaultPageSizeTwips();
+    if (QPrinterInfo::defaultPrinter().isNull())
+        EXPECT_EQ(size, Letter);
+    else
+        EXPECT_EQ(size,
+                  QPrinterInfo::defaultPrinter().defaultPageSize().size(QPageSize::Inch) * 1440.0);
+    EXPECT_EQ(LayoutReport(ListLayout(), ListData(1)).pageSize, size);
+    EXPECT_EQ(LayoutReport(ListLayout(), ListData(1), QSizeF(11906, 16838)).pageSize,
+              QSizeF(11906, 16838));
+}
+
+TEST_F(ReportEngineTest, SectionsControlsAndFieldsAreFoundByNameInAnyCase) {
+    ReportLayout layout = GroupLayout();
+    EXPECT_EQ(layout.font.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(layout.font.pointSizeF(), 8.25);
+    EXPECT_EQ(&layout.Control(QStringLiteral("TXTNAME")),
+              &layout.Section(QStringLiteral("cmline_detail")).Control(QStringLiteral("txtName")));
+    EXPECT_EQ(layout.FindControl(QStringLiteral("nothing")), nullptr);
+    EXPECT_THROW(layout.Control(QStringLiteral("nothing")), std::out_of_range);
+    EXPECT_THROW(layout.Section(QStringLiteral("nothing")), std::out_of_range);
+    EXPECT_THROW(layout.Section(QStringLiteral("PageHeader")).Control(QStringLiteral("txtName")),
+                 std::out_of_range);
+
+    ReportRow row = Row({{QStringLiteral("Invoice.SubmittedDate"), MakeDate(2004, 3, 5)}});
+    EXPECT_EQ(row.Field(QStringLiteral("invoice.submitteddate")), Variant(MakeDate(2004, 3, 5)));
+    EXPECT_TRUE(row.Field(QStringLiteral("SubmittedDate")).isEmpty());
+    row.Set(QStringLiteral("INVOICE.SUBMITTEDDATE"), Variant::Null());
+    EXPECT_EQ(row.fields.size(), 1);
+    EXPECT_TRUE(row.Field(QStringLiteral("Invoice.SubmittedDate")).isNull());
+}
+
+// The preview window: modeless, titled with the caption, page by page.
+class ReportPreviewTest : public PinnedLocaleTest {
+protected:
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("ReportPreview"))
+                delete w;
+        PinnedLocaleTest::TearDown();
+    }
+    template <typename T> static T* Child(QWidget* window, const char* name) {
+        T* child = window->findChild<T*>(QString::fromLatin1(name));
+        if (!child)
+            ADD_FAILURE() << "no control " << name;
+        return child;
+    }
+    static QString PageText(QWidget* window) { return Child<QLabel>(window, "lblPage")->text(); }
+};
+
+TEST_F(ReportPreviewTest, OpensModelessWithTheCaptionAndTurnsPages) {
+    QPointer<QWidget> window = ShowReportPreview(LayoutReport(ListLayout(), ListData(30), Letter));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("List Report"));
+    EXPECT_EQ(PageText(window), QStringLiteral("Page 1 of 3"));
+    QWidget* view = Child<QWidget>(window, "pageView");
+
+    struct Step {
+        const char* button;
+        const char* expected;
+    };
+    const Step steps[] = {{"cmdNextPage", "Page 2 of 3"},
+                          {"cmdNextPage", "Page 3 of 3"},
+                          {"cmdPreviousPage", "Page 2 of 3"},
+                          {"cmdLastPage", "Page 3 of 3"},
+                          {"cmdFirstPage", "Page 1 of 3"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.button);
+        QPushButton* button = Child<QPushButton>(window, step.button);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(PageText(window), QString::fromLatin1(step.expected));
+        EXPECT_EQ(view->property("page").toInt(), PageText(window).mid(5, 1).toInt());
+    }
+    // At the first page there is no going back, at the last no going on.
+    EXPECT_FALSE(Child<QPushButton>(window, "cmdPreviousPage")->isEnabled());
+    QTest::mouseClick(Child<QPushButton>(window, "cmdLastPage"), Qt::LeftButton);
+    EXPECT_FALSE(Child<QPushButton>(window, "cmdNextPage")->isEnabled());
+
+    // Zoom: 200 % draws the page twice as wide as 100 %.
+    QComboBox* zoom = Child<QComboBox>(window, "cboZoom");
+    zoom->setCurrentText(QStringLiteral("100%"));
+    const int normal = view->width();
+    zoom->setCurrentText(QStringLiteral("200%"));
+    EXPECT_NEAR(view->width() - 24, 2 * (normal - 24), 2);
+    EXPECT_NEAR(normal - 24, 12240.0 * window->logicalDpiX() / 1440, 1);
+
+    QTest::mouseClick(Child<QPushButton>(window, "cmdClose"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(ReportPreviewTest, SavesAsPdfAndPrintsThroughTheDialogs) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("saved.pdf"));
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    QWidget* window = ShowReportPreview(LayoutReport(ListLayout(), ListData(3), Letter));
+    ASSERT_NE(window, nullptr);
+    PreviewPrinterSetup previous = SetPreviewPrinterSetup([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+    });
+    {
+        FileDialogScript dialogs;
+        dialogs.AnswerSave(QString()); // cancelled: nothing written
+        dialogs.AnswerSave(pdf);
+        dialogs.AnswerPrint(false); // cancelled: nothing printed
+        QTest::mouseClick(Child<QPushButton>(window, "cmdSavePdf"), Qt::LeftButton);
+        EXPECT_TRUE(QDir(dir.path()).isEmpty());
+        QTest::mouseClick(Child<QPushButton>(window, "cmdSavePdf"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(window, "cmdPrint"), Qt::LeftButton);
+        ASSERT_EQ(dialogs.Log().size(), 3);
+        EXPECT_EQ(dialogs.Log()[0].kind, FileDialogRequest::Kind::Save);
+        EXPECT_TRUE(QFile(pdf).size() > 0);
+        EXPECT_FALSE(QFile::exists(printed));
+        dialogs.AnswerPrint(true);
+        QTest::mouseClick(Child<QPushButton>(window, "cmdPrint"), Qt::LeftButton);
+    }
+    SetPreviewPrinterSetup(previous);
+    QFile file(printed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("/Type /Page\n"), 1);
+}
+
+TEST_F(ReportPreviewTest, ScriptRecordsInsteadOfShowing) {
+    {
+        PreviewScript script;
+        EXPECT_EQ(ShowReportPreview(LayoutReport(GroupLayout(), GroupData(), Letter)), nullptr);
+        ASSERT_EQ(script.Shown().size(), 1);
+        EXPECT_EQ(script.Shown()[0].caption, QStringLiteral("Invoice"));
+        EXPECT_EQ(script.Shown()[0].Texts(QStringLiteral("txtName")),
+                  QStringList({"Bolt", "Nut", "Washer"}));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_NE(w->objectName(), QStringLiteral("ReportPreview"));
+    }
+    QWidget* window = ShowReportPreview(LayoutReport(GroupLayout(), GroupData(), Letter));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Invoice"));
+}
