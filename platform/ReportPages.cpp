@@ -114,8 +114,11 @@ Block RenderSection(const ReportLayout& layout, const ReportSection& section, co
                     : TextBoxText(control, BoundValue(layout, control, rows, hierarchical));
             item.text = text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                             .replace(QChar('\r'), QChar('\n'));
-            // Labels wrap inside their box; text boxes only when they may grow.
-            item.wrap = control.kind == ReportControlKind::Label || control.canGrow;
+            // Text boxes wrap only when they may grow. A label keeps its line
+            // breaks but never wraps and is not clipped, so a caption a little
+            // wider than its box in this font still reads whole.
+            item.wrap = control.canGrow;
+            item.clip = control.kind != ReportControlKind::Label;
             if (control.canGrow) {
                 double needed = WrappedHeight(item);
                 if (needed > item.rect.height()) {
@@ -340,7 +343,8 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, double pixelsPer
             if (item.text.isEmpty())
                 break;
             painter.save();
-            painter.setClipRect(item.rect, Qt::IntersectClip);
+            if (item.clip)
+                painter.setClipRect(item.rect, Qt::IntersectClip);
             painter.setFont(TwipsFont(item.font));
             painter.drawText(item.rect, TextFlags(item), item.text);
             painter.restore();

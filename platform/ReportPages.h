@@ -24,6 +24,7 @@ struct PageItem {
     QString control;   // control name
     QString section;   // name of the section it came from
     bool wrap = false; // text wraps within rect (canGrow text)
+    bool clip = true;  // text kept inside its box (labels may run over it)
     int penWidth = 0;  // lines and rectangles, twips
 };
 

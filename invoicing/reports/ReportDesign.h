@@ -15,20 +15,28 @@ inline QFont Arial(double points, bool bold) {
     return font;
 }
 
-inline ReportControl& Label(ReportSection& section, const QString& name, const QString& caption,
-                            int left, int top, int width, int height = 240,
-                            Qt::Alignment alignment = Qt::AlignLeft) {
+// Appends a control of the given kind and place; the callers fill in the rest.
+inline ReportControl& Place(ReportSection& section, const QString& name, ReportControlKind kind,
+                            int left, int top, int width, int height) {
     ReportControl control;
     control.name = name;
-    control.kind = ReportControlKind::Label;
-    control.caption = caption;
+    control.kind = kind;
     control.left = left;
     control.top = top;
     control.width = width;
     control.height = height;
-    control.alignment = alignment;
     section.controls.append(control);
     return section.controls.last();
+}
+
+inline ReportControl& Label(ReportSection& section, const QString& name, const QString& caption,
+                            int left, int top, int width, int height = 240,
+                            Qt::Alignment alignment = Qt::AlignLeft) {
+    ReportControl& control =
+        Place(section, name, ReportControlKind::Label, left, top, width, height);
+    control.caption = caption;
+    control.alignment = alignment;
+    return control;
 }
 
 // dataMember "" binds to the report's own command (the parent row of a shaped one).
@@ -37,46 +45,24 @@ inline ReportControl& TextBox(ReportSection& section, const QString& name,
                               int top, int width, int height = 240,
                               Qt::Alignment alignment = Qt::AlignLeft,
                               const QString& format = QString()) {
-    ReportControl control;
-    control.name = name;
-    control.kind = ReportControlKind::TextBox;
+    ReportControl& control =
+        Place(section, name, ReportControlKind::TextBox, left, top, width, height);
     control.dataMember = dataMember;
     control.dataField = dataField;
     control.format = format;
-    control.left = left;
-    control.top = top;
-    control.width = width;
-    control.height = height;
     control.alignment = alignment;
-    section.controls.append(control);
-    return section.controls.last();
+    return control;
 }
 
 inline ReportControl& Image(ReportSection& section, const QString& name, int left, int top,
                             int width, int height) {
-    ReportControl control;
-    control.name = name;
-    control.kind = ReportControlKind::Image;
-    control.left = left;
-    control.top = top;
-    control.width = width;
-    control.height = height;
-    section.controls.append(control);
-    return section.controls.last();
+    return Place(section, name, ReportControlKind::Image, left, top, width, height);
 }
 
 // A horizontal rule.
 inline ReportControl& HorizontalLine(ReportSection& section, const QString& name, int left, int top,
                                      int width) {
-    ReportControl control;
-    control.name = name;
-    control.kind = ReportControlKind::Line;
-    control.left = left;
-    control.top = top;
-    control.width = width;
-    control.height = 0;
-    section.controls.append(control);
-    return section.controls.last();
+    return Place(section, name, ReportControlKind::Line, left, top, width, 0);
 }
 
 inline void StartLayout(ReportLayout& layout, const QString& name, const QString& caption,
@@ -91,7 +77,12 @@ inline void StartLayout(ReportLayout& layout, const QString& name, const QString
 // The one layout of the three stock reports; the fields that differ between them.
 struct StockReportDesign {
     QString name, caption;
-    QString reportHeader, pageHeader, detail, pageFooter, reportFooter; // section names
+    // Section names: the usual ones unless a layout kept the designer's defaults.
+    QString reportHeader = QStringLiteral("ReportHeader");
+    QString pageHeader = QStringLiteral("PageHeader");
+    QString detail;
+    QString pageFooter = QStringLiteral("PageFooter");
+    QString reportFooter = QStringLiteral("ReportFooter");
     int reportHeaderHeight = 0, titleTop = 0;
     int pageHeaderHeight = 0, headingTop = 0;
     int detailHeight = 0, detailTop = 0;

@@ -6,11 +6,7 @@ ReportLayout drepReorder() {
     ReportDesign::StockReportDesign d{
         .name = QStringLiteral("drepReorder"),
         .caption = QStringLiteral("Reorder Report"),
-        .reportHeader = QStringLiteral("ReportHeader"),
-        .pageHeader = QStringLiteral("PageHeader"),
         .detail = QStringLiteral("repReorder_Detail"),
-        .pageFooter = QStringLiteral("PageFooter"),
-        .reportFooter = QStringLiteral("ReportFooter"),
         .reportHeaderHeight = 375,
         .titleTop = 30,
         .pageHeaderHeight = 360,

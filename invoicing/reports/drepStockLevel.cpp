@@ -6,11 +6,7 @@ ReportLayout drepStockLevel() {
     ReportDesign::StockReportDesign d{
         .name = QStringLiteral("drepStockLevel"),
         .caption = QStringLiteral("Stock Level Report"),
-        .reportHeader = QStringLiteral("ReportHeader"),
-        .pageHeader = QStringLiteral("PageHeader"),
         .detail = QStringLiteral("repStockLevel_Detail"),
-        .pageFooter = QStringLiteral("PageFooter"),
-        .reportFooter = QStringLiteral("ReportFooter"),
         .reportHeaderHeight = 375,
         .titleTop = 0,
         .pageHeaderHeight = 375,

@@ -1,4 +1,5 @@
-#include "AppFixture.h"
+#include "GridTestHelpers.h"
+#include "MainWindowFixture.h"
 
 #include "app/Globals.h"
 #include "app/frmMain.h"
@@ -26,19 +27,11 @@ const QString kGuardText =
     QStringLiteral("This item is used on one or more invoices and cannot be deleted. To delete "
                    "this item first delete all invoices it is included in.");
 
-class InventoryPanelTest : public AppFixture {
+class InventoryPanelTest : public MainWindowFixture {
 protected:
-    void TearDown() override {
-        m_main.reset();
-        AppFixture::TearDown();
-    }
-
     // The program as the user meets it: loaded, shown, on the inventory panel.
     void StartOnInventory() {
-        m_main = std::make_unique<frmMain>();
-        ASSERT_TRUE(m_main->Load());
-        m_main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main.get()));
+        ASSERT_NO_FATAL_FAILURE(ShowMainExposed());
         m_main->MenuItem(QStringLiteral("mnuViewInventory"))->trigger();
     }
 
@@ -72,20 +65,8 @@ protected:
         return id;
     }
 
-    // One column of the data rows, top to bottom.
-    QStringList Column(int col) {
-        QStringList texts;
-        for (int r = 1; r < Grid().Rows(); ++r)
-            texts << Grid().TextMatrix(r, col);
-        return texts;
-    }
-
-    QStringList Row(int row) {
-        QStringList texts;
-        for (int c = 0; c < Grid().Cols(); ++c)
-            texts << Grid().TextMatrix(row, c);
-        return texts;
-    }
+    QStringList Column(int col) { return GridColumn(Grid(), col); }
+    QStringList Row(int row) { return GridRow(Grid(), row); }
 
     void ChooseList(const QString& name) {
         VbComboBox& combo = *Panel().cboInvoicePriceList;
@@ -94,38 +75,13 @@ protected:
         combo.setListIndex(index);
     }
 
-    QPoint TitleCenter(int col) {
-        const QHeaderView* titles = Grid().horizontalHeader();
-        return {titles->sectionViewportPosition(col) + titles->sectionSize(col) / 2,
-                titles->height() / 2};
-    }
+    QPoint TitleCenter(int col) { return GridTitleCenter(Grid(), col); }
+    QPoint CellCenter(int row, int col) { return GridCellCenter(Grid(), row, col); }
+    void ClickTitle(int col) { ClickGridTitle(Grid(), col); }
 
-    QPoint CellCenter(int row, int col) {
-        return Grid().visualRect(Grid().gridModel()->index(row - 1, col)).center();
-    }
+    void ClickRow(int row) { ClickGridRow(Grid(), row); }
 
-    void ClickTitle(int col) {
-        QTest::mouseClick(Grid().horizontalHeader()->viewport(), Qt::LeftButton, {},
-                          TitleCenter(col));
-    }
-
-    void ClickRow(int row) {
-        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCenter(row, 1));
-        ASSERT_EQ(Grid().Row(), row);
-    }
-
-    // What the window system delivers for a double-click.
-    static void DoubleClick(QWidget* widget, QPoint pos) {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
-        QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
-        QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
-    }
-
-    static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-    long Count(const QString& sql, qint64 id) { return long(Scalar(sql, {Variant(id)}).toLong()); }
-
-    std::unique_ptr<frmMain> m_main;
+    long Count(const QString& sql, qint64 id) { return MainWindowFixture::Count(sql, {id}); }
 };
 
 // Names the item dialog and presses OK, as a user saving a new or renamed item.

@@ -3,6 +3,7 @@
 // chosen customer back.
 
 #include "AppFixture.h"
+#include "GridTestHelpers.h"
 #include "UiTestHelpers.h"
 
 #include "app/Globals.h"
@@ -25,24 +26,6 @@ namespace {
 
 const QString kNoMatches = QStringLiteral(
     "No matches found. Please try again or press Close to enter new customer details.");
-
-QStringList Column(const FlexGrid& grid, int col) {
-    QStringList cells;
-    for (int r = 1; r < grid.Rows(); ++r)
-        cells << grid.TextMatrix(r, col);
-    return cells;
-}
-
-QPoint CellCenter(FlexGrid& grid, int row, int col) {
-    return grid.visualRect(grid.gridModel()->index(row - 1, col)).center();
-}
-
-// What the window system delivers for a double-click.
-void DoubleClick(QWidget* widget, QPoint pos) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
-    QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
-}
 
 class CustomerSearch : public AppFixture {
 protected:
@@ -171,9 +154,9 @@ TEST_F(CustomerSearch, BothBoxesEmptyListsEveryCustomerByLastThenFirstName) {
     d.RefreshCustomerScreen(row, 0);
 
     const FlexGrid& g = *d.gcust;
-    EXPECT_EQ(Column(g, 0), QStringList({"Yan 100 Proof", "Zed 100% Pure", "Dee Annabel", " Jones",
-                                         "Carol O'Neil", "Xay Other", "Aaron Smith", "Ann Smith",
-                                         "Bob Smithers", "X_y Under"}));
+    EXPECT_EQ(GridColumn(g, 0), QStringList({"Yan 100 Proof", "Zed 100% Pure", "Dee Annabel",
+                                             " Jones", "Carol O'Neil", "Xay Other", "Aaron Smith",
+                                             "Ann Smith", "Bob Smithers", "X_y Under"}));
     EXPECT_EQ(g.RowData(7), otherSmith);
     EXPECT_EQ(g.RowData(8), ann);
     EXPECT_EQ(g.RowData(0), 0);
@@ -248,7 +231,7 @@ TEST_F(CustomerSearch, EachFilledBoxMatchesItsColumnAnywhereIgnoringCaseEitherSu
         if (c.names.isEmpty())
             Msgs().Expect(kNoMatches, vbOK);
         QTest::keyClick(d.txtLastname, Qt::Key_Return); // Enter is Start Search
-        EXPECT_EQ(Column(*d.gcust, 0), c.names);
+        EXPECT_EQ(GridColumn(*d.gcust, 0), c.names);
         EXPECT_EQ(d.cmdSelect->isEnabled(), !c.names.isEmpty());
         EXPECT_TRUE(Msgs().Pending().isEmpty());
     }
@@ -319,8 +302,8 @@ TEST_F(CustomerSearch, ASearchThatFindsNothingClearsEarlierResults) {
 
 TEST_F(CustomerSearch, SelectReturnsTheHighlightedCustomer) {
     const qint32 chosen = SearchFromInvoicePanel("", "Smith", [](frmResCustSearch& d) {
-        ASSERT_EQ(Column(*d.gcust, 0), QStringList({"Ann Smith", "Bob Smithers"}));
-        QTest::mouseClick(d.gcust->viewport(), Qt::LeftButton, {}, CellCenter(*d.gcust, 2, 1));
+        ASSERT_EQ(GridColumn(*d.gcust, 0), QStringList({"Ann Smith", "Bob Smithers"}));
+        QTest::mouseClick(d.gcust->viewport(), Qt::LeftButton, {}, GridCellCenter(*d.gcust, 2, 1));
         ASSERT_EQ(d.gcust->Row(), 2);
         QTest::mouseClick(d.cmdSelect, Qt::LeftButton);
     });
@@ -335,7 +318,7 @@ TEST_F(CustomerSearch, SelectWithoutTouchingTheGridReturnsTheFirstRow) {
 
 TEST_F(CustomerSearch, DoubleClickReturnsTheCustomerUnderIt) {
     const qint32 chosen = SearchFromInvoicePanel("", "smith", [](frmResCustSearch& d) {
-        DoubleClick(d.gcust->viewport(), CellCenter(*d.gcust, 2, 0));
+        DoubleClick(d.gcust->viewport(), GridCellCenter(*d.gcust, 2, 0));
     });
     EXPECT_EQ(chosen, smithers);
 }
@@ -361,7 +344,8 @@ TEST_F(CustomerSearch, CloseEscAndTheCloseBoxReturnNoCustomer) {
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
         const qint32 chosen = SearchFromInvoicePanel("", "Smith", [&](frmResCustSearch& d) {
-            QTest::mouseClick(d.gcust->viewport(), Qt::LeftButton, {}, CellCenter(*d.gcust, 2, 1));
+            QTest::mouseClick(d.gcust->viewport(), Qt::LeftButton, {},
+                              GridCellCenter(*d.gcust, 2, 1));
             w.leave(d);
         });
         EXPECT_EQ(chosen, -1);
@@ -375,7 +359,7 @@ TEST_F(CustomerSearch, TheUserMaySearchAgainBeforeChoosing) {
         Type(d.txtFirstname, "");
         Type(d.txtLastname, "jones");
         QTest::mouseClick(d.cmdOk, Qt::LeftButton);
-        ASSERT_EQ(Column(*d.gcust, 0), QStringList({" Jones"}));
+        ASSERT_EQ(GridColumn(*d.gcust, 0), QStringList({" Jones"}));
         QTest::mouseClick(d.cmdSelect, Qt::LeftButton);
         EXPECT_EQ(SelectedCustomerID, jones);
     });

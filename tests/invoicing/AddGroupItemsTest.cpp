@@ -1,4 +1,4 @@
-#include "AppFixture.h"
+#include "MainWindowFixture.h"
 
 #include "app/Globals.h"
 #include "app/frmMain.h"
@@ -31,12 +31,11 @@ const QString kNoGroup = QStringLiteral(
 // A loaded main window with a new invoice on its panel, the hand-over
 // variables emptied as the panel's button leaves them, and a "Trade" price
 // list beside the delivered "Retail" (id 1).
-class AddGroupItems : public AppFixture {
+class AddGroupItems : public MainWindowFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        m_main = std::make_unique<frmMain>();
-        ASSERT_TRUE(m_main->Load());
+        ASSERT_NO_FATAL_FAILURE(LoadMain());
         m_trade = Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Trade')"));
         CurrentInvoiceID = -1;
         Panel().mnuReservationAdd_Click();
@@ -48,10 +47,10 @@ protected:
         m_main.reset();
         GroupItems.clear();
         GroupItemCount = 0;
-        AppFixture::TearDown();
+        MainWindowFixture::TearDown();
     }
 
-    NewInvoicePanel& Panel() { return *m_main->picNewInvoice; }
+    NewInvoicePanel& Panel() { return P(); }
 
     void ChoosePriceList(qint64 id) {
         SelectComboByItemData(*Panel().cboPriceList, id);
@@ -65,11 +64,6 @@ protected:
         return Insert(
             QStringLiteral("INSERT INTO item (Number, Name, NoInStock) VALUES (?, ?, 10)"),
             {name, name});
-    }
-    void AddPrice(qint64 item, qint64 list, const Variant& price) {
-        Insert(QStringLiteral("INSERT INTO ItemPriceList (ItemID, PriceListID, Price) "
-                              "VALUES (?, ?, ?)"),
-               {item, list, price});
     }
     void AddMember(qint64 group, qint64 item) {
         Insert(QStringLiteral("INSERT INTO itemgroup_item (itemgroupid, ItemID) VALUES (?, ?)"),
@@ -114,7 +108,6 @@ protected:
         return QStringLiteral("%1 x1 @%2").arg(item).arg(QLatin1String(price));
     }
 
-    std::unique_ptr<frmMain> m_main;
     qint64 m_trade = 0;
 };
 

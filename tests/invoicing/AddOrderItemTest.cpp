@@ -2,7 +2,8 @@
 // and texts, the prices it shows, and what it hands back to the invoice
 // panel when the user adds an item or leaves.
 
-#include "AppFixture.h"
+#include "GridTestHelpers.h"
+#include "MainWindowFixture.h"
 
 #include "app/Globals.h"
 #include "app/frmMain.h"
@@ -37,13 +38,6 @@ namespace {
 const QString kNoStock = QStringLiteral("This item does not have enough items in stock. To add "
                                         "this item first increase the total number in stock.");
 
-QStringList Entries(const VbComboBox& combo) {
-    QStringList entries;
-    for (int i = 0; i < combo.ListCount(); ++i)
-        entries << combo.List(i);
-    return entries;
-}
-
 // Chooses an entry by its text as the user does (its Click runs).
 void Choose(VbComboBox& combo, const QString& text) {
     const int index = combo.findText(text);
@@ -51,16 +45,9 @@ void Choose(VbComboBox& combo, const QString& text) {
     combo.setListIndex(index);
 }
 
-QStringList Column(const FlexGrid& grid, int col) {
-    QStringList cells;
-    for (int r = 1; r < grid.Rows(); ++r)
-        cells << grid.TextMatrix(r, col);
-    return cells;
-}
-
 // The names listed, sorted: the search has no order of its own.
 QStringList ListedNames(const FlexGrid& grid) {
-    QStringList names = Column(grid, 1);
+    QStringList names = GridColumn(grid, 1);
     names.sort();
     return names;
 }
@@ -72,20 +59,9 @@ int RowOf(const FlexGrid& grid, const QString& name) {
     return -1;
 }
 
-QPoint CellCenter(FlexGrid& grid, int row, int col) {
-    return grid.visualRect(grid.gridModel()->index(row - 1, col)).center();
-}
-
 void ClickRow(FlexGrid& grid, int row) {
     grid.scrollTo(grid.gridModel()->index(row - 1, 0));
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCenter(grid, row, 1));
-}
-
-// What the window system delivers for a double-click.
-void DoubleClick(QWidget* widget, QPoint pos) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
-    QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, GridCellCenter(grid, row, 1));
 }
 
 void Type(QLineEdit* box, const QString& text) {
@@ -108,22 +84,15 @@ protected:
     }
 };
 
-Currency Money(const char* text) {
-    Currency c;
-    EXPECT_TRUE(Currency::fromInvariantText(QString::fromUtf8(text), &c)) << text;
-    return c;
-}
-
 // A loaded main window with a new invoice on its panel, and a catalogue of
 // two categories with their sub-categories, items of category 1 ("No
 // Category"), an item whose sub-category row is missing, and a "Trade"
 // price list beside the delivered "Retail" (id 1).
-class AddOrderItem : public AppFixture {
+class AddOrderItem : public MainWindowFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        m_main = std::make_unique<frmMain>();
-        ASSERT_TRUE(m_main->Load());
+        ASSERT_NO_FATAL_FAILURE(LoadMain());
         m_trade = Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Trade')"));
 
         const qint64 hardware = Category("Hardware");
@@ -142,10 +111,10 @@ protected:
         m_oil = Item("P-2", "500 ml oil", "Tin", imported, 6);
         Item("X-1", "Lost bolt", "Its sub-category is gone", 999, 8);
 
-        Price(m_carriageBolt, 1, "1.5");
-        Price(m_carriageBolt, m_trade, "1.2");
-        Price(m_hose, 1, "24.995");
-        Price(m_roundNail, m_trade, "0.05");
+        AddPrice(m_carriageBolt, 1, Money("1.5"));
+        AddPrice(m_carriageBolt, m_trade, Money("1.2"));
+        AddPrice(m_hose, 1, Money("24.995"));
+        AddPrice(m_roundNail, m_trade, Money("0.05"));
 
         CurrentInvoiceID = -1;
         Panel().mnuReservationAdd_Click();
@@ -154,10 +123,10 @@ protected:
     void TearDown() override {
         m_main.reset();
         SetCurrentLocale(LocaleProfile::EnglishUS());
-        AppFixture::TearDown();
+        MainWindowFixture::TearDown();
     }
 
-    NewInvoicePanel& Panel() { return *m_main->picNewInvoice; }
+    NewInvoicePanel& Panel() { return P(); }
 
     qint64 Category(const char* name) {
         return Insert(QStringLiteral("INSERT INTO category (name) VALUES (?)"), {name});
@@ -171,11 +140,6 @@ protected:
         return qint32(Insert(QStringLiteral("INSERT INTO item (Number, Name, Description, "
                                             "SubCategoryID, NoInStock) VALUES (?, ?, ?, ?, ?)"),
                              {number, name, description, subCategory, stock}));
-    }
-    void Price(qint32 item, qint64 list, const char* price) {
-        Insert(QStringLiteral("INSERT INTO ItemPriceList (ItemID, PriceListID, Price) "
-                              "VALUES (?, ?, ?)"),
-               {item, list, Money(price)});
     }
 
     // Opens the dialog as the panel's button does, with the hand-over
@@ -200,7 +164,6 @@ protected:
         QTest::mouseClick(d.cmdOk, Qt::LeftButton);
     }
 
-    std::unique_ptr<frmMain> m_main;
     qint64 m_trade = 0, m_bolts = 0;
     qint32 m_carriageBolt = 0, m_roundNail = 0, m_hose = 0, m_washer = 0, m_obrien = 0, m_bag = 0,
            m_oil = 0;
@@ -519,7 +482,7 @@ TEST_F(AddOrderItem, DoubleClickOnARowAddsIt) {
         DoubleClick(d.gItems->horizontalHeader()->viewport(), QPoint(10, 5));
         EXPECT_TRUE(d.isVisible());
         const int nail = RowOf(*d.gItems, "Round nail");
-        DoubleClick(d.gItems->viewport(), CellCenter(*d.gItems, nail, 1));
+        DoubleClick(d.gItems->viewport(), GridCellCenter(*d.gItems, nail, 1));
     });
     EXPECT_EQ(AddItemID, m_roundNail);
     EXPECT_EQ(AddItemQuantity, 1);

@@ -1,4 +1,5 @@
-#include "AppFixture.h"
+#include "GridTestHelpers.h"
+#include "MainWindowFixture.h"
 
 #include "app/Globals.h"
 #include "app/frmMain.h"
@@ -22,49 +23,14 @@ namespace {
 
 // The invoice panel with a fresh invoice open, as the user reaches it from
 // "New Invoice", and the counter at 41.
-class FinishInvoice : public AppFixture {
+class FinishInvoice : public InvoiceAt41Fixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        ResetMainDataEnvironment();
-        OpenDatabase().Execute(QStringLiteral("UPDATE NextInvoiceNo SET invoiceno = 41"));
-        m_main = std::make_unique<frmMain>();
-        ASSERT_TRUE(m_main->Load());
-        m_main->show();
-        QApplication::setActiveWindow(m_main.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
-    }
-
-    void TearDown() override {
-        m_main.reset();
-        ResetMainDataEnvironment();
-        AppFixture::TearDown();
-    }
-
-    NewInvoicePanel& P() { return *m_main->picNewInvoice; }
-    void NewInvoice() { m_main->MenuItem(QStringLiteral("mnuReservationAdd"))->trigger(); }
-    void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-    qint64 Counter() {
-        return Scalar(QStringLiteral("SELECT invoiceno FROM NextInvoiceNo")).toLong();
-    }
-    long Count(const QString& sql, const QList<Variant>& params = {}) {
-        return long(Scalar(sql, params).toLong());
-    }
-    long Stock(qint32 item) {
-        return long(
-            Scalar(QStringLiteral("SELECT NoInStock FROM item WHERE id = ?"), {item}).toLong());
-    }
     qint32 AddItem(const QString& name, int stock) {
         return qint32(Insert(QStringLiteral("INSERT INTO item (Number, Name, NoInStock, "
                                             "TaxRateID) VALUES (?, ?, ?, 1)"),
                              {name, name, stock}));
     }
-    void AddLine(qint32 item, int quantity) {
-        Currency price;
-        ASSERT_TRUE(Currency::fromInvariantText(QStringLiteral("2.5"), &price));
-        ASSERT_TRUE(P().AddNewOrderItemToDB(item, quantity, 0, false, price));
-    }
+    void AddLine(qint32 item, int quantity) { AddLineAt(item, quantity, "2.5"); }
 
     // The invoice ids the history list shows, top to bottom.
     QList<qint64> HistoryIds() {
@@ -80,8 +46,6 @@ protected:
         EXPECT_TRUE(P().isHidden());
         EXPECT_TRUE(HistoryIds().contains(invoice));
     }
-
-    std::unique_ptr<frmMain> m_main;
 };
 
 // --- Close ------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "AppFixture.h"
+#include "MainWindowFixture.h"
 
 #include "app/Globals.h"
 #include "app/frmMain.h"
@@ -21,26 +21,15 @@
 
 namespace {
 
-class HeaderSave : public AppFixture {
+class HeaderSave : public MainWindowFixture {
 protected:
-    void TearDown() override {
-        m_main.reset();
-        AppFixture::TearDown();
-    }
-
     // Loaded, shown and active, on a new invoice with the focus in the first name box.
     void StartOnNewInvoice() {
-        m_main = std::make_unique<frmMain>();
-        ASSERT_TRUE(m_main->Load());
-        m_main->show();
-        QApplication::setActiveWindow(m_main.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
-        m_main->MenuItem(QStringLiteral("mnuReservationAdd"))->trigger();
+        ASSERT_NO_FATAL_FAILURE(ShowMainActive());
+        NewInvoice();
         ASSERT_NE(CurrentInvoiceID, -1);
         ASSERT_EQ(QApplication::focusWidget(), P().txtFirstname);
     }
-
-    NewInvoicePanel& P() { return *m_main->picNewInvoice; }
 
     // What a user does: click into the box (which saves the box left), type, Tab on.
     void TypeAndLeave(QWidget* box, const QString& text) {
@@ -68,8 +57,6 @@ protected:
                         QStringLiteral(" FROM customer WHERE ID = ?"),
                     {Variant(CurrentCustomerID)});
     }
-
-    std::unique_ptr<frmMain> m_main;
 };
 
 TEST_F(HeaderSave, LeavingTheFirstNameBoxInsertsTheCustomerAndWritesTheHeader) {

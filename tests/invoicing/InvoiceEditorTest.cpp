@@ -1,4 +1,5 @@
-#include "AppFixture.h"
+#include "GridTestHelpers.h"
+#include "MainWindowFixture.h"
 
 #include "app/Globals.h"
 #include "app/frmMain.h"
@@ -28,43 +29,20 @@ namespace {
 const QString kNoMatches = QStringLiteral(
     "No matches found. Please try again or press Close to enter new customer details.");
 
-QStringList Entries(const VbComboBox& combo) {
-    QStringList entries;
-    for (int i = 0; i < combo.ListCount(); ++i)
-        entries << combo.List(i);
-    return entries;
-}
-
-class InvoiceEditor : public AppFixture {
+class InvoiceEditor : public MainWindowFixture {
 protected:
-    void TearDown() override {
-        m_main.reset();
-        AppFixture::TearDown();
-    }
-
     // The program as the user meets it: loaded, shown and active, so that
     // focus moves are real ones.
-    void Start() {
-        m_main = std::make_unique<frmMain>();
-        ASSERT_TRUE(m_main->Load());
-        m_main->show();
-        QApplication::setActiveWindow(m_main.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
-    }
+    void Start() { ShowMainActive(); }
 
-    NewInvoicePanel& P() { return *m_main->picNewInvoice; }
     QString Title() { return m_main->Label1(1)->text(); }
-    void NewInvoice() { m_main->MenuItem(QStringLiteral("mnuReservationAdd"))->trigger(); }
 
     void SetCounter(qint64 value) {
         OpenDatabase().Execute(QStringLiteral("UPDATE NextInvoiceNo SET invoiceno = ?"),
                                {Variant(value)});
     }
-    qint64 Counter() {
-        return Scalar(QStringLiteral("SELECT invoiceno FROM NextInvoiceNo")).toLong();
-    }
     long Count(const QString& table) {
-        return long(Scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLong());
+        return MainWindowFixture::Count(QStringLiteral("SELECT count(*) FROM ") + table);
     }
 
     qint32 AddCustomer(const QString& first, const QString& last, const Variant& discount = 0,
@@ -95,8 +73,6 @@ protected:
             texts << box->text();
         return texts;
     }
-
-    std::unique_ptr<frmMain> m_main;
 };
 
 // --- New invoice ----------------------------------------------------------------

@@ -1,4 +1,5 @@
-#include "AppFixture.h"
+#include "GridTestHelpers.h"
+#include "MainWindowFixture.h"
 
 #include "app/Globals.h"
 #include "app/frmMain.h"
@@ -23,19 +24,11 @@ const QString kNoSelection =
     QStringLiteral("No invoice has been selected. Select an invoice from the list and try again.");
 const QString kDeleteQuestion = QStringLiteral("Are you sure you want to delete this invoice?");
 
-class InvoiceHistory : public AppFixture {
+class InvoiceHistory : public MainWindowFixture {
 protected:
-    void TearDown() override {
-        m_main.reset();
-        AppFixture::TearDown();
-    }
-
     // The program as the user meets it: loaded, shown, on the history panel.
     void Start() {
-        m_main = std::make_unique<frmMain>();
-        ASSERT_TRUE(m_main->Load());
-        m_main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main.get()));
+        ASSERT_NO_FATAL_FAILURE(ShowMainExposed());
         ShowHistory();
     }
 
@@ -70,57 +63,15 @@ protected:
                {Variant(qint64(invoice)), Variant(item), Variant(quantity)});
     }
 
-    // One column of the data rows, top to bottom.
-    QStringList Column(int col) {
-        QStringList texts;
-        for (int r = 1; r < Grid().Rows(); ++r)
-            texts << Grid().TextMatrix(r, col);
-        return texts;
-    }
+    QStringList Column(int col) { return GridColumn(Grid(), col); }
+    QStringList Row(int row) { return GridRow(Grid(), row); }
+    QPoint TitleCenter(int col) { return GridTitleCenter(Grid(), col); }
+    QPoint CellCenter(int row, int col) { return GridCellCenter(Grid(), row, col); }
+    void ClickTitle(int col) { ClickGridTitle(Grid(), col); }
 
-    QStringList Row(int row) {
-        QStringList texts;
-        for (int c = 0; c < Grid().Cols(); ++c)
-            texts << Grid().TextMatrix(row, c);
-        return texts;
-    }
-
-    QPoint TitleCenter(int col) {
-        const QHeaderView* titles = Grid().horizontalHeader();
-        return {titles->sectionViewportPosition(col) + titles->sectionSize(col) / 2,
-                titles->height() / 2};
-    }
-
-    QPoint CellCenter(int row, int col) {
-        return Grid().visualRect(Grid().gridModel()->index(row - 1, col)).center();
-    }
-
-    void ClickTitle(int col) {
-        QTest::mouseClick(Grid().horizontalHeader()->viewport(), Qt::LeftButton, {},
-                          TitleCenter(col));
-    }
-
-    void ClickRow(int row) {
-        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCenter(row, 1));
-        ASSERT_EQ(Grid().Row(), row);
-    }
-
-    // What the window system delivers for a double-click.
-    static void DoubleClick(QWidget* widget, QPoint pos) {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
-        QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
-        QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
-    }
-
-    static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void ClickRow(int row) { ClickGridRow(Grid(), row); }
 
     void ChooseFilter(int entry) { Panel().cboInvoiceFilter->setListIndex(entry); }
-
-    long Count(const QString& sql, const QList<Variant>& params = {}) {
-        return long(Scalar(sql, params).toLong());
-    }
-
-    std::unique_ptr<frmMain> m_main;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
-#include "AppFixture.h"
+#include "GridTestHelpers.h"
+#include "MainWindowFixture.h"
 
 #include "app/Globals.h"
 #include "app/frmMain.h"
@@ -13,7 +14,6 @@
 #include <QTest>
 #include <memory>
 #include <ostream>
-#include <sqlite3.h>
 
 // Readable texts in failure messages.
 static void PrintTo(const QString& text, std::ostream* out) {
@@ -22,28 +22,17 @@ static void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
-class InvoiceLinesTest : public AppFixture {
+class InvoiceLinesTest : public MainWindowFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        m_main = std::make_unique<frmMain>();
-        ASSERT_TRUE(m_main->Load());
+        ASSERT_NO_FATAL_FAILURE(LoadMain());
         m_invoice = qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) VALUES ('1')")));
         CurrentInvoiceID = m_invoice;
     }
 
-    void TearDown() override {
-        m_main.reset();
-        AppFixture::TearDown();
-    }
-
-    NewInvoicePanel& Panel() { return *m_main->picNewInvoice; }
+    NewInvoicePanel& Panel() { return P(); }
     FlexGrid& Grid() { return *Panel().gNewInvoice; }
-
-    qint32 AddTaxRate(const QString& name, double percentage) {
-        return qint32(Insert(QStringLiteral("INSERT INTO taxrate (name, percentage) VALUES (?, ?)"),
-                             {name, percentage}));
-    }
 
     qint32 AddItem(const QString& number, const QString& name, int stock, qint32 taxRate = 1,
                    const Variant& description = Variant::Null()) {
@@ -62,11 +51,6 @@ protected:
                       {invoice, quantity, amount, name, taxName, taxPercentage});
     }
 
-    long Stock(qint32 item) {
-        return long(
-            Scalar(QStringLiteral("SELECT NoInStock FROM item WHERE id = ?"), {item}).toLong());
-    }
-
     // Quantity and amount of every line of the invoice, in id order.
     QList<QStringList> Lines() {
         return Rows(QStringLiteral("SELECT ItemID, Quantity, Amount FROM InvoiceLine "
@@ -74,40 +58,14 @@ protected:
                     {m_invoice});
     }
 
-    QStringList GridRow(int row) {
-        QStringList texts;
-        for (int c = 0; c < Grid().Cols(); ++c)
-            texts << Grid().TextMatrix(row, c);
-        return texts;
-    }
-
-    QStringList Column(int col) {
-        QStringList texts;
-        for (int r = 1; r < Grid().Rows(); ++r)
-            texts << Grid().TextMatrix(r, col);
-        return texts;
-    }
+    QStringList GridRow(int row) { return ::GridRow(Grid(), row); }
+    QStringList Column(int col) { return GridColumn(Grid(), col); }
 
     QString SecondTax() { return Panel().lblSecondTax->text(); }
     QString Total() { return Panel().lblTotal->text(); }
 
-    // DDL the program never runs itself, straight through SQLite.
-    void RunRaw(const char* sql) {
-        char* error = nullptr;
-        const int rc = sqlite3_exec(DbConnection().Handle(), sql, nullptr, nullptr, &error);
-        ASSERT_EQ(rc, SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-    }
-
-    std::unique_ptr<frmMain> m_main;
     qint32 m_invoice = -1;
 };
-
-Currency Money(const char* text) {
-    Currency c;
-    EXPECT_TRUE(Currency::fromInvariantText(QString::fromUtf8(text), &c)) << text;
-    return c;
-}
 
 // --- Adding a line ----------------------------------------------------------------
 

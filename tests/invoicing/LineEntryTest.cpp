@@ -1,4 +1,5 @@
-#include "AppFixture.h"
+#include "GridTestHelpers.h"
+#include "MainWindowFixture.h"
 
 #include "app/Globals.h"
 #include "app/frmMain.h"
@@ -26,7 +27,6 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <sqlite3.h>
 
 // Readable texts in failure messages.
 static void PrintTo(const QString& text, std::ostream* out) {
@@ -43,33 +43,17 @@ const QString kGroupShort =
     QStringLiteral("Not all items have enough stock to be added to the invoice.");
 const QString kDeleteLine = QStringLiteral("Delete item from invoice?");
 
-Currency Money(const char* text) {
-    Currency c;
-    EXPECT_TRUE(Currency::fromInvariantText(QString::fromUtf8(text), &c)) << text;
-    return c;
-}
-
 // The program as a cashier meets it: loaded, shown, active, with a new
 // invoice open on the panel.
-class LineEntry : public AppFixture {
+class LineEntry : public MainWindowFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        m_main = std::make_unique<frmMain>();
-        ASSERT_TRUE(m_main->Load());
-        m_main->show();
-        QApplication::setActiveWindow(m_main.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
-        m_main->MenuItem(QStringLiteral("mnuReservationAdd"))->trigger();
+        ASSERT_NO_FATAL_FAILURE(ShowMainActive());
+        NewInvoice();
         ASSERT_NE(CurrentInvoiceID, -1);
     }
 
-    void TearDown() override {
-        m_main.reset();
-        AppFixture::TearDown();
-    }
-
-    NewInvoicePanel& P() { return *m_main->picNewInvoice; }
     FlexGrid& Grid() { return *P().gNewInvoice; }
     QLineEdit& Box() { return *P().txtBarcode; }
 
@@ -81,18 +65,8 @@ protected:
                                          "NoInStock, TaxRateID) VALUES (?, ?, ?, ?, 1)"),
                           {name + QStringLiteral("-N"), name, barcode, stock}));
         if (!price.isNull())
-            SetPrice(id, 1, price);
+            AddPrice(id, 1, price);
         return id;
-    }
-    void SetPrice(qint32 item, qint32 list, const Variant& price) {
-        Insert(QStringLiteral(
-                   "INSERT INTO ItemPriceList (ItemID, PriceListID, Price) VALUES (?, ?, ?)"),
-               {item, list, price});
-    }
-
-    long Stock(qint32 item) {
-        return long(
-            Scalar(QStringLiteral("SELECT NoInStock FROM item WHERE id = ?"), {item}).toLong());
     }
 
     // Item, quantity and amount of every line of the current invoice, in id order.
@@ -123,16 +97,6 @@ protected:
         EXPECT_EQ(Grid().Row(), 1);
         return item;
     }
-
-    // DDL the program never runs itself, straight through SQLite.
-    void RunRaw(const char* sql) {
-        char* error = nullptr;
-        const int rc = sqlite3_exec(DbConnection().Handle(), sql, nullptr, nullptr, &error);
-        ASSERT_EQ(rc, SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-    }
-
-    std::unique_ptr<frmMain> m_main;
 };
 
 // --- Bar code -------------------------------------------------------------------------
@@ -279,7 +243,7 @@ TEST_F(LineEntry, AScannedLineIsChargedTheShownPriceOfTheChosenList) {
         const QString code = QStringLiteral("C%1").arg(++n);
         const qint32 item = AddItem(QString::fromUtf8(c.name), code, 10, c.retail);
         if (!c.tradePrice.isNull())
-            SetPrice(item, trade, c.tradePrice);
+            AddPrice(item, trade, c.tradePrice);
         SelectComboByItemData(*P().cboPriceList, qint64(c.useTrade ? trade : 1));
         P().txtDiscount->setText(QString::fromUtf8(c.discount));
         P().chkWarrantyInvoice->setChecked(c.warranty);

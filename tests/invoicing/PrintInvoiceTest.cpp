@@ -1,4 +1,5 @@
-#include "AppFixture.h"
+#include "GridTestHelpers.h"
+#include "MainWindowFixture.h"
 
 #include "app/Globals.h"
 #include "app/frmMain.h"
@@ -38,43 +39,15 @@ namespace {
 
 // A loaded main window with the counter at 41, ready to fill an invoice and
 // complete it with "Print Invoice?" answered Yes; the preview is recorded.
-class PrintInvoice : public AppFixture {
+class PrintInvoice : public InvoiceAt41Fixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        ResetMainDataEnvironment();
-        OpenDatabase().Execute(QStringLiteral("UPDATE NextInvoiceNo SET invoiceno = 41"));
-        m_main = std::make_unique<frmMain>();
-        ASSERT_TRUE(m_main->Load());
-        m_main->show();
-        QApplication::setActiveWindow(m_main.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
-    }
-
-    void TearDown() override {
-        m_main.reset();
-        ResetMainDataEnvironment();
-        AppFixture::TearDown();
-    }
-
-    NewInvoicePanel& P() { return *m_main->picNewInvoice; }
-    void NewInvoice() { m_main->MenuItem(QStringLiteral("mnuReservationAdd"))->trigger(); }
-
-    qint32 AddTaxRate(const QString& name, double percentage) {
-        return qint32(Insert(QStringLiteral("INSERT INTO taxrate (name, percentage) VALUES (?, ?)"),
-                             {name, percentage}));
-    }
     qint32 AddItem(const QString& number, const QString& name, qint32 taxRate = 1,
                    qint32 location = 1) {
         return qint32(Insert(QStringLiteral("INSERT INTO item (Number, Name, NoInStock, "
                                             "TaxRateID, LocationID) VALUES (?, ?, 100, ?, ?)"),
                              {number, name, taxRate, location}));
     }
-    void AddLine(qint32 item, int quantity, const char* price) {
-        Currency amount;
-        ASSERT_TRUE(Currency::fromInvariantText(QString::fromLatin1(price), &amount));
-        ASSERT_TRUE(P().AddNewOrderItemToDB(item, quantity, 0, false, amount));
-    }
+    void AddLine(qint32 item, int quantity, const char* price) { AddLineAt(item, quantity, price); }
     void Customer(const QString& first, const QString& last) {
         P().txtFirstname->setText(first);
         P().txtLastname->setText(last);
@@ -101,19 +74,12 @@ protected:
     }
 
     // Column 5 (the line totals) of the panel's grid, top to bottom.
-    QStringList ShownSubTotals() {
-        QStringList texts;
-        for (int r = 1; r < P().gNewInvoice->Rows(); ++r)
-            texts << P().gNewInvoice->TextMatrix(r, 5);
-        return texts;
-    }
+    QStringList ShownSubTotals() { return GridColumn(*P().gNewInvoice, 5); }
 
     static QRectF Rect(const ReportDocument& doc, const char* control) {
         const QList<PageItem> items = doc.pages.value(0).Find(QString::fromLatin1(control));
         return items.isEmpty() ? QRectF() : items[0].rect;
     }
-
-    std::unique_ptr<frmMain> m_main;
 };
 
 QStringList L(std::initializer_list<const char*> texts) {

@@ -26,12 +26,11 @@ namespace {
 
 const QSizeF Letter(12240, 15840);
 
-ReportControl Label(const QString& name, const QString& caption, int left = 0, int top = 0,
-                    int width = 1000, int height = 240) {
+ReportControl Placed(const QString& name, ReportControlKind kind, int left, int top, int width,
+                     int height) {
     ReportControl c;
     c.name = name;
-    c.kind = ReportControlKind::Label;
-    c.caption = caption;
+    c.kind = kind;
     c.left = left;
     c.top = top;
     c.width = width;
@@ -39,16 +38,18 @@ ReportControl Label(const QString& name, const QString& caption, int left = 0, i
     return c;
 }
 
+ReportControl Label(const QString& name, const QString& caption, int left = 0, int top = 0,
+                    int width = 1000, int height = 240) {
+    ReportControl c = Placed(name, ReportControlKind::Label, left, top, width, height);
+    c.caption = caption;
+    return c;
+}
+
 ReportControl TextBox(const QString& name, const QString& field, const QString& member = {},
                       int left = 0, int top = 0, int width = 1000) {
-    ReportControl c;
-    c.name = name;
-    c.kind = ReportControlKind::TextBox;
+    ReportControl c = Placed(name, ReportControlKind::TextBox, left, top, width, 240);
     c.dataField = field;
     c.dataMember = member;
-    c.left = left;
-    c.top = top;
-    c.width = width;
     return c;
 }
 

@@ -1,0 +1,86 @@
+#include "MainWindowFixture.h"
+
+#include "app/Globals.h"
+#include "invoicing/reports/MainDataEnvironment.h"
+#include "platform/Currency.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <sqlite3.h>
+
+void MainWindowFixture::TearDown() {
+    m_main.reset();
+    AppFixture::TearDown();
+}
+
+void MainWindowFixture::LoadMain() {
+    m_main = std::make_unique<frmMain>();
+    ASSERT_TRUE(m_main->Load());
+}
+
+void MainWindowFixture::ShowMainActive() {
+    ASSERT_NO_FATAL_FAILURE(LoadMain());
+    m_main->show();
+    QApplication::setActiveWindow(m_main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+}
+
+void MainWindowFixture::ShowMainExposed() {
+    ASSERT_NO_FATAL_FAILURE(LoadMain());
+    m_main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main.get()));
+}
+
+void MainWindowFixture::NewInvoice() {
+    m_main->MenuItem(QStringLiteral("mnuReservationAdd"))->trigger();
+}
+
+qint32 MainWindowFixture::AddTaxRate(const QString& name, double percentage) {
+    return qint32(Insert(QStringLiteral("INSERT INTO taxrate (name, percentage) VALUES (?, ?)"),
+                         {name, percentage}));
+}
+
+void MainWindowFixture::AddPrice(qint64 item, qint64 priceList, const Variant& price) {
+    Insert(
+        QStringLiteral("INSERT INTO ItemPriceList (ItemID, PriceListID, Price) VALUES (?, ?, ?)"),
+        {item, priceList, price});
+}
+
+long MainWindowFixture::Stock(qint64 item) {
+    return long(Scalar(QStringLiteral("SELECT NoInStock FROM item WHERE id = ?"), {item}).toLong());
+}
+
+long MainWindowFixture::Count(const QString& sql, const QList<Variant>& params) {
+    return long(Scalar(sql, params).toLong());
+}
+
+qint64 MainWindowFixture::Counter() {
+    return Scalar(QStringLiteral("SELECT invoiceno FROM NextInvoiceNo")).toLong();
+}
+
+void MainWindowFixture::RunRaw(const char* sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(DbConnection().Handle(), sql, nullptr, nullptr, &error);
+    ASSERT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+}
+
+void InvoiceAt41Fixture::SetUp() {
+    AppFixture::SetUp();
+    ResetMainDataEnvironment();
+    OpenDatabase().Execute(QStringLiteral("UPDATE NextInvoiceNo SET invoiceno = 41"));
+    ASSERT_NO_FATAL_FAILURE(ShowMainActive());
+}
+
+void InvoiceAt41Fixture::TearDown() {
+    m_main.reset();
+    ResetMainDataEnvironment();
+    AppFixture::TearDown();
+}
+
+void InvoiceAt41Fixture::AddLineAt(qint32 item, int quantity, const char* price) {
+    Currency amount;
+    ASSERT_TRUE(Currency::fromInvariantText(QString::fromLatin1(price), &amount));
+    ASSERT_TRUE(P().AddNewOrderItemToDB(item, quantity, 0, false, amount));
+}

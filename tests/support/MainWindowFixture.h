@@ -1,0 +1,51 @@
+#pragma once
+
+#include "AppFixture.h"
+
+#include "app/frmMain.h"
+#include "invoicing/NewInvoicePanel.h"
+
+#include <memory>
+
+// A program-level test around the main window. The window is made by the
+// test (or its SetUp) through one of the starts below, and goes before the
+// application folder does.
+class MainWindowFixture : public AppFixture {
+protected:
+    void TearDown() override;
+
+    // Made and loaded, not shown.
+    void LoadMain();
+    // Loaded, shown and active, so that focus moves are real ones.
+    void ShowMainActive();
+    // Loaded and shown (on screen, not necessarily active).
+    void ShowMainExposed();
+
+    NewInvoicePanel& P() { return *m_main->picNewInvoice; }
+    // "New Invoice" from the menu.
+    void NewInvoice();
+
+    // Rows written by the tests themselves.
+    qint32 AddTaxRate(const QString& name, double percentage);
+    void AddPrice(qint64 item, qint64 priceList, const Variant& price);
+    long Stock(qint64 item);
+    long Count(const QString& sql, const QList<Variant>& params = {});
+    qint64 Counter(); // the next invoice number
+
+    // DDL the program never runs itself, straight through SQLite.
+    static void RunRaw(const char* sql);
+
+    std::unique_ptr<frmMain> m_main;
+};
+
+// The main window loaded, shown and active with the invoice counter at 41,
+// the report data environment fresh before and after: where invoices are
+// completed, closed and printed.
+class InvoiceAt41Fixture : public MainWindowFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A line of `quantity` on the current invoice at `price` ("2.5") a unit, no discount.
+    void AddLineAt(qint32 item, int quantity, const char* price);
+};
