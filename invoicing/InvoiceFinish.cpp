@@ -169,16 +169,17 @@ void NewInvoicePanel::PrintInvoice() {
         block += GetS(Variant(QStringLiteral("Phone: ") + NullToString(seller.Fields("Phone"))));
         address.caption = block;
 
-        // A logo that cannot be read is left out; the address then takes
-        // its place at the left edge, as when there is no logo at all.
-        const Variant logoFile = seller.Fields("Logofilename");
-        QImage logo;
-        if (!NullToString(logoFile).isEmpty())
-            logo.load(NullToString(logoFile));
-        if (logo.isNull())
+        // Without a logo file the address takes the logo's place at the left
+        // edge. A named logo that cannot be read is left out silently and the
+        // address keeps its usual place.
+        const QString logoFile = NullToString(seller.Fields("Logofilename"));
+        if (logoFile.isEmpty()) {
             address.left = 0;
-        else
-            header.Control(QStringLiteral("imgLogo")).picture = logo;
+        } else {
+            QImage logo;
+            if (logo.load(logoFile))
+                header.Control(QStringLiteral("imgLogo")).picture = logo;
+        }
     }
 
     const bool hideTax = ReadInvoiceStyleFlag(QString::fromLatin1(kHideTaxOnInvoiceKey));

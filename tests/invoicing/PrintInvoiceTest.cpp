@@ -336,7 +336,7 @@ TEST_F(PrintInvoice, WithoutASettingsRowTheSellerBlockStaysEmpty) {
     EXPECT_EQ(doc.Texts("lblName"), L({"No Seller"}));
 }
 
-TEST_F(PrintInvoice, TheLogoPrintsBesideTheAddressAndAnyOtherLogoLeavesTheAddressAtTheLeft) {
+TEST_F(PrintInvoice, TheLogoPrintsBesideTheAddressAndOnlyNoLogoFileMovesTheAddressLeft) {
     const QString picture = AppFolder() + QStringLiteral("/1A.bmp");
     QImage logo(40, 30, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
@@ -351,13 +351,16 @@ TEST_F(PrintInvoice, TheLogoPrintsBesideTheAddressAndAnyOtherLogoLeavesTheAddres
         const char* what;
         Variant file;
         bool printed;
+        int addressLeft;
     };
+    // A named logo that cannot be read prints no picture but leaves the
+    // address in its usual place.
     const Case cases[] = {
-        {"readable logo", picture, true},
-        {"no logo", QString(), false},
-        {"missing logo column value", Variant::Null(), false},
-        {"file no longer there", AppFolder() + QStringLiteral("/gone.bmp"), false},
-        {"file that is no picture", garbage, false},
+        {"readable logo", picture, true, 1890},
+        {"no logo", QString(), false, 0},
+        {"missing logo column value", Variant::Null(), false, 0},
+        {"file no longer there", AppFolder() + QStringLiteral("/gone.bmp"), false, 1890},
+        {"file that is no picture", garbage, false, 1890},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -374,7 +377,7 @@ TEST_F(PrintInvoice, TheLogoPrintsBesideTheAddressAndAnyOtherLogoLeavesTheAddres
             EXPECT_EQ(images[0].image.pixelColor(5, 5), QColor(Qt::darkBlue));
         }
         EXPECT_DOUBLE_EQ(Rect(doc, "lblBusinessAddress").left() - Rect(doc, "Line1").left(),
-                         c.printed ? 1890 : 0);
+                         c.addressLeft);
         EXPECT_EQ(doc.Texts("lblBusinessAddress"), L({"Velmora Ltd\n1 High St\nPhone: 555\n"}));
     }
 }
