@@ -1,8 +1,8 @@
 #include "app/Startup.h"
 #include "app/frmMain.h"
-#include "platform/ErrorGuard.h"
-#include "platform/Fonts.h"
-#include "platform/LocaleProfile.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/core/LocaleProfile.h"
 
 int main(int argc, char** argv) {
     GuardedApplication app(argc, argv);

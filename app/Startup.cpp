@@ -3,12 +3,12 @@
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "app/frmTip.h"
-#include "app/modMain.h"
-#include "platform/AppInfo.h"
-#include "platform/FlexGrid.h"
-#include "platform/Modal.h"
-#include "platform/Settings.h"
-#include "platform/VbConv.h"
+#include "shared/modMain.h"
+#include "platform/core/AppInfo.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/Settings.h"
+#include "platform/core/VbConv.h"
 
 namespace {
 

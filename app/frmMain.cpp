@@ -3,8 +3,8 @@
 #include "EditMenu.h"
 #include "HelpMenu.h"
 #include "frmTip.h"
-#include "modDetectWindows.h"
-#include "modMain.h"
+#include "shared/modDetectWindows.h"
+#include "shared/modMain.h"
 
 #include "catalogue/CatalogueMenus.h"
 #include "catalogue/InventoryPanel.h"
@@ -16,10 +16,10 @@
 #include "invoicing/InvoicingMenus.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/reports/ReportsPanel.h"
-#include "platform/AppInfo.h"
-#include "platform/ErrorGuard.h"
-#include "platform/FlexGrid.h"
-#include "platform/Twips.h"
+#include "platform/core/AppInfo.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Twips.h"
 
 #include <QAction>
 #include <QBitmap>
@@ -126,6 +126,7 @@ frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent)
     , m_events(this) {
     g_mainForm = this;
+    RegisterMainShell(this);
     InitArtworkResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(kProductName));
@@ -228,6 +229,7 @@ void frmMain::buildPanels() {
     picBack->setObjectName(QStringLiteral("picBack"));
     picNewInvoice = new NewInvoicePanel(*this, picBack);
     picArrivals = new InvoiceHistoryPanel(*this, picBack);
+    LinkInvoicePanels(*picNewInvoice, *picArrivals);
     picCustomers = new CustomersPanel(*this, picBack);
     picReports = new ReportsPanel(*this, picBack);
     picInventory = new InventoryPanel(*this, picBack);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ControlArray.h"
-#include "platform/FormEvents.h"
+#include "platform/widgets/FormEvents.h"
+#include "shared/MainShell.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -26,7 +26,7 @@ class ItemGroupsPanel;
 // The main window: a toolbar, the menu bar and the back panel on which the
 // seven panels lie stacked, one shown at a time. It stays a shell: each
 // panel's controls and handlers live in the panel's own class.
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public MainShell {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -48,13 +48,14 @@ public:
     void mnuFileExit_Click();
     void Label1_MouseDown(int index);
 
-    FormEvents& Events() { return m_events; }
+    QWidget* Window() override { return this; }
+    FormEvents& Events() override { return m_events; }
 
     // The help file F1 and the Help menu open; the load step names it.
     const QString& AppHelpFile() const { return m_helpFile; }
 
     // The seven panels, by index 0..6 as ShowPanel takes them.
-    QWidget* Panel(int index) const;
+    QWidget* Panel(int index) const override;
 
     // Controls the shared procedures and the load, layout and shell code address.
     // ClientArea is the window's client area (the central widget, below the
@@ -70,14 +71,6 @@ public:
     InventoryPanel* picInventory = nullptr;
     VendorsPanel* picVendors = nullptr;
     ItemGroupsPanel* picItemGroups = nullptr;
-
-    // Control arrays of the window; each panel adds its own elements.
-    ControlArray<QLabel> Label1;
-    ControlArray<QLabel> lblLabels;
-    ControlArray<QLabel> lblPostCode;
-    ControlArray<QLabel> Label6;
-    ControlArray<QFrame> Shape1;
-    ControlArray<QLabel> picTopIcon;
 
     // Toolbar buttons 1..10 (separators included, as the toolbar numbers them).
     // Each button's key is its action's data (text); the drop-down entries of

@@ -9,10 +9,10 @@
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/reports/ReportsPanel.h"
-#include "platform/ErrorGuard.h"
-#include "platform/FlexGrid.h"
-#include "platform/Twips.h"
-#include "platform/VbLine.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbLine.h"
 
 #include <QChartView>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The main window's load step: opens the database connection and puts the
 // window into its starting state before it is first shown.
 
-#include "app/Globals.h"
+#include "shared/Globals.h"
 #include "app/frmMain.h"
-#include "app/modMain.h"
+#include "shared/modMain.h"
 #include "catalogue/InventoryPanel.h"
 #include "catalogue/ItemGroupsPanel.h"
 #include "catalogue/VendorsPanel.h"
@@ -11,15 +11,15 @@
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/reports/ReportsPanel.h"
-#include "platform/AppInfo.h"
-#include "platform/Database.h"
-#include "platform/ErrorGuard.h"
-#include "platform/FlexGrid.h"
-#include "platform/LocaleProfile.h"
-#include "platform/MsgBox.h"
-#include "platform/Settings.h"
-#include "platform/Twips.h"
-#include "platform/VbComboBox.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/core/Settings.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbComboBox.h"
 
 #include <QLabel>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "frmSplash.h"
 
 #include "app/frmMain.h"
-#include "app/modDetectWindows.h"
-#include "platform/AppInfo.h"
-#include "platform/ErrorGuard.h"
-#include "platform/Settings.h"
-#include "platform/Twips.h"
+#include "shared/modDetectWindows.h"
+#include "platform/core/AppInfo.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/core/Settings.h"
+#include "platform/widgets/Twips.h"
 
 #include <QEvent>
 #include <QFont>

@@ -1,12 +1,12 @@
 #include "frmTip.h"
 
 #include "app/frmMain.h"
-#include "platform/AppInfo.h"
-#include "platform/ErrorGuard.h"
-#include "platform/Modal.h"
-#include "platform/Settings.h"
-#include "platform/Twips.h"
-#include "platform/VbConv.h"
+#include "platform/core/AppInfo.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/Settings.h"
+#include "platform/widgets/Twips.h"
+#include "platform/core/VbConv.h"
 
 #include <QCheckBox>
 #include <QFile>

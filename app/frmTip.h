@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/VbDialog.h"
+#include "platform/widgets/VbDialog.h"
 
 #include <QString>
 #include <QStringList>

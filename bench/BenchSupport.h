@@ -4,9 +4,9 @@
 // error, and a copy of the delivered database in a temporary application
 // folder with the program's settings and locale pointed at it.
 
-#include "platform/AppInfo.h"
-#include "platform/LocaleProfile.h"
-#include "platform/Settings.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/core/Settings.h"
 
 #include <QFile>
 #include <QString>

@@ -2,7 +2,7 @@
 // Prints figures only.
 
 #include "FlexGridFillBench.h"
-#include "platform/Database.h"
+#include "platform/core/Database.h"
 
 #include <QApplication>
 

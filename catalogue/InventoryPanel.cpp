@@ -1,28 +1,28 @@
 #include "InventoryPanel.h"
-#include "platform/HourglassCursor.h"
+#include "platform/widgets/HourglassCursor.h"
 
-#include "app/Globals.h"
-#include "app/ListConventions.h"
-#include "app/frmMain.h"
-#include "app/modMain.h"
+#include "shared/Globals.h"
+#include "shared/ListConventions.h"
+#include "shared/MainShell.h"
+#include "shared/modMain.h"
 #include "catalogue/frmItemDetails.h"
-#include "platform/Database.h"
-#include "platform/DesignControls.h"
-#include "platform/ErrorGuard.h"
-#include "platform/FlexGrid.h"
-#include "platform/Modal.h"
-#include "platform/MsgBox.h"
-#include "platform/Twips.h"
-#include "platform/VbComboBox.h"
-#include "platform/VbConv.h"
-#include "platform/VbLine.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/DesignControls.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Modal.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbComboBox.h"
+#include "platform/core/VbConv.h"
+#include "platform/widgets/VbLine.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
-InventoryPanel::InventoryPanel(frmMain& main, QWidget* parent)
+InventoryPanel::InventoryPanel(MainShell& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
     SetUpPanel(this, QStringLiteral("picInventory"), 0, 0, 12275, 6930);
@@ -100,7 +100,7 @@ void InventoryPanel::mnuViewInventory_Click() {
 void InventoryPanel::mnuInvAddItem_Click() {
     CurrentItemID = -1;
     {
-        frmItemDetails dialog(&m_main);
+        frmItemDetails dialog(m_main.Window());
         ShowModal(&dialog);
     }
     RefreshInventoryList(1, CurrentItemID);
@@ -168,7 +168,7 @@ void InventoryPanel::cmdEditInventory_Click() {
         return;
     CurrentItemID = qint32(id);
     {
-        frmItemDetails dialog(&m_main);
+        frmItemDetails dialog(m_main.Window());
         ShowModal(&dialog);
     }
     RefreshInventoryList(1, CurrentItemID);

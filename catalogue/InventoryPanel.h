@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <QtGlobal>
 
-class frmMain;
+class MainShell;
 class FlexGrid;
 class QLabel;
 class QPushButton;
@@ -15,7 +15,7 @@ class VbLine;
 class InventoryPanel : public QWidget {
     Q_OBJECT
 public:
-    InventoryPanel(frmMain& main, QWidget* parent);
+    InventoryPanel(MainShell& main, QWidget* parent);
 
     // Menu Inventory > "&View Inventory" and "&Add Item...".
     void mnuViewInventory_Click();
@@ -49,5 +49,5 @@ public:
     VbLine* Line1 = nullptr;
 
 private:
-    frmMain& m_main;
+    MainShell& m_main;
 };

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class frmMain;
+class MainShell;
 class FlexGrid;
 class QLabel;
 class QPushButton;
@@ -12,7 +12,7 @@ class VbLine;
 class ItemGroupsPanel : public QWidget {
     Q_OBJECT
 public:
-    ItemGroupsPanel(frmMain& main, QWidget* parent);
+    ItemGroupsPanel(MainShell& main, QWidget* parent);
 
     // Menu Inventory > "View Item &Groups".
     void mnuInventoryViewItemGroup_Click();
@@ -30,5 +30,5 @@ public:
     VbLine* Line4 = nullptr;
 
 private:
-    frmMain& m_main;
+    MainShell& m_main;
 };

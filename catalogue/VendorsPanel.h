@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class frmMain;
+class MainShell;
 class FlexGrid;
 class QLabel;
 class QPushButton;
@@ -12,7 +12,7 @@ class VbLine;
 class VendorsPanel : public QWidget {
     Q_OBJECT
 public:
-    VendorsPanel(frmMain& main, QWidget* parent);
+    VendorsPanel(MainShell& main, QWidget* parent);
 
     // Menu Vendors > "&View Vendors" and "&Add Vendor...".
     void mnuVendorsView_Click();
@@ -32,5 +32,5 @@ public:
     VbLine* Line3 = nullptr;
 
 private:
-    frmMain& m_main;
+    MainShell& m_main;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ControlArray.h"
-#include "platform/VbDialog.h"
+#include "platform/widgets/ControlArray.h"
+#include "platform/widgets/VbDialog.h"
 
 #include <QList>
 #include <QString>

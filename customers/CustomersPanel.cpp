@@ -1,16 +1,16 @@
 #include "CustomersPanel.h"
 
-#include "app/frmMain.h"
-#include "platform/DesignControls.h"
-#include "platform/ErrorGuard.h"
-#include "platform/FlexGrid.h"
-#include "platform/Twips.h"
-#include "platform/VbLine.h"
+#include "shared/MainShell.h"
+#include "platform/widgets/DesignControls.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbLine.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-CustomersPanel::CustomersPanel(frmMain& main, QWidget* parent)
+CustomersPanel::CustomersPanel(MainShell& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
     SetUpPanel(this, QStringLiteral("picCustomers"), 0, 0, 12275, 6930);

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class frmMain;
+class MainShell;
 class FlexGrid;
 class QLabel;
 class QPushButton;
@@ -12,7 +12,7 @@ class VbLine;
 class CustomersPanel : public QWidget {
     Q_OBJECT
 public:
-    CustomersPanel(frmMain& main, QWidget* parent);
+    CustomersPanel(MainShell& main, QWidget* parent);
 
     // Customers menu: "&View Customers", "&Add Customer...", "&Find Customer...".
     void mnuCustomersView_Click();
@@ -33,5 +33,5 @@ public:
     VbLine* Line6 = nullptr;
 
 private:
-    frmMain& m_main;
+    MainShell& m_main;
 };

@@ -1,15 +1,15 @@
 #include "frmCustomer.h"
 
 #include "CustomerGlobals.h"
-#include "app/Globals.h"
-#include "app/modMain.h"
-#include "platform/Database.h"
-#include "platform/DesignControls.h"
-#include "platform/ErrorGuard.h"
-#include "platform/MsgBox.h"
-#include "platform/Shell.h"
-#include "platform/Twips.h"
-#include "platform/VbConv.h"
+#include "shared/Globals.h"
+#include "shared/modMain.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/DesignControls.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/Shell.h"
+#include "platform/widgets/Twips.h"
+#include "platform/core/VbConv.h"
 
 #include <QEvent>
 #include <QLabel>

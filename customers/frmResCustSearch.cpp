@@ -1,15 +1,15 @@
 #include "frmResCustSearch.h"
-#include "platform/HourglassCursor.h"
+#include "platform/widgets/HourglassCursor.h"
 
 #include "CustomerGlobals.h"
-#include "app/Globals.h"
-#include "app/ListConventions.h"
-#include "platform/Database.h"
-#include "platform/DesignControls.h"
-#include "platform/ErrorGuard.h"
-#include "platform/FlexGrid.h"
-#include "platform/MsgBox.h"
-#include "platform/Twips.h"
+#include "shared/Globals.h"
+#include "shared/ListConventions.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/DesignControls.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/Twips.h"
 
 #include <QApplication>
 #include <QLabel>

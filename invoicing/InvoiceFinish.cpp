@@ -2,23 +2,23 @@
 // current invoice or print from it. Close and Complete use up the invoice's
 // number (the counter moves on); Cancel gives it back by deleting the invoice.
 
-#include "app/Globals.h"
-#include "app/frmMain.h"
-#include "app/modLocale.h"
-#include "app/modMain.h"
+#include "shared/Globals.h"
+#include "shared/MainShell.h"
+#include "shared/modLocale.h"
+#include "shared/modMain.h"
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/frmConfigInvoice.h"
 #include "invoicing/reports/MainDataEnvironment.h"
 #include "invoicing/reports/drepInvoice.h"
 #include "invoicing/reports/drepPickingList.h"
-#include "platform/Database.h"
-#include "platform/FlexGrid.h"
-#include "platform/LocaleProfile.h"
-#include "platform/MsgBox.h"
-#include "platform/Report.h"
-#include "platform/ReportPreview.h"
-#include "platform/VbConv.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/Report.h"
+#include "platform/widgets/ReportPreview.h"
+#include "platform/core/VbConv.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -66,7 +66,7 @@ void NewInvoicePanel::cmdCloseInvoice_Click() {
     CurrentInvoiceID = -1;
     CurrentCustomerID = -1;
     AdvanceInvoiceCounter();
-    m_main.picArrivals->mnuListInvoices_Click();
+    History->mnuListInvoices_Click();
 }
 
 void NewInvoicePanel::cmdCancelInvoice_Click() {
@@ -96,7 +96,7 @@ void NewInvoicePanel::cmdCancelInvoice_Click() {
         transaction.Commit();
     }
     CurrentInvoiceID = -1;
-    m_main.picArrivals->mnuListInvoices_Click();
+    History->mnuListInvoices_Click();
 }
 
 void NewInvoicePanel::cmdCompleteInvoice_Click() {
@@ -106,7 +106,7 @@ void NewInvoicePanel::cmdCompleteInvoice_Click() {
     CurrentInvoiceID = -1;
     CurrentCustomerID = -1;
     AdvanceInvoiceCounter();
-    m_main.picArrivals->mnuListInvoices_Click();
+    History->mnuListInvoices_Click();
 }
 
 void NewInvoicePanel::PrintInvoice() {

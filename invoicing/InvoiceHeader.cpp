@@ -2,12 +2,12 @@
 // focus (and every date the user picks) writes the customer and the invoice
 // header at once through UpdateInvoiceEdit.
 
-#include "app/Globals.h"
+#include "shared/Globals.h"
 #include "invoicing/NewInvoicePanel.h"
-#include "platform/Database.h"
-#include "platform/NullableDatePicker.h"
-#include "platform/VbComboBox.h"
-#include "platform/VbConv.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/NullableDatePicker.h"
+#include "platform/widgets/VbComboBox.h"
+#include "platform/core/VbConv.h"
 
 #include <QCheckBox>
 #include <QLabel>

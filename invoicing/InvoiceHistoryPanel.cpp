@@ -1,24 +1,24 @@
 #include "InvoiceHistoryPanel.h"
 
-#include "app/Globals.h"
-#include "app/ListConventions.h"
-#include "app/frmMain.h"
-#include "app/modMain.h"
+#include "shared/Globals.h"
+#include "shared/ListConventions.h"
+#include "shared/MainShell.h"
+#include "shared/modMain.h"
 #include "invoicing/NewInvoicePanel.h"
-#include "platform/Database.h"
-#include "platform/DesignControls.h"
-#include "platform/ErrorGuard.h"
-#include "platform/FlexGrid.h"
-#include "platform/MsgBox.h"
-#include "platform/Twips.h"
-#include "platform/VbComboBox.h"
-#include "platform/VbConv.h"
-#include "platform/VbLine.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/DesignControls.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbComboBox.h"
+#include "platform/core/VbConv.h"
+#include "platform/widgets/VbLine.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-InvoiceHistoryPanel::InvoiceHistoryPanel(frmMain& main, QWidget* parent)
+InvoiceHistoryPanel::InvoiceHistoryPanel(MainShell& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
     SetUpPanel(this, QStringLiteral("picArrivals"), 0, 0, 12275, 6930);
@@ -143,7 +143,7 @@ void InvoiceHistoryPanel::gInvoices_DblClick() {
 }
 
 void InvoiceHistoryPanel::cmdAddReservation_Click() {
-    m_main.picNewInvoice->mnuReservationAdd_Click();
+    Editor->mnuReservationAdd_Click();
 }
 
 void InvoiceHistoryPanel::cmdViewDetails_Click() {
@@ -153,7 +153,7 @@ void InvoiceHistoryPanel::cmdViewDetails_Click() {
         return;
     }
     CurrentInvoiceID = qint32(id);
-    m_main.picNewInvoice->mnuReservationAdd_Click();
+    Editor->mnuReservationAdd_Click();
 }
 
 void InvoiceHistoryPanel::cmdSimpleCalCancel_Click() {
@@ -167,4 +167,9 @@ void InvoiceHistoryPanel::cmdSimpleCalCancel_Click() {
         return;
     DoDelete(qint32(id));
     RefreshInvoiceList(1, 0);
+}
+
+void LinkInvoicePanels(NewInvoicePanel& editor, InvoiceHistoryPanel& history) {
+    editor.History = &history;
+    history.Editor = &editor;
 }

@@ -4,8 +4,9 @@
 #include <QWidget>
 #include <QtGlobal>
 
-class frmMain;
+class MainShell;
 class FlexGrid;
+class NewInvoicePanel;
 class QLabel;
 class QPushButton;
 class VbComboBox;
@@ -15,7 +16,10 @@ class VbLine;
 class InvoiceHistoryPanel : public QWidget {
     Q_OBJECT
 public:
-    InvoiceHistoryPanel(frmMain& main, QWidget* parent);
+    InvoiceHistoryPanel(MainShell& main, QWidget* parent);
+
+    // The editor that New Invoice, View/Edit and a double-click open.
+    NewInvoicePanel* Editor = nullptr;
 
     // Menu Invoices > "Invoice &History" (also the toolbar's "Invoices").
     void mnuListInvoices_Click();
@@ -50,5 +54,8 @@ public:
     VbLine* Line2 = nullptr;
 
 private:
-    frmMain& m_main;
+    MainShell& m_main;
 };
+
+// Lets the editor and the history list open each other.
+void LinkInvoicePanels(NewInvoicePanel& editor, InvoiceHistoryPanel& history);

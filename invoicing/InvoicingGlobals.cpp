@@ -1,5 +1,6 @@
 #include "invoicing/InvoicingGlobals.h"
 
+qint64 InvoicePriceListID = 0;
 qint32 AddItemID = -1;
 qint32 AddItemQuantity = 0;
 Currency AddItemPrice;

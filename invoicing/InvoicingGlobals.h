@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Currency.h"
+#include "platform/core/Currency.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -15,6 +15,9 @@ struct GroupItem {
     Currency Price;
 };
 
+// The price list chosen on the invoice panel when a line dialog opens; 0
+// when none is chosen there.
+extern qint64 InvoicePriceListID;
 extern qint32 AddItemID;            // item chosen in Add Order Item; -1 when none
 extern qint32 AddItemQuantity;      // quantity chosen there
 extern Currency AddItemPrice;       // unit price chosen there

@@ -1,8 +1,8 @@
 #include "InvoicingMenus.h"
 
-#include "app/frmMain.h"
+#include "shared/MainShell.h"
 #include "invoicing/frmConfigInvoice.h"
-#include "platform/Modal.h"
+#include "platform/widgets/Modal.h"
 
 void mnuReservationFind_Click() {}
 
@@ -15,6 +15,6 @@ void mnuReportFilterReorder_Click() {}
 void mnuReportStockLevel_Click() {}
 
 void mnuConfigInvoiceStyle_Click() {
-    frmConfigInvoice dialog(MainForm());
+    frmConfigInvoice dialog(TheMainShell() ? TheMainShell()->Window() : nullptr);
     ShowModal(&dialog);
 }

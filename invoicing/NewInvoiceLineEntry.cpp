@@ -1,17 +1,18 @@
 #include "invoicing/NewInvoicePanel.h"
 
-#include "app/Globals.h"
-#include "app/frmMain.h"
+#include "shared/Globals.h"
+#include "platform/widgets/FormEvents.h"
+#include "shared/MainShell.h"
 #include "invoicing/InvoicingGlobals.h"
 #include "invoicing/frmAddGroupItems.h"
 #include "invoicing/frmAddOrderItem.h"
 #include "invoicing/frmItemQuantity.h"
-#include "platform/Database.h"
-#include "platform/FlexGrid.h"
-#include "platform/Modal.h"
-#include "platform/MsgBox.h"
-#include "platform/VbComboBox.h"
-#include "platform/VbConv.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Modal.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/VbComboBox.h"
+#include "platform/core/VbConv.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -22,6 +23,11 @@
 // and the line are written in one transaction.
 
 namespace {
+
+// The id of the entry chosen in a price-list box; 0 when none is chosen.
+qint64 ChosenPriceListID(const VbComboBox& list) {
+    return list.ListIndex() < 0 ? 0 : list.ItemData(list.ListIndex());
+}
 
 // Grid columns read back here.
 constexpr int kQtyColumn = 0;
@@ -94,8 +100,9 @@ void NewInvoicePanel::cmdAddOrderItem_Click() {
     AddItemID = -1;
     AddItemQuantity = 0;
     AddItemPrice = Currency();
+    InvoicePriceListID = ChosenPriceListID(*cboPriceList);
     {
-        frmAddOrderItem dialog(&m_main);
+        frmAddOrderItem dialog(m_main.Window());
         ShowModal(&dialog);
     }
     // The dialog has checked the stock before handing the item over.
@@ -108,8 +115,9 @@ void NewInvoicePanel::cmdAddOrderItem_Click() {
 void NewInvoicePanel::cmdAddGroupItems_Click() {
     GroupItems.clear();
     GroupItemCount = 0;
+    InvoicePriceListID = ChosenPriceListID(*cboPriceList);
     {
-        frmAddGroupItems dialog(&m_main);
+        frmAddGroupItems dialog(m_main.Window());
         ShowModal(&dialog);
     }
     // Group lines take their list price: no discount, and no warranty either.
@@ -152,7 +160,7 @@ void NewInvoicePanel::EditLine(qint64 lineId) {
     const qint32 oldQuantity = EditItemQuantity;
 
     {
-        frmItemQuantity dialog(&m_main);
+        frmItemQuantity dialog(m_main.Window());
         dialog.txtItemPrice->setText(priceText);
         dialog.txtQuantityToAdd->setText(quantityText);
         dialog.txtQuantityToAdd->selectAll();

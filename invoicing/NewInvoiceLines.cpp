@@ -1,12 +1,12 @@
 #include "invoicing/NewInvoicePanel.h"
 
-#include "app/Globals.h"
-#include "app/ListConventions.h"
-#include "platform/Database.h"
-#include "platform/FlexGrid.h"
-#include "platform/LocaleProfile.h"
-#include "platform/VbComboBox.h"
-#include "platform/VbConv.h"
+#include "shared/Globals.h"
+#include "shared/ListConventions.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/widgets/VbComboBox.h"
+#include "platform/core/VbConv.h"
 
 #include <QLabel>
 #include <algorithm>

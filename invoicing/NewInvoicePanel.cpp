@@ -1,21 +1,22 @@
 #include "NewInvoicePanel.h"
 
-#include "app/Globals.h"
-#include "app/frmMain.h"
-#include "app/modMain.h"
+#include "shared/Globals.h"
+#include "platform/widgets/FormEvents.h"
+#include "shared/MainShell.h"
+#include "shared/modMain.h"
 #include "customers/CustomerGlobals.h"
 #include "customers/frmResCustSearch.h"
-#include "platform/Database.h"
-#include "platform/DesignControls.h"
-#include "platform/ErrorGuard.h"
-#include "platform/FlexGrid.h"
-#include "platform/LocaleProfile.h"
-#include "platform/Modal.h"
-#include "platform/MsgBox.h"
-#include "platform/NullableDatePicker.h"
-#include "platform/Twips.h"
-#include "platform/VbComboBox.h"
-#include "platform/VbConv.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/DesignControls.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/widgets/Modal.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/NullableDatePicker.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbComboBox.h"
+#include "platform/core/VbConv.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -44,7 +45,7 @@ constexpr int kBoxWidth = 2535;
 
 } // namespace
 
-NewInvoicePanel::NewInvoicePanel(frmMain& main, QWidget* parent)
+NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
     SetUpPanel(this, QStringLiteral("picNewInvoice"), 0, -30, 12525, 8280);
@@ -473,7 +474,7 @@ void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
     {
         // The search runs before the dialog is shown, so a search that finds
         // nobody says so before the dialog appears.
-        frmResCustSearch search(&m_main);
+        frmResCustSearch search(m_main.Window());
         search.txtFirstname->setText(txtFirstname->text());
         search.txtLastname->setText(txtLastname->text());
         search.RefreshCustomerScreen(1, 0);

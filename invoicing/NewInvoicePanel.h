@@ -1,11 +1,12 @@
 #pragma once
 
-#include "platform/Currency.h"
+#include "platform/core/Currency.h"
 
 #include <QWidget>
 
-class frmMain;
+class MainShell;
 class FlexGrid;
+class InvoiceHistoryPanel;
 class NullableDatePicker;
 class QCheckBox;
 class QGroupBox;
@@ -23,7 +24,11 @@ struct ReportControl;
 class NewInvoicePanel : public QWidget {
     Q_OBJECT
 public:
-    NewInvoicePanel(frmMain& main, QWidget* parent);
+    NewInvoicePanel(MainShell& main, QWidget* parent);
+
+    // The list the editor returns to once an invoice is closed, completed or
+    // cancelled; the main window links the two panels (LinkInvoicePanels).
+    InvoiceHistoryPanel* History = nullptr;
 
     // Menu Invoices > "&New Invoice" (also the toolbar and the history panel).
     void mnuReservationAdd_Click();
@@ -167,5 +172,5 @@ private:
     // Gives a report text box a data format; no format leaves it as it is.
     static void SetReportFieldFormat(ReportControl& textBox, const QString* format);
 
-    frmMain& m_main;
+    MainShell& m_main;
 };

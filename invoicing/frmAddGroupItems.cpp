@@ -2,17 +2,17 @@
 
 #include "InvoicingGlobals.h"
 #include "NewInvoicePanel.h"
-#include "app/Globals.h"
-#include "app/ListConventions.h"
-#include "app/frmMain.h"
-#include "platform/Database.h"
-#include "platform/DesignControls.h"
-#include "platform/ErrorGuard.h"
-#include "platform/FlexGrid.h"
-#include "platform/MsgBox.h"
-#include "platform/Twips.h"
-#include "platform/VbComboBox.h"
-#include "platform/VbConv.h"
+#include "shared/Globals.h"
+#include "shared/ListConventions.h"
+#include "shared/MainShell.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/DesignControls.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbComboBox.h"
+#include "platform/core/VbConv.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,18 +23,6 @@ constexpr int kClientWidth = 5000;
 constexpr int kClientHeight = 4380;
 constexpr int kNameWidth = 800;
 
-// The price list whose prices the new lines take: the one chosen on the
-// invoice panel. Without a chosen entry no list applies and no member has a
-// price in it.
-qint64 InvoicePriceListID() {
-    const frmMain* main = MainForm();
-    if (main == nullptr || main->picNewInvoice == nullptr)
-        return 0;
-    const VbComboBox* list = main->picNewInvoice->cboPriceList;
-    if (list == nullptr || list->ListIndex() < 0)
-        return 0;
-    return list->ItemData(list->ListIndex());
-}
 
 } // namespace
 
@@ -112,8 +100,9 @@ void frmAddGroupItems::cmdOk_Click() {
                              "AND ItemPriceList.itemid = item.id "
                              "AND ItemGroup_Item.itemid = item.id AND itemgroupid = ? "
                              "ORDER BY ItemGroup_Item.id");
+    // The invoice panel's list; with none chosen there (0) no member has a price.
     DbReader record =
-        DbConnection().OpenReader(SQLText, {Variant(InvoicePriceListID()), Variant(group)});
+        DbConnection().OpenReader(SQLText, {Variant(InvoicePriceListID), Variant(group)});
     while (record.Read()) {
         ++GroupItemCount;
         GroupItems.resize(GroupItemCount);

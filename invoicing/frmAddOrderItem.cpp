@@ -1,20 +1,20 @@
 #include "frmAddOrderItem.h"
-#include "platform/HourglassCursor.h"
+#include "platform/widgets/HourglassCursor.h"
 
 #include "InvoicingGlobals.h"
 #include "NewInvoicePanel.h"
-#include "app/Globals.h"
-#include "app/ListConventions.h"
-#include "app/frmMain.h"
-#include "app/modMain.h"
-#include "platform/Database.h"
-#include "platform/DesignControls.h"
-#include "platform/ErrorGuard.h"
-#include "platform/FlexGrid.h"
-#include "platform/MsgBox.h"
-#include "platform/Twips.h"
-#include "platform/VbComboBox.h"
-#include "platform/VbConv.h"
+#include "shared/Globals.h"
+#include "shared/ListConventions.h"
+#include "shared/MainShell.h"
+#include "shared/modMain.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/DesignControls.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbComboBox.h"
+#include "platform/core/VbConv.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -177,13 +177,7 @@ void frmAddOrderItem::Form_Load() {
     }
     // The invoice's price list, read once now; with none chosen there (no
     // invoice panel) the default list 1.
-    qint64 invoiceList = 1;
-    if (frmMain* main = MainForm(); main && main->picNewInvoice) {
-        const VbComboBox& panelList = *main->picNewInvoice->cboPriceList;
-        if (panelList.ListIndex() >= 0)
-            invoiceList = panelList.ItemData(panelList.ListIndex());
-    }
-    SelectComboByItemData(*cboPriceList, invoiceList);
+    SelectComboByItemData(*cboPriceList, InvoicePriceListID > 0 ? InvoicePriceListID : 1);
 
     DoSearch();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ControlArray.h"
-#include "platform/Variant.h"
-#include "platform/VbDialog.h"
+#include "platform/widgets/ControlArray.h"
+#include "platform/core/Variant.h"
+#include "platform/widgets/VbDialog.h"
 
 #include <QList>
 #include <QString>

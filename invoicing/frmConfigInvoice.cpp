@@ -1,11 +1,11 @@
 #include "frmConfigInvoice.h"
 
-#include "platform/AppInfo.h"
-#include "platform/DesignControls.h"
-#include "platform/ErrorGuard.h"
-#include "platform/Settings.h"
-#include "platform/Twips.h"
-#include "platform/VbConv.h"
+#include "platform/core/AppInfo.h"
+#include "platform/widgets/DesignControls.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/core/Settings.h"
+#include "platform/widgets/Twips.h"
+#include "platform/core/VbConv.h"
 
 #include <QCheckBox>
 #include <QLabel>

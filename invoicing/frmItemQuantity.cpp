@@ -1,10 +1,10 @@
 #include "frmItemQuantity.h"
 
 #include "InvoicingGlobals.h"
-#include "platform/DesignControls.h"
-#include "platform/ErrorGuard.h"
-#include "platform/Twips.h"
-#include "platform/VbConv.h"
+#include "platform/widgets/DesignControls.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/Twips.h"
+#include "platform/core/VbConv.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #include "MainDataEnvironment.h"
 
-#include "platform/AppInfo.h"
-#include "platform/JetSql.h"
-#include "platform/ReportPreview.h"
-#include "platform/Settings.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/JetSql.h"
+#include "platform/widgets/ReportPreview.h"
+#include "platform/core/Settings.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Database.h"
-#include "platform/Report.h"
-#include "platform/ReportPages.h"
-#include "platform/Variant.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/Report.h"
+#include "platform/widgets/ReportPages.h"
+#include "platform/core/Variant.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Report.h"
+#include "platform/widgets/Report.h"
 
 #include <QFont>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "ReportsPanel.h"
 
-#include "app/frmMain.h"
-#include "platform/DesignControls.h"
-#include "platform/ErrorGuard.h"
-#include "platform/Twips.h"
-#include "platform/VbComboBox.h"
+#include "shared/MainShell.h"
+#include "platform/widgets/DesignControls.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbComboBox.h"
 
 #include <QChart>
 #include <QChartView>
@@ -27,7 +27,7 @@ constexpr int kDayStep = 240;
 
 } // namespace
 
-ReportsPanel::ReportsPanel(frmMain& main, QWidget* parent)
+ReportsPanel::ReportsPanel(MainShell& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
     SetUpPanel(this, QStringLiteral("picReports"), 0, 0, 12275, 6930);

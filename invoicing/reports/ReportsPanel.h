@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/ControlArray.h"
+#include "platform/widgets/ControlArray.h"
 
 #include <QWidget>
 
-class frmMain;
+class MainShell;
 class QChartView;
 class QFrame;
 class QGroupBox;
@@ -16,7 +16,7 @@ class VbComboBox;
 class ReportsPanel : public QWidget {
     Q_OBJECT
 public:
-    ReportsPanel(frmMain& main, QWidget* parent);
+    ReportsPanel(MainShell& main, QWidget* parent);
 
     // Menu Reports > "&Quick Statistics" (also the toolbar's "Reports").
     void mnuReportQuick_Click();
@@ -50,5 +50,5 @@ public:
     ControlArray<QLabel> lblGuestDOW; // 0 Monday .. 6 Sunday
 
 private:
-    frmMain& m_main;
+    MainShell& m_main;
 };

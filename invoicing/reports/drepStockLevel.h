@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Report.h"
+#include "platform/widgets/Report.h"
 
 // The command the report is bound to.
 inline constexpr char drepStockLevelDataMember[] = "repStockLevel";

@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/frmMain.h"
-#include "app/modMain.h"
+#include "shared/modMain.h"
 #include "catalogue/InventoryPanel.h"
 #include "catalogue/ItemGroupsPanel.h"
 #include "catalogue/VendorsPanel.h"
@@ -9,11 +9,11 @@
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/reports/ReportsPanel.h"
-#include "platform/AppInfo.h"
-#include "platform/FlexGrid.h"
-#include "platform/Settings.h"
-#include "platform/Twips.h"
-#include "platform/VbLine.h"
+#include "platform/core/AppInfo.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/core/Settings.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbLine.h"
 
 #include <QChartView>
 #include <QLabel>

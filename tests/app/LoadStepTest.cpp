@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 #include "TestHelpers.h"
 
-#include "app/Globals.h"
+#include "shared/Globals.h"
 #include "app/frmMain.h"
 #include "catalogue/InventoryPanel.h"
 #include "catalogue/ItemGroupsPanel.h"
@@ -10,12 +10,12 @@
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/reports/ReportsPanel.h"
-#include "platform/AppInfo.h"
-#include "platform/FlexGrid.h"
-#include "platform/LocaleProfile.h"
-#include "platform/Settings.h"
-#include "platform/Twips.h"
-#include "platform/VbComboBox.h"
+#include "platform/core/AppInfo.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/core/Settings.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbComboBox.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "AppFixture.h"
 
 #include "app/frmMain.h"
-#include "app/modMain.h"
-#include "platform/AppInfo.h"
-#include "platform/FlexGrid.h"
-#include "platform/Settings.h"
-#include "platform/Twips.h"
+#include "shared/modMain.h"
+#include "platform/core/AppInfo.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/core/Settings.h"
+#include "platform/widgets/Twips.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -8,11 +8,11 @@
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/reports/ReportsPanel.h"
-#include "platform/FlexGrid.h"
-#include "platform/NullableDatePicker.h"
-#include "platform/Twips.h"
-#include "platform/VbComboBox.h"
-#include "platform/VbLine.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/NullableDatePicker.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbComboBox.h"
+#include "platform/widgets/VbLine.h"
 
 #include <QApplication>
 #include <QChartView>

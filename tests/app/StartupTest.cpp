@@ -1,14 +1,14 @@
 #include "AppFixture.h"
 
-#include "app/Globals.h"
+#include "shared/Globals.h"
 #include "app/Startup.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "app/frmTip.h"
 #include "invoicing/InvoiceHistoryPanel.h"
-#include "platform/AppInfo.h"
-#include "platform/FlexGrid.h"
-#include "platform/Settings.h"
+#include "platform/core/AppInfo.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/core/Settings.h"
 
 #include <QFile>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
 #include "app/frmTip.h"
-#include "platform/AppInfo.h"
-#include "platform/Settings.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Settings.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,11 +4,11 @@
 #include "AppFixture.h"
 #include "UiTestHelpers.h"
 
-#include "app/Globals.h"
-#include "app/modMain.h"
+#include "shared/Globals.h"
+#include "shared/modMain.h"
 #include "catalogue/frmItemDetails.h"
-#include "platform/Twips.h"
-#include "platform/VbComboBox.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbComboBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

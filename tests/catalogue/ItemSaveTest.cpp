@@ -4,11 +4,11 @@
 
 #include "AppFixture.h"
 
-#include "app/Globals.h"
-#include "app/modMain.h"
+#include "shared/Globals.h"
+#include "shared/modMain.h"
 #include "catalogue/frmItemDetails.h"
-#include "platform/LocaleProfile.h"
-#include "platform/VbComboBox.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/widgets/VbComboBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

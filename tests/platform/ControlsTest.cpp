@@ -1,9 +1,9 @@
-#include "platform/ControlArray.h"
-#include "platform/Fonts.h"
-#include "platform/LocaleProfile.h"
-#include "platform/NullableDatePicker.h"
-#include "platform/Twips.h"
-#include "platform/VbComboBox.h"
+#include "platform/widgets/ControlArray.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/widgets/NullableDatePicker.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbComboBox.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

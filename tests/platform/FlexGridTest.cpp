@@ -1,6 +1,6 @@
-#include "platform/FlexGrid.h"
+#include "platform/widgets/FlexGrid.h"
 #include "bench/FlexGridFillBench.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -1,6 +1,6 @@
-#include "platform/FormEvents.h"
-#include "platform/Twips.h"
-#include "platform/VbDialog.h"
+#include "platform/widgets/FormEvents.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbDialog.h"
 
 #include <QApplication>
 #include <QLineEdit>

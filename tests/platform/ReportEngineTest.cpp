@@ -1,7 +1,7 @@
-#include "platform/FileDialogs.h"
-#include "platform/Report.h"
-#include "platform/ReportPages.h"
-#include "platform/ReportPreview.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/Report.h"
+#include "platform/widgets/ReportPages.h"
+#include "platform/widgets/ReportPreview.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QApplication>

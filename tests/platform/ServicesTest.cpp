@@ -1,9 +1,9 @@
-#include "platform/AppInfo.h"
-#include "platform/ErrorGuard.h"
-#include "platform/FileDialogs.h"
-#include "platform/Modal.h"
-#include "platform/MsgBox.h"
-#include "platform/Shell.h"
+#include "platform/core/AppInfo.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/Modal.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/Shell.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,10 +1,9 @@
 #include "AppFixture.h"
 
-#include "app/Globals.h"
-#include "invoicing/reports/MainDataEnvironment.h"
-#include "platform/AppInfo.h"
-#include "platform/LocaleProfile.h"
-#include "platform/Settings.h"
+#include "shared/Globals.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/core/Settings.h"
 
 #include <QFile>
 
@@ -20,7 +19,6 @@ void AppFixture::SetUp() {
     if (DbConnection().IsOpen())
         DbConnection().Close();
     ResetGlobals();
-    ResetMainDataEnvironment();
     m_msgs = std::make_unique<MsgBoxScript>();
     m_modals = std::make_unique<ModalScript>();
     m_files = std::make_unique<FileDialogScript>();
@@ -35,7 +33,6 @@ void AppFixture::TearDown() {
     m_msgs.reset();
     if (DbConnection().IsOpen())
         DbConnection().Close();
-    ResetMainDataEnvironment();
     SetSettingsRoot(QString());
     SetAppPath(QString());
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Database.h"
-#include "platform/FileDialogs.h"
-#include "platform/Modal.h"
-#include "platform/MsgBox.h"
-#include "platform/Shell.h"
-#include "platform/Variant.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/Modal.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/Shell.h"
+#include "platform/core/Variant.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Currency.h"
-#include "platform/FlexGrid.h"
-#include "platform/VbComboBox.h"
+#include "platform/core/Currency.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/VbComboBox.h"
 
 #include <QHeaderView>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
-#include "app/Globals.h"
+#include "shared/Globals.h"
 #include "invoicing/reports/MainDataEnvironment.h"
-#include "platform/Currency.h"
+#include "platform/core/Currency.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,7 +11,7 @@
 
 void MainWindowFixture::TearDown() {
     m_main.reset();
-    AppFixture::TearDown();
+    ReportFixture::TearDown();
 }
 
 void MainWindowFixture::LoadMain() {
@@ -67,7 +67,7 @@ void MainWindowFixture::RunRaw(const char* sql) {
 }
 
 void InvoiceAt41Fixture::SetUp() {
-    AppFixture::SetUp();
+    ReportFixture::SetUp();
     ResetMainDataEnvironment();
     OpenDatabase().Execute(QStringLiteral("UPDATE NextInvoiceNo SET invoiceno = 41"));
     ASSERT_NO_FATAL_FAILURE(ShowMainActive());
@@ -76,7 +76,7 @@ void InvoiceAt41Fixture::SetUp() {
 void InvoiceAt41Fixture::TearDown() {
     m_main.reset();
     ResetMainDataEnvironment();
-    AppFixture::TearDown();
+    ReportFixture::TearDown();
 }
 
 void InvoiceAt41Fixture::AddLineAt(qint32 item, int quantity, const char* price) {

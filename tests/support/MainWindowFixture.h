@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppFixture.h"
+#include "ReportFixture.h"
 
 #include "app/frmMain.h"
 #include "invoicing/NewInvoicePanel.h"
@@ -10,7 +10,7 @@
 // A program-level test around the main window. The window is made by the
 // test (or its SetUp) through one of the starts below, and goes before the
 // application folder does.
-class MainWindowFixture : public AppFixture {
+class MainWindowFixture : public ReportFixture {
 protected:
     void TearDown() override;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/LocaleProfile.h"
-#include "platform/Variant.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/core/Variant.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "platform/Fonts.h"
-#include "platform/LocaleProfile.h"
-#include "platform/MsgBox.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,0 +1,928 @@
+#include "platform/core/Database.h"
+
+#include "platform/core/JetSql.h"
+#include "platform/core/VbConv.h"
+
+#include <cstring>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+// The error a field name that the result does not have raises.
+DbError FieldNotFound(const QString& name, const QString& sql) {
+    return DbError(SQLITE_MISUSE,
+                   QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                  "requested name or ordinal: %1")
+                       .arg(name),
+                   sql);
+}
+
+const QString kClosedMessage =
+    QStringLiteral("Operation is not allowed when the object is closed.");
+const QString kNoRecordMessage =
+    QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                   "Requested operation requires a current record.");
+
+[[noreturn]] void throwFromDb(sqlite3* db, int rc, const QString& sql = QString()) {
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    const QString message = QString::fromUtf8(
+        db && sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    throw DbError(code ? code : rc, message, sql);
+}
+
+// Owns one prepared statement.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& jetSql)
+        : m_db(db)
+        , m_sql(jetSql) {
+        const QByteArray text = TranslateJetSql(jetSql).toUtf8();
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail);
+        if (rc != SQLITE_OK)
+            throwFromDb(db, rc, jetSql);
+        if (!m_stmt)
+            throw DbError(SQLITE_MISUSE, QStringLiteral("The statement is empty."), jetSql);
+        // One statement per call: anything but blanks and ";" after it is refused,
+        // so text pasted into a statement can never start a second one.
+        for (const char* p = tail; p && *p; ++p)
+            if (*p != ';' && !std::strchr(" \t\r\n", *p))
+                throw DbError(SQLITE_MISUSE,
+                              QStringLiteral("Only one statement can be run at a time."), jetSql);
+    }
+    // For statements this layer writes itself (no Jet dialect to translate).
+    Statement(sqlite3* db, const QByteArray& nativeSql, const QString& shownSql)
+        : m_db(db)
+        , m_sql(shownSql) {
+        const int rc =
+            sqlite3_prepare_v2(db, nativeSql.constData(), int(nativeSql.size()), &m_stmt, nullptr);
+        if (rc != SQLITE_OK)
+            throwFromDb(db, rc, shownSql);
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return m_stmt; }
+    const QString& sql() const { return m_sql; }
+
+    void bind(int index, const Variant& v) {
+        int rc = SQLITE_OK;
+        switch (v.type()) {
+        case Variant::Type::Empty:
+        case Variant::Type::Null:
+            rc = sqlite3_bind_null(m_stmt, index);
+            break;
+        case Variant::Type::Boolean:
+            rc = sqlite3_bind_int(m_stmt, index, v.rawBool() ? 1 : 0);
+            break;
+        case Variant::Type::Long:
+            rc = sqlite3_bind_int64(m_stmt, index, v.rawLong());
+            break;
+        case Variant::Type::Double:
+            rc = sqlite3_bind_double(m_stmt, index, v.rawDouble());
+            break;
+        case Variant::Type::Currency:
+            rc = sqlite3_bind_double(m_stmt, index,
+                                     double(v.rawCurrency().raw()) / double(Currency::Scale));
+            break;
+        case Variant::Type::Date: {
+            const QByteArray text = DateToDbText(v.rawDate());
+            if (text.isEmpty())
+                throw DbError(SQLITE_MISMATCH,
+                              QStringLiteral("Parameter %1 is not a valid date.").arg(index),
+                              m_sql);
+            rc = sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        case Variant::Type::String: {
+            const QByteArray text = v.rawString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            throwFromDb(m_db, rc, m_sql);
+    }
+
+    void bindAll(const QList<Variant>& params) {
+        const int expected = sqlite3_bind_parameter_count(m_stmt);
+        if (expected != params.size())
+            throw DbError(SQLITE_RANGE,
+                          QStringLiteral("The statement has %1 parameter(s) but %2 were given.")
+                              .arg(expected)
+                              .arg(params.size()),
+                          m_sql);
+        for (int i = 0; i < expected; ++i)
+            bind(i + 1, params[i]);
+    }
+
+    // SQLITE_ROW or SQLITE_DONE; anything else throws.
+    int step() {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throwFromDb(m_db, rc, m_sql);
+        return rc;
+    }
+
+private:
+    sqlite3* m_db;
+    QString m_sql;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// One stored value as the column's declared type makes it.
+Variant readCell(sqlite3_stmt* stmt, int column, DbColumnKind kind) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return Variant::Null();
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 n = sqlite3_column_int64(stmt, column);
+        switch (kind) {
+        case DbColumnKind::Double:
+            return Variant(double(n));
+        case DbColumnKind::Currency:
+            return Variant(Currency::fromWhole(n));
+        case DbColumnKind::Boolean:
+            return Variant(n != 0);
+        case DbColumnKind::String:
+            return Variant(QString::number(n));
+        default:
+            return Variant(static_cast<long long>(n));
+        }
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(stmt, column);
+        switch (kind) {
+        case DbColumnKind::Currency:
+            return Variant(Currency::fromDouble(d));
+        case DbColumnKind::Boolean:
+            return Variant(d != 0);
+        case DbColumnKind::String:
+            return Variant(QString::number(d, 'g', 15));
+        default:
+            return Variant(d);
+        }
+    }
+    default: { // text, or a blob read as text
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int length = sqlite3_column_bytes(stmt, column);
+        if (kind == DbColumnKind::Date) {
+            QDateTime date;
+            if (DbTextToDate(text, length, &date))
+                return Variant(date);
+        }
+        return Variant(QString::fromUtf8(text, length));
+    }
+    }
+}
+
+QString quoteName(const QString& name) {
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString stripBrackets(QString name) {
+    name = name.trimmed();
+    if (name.size() >= 2 && ((name.front() == u'[' && name.back() == u']') ||
+                             (name.front() == u'"' && name.back() == u'"')))
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+int findName(const QVector<QString>& names, const QString& name) {
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+DbError::DbError(int code, const QString& message, const QString& sql)
+    : std::runtime_error(message.toStdString())
+    , m_code(code)
+    , m_message(message)
+    , m_sql(sql) {}
+
+DbColumnKind DbColumnKindOf(const char* declaredType) {
+    if (!declaredType)
+        return DbColumnKind::Untyped;
+    QString type = QString::fromLatin1(declaredType).trimmed().toUpper();
+    const qsizetype paren = type.indexOf(u'(');
+    if (paren >= 0)
+        type = type.left(paren).trimmed();
+    static const struct {
+        const char* name;
+        DbColumnKind kind;
+    } kinds[] = {
+        {"INTEGER", DbColumnKind::Long},      {"INT", DbColumnKind::Long},
+        {"LONG", DbColumnKind::Long},         {"REAL", DbColumnKind::Double},
+        {"DOUBLE", DbColumnKind::Double},     {"FLOAT", DbColumnKind::Double},
+        {"CURRENCY", DbColumnKind::Currency}, {"YESNO", DbColumnKind::Boolean},
+        {"DATETIME", DbColumnKind::Date},     {"TEXT", DbColumnKind::String},
+        {"VARCHAR", DbColumnKind::String},    {"MEMO", DbColumnKind::String},
+    };
+    for (const auto& k : kinds)
+        if (type == QLatin1String(k.name))
+            return k.kind;
+    return DbColumnKind::Untyped;
+}
+
+// ---------------------------------------------------------------- Recordset
+
+namespace {
+
+// The columns of a query as its statement names and types them.
+struct ColumnSet {
+    QVector<QString> names;   // as the query names them
+    QVector<QString> tables;  // the table a column comes from, empty for expressions
+    QVector<QString> origins; // its name in that table
+    std::vector<DbColumnKind> kinds;
+
+    void read(sqlite3_stmt* st) {
+        const int columnCount = sqlite3_column_count(st);
+        kinds.reserve(size_t(columnCount));
+        for (int c = 0; c < columnCount; ++c) {
+            names.append(QString::fromUtf8(sqlite3_column_name(st, c)));
+            tables.append(QString::fromUtf8(sqlite3_column_table_name(st, c)));
+            origins.append(QString::fromUtf8(sqlite3_column_origin_name(st, c)));
+            kinds.push_back(DbColumnKindOf(sqlite3_column_decltype(st, c)));
+        }
+    }
+
+    int find(const QString& name) const {
+        const int plain = findName(names, name);
+        if (plain >= 0)
+            return plain;
+        const qsizetype dot = name.indexOf(u'.');
+        if (dot <= 0)
+            return -1;
+        const QStringView table = QStringView(name).left(dot);
+        const QStringView column = QStringView(name).mid(dot + 1);
+        for (int i = 0; i < names.size(); ++i)
+            if (!tables[i].isEmpty() && table.compare(tables[i], Qt::CaseInsensitive) == 0 &&
+                column.compare(origins[i], Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+};
+
+} // namespace
+
+struct Recordset::Columns : ColumnSet {};
+
+// Cells row after row, in blocks of rows so that reading a large query never
+// copies what it has already read to grow.
+struct Recordset::Rows {
+    static constexpr long kBlockRows = 1024;
+    size_t columns = 0;
+    std::vector<std::vector<Variant>> blocks;
+
+    std::vector<Variant>& blockForNewRow(long row) {
+        if (row % kBlockRows == 0) {
+            blocks.emplace_back();
+            blocks.back().reserve(size_t(kBlockRows) * columns);
+        }
+        return blocks.back();
+    }
+    const Variant& at(long row, int column) const {
+        return blocks[size_t(row / kBlockRows)]
+                     [size_t(row % kBlockRows) * columns + size_t(column)];
+    }
+};
+
+void Recordset::load() {
+    sqlite3* db = m_connection->requireOpen();
+    Statement stmt(db, m_sql);
+    stmt.bindAll(m_params);
+    sqlite3_stmt* st = stmt.get();
+
+    auto columns = std::make_shared<Columns>();
+    columns->read(st);
+    const int columnCount = int(columns->names.size());
+
+    auto rows = std::make_shared<Rows>();
+    rows->columns = size_t(columnCount);
+    long count = 0;
+    while (stmt.step() == SQLITE_ROW) {
+        std::vector<Variant>& block = rows->blockForNewRow(count);
+        for (int c = 0; c < columnCount; ++c)
+            block.push_back(readCell(st, c, columns->kinds[size_t(c)]));
+        ++count;
+    }
+    m_columns = std::move(columns);
+    m_rows = std::move(rows);
+    m_count = count;
+    m_position = 0;
+    m_open = true;
+}
+
+void Recordset::requireOpen() const {
+    if (!m_open)
+        throw DbError(SQLITE_MISUSE, kClosedMessage, m_sql);
+}
+
+bool Recordset::EOF() const {
+    requireOpen();
+    return m_position >= m_count;
+}
+
+bool Recordset::BOF() const {
+    requireOpen();
+    return m_position < 0 || m_count == 0;
+}
+
+long Recordset::RecordCount() const {
+    requireOpen();
+    return m_count;
+}
+
+long Recordset::AbsolutePosition() const {
+    requireOpen();
+    return m_position;
+}
+
+void Recordset::MoveNext() {
+    if (EOF())
+        throw DbError(SQLITE_MISUSE, kNoRecordMessage, m_sql);
+    ++m_position;
+}
+
+void Recordset::MovePrevious() {
+    if (BOF())
+        throw DbError(SQLITE_MISUSE, kNoRecordMessage, m_sql);
+    --m_position;
+}
+
+void Recordset::MoveFirst() {
+    requireOpen();
+    m_position = 0;
+}
+
+void Recordset::MoveLast() {
+    requireOpen();
+    m_position = m_count > 0 ? m_count - 1 : 0;
+}
+
+int Recordset::FieldCount() const {
+    requireOpen();
+    return int(m_columns->names.size());
+}
+
+QString Recordset::FieldName(int index) const {
+    requireOpen();
+    if (index < 0 || index >= m_columns->names.size())
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("There is no field number %1 in the query.").arg(index),
+                      m_sql);
+    return m_columns->names[index];
+}
+
+int Recordset::FieldIndex(const QString& name) const {
+    requireOpen();
+    return m_columns->find(name);
+}
+
+int Recordset::indexOrThrow(const QString& name) const {
+    const int index = FieldIndex(name);
+    if (index < 0)
+        throw FieldNotFound(name, m_sql);
+    return index;
+}
+
+const Variant& Recordset::cell(int index) const {
+    requireOpen();
+    if (index < 0 || index >= m_columns->names.size())
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("There is no field number %1 in the query.").arg(index),
+                      m_sql);
+    if (m_position < 0 || m_position >= m_count)
+        throw DbError(SQLITE_MISUSE, kNoRecordMessage, m_sql);
+    return m_rows->at(m_position, index);
+}
+
+Variant Recordset::Fields(const QString& name) const {
+    return cell(indexOrThrow(name));
+}
+
+Variant Recordset::Fields(int index) const {
+    return cell(index);
+}
+
+const Variant& Recordset::Field(int index) const {
+    return cell(index);
+}
+
+void Recordset::Requery() {
+    requireOpen();
+    load();
+}
+
+void Recordset::Close() {
+    requireOpen();
+    m_open = false;
+    m_rows.reset();
+    m_columns.reset();
+    m_count = 0;
+    m_position = 0;
+}
+
+// ----------------------------------------------------------------- DbReader
+
+struct DbReader::Impl {
+    Impl(sqlite3* db, const QString& sql)
+        : stmt(db, sql) {}
+    Statement stmt;
+    ColumnSet columns;
+    bool onRow = false;
+};
+
+DbReader::DbReader() = default;
+DbReader::~DbReader() = default;
+DbReader::DbReader(DbReader&& other) noexcept = default;
+DbReader& DbReader::operator=(DbReader&& other) noexcept = default;
+
+bool DbReader::Read() {
+    if (!m_impl)
+        return false;
+    if (m_impl->stmt.step() == SQLITE_ROW) {
+        m_impl->onRow = true;
+        return true;
+    }
+    m_impl.reset();
+    return false;
+}
+
+int DbReader::FieldCount() const {
+    if (!m_impl)
+        throw DbError(SQLITE_MISUSE, kClosedMessage);
+    return int(m_impl->columns.names.size());
+}
+
+QString DbReader::FieldName(int index) const {
+    if (index < 0 || index >= FieldCount())
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("There is no field number %1 in the query.").arg(index),
+                      m_impl->stmt.sql());
+    return m_impl->columns.names[index];
+}
+
+int DbReader::FieldIndex(const QString& name) const {
+    if (!m_impl)
+        throw DbError(SQLITE_MISUSE, kClosedMessage);
+    return m_impl->columns.find(name);
+}
+
+void DbReader::requireRow(int index) const {
+    if (!m_impl)
+        throw DbError(SQLITE_MISUSE, kNoRecordMessage);
+    if (index < 0 || index >= int(m_impl->columns.kinds.size()))
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("There is no field number %1 in the query.").arg(index),
+                      m_impl->stmt.sql());
+    if (!m_impl->onRow)
+        throw DbError(SQLITE_MISUSE, kNoRecordMessage, m_impl->stmt.sql());
+}
+
+bool DbReader::IsNull(int index) const {
+    requireRow(index);
+    return sqlite3_column_type(m_impl->stmt.get(), index) == SQLITE_NULL;
+}
+
+Variant DbReader::Fields(int index) const {
+    requireRow(index);
+    return readCell(m_impl->stmt.get(), index, m_impl->columns.kinds[size_t(index)]);
+}
+
+Variant DbReader::Fields(const QString& name) const {
+    const int index = FieldIndex(name);
+    if (index < 0)
+        throw FieldNotFound(name, m_impl->stmt.sql());
+    return Fields(index);
+}
+
+qint64 DbReader::Long(int index) const {
+    requireRow(index);
+    sqlite3_stmt* st = m_impl->stmt.get();
+    switch (sqlite3_column_type(st, index)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(st, index);
+    default:
+        return CLng(readCell(st, index, m_impl->columns.kinds[size_t(index)]));
+    }
+}
+
+QString DbReader::Text(int index) const {
+    requireRow(index);
+    sqlite3_stmt* st = m_impl->stmt.get();
+    const DbColumnKind kind = m_impl->columns.kinds[size_t(index)];
+    // The common cells straight from the statement; the rest as CStr has it.
+    switch (sqlite3_column_type(st, index)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_INTEGER:
+        if (kind == DbColumnKind::Long || kind == DbColumnKind::Untyped)
+            return QString::number(sqlite3_column_int64(st, index));
+        break;
+    case SQLITE_TEXT:
+        if (kind != DbColumnKind::Date) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, index));
+            return QString::fromUtf8(text, sqlite3_column_bytes(st, index));
+        }
+        break;
+    default:
+        break;
+    }
+    return CStr(readCell(st, index, kind));
+}
+
+void DbReader::Close() {
+    m_impl.reset();
+}
+
+// ----------------------------------------------------------- TableRecordset
+
+struct TableRecordset::Schema {
+    QString table;
+    QVector<QString> names;
+    QVector<DbColumnKind> kinds;
+};
+
+QString TableRecordset::TableName() const {
+    return m_schema ? m_schema->table : QString();
+}
+
+int TableRecordset::FieldCount() const {
+    if (!m_schema)
+        throw DbError(SQLITE_MISUSE, kClosedMessage);
+    return int(m_schema->names.size());
+}
+
+QString TableRecordset::FieldName(int index) const {
+    if (index < 0 || index >= FieldCount())
+        throw DbError(SQLITE_RANGE, QStringLiteral("There is no field number %1 in table %2.")
+                                        .arg(index)
+                                        .arg(m_schema->table));
+    return m_schema->names[index];
+}
+
+int TableRecordset::indexOrThrow(const QString& name) const {
+    if (!m_schema)
+        throw DbError(SQLITE_MISUSE, kClosedMessage);
+    const int index = findName(m_schema->names, stripBrackets(name));
+    if (index < 0)
+        throw DbError(SQLITE_MISUSE,
+                      QStringLiteral("Table %1 has no field %2.").arg(m_schema->table, name));
+    return index;
+}
+
+void TableRecordset::AddNew() {
+    if (!m_schema)
+        throw DbError(SQLITE_MISUSE, kClosedMessage);
+    if (m_pending)
+        Update();
+    m_values = QVector<Variant>(m_schema->names.size(), Variant::Null());
+    m_set = QVector<bool>(m_schema->names.size(), false);
+    m_pending = true;
+}
+
+void TableRecordset::SetField(const QString& name, const Variant& value) {
+    const int index = indexOrThrow(name);
+    if (!m_pending)
+        throw DbError(SQLITE_MISUSE,
+                      QStringLiteral("Field %1 of table %2 can only be set on a row begun "
+                                     "with AddNew.")
+                          .arg(name, m_schema->table));
+    Variant stored = Variant::Null();
+    if (!value.isNull() && !value.isEmpty()) {
+        try {
+            switch (m_schema->kinds[index]) {
+            case DbColumnKind::Long:
+                stored = value.type() == Variant::Type::Long ? value : Variant(value.toLong());
+                break;
+            case DbColumnKind::Double:
+                stored = Variant(value.toDouble());
+                break;
+            case DbColumnKind::Currency:
+                stored = Variant(value.toCurrency());
+                break;
+            case DbColumnKind::Boolean:
+                stored = Variant(value.toBool());
+                break;
+            case DbColumnKind::Date:
+                stored = Variant(value.toDate());
+                break;
+            case DbColumnKind::String:
+                stored = value.type() == Variant::Type::String ? value : Variant(value.toString());
+                break;
+            case DbColumnKind::Untyped:
+                stored = value;
+                break;
+            }
+        } catch (const TypeMismatch& e) {
+            throw DbError(SQLITE_MISMATCH,
+                          QStringLiteral("The value for field %1 of table %2 does not fit the "
+                                         "field's type (%3).")
+                              .arg(name, m_schema->table, QString::fromUtf8(e.what())));
+        }
+    }
+    m_values[index] = stored;
+    m_set[index] = true;
+}
+
+void TableRecordset::Update() {
+    if (!m_schema)
+        throw DbError(SQLITE_MISUSE, kClosedMessage);
+    if (!m_pending)
+        throw DbError(SQLITE_MISUSE,
+                      QStringLiteral("There is no row begun with AddNew to store in table %1.")
+                          .arg(m_schema->table));
+    sqlite3* db = m_connection->requireOpen();
+    const QString table = quoteName(m_schema->table);
+
+    QStringList columns;
+    QStringList marks;
+    QList<Variant> values;
+    for (int i = 0; i < m_schema->names.size(); ++i) {
+        if (!m_set[i])
+            continue;
+        columns << quoteName(m_schema->names[i]);
+        marks << QStringLiteral("?");
+        values << m_values[i];
+    }
+    const QString insert = columns.isEmpty()
+                               ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(table, columns.join(u','), marks.join(u','));
+    {
+        Statement stmt(db, insert.toUtf8(), insert);
+        stmt.bindAll(values);
+        stmt.step();
+    }
+    const sqlite3_int64 rowid = sqlite3_last_insert_rowid(db);
+
+    // Read the stored row back: its autonumber and the defaults the table gave it.
+    QStringList all;
+    for (const QString& name : m_schema->names)
+        all << quoteName(name);
+    const QString select =
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(all.join(u','), table);
+    Statement stmt(db, select.toUtf8(), select);
+    stmt.bindAll({Variant(static_cast<long long>(rowid))});
+    if (stmt.step() == SQLITE_ROW) {
+        for (int i = 0; i < m_schema->names.size(); ++i)
+            m_values[i] = readCell(stmt.get(), i, m_schema->kinds[i]);
+    }
+    m_pending = false;
+    m_current = true;
+}
+
+void TableRecordset::CancelUpdate() {
+    m_pending = false;
+    m_current = false;
+}
+
+Variant TableRecordset::Fields(const QString& name) const {
+    const int index = indexOrThrow(name);
+    if (!m_pending && !m_current)
+        throw DbError(SQLITE_MISUSE, kNoRecordMessage);
+    return m_values[index];
+}
+
+void TableRecordset::Close() {
+    if (!m_schema)
+        throw DbError(SQLITE_MISUSE, kClosedMessage);
+    if (m_pending && m_set.contains(true))
+        throw DbError(SQLITE_MISUSE,
+                      QStringLiteral("The row begun with AddNew in table %1 was neither "
+                                     "stored with Update nor dropped with CancelUpdate.")
+                          .arg(m_schema->table));
+    m_schema.reset();
+    m_values.clear();
+    m_set.clear();
+    m_pending = m_current = false;
+}
+
+// --------------------------------------------------------------- Connection
+
+Connection::~Connection() {
+    Close();
+}
+
+QString Connection::DataSourcePath(const QString& connectionString) {
+    // key=value pairs separated by ";"; a value may stand in quotes.
+    const qsizetype n = connectionString.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype equals = connectionString.indexOf(u'=', i);
+        if (equals < 0)
+            break;
+        const QString key = connectionString.mid(i, equals - i).trimmed();
+        qsizetype j = equals + 1;
+        while (j < n && connectionString[j].isSpace())
+            ++j;
+        QString value;
+        if (j < n && (connectionString[j] == u'"' || connectionString[j] == u'\'')) {
+            const QChar quote = connectionString[j];
+            const qsizetype close = connectionString.indexOf(quote, j + 1);
+            const qsizetype end = close < 0 ? n : close;
+            value = connectionString.mid(j + 1, end - j - 1);
+            const qsizetype semicolon = connectionString.indexOf(u';', end);
+            i = semicolon < 0 ? n : semicolon + 1;
+        } else {
+            const qsizetype semicolon = connectionString.indexOf(u';', j);
+            const qsizetype end = semicolon < 0 ? n : semicolon;
+            value = connectionString.mid(j, end - j).trimmed();
+            i = end + 1;
+        }
+        if (key.compare(u"Data Source", Qt::CaseInsensitive) == 0) {
+            value.replace(u'\\', u'/');
+            return value;
+        }
+    }
+    return QString();
+}
+
+void Connection::Open(const QString& connectionString) {
+    if (m_db)
+        throw DbError(SQLITE_MISUSE,
+                      QStringLiteral("Operation is not allowed when the object is open."));
+    const QString path = DataSourcePath(connectionString);
+    if (path.isEmpty())
+        throw DbError(
+            SQLITE_CANTOPEN,
+            QStringLiteral("The connection string names no Data Source: %1").arg(connectionString));
+
+    sqlite3* db = nullptr;
+    // Read-write only: a missing file must fail, never be created empty. A
+    // connection is only ever used by the thread that opened it, so SQLite's
+    // own per-call locking is left out.
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto fail = [&](const QString& message, int code) {
+        sqlite3_close_v2(db);
+        throw DbError(code, message + QStringLiteral(": ") + path);
+    };
+    if (rc != SQLITE_OK)
+        fail(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+
+    // Opening is lazy: read the schema now so that a file that is not a
+    // database fails here and not at the first statement. An empty file would
+    // pass as a new database; it is not the delivered one either.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &check, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
+        if (rc == SQLITE_ROW && sqlite3_column_int64(check, 0) == 0)
+            rc = SQLITE_NOTADB;
+        else if (rc == SQLITE_ROW)
+            rc = SQLITE_OK;
+    }
+    sqlite3_finalize(check);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_NOTADB)
+        fail(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)), SQLITE_NOTADB);
+    if (rc != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+
+    const char* setup = "PRAGMA foreign_keys=OFF; PRAGMA journal_mode=WAL; "
+                        "PRAGMA synchronous=FULL; PRAGMA cache_size=-65536; "
+                        "PRAGMA mmap_size=268435456;";
+    rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+    try {
+        RegisterJetFunctions(db);
+    } catch (const DbError& e) {
+        fail(e.message(), e.code());
+    }
+    m_db = db;
+    m_connectionString = connectionString;
+    m_fileName = path;
+}
+
+void Connection::Close() {
+    if (!m_db)
+        return;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+sqlite3* Connection::requireOpen() const {
+    if (!m_db)
+        throw DbError(SQLITE_MISUSE, kClosedMessage);
+    return m_db;
+}
+
+long Connection::Execute(const QString& sql, const QList<Variant>& params) {
+    sqlite3* db = requireOpen();
+    Statement stmt(db, sql);
+    stmt.bindAll(params);
+    while (stmt.step() == SQLITE_ROW) {
+    }
+    return sqlite3_stmt_readonly(stmt.get()) ? -1 : sqlite3_changes(db);
+}
+
+Recordset Connection::OpenRecordset(const QString& sql, const QList<Variant>& params) {
+    Recordset rs;
+    rs.m_connection = this;
+    rs.m_sql = sql;
+    rs.m_params = params;
+    rs.load();
+    return rs;
+}
+
+DbReader Connection::OpenReader(const QString& sql, const QList<Variant>& params) {
+    sqlite3* db = requireOpen();
+    auto impl = std::make_unique<DbReader::Impl>(db, sql);
+    impl->stmt.bindAll(params);
+    impl->columns.read(impl->stmt.get());
+    DbReader reader;
+    reader.m_impl = std::move(impl);
+    return reader;
+}
+
+TableRecordset Connection::OpenTable(const QString& table) {
+    sqlite3* db = requireOpen();
+    const QString name = stripBrackets(table);
+    const QString sql = QStringLiteral("SELECT name, type FROM pragma_table_info(?)");
+    Statement stmt(db, sql.toUtf8(), sql);
+    stmt.bindAll({Variant(name)});
+    auto schema = std::make_shared<TableRecordset::Schema>();
+    schema->table = name;
+    while (stmt.step() == SQLITE_ROW) {
+        schema->names.append(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0))));
+        schema->kinds.append(
+            DbColumnKindOf(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1))));
+    }
+    if (schema->names.isEmpty())
+        throw DbError(SQLITE_ERROR,
+                      QStringLiteral("There is no table %1 in the database.").arg(table));
+    TableRecordset rs;
+    rs.m_connection = this;
+    rs.m_schema = std::move(schema);
+    return rs;
+}
+
+qint64 Connection::LastInsertId() const {
+    return sqlite3_last_insert_rowid(requireOpen());
+}
+
+void Connection::BeginTrans() {
+    sqlite3* db = requireOpen();
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throwFromDb(db, rc, QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Connection::CommitTrans() {
+    sqlite3* db = requireOpen();
+    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throwFromDb(db, rc, QStringLiteral("COMMIT"));
+}
+
+void Connection::RollbackTrans() {
+    sqlite3* db = requireOpen();
+    const int rc = sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throwFromDb(db, rc, QStringLiteral("ROLLBACK"));
+}
+
+bool Connection::InTransaction() const {
+    return sqlite3_get_autocommit(requireOpen()) == 0;
+}
+
+// ------------------------------------------------------------ DbTransaction
+
+DbTransaction::DbTransaction(Connection& connection)
+    : m_connection(connection) {
+    m_connection.BeginTrans();
+}
+
+DbTransaction::~DbTransaction() {
+    if (m_done)
+        return;
+    try {
+        if (m_connection.IsOpen() && m_connection.InTransaction())
+            m_connection.RollbackTrans();
+    } catch (...) {
+        // A destructor must not throw; the transaction ends with the connection anyway.
+    }
+}
+
+void DbTransaction::Commit() {
+    m_connection.CommitTrans();
+    m_done = true;
+}

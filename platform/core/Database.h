@@ -1,0 +1,255 @@
+#pragma once
+
+#include "platform/core/Variant.h"
+
+#include <QList>
+#include <QString>
+#include <QVector>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+// The recordset keeps the old end-of-file test's name, EOF(), which the C
+// library's EOF macro would swallow. <cstdio> is included first so that it
+// cannot define the macro again later in a file that includes this header;
+// code that needs the C value there uses std::char_traits<char>::eof().
+#undef EOF
+
+struct sqlite3;
+
+// A failed database operation. code() is the SQLite (extended) result code;
+// mistakes in the use of this layer (unknown field, no current record, a
+// closed recordset, a malformed date literal) carry SQLITE_MISUSE or
+// SQLITE_ERROR. message() is readable as it stands; sql() names the statement
+// when there was one.
+class DbError : public std::runtime_error {
+public:
+    DbError(int code, const QString& message, const QString& sql = QString());
+    int code() const { return m_code; }
+    QString message() const { return m_message; }
+    QString sql() const { return m_sql; }
+
+private:
+    int m_code;
+    QString m_message;
+    QString m_sql;
+};
+
+class Connection;
+
+// How a column's declared type turns stored values into Variants.
+enum class DbColumnKind { Untyped, Long, Double, Currency, Boolean, Date, String };
+DbColumnKind DbColumnKindOf(const char* declaredType);
+
+// The rows of a query, read whole into memory when it is opened, so an open
+// recordset never holds a lock on the file. Copies are cheap and independent
+// (each has its own current row). A fresh recordset stands on its first row;
+// with no rows EOF() and BOF() are both true. Reading a field when there is no
+// current row, or of a name the query does not have, throws DbError.
+class Recordset {
+public:
+    Recordset() = default;
+
+    bool IsOpen() const { return m_open; }
+    bool EOF() const;
+    bool BOF() const;
+    long RecordCount() const;
+    // The current row, 0-based; -1 before the first row, RecordCount() after the last.
+    long AbsolutePosition() const;
+
+    void MoveNext();
+    void MovePrevious();
+    void MoveFirst();
+    void MoveLast();
+
+    int FieldCount() const;
+    QString FieldName(int index) const;
+    // The column's position, -1 when the query has none of that name. Names
+    // compare without case; "table.column" picks a column by its table, for
+    // joins whose columns share a name.
+    int FieldIndex(const QString& name) const;
+
+    Variant Fields(const QString& name) const;
+    Variant Fields(int index) const;
+    // The current row's cell without the copy Fields makes, for tight loops.
+    const Variant& Field(int index) const;
+    Variant operator[](const QString& name) const { return Fields(name); }
+    Variant operator[](int index) const { return Fields(index); }
+
+    // Runs the query again with the same parameters and goes to the first row.
+    void Requery();
+    void Close();
+
+private:
+    friend class Connection;
+    struct Columns;
+    struct Rows;
+
+    void load();
+    void requireOpen() const;
+    const Variant& cell(int index) const;
+    int indexOrThrow(const QString& name) const;
+
+    Connection* m_connection = nullptr;
+    QString m_sql;
+    QList<Variant> m_params;
+    std::shared_ptr<const Columns> m_columns;
+    std::shared_ptr<const Rows> m_rows;
+    long m_count = 0;
+    long m_position = 0;
+    bool m_open = false;
+};
+
+// A query read forward, one row at a time, straight from the database: for
+// long lists that are read once from top to bottom (the list panels). Unlike
+// a Recordset nothing is copied up front and a value is converted only when
+// it is asked for; the statement (and with it a read snapshot) stays open
+// until the reader is closed or destroyed, so keep one only while reading.
+// Values read as a Recordset would read them. Moves, never copies.
+class DbReader {
+public:
+    DbReader();
+    ~DbReader();
+    DbReader(DbReader&& other) noexcept;
+    DbReader& operator=(DbReader&& other) noexcept;
+    DbReader(const DbReader&) = delete;
+    DbReader& operator=(const DbReader&) = delete;
+
+    bool IsOpen() const { return m_impl != nullptr; }
+    // Steps to the next row: false (and closed) after the last one. The
+    // reader stands before its first row when it is opened.
+    bool Read();
+
+    int FieldCount() const;
+    QString FieldName(int index) const;
+    // The same rules as Recordset::FieldIndex; -1 when the query has none.
+    int FieldIndex(const QString& name) const;
+
+    // The current row's cells. Reading with no current row (before the first
+    // Read, after the last) or a column the query does not have throws DbError.
+    bool IsNull(int index) const;
+    Variant Fields(int index) const;
+    Variant Fields(const QString& name) const;
+    // A whole-number cell without a Variant (Null reads as 0); other stored
+    // values go through CLng.
+    qint64 Long(int index) const;
+    // The cell as display text: empty for Null, else CStr of the value, the
+    // text a list shows for it.
+    QString Text(int index) const;
+
+    void Close();
+
+private:
+    friend class Connection;
+    struct Impl;
+    void requireRow(int index) const;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// A whole table opened for inserts: AddNew, SetField by name, Update. After
+// Update the fields read back the stored row, so Fields("id") (any case) gives
+// the new autonumber. Values are converted to the column's declared type when
+// they are set, as the old field assignment did; a value that cannot be
+// converted throws DbError at SetField.
+class TableRecordset {
+public:
+    TableRecordset() = default;
+
+    bool IsOpen() const { return m_schema != nullptr; }
+    QString TableName() const;
+    int FieldCount() const;
+    QString FieldName(int index) const;
+
+    // Starts a new row; a row still pending from an earlier AddNew is stored first.
+    void AddNew();
+    void SetField(const QString& name, const Variant& value);
+    // Stores the pending row (INSERT with bound parameters) and reads it back.
+    void Update();
+    // Drops the pending row without storing it.
+    void CancelUpdate();
+    bool EditPending() const { return m_pending; }
+
+    // The pending row's value while adding (Null when not set), else the last stored row's.
+    Variant Fields(const QString& name) const;
+    Variant operator[](const QString& name) const { return Fields(name); }
+
+    void Close();
+
+private:
+    friend class Connection;
+    struct Schema;
+
+    int indexOrThrow(const QString& name) const;
+
+    Connection* m_connection = nullptr;
+    std::shared_ptr<const Schema> m_schema;
+    QVector<Variant> m_values;
+    QVector<bool> m_set;
+    bool m_pending = false;
+    bool m_current = false;
+};
+
+// The database connection. Open takes the old provider connection string and
+// opens its "Data Source" file (a "\" counts as a path separator); it never
+// creates a missing file. SQL is written as the handlers always wrote it (Jet
+// dialect, see JetSql.h) and translated on the way in; values from users or
+// files go in as "?" parameters, never spliced into the text.
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Throws DbError when the file is missing, unreadable or not a database,
+    // and when the connection is already open.
+    void Open(const QString& connectionString);
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+
+    // The file a connection string names, separators made "/"; empty when it names none.
+    static QString DataSourcePath(const QString& connectionString);
+    QString ConnectionString() const { return m_connectionString; }
+    QString FileName() const { return m_fileName; }
+    sqlite3* Handle() const { return m_db; }
+
+    // Runs one statement; returns the rows it changed (-1 for a statement that
+    // changes nothing, such as a SELECT).
+    long Execute(const QString& sql, const QList<Variant>& params = {});
+    Recordset OpenRecordset(const QString& sql, const QList<Variant>& params = {});
+    // A forward-only reader over the rows of a query (see DbReader).
+    DbReader OpenReader(const QString& sql, const QList<Variant>& params = {});
+    // The table may be written bare or in [brackets].
+    TableRecordset OpenTable(const QString& table);
+    qint64 LastInsertId() const;
+
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const;
+
+private:
+    friend class Recordset;
+    friend class TableRecordset;
+    friend class DbReader;
+    sqlite3* requireOpen() const;
+
+    sqlite3* m_db = nullptr;
+    QString m_connectionString;
+    QString m_fileName;
+};
+
+// Begins a transaction; rolls it back when it goes out of scope uncommitted.
+class DbTransaction {
+public:
+    explicit DbTransaction(Connection& connection);
+    ~DbTransaction();
+    DbTransaction(const DbTransaction&) = delete;
+    DbTransaction& operator=(const DbTransaction&) = delete;
+
+    void Commit();
+
+private:
+    Connection& m_connection;
+    bool m_done = false;
+};

@@ -1,0 +1,616 @@
+#include "platform/widgets/FlexGrid.h"
+
+#include "platform/widgets/Twips.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// The old grid's default row height (240 twips) and column width.
+constexpr int kRowPixels = 16;
+constexpr int kDefaultColumnPixels = 64;
+
+Qt::Alignment toQt(FlexAlignment a, const QString& text) {
+    Qt::Alignment vertical;
+    switch (a) {
+    case flexAlignLeftTop:
+    case flexAlignCenterTop:
+    case flexAlignRightTop:
+        vertical = Qt::AlignTop;
+        break;
+    case flexAlignLeftBottom:
+    case flexAlignCenterBottom:
+    case flexAlignRightBottom:
+        vertical = Qt::AlignBottom;
+        break;
+    default:
+        vertical = Qt::AlignVCenter;
+        break;
+    }
+    switch (a) {
+    case flexAlignLeftTop:
+    case flexAlignLeftCenter:
+    case flexAlignLeftBottom:
+        return Qt::AlignLeft | vertical;
+    case flexAlignCenterTop:
+    case flexAlignCenterCenter:
+    case flexAlignCenterBottom:
+        return Qt::AlignHCenter | vertical;
+    case flexAlignRightTop:
+    case flexAlignRightCenter:
+    case flexAlignRightBottom:
+        return Qt::AlignRight | vertical;
+    case flexAlignGeneral:
+        break;
+    }
+    bool number = false;
+    QLocale().toDouble(text.trimmed(), &number);
+    return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+void checkAlignment(int a) {
+    if (a < flexAlignLeftTop || a > flexAlignGeneral)
+        throw std::invalid_argument("Invalid alignment value");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- model
+
+FlexGridModel::FlexGridModel(FlexGrid* grid)
+    : QAbstractTableModel(grid)
+    , m_grid(grid) {}
+
+int FlexGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_publishedRows;
+}
+
+int FlexGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_publishedCols;
+}
+
+QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const int row = index.row() + 1;
+    const int col = index.column();
+    if (row >= m_grid->m_rows || col >= m_grid->m_cols)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_grid->m_cells[std::size_t(row) * m_grid->m_cols + col];
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(m_grid->qtAlignment(row, col));
+    default:
+        return {};
+    }
+}
+
+QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_grid->m_cols)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_grid->m_cells[std::size_t(section)];
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(m_grid->qtAlignment(0, section));
+    default:
+        return {};
+    }
+}
+
+// ----------------------------------------------------------------- grid
+
+FlexGrid::FlexGrid(QWidget* parent)
+    : QTableView(parent)
+    , m_model(new FlexGridModel(this)) {
+    resizeStorage(2, 2);
+    m_model->m_publishedRows = m_rows - 1;
+    m_model->m_publishedCols = m_cols;
+    setModel(m_model);
+
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false); // Tab leaves the grid, as it did
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    // The selection stays visible when the grid does not have the focus.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight,
+                 pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                 pal.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(pal);
+
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(kRowPixels);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+
+    QHeaderView* titles = horizontalHeader();
+    titles->setMinimumSectionSize(0);
+    titles->setDefaultSectionSize(kDefaultColumnPixels);
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setStretchLastSection(false);
+    titles->setHighlightSections(false);
+    titles->setSectionsClickable(true);
+    titles->setSortIndicatorShown(false);
+
+    connect(titles, &QHeaderView::sectionPressed, this, [this](int section) {
+        m_mouseRow = 0;
+        m_mouseCol = section;
+        m_swallowRelease = false;
+        if (focusPolicy() & Qt::ClickFocus)
+            setFocus(Qt::MouseFocusReason);
+    });
+    connect(titles, &QHeaderView::sectionClicked, this, [this](int) {
+        if (m_swallowRelease) {
+            m_swallowRelease = false;
+            return;
+        }
+        emit Click();
+    });
+    connect(titles, &QHeaderView::sectionDoubleClicked, this, [this](int section) {
+        m_mouseRow = 0;
+        m_mouseCol = section;
+        m_swallowRelease = true;
+        emit DblClick();
+    });
+}
+
+void FlexGrid::resizeStorage(int rows, int cols) {
+    if (cols == m_cols) {
+        m_cells.resize(std::size_t(rows) * cols);
+        m_cellAlignment.resize(std::size_t(rows) * cols, kNoAlignment);
+    } else {
+        std::vector<QString> cells(std::size_t(rows) * cols);
+        std::vector<quint8> alignment(std::size_t(rows) * cols, kNoAlignment);
+        const int keepRows = std::min(rows, m_rows);
+        const int keepCols = std::min(cols, m_cols);
+        for (int r = 0; r < keepRows; ++r) {
+            for (int c = 0; c < keepCols; ++c) {
+                cells[std::size_t(r) * cols + c] = std::move(m_cells[std::size_t(r) * m_cols + c]);
+                alignment[std::size_t(r) * cols + c] = m_cellAlignment[std::size_t(r) * m_cols + c];
+            }
+        }
+        m_cells.swap(cells);
+        m_cellAlignment.swap(alignment);
+        m_colTwips.resize(cols, -1);
+        m_colAlignment.resize(cols, flexAlignGeneral);
+    }
+    m_rowData.resize(rows, 0);
+    m_rows = rows;
+    m_cols = cols;
+}
+
+void FlexGrid::checkRow(int row) const {
+    if (row < 0 || row >= m_rows)
+        throw std::out_of_range("Subscript out of range: row " + std::to_string(row));
+}
+
+void FlexGrid::checkCol(int col) const {
+    if (col < 0 || col >= m_cols)
+        throw std::out_of_range("Subscript out of range: column " + std::to_string(col));
+}
+
+void FlexGrid::checkCell(int row, int col) const {
+    checkRow(row);
+    checkCol(col);
+}
+
+void FlexGrid::setRows(int rows) {
+    if (rows < FixedRows())
+        throw std::invalid_argument("Invalid Rows value");
+    if (rows == m_rows)
+        return;
+    if (m_redraw) {
+        m_syncing = true;
+        const int oldData = m_model->m_publishedRows;
+        const int newData = rows - 1;
+        if (newData > oldData) {
+            resizeStorage(rows, m_cols);
+            m_model->beginInsertRows(QModelIndex(), oldData, newData - 1);
+            m_model->m_publishedRows = newData;
+            m_model->endInsertRows();
+        } else {
+            m_model->beginRemoveRows(QModelIndex(), newData, oldData - 1);
+            resizeStorage(rows, m_cols);
+            m_model->m_publishedRows = newData;
+            m_model->endRemoveRows();
+        }
+        m_syncing = false;
+    } else {
+        resizeStorage(rows, m_cols);
+        m_dirty = true;
+    }
+    m_row = std::min(m_row, m_rows - 1);
+    m_rowSel = std::min(m_rowSel, m_rows - 1);
+    if (m_pendingTopRow >= m_rows)
+        m_pendingTopRow = std::max(1, m_rows - 1);
+    syncSelection();
+}
+
+void FlexGrid::setCols(int cols) {
+    if (cols < 1)
+        throw std::invalid_argument("Invalid Cols value");
+    if (cols == m_cols)
+        return;
+    if (m_redraw) {
+        m_syncing = true;
+        const int oldCols = m_model->m_publishedCols;
+        if (cols > oldCols) {
+            resizeStorage(m_rows, cols);
+            m_model->beginInsertColumns(QModelIndex(), oldCols, cols - 1);
+            m_model->m_publishedCols = cols;
+            m_model->endInsertColumns();
+        } else {
+            m_model->beginRemoveColumns(QModelIndex(), cols, oldCols - 1);
+            resizeStorage(m_rows, cols);
+            m_model->m_publishedCols = cols;
+            m_model->endRemoveColumns();
+        }
+        applyColumnWidths();
+        m_syncing = false;
+    } else {
+        resizeStorage(m_rows, cols);
+        m_dirty = true;
+    }
+    m_col = std::min(m_col, m_cols - 1);
+    m_colSel = std::min(m_colSel, m_cols - 1);
+    syncSelection();
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const {
+    checkCell(row, col);
+    return m_cells[std::size_t(row) * m_cols + col];
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
+    checkCell(row, col);
+    m_cells[std::size_t(row) * m_cols + col] = text;
+    if (!m_redraw) {
+        m_dirty = true;
+    } else if (row == 0) {
+        emit m_model->headerDataChanged(Qt::Horizontal, col, col);
+    } else {
+        const QModelIndex index = m_model->index(row - 1, col);
+        emit m_model->dataChanged(index, index, {Qt::DisplayRole, Qt::TextAlignmentRole});
+    }
+}
+
+qint64 FlexGrid::RowData(int row) const {
+    checkRow(row);
+    return m_rowData[std::size_t(row)];
+}
+
+void FlexGrid::setRowData(int row, qint64 value) {
+    checkRow(row);
+    m_rowData[std::size_t(row)] = value;
+}
+
+int FlexGrid::defaultColumnPixels() const {
+    return horizontalHeader()->defaultSectionSize();
+}
+
+int FlexGrid::ColWidth(int col) const {
+    checkCol(col);
+    const QHeaderView* titles = horizontalHeader();
+    const int pixels = col < titles->count() ? titles->sectionSize(col) : -1;
+    const int twips = m_colTwips[std::size_t(col)];
+    if (twips >= 0) {
+        if (pixels < 0 || TwipsToPixels(twips) == pixels)
+            return twips;
+        return PixelsToTwips(pixels);
+    }
+    return PixelsToTwips(pixels >= 0 ? pixels : defaultColumnPixels());
+}
+
+void FlexGrid::setColWidth(int col, int twips) {
+    checkCol(col);
+    if (twips < -1)
+        throw std::invalid_argument("Invalid ColWidth value");
+    m_colTwips[std::size_t(col)] = twips;
+    if (col < horizontalHeader()->count())
+        horizontalHeader()->resizeSection(col,
+                                          twips < 0 ? defaultColumnPixels() : TwipsToPixels(twips));
+}
+
+void FlexGrid::applyColumnWidths() {
+    QHeaderView* titles = horizontalHeader();
+    const int count = std::min(titles->count(), m_cols);
+    for (int c = 0; c < count; ++c) {
+        const int twips = m_colTwips[std::size_t(c)];
+        titles->resizeSection(c, twips < 0 ? defaultColumnPixels() : TwipsToPixels(twips));
+    }
+}
+
+// Widths the user dragged live only in the header; keep them before a model
+// reset re-creates the header's sections.
+void FlexGrid::rememberColumnWidths() {
+    const QHeaderView* titles = horizontalHeader();
+    const int count = std::min(titles->count(), m_cols);
+    for (int c = 0; c < count; ++c) {
+        const int pixels = titles->sectionSize(c);
+        int& twips = m_colTwips[std::size_t(c)];
+        const bool changed =
+            twips < 0 ? pixels != defaultColumnPixels() : TwipsToPixels(twips) != pixels;
+        if (changed)
+            twips = PixelsToTwips(pixels);
+    }
+}
+
+FlexAlignment FlexGrid::ColAlignment(int col) const {
+    checkCol(col);
+    return static_cast<FlexAlignment>(m_colAlignment[std::size_t(col)]);
+}
+
+void FlexGrid::setColAlignment(int col, FlexAlignment alignment) {
+    checkCol(col);
+    checkAlignment(alignment);
+    m_colAlignment[std::size_t(col)] = static_cast<quint8>(alignment);
+    if (!m_redraw) {
+        m_dirty = true;
+    } else if (m_model->m_publishedRows > 0) {
+        emit m_model->dataChanged(m_model->index(0, col),
+                                  m_model->index(m_model->m_publishedRows - 1, col),
+                                  {Qt::TextAlignmentRole});
+    }
+}
+
+FlexAlignment FlexGrid::CellAlignment(int row, int col) const {
+    checkCell(row, col);
+    const quint8 own = m_cellAlignment[std::size_t(row) * m_cols + col];
+    if (own != kNoAlignment)
+        return static_cast<FlexAlignment>(own);
+    return row == 0 ? flexAlignGeneral : static_cast<FlexAlignment>(m_colAlignment[col]);
+}
+
+void FlexGrid::setCellAlignment(int row, int col, FlexAlignment alignment) {
+    checkCell(row, col);
+    checkAlignment(alignment);
+    m_cellAlignment[std::size_t(row) * m_cols + col] = static_cast<quint8>(alignment);
+    if (!m_redraw) {
+        m_dirty = true;
+    } else if (row == 0) {
+        emit m_model->headerDataChanged(Qt::Horizontal, col, col);
+    } else {
+        const QModelIndex index = m_model->index(row - 1, col);
+        emit m_model->dataChanged(index, index, {Qt::TextAlignmentRole});
+    }
+}
+
+Qt::Alignment FlexGrid::qtAlignment(int row, int col) const {
+    return toQt(CellAlignment(row, col), m_cells[std::size_t(row) * m_cols + col]);
+}
+
+void FlexGrid::setRow(int row) {
+    checkRow(row);
+    m_row = m_rowSel = row;
+    syncSelection();
+}
+
+void FlexGrid::setCol(int col) {
+    checkCol(col);
+    m_col = m_colSel = col;
+    syncSelection();
+}
+
+void FlexGrid::setRowSel(int row) {
+    checkRow(row);
+    m_rowSel = row;
+    syncSelection();
+}
+
+void FlexGrid::setColSel(int col) {
+    checkCol(col);
+    m_colSel = col;
+    syncSelection();
+}
+
+// Mirrors Row/RowSel into the view. Programmatic selection does not scroll:
+// callers scroll with TopRow, as they had to with the old grid.
+void FlexGrid::syncSelection() {
+    QItemSelectionModel* selection = selectionModel();
+    if (!m_redraw || !selection)
+        return;
+    m_syncing = true;
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    if (m_row >= 1 && m_row < m_rows && m_row <= m_model->m_publishedRows) {
+        const int col = std::clamp(m_col, 0, m_cols - 1);
+        selection->setCurrentIndex(m_model->index(m_row - 1, col), QItemSelectionModel::NoUpdate);
+        const int other = std::clamp(m_rowSel, 1, m_rows - 1);
+        const int first = std::min(m_row, other);
+        const int last = std::max(m_row, other);
+        selection->select(
+            QItemSelection(m_model->index(first - 1, 0), m_model->index(last - 1, m_cols - 1)),
+            QItemSelectionModel::ClearAndSelect);
+    } else {
+        selection->clearSelection();
+        selection->clearCurrentIndex();
+    }
+    setAutoScroll(scrolls);
+    m_syncing = false;
+}
+
+void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (m_syncing || !current.isValid())
+        return;
+    m_row = m_rowSel = current.row() + 1;
+    m_col = m_colSel = current.column();
+}
+
+int FlexGrid::TopRow() const {
+    if (m_pendingTopRow > 0)
+        return m_pendingTopRow;
+    return std::max(1, std::min(verticalScrollBar()->value() + 1, m_rows - 1));
+}
+
+void FlexGrid::setTopRow(int row) {
+    if (row < 1 || row >= m_rows)
+        throw std::out_of_range("Invalid TopRow value");
+    m_pendingTopRow = row;
+    applyTopRow();
+}
+
+void FlexGrid::applyTopRow() {
+    if (!m_redraw || m_pendingTopRow == 0)
+        return;
+    const int row = m_pendingTopRow;
+    m_pendingTopRow = 0;
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(row - 1);
+}
+
+void FlexGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    applyTopRow();
+}
+
+bool FlexGrid::RowIsVisible(int row) const {
+    checkRow(row);
+    if (row == 0)
+        return true;
+    const int rowPixels = std::max(1, verticalHeader()->defaultSectionSize());
+    const int wholeRows = std::max(1, viewport()->height() / rowPixels);
+    const int top = TopRow();
+    return row >= top && row < top + wholeRows;
+}
+
+void FlexGrid::setRedraw(bool on) {
+    if (on == m_redraw)
+        return;
+    if (!on) {
+        rememberColumnWidths();
+        m_redraw = false;
+        setUpdatesEnabled(false);
+        return;
+    }
+    m_redraw = true;
+    if (m_dirty) {
+        m_syncing = true;
+        m_model->beginResetModel();
+        m_model->m_publishedRows = m_rows - 1;
+        m_model->m_publishedCols = m_cols;
+        m_model->endResetModel();
+        applyColumnWidths();
+        m_syncing = false;
+        m_dirty = false;
+    }
+    setUpdatesEnabled(true);
+    syncSelection();
+    applyTopRow();
+}
+
+void FlexGrid::AddItem(const QString& text, int index) {
+    if (index == -1)
+        index = m_rows;
+    if (index < FixedRows() || index > m_rows)
+        throw std::out_of_range("Invalid row index for AddItem");
+    if (m_redraw) {
+        m_syncing = true;
+        m_model->beginInsertRows(QModelIndex(), index - 1, index - 1);
+    }
+    const auto at = std::ptrdiff_t(index) * m_cols;
+    m_cells.insert(m_cells.begin() + at, std::size_t(m_cols), QString());
+    m_cellAlignment.insert(m_cellAlignment.begin() + at, std::size_t(m_cols), kNoAlignment);
+    m_rowData.insert(m_rowData.begin() + index, 0);
+    ++m_rows;
+    const QStringList parts = text.split(QLatin1Char('\t'));
+    for (int c = 0; c < m_cols && c < parts.size(); ++c)
+        m_cells[std::size_t(index) * m_cols + c] = parts[c];
+    if (m_redraw) {
+        ++m_model->m_publishedRows;
+        m_model->endInsertRows();
+        m_syncing = false;
+    } else {
+        m_dirty = true;
+    }
+    if (m_row >= index && m_row < m_rows - 1)
+        ++m_row;
+    if (m_rowSel >= index && m_rowSel < m_rows - 1)
+        ++m_rowSel;
+    syncSelection();
+}
+
+void FlexGrid::RemoveItem(int row) {
+    if (row < FixedRows() || row >= m_rows)
+        throw std::out_of_range("Invalid row index for RemoveItem");
+    if (m_redraw) {
+        m_syncing = true;
+        m_model->beginRemoveRows(QModelIndex(), row - 1, row - 1);
+    }
+    const auto at = std::ptrdiff_t(row) * m_cols;
+    m_cells.erase(m_cells.begin() + at, m_cells.begin() + at + m_cols);
+    m_cellAlignment.erase(m_cellAlignment.begin() + at, m_cellAlignment.begin() + at + m_cols);
+    m_rowData.erase(m_rowData.begin() + row);
+    --m_rows;
+    if (m_redraw) {
+        --m_model->m_publishedRows;
+        m_model->endRemoveRows();
+        m_syncing = false;
+    } else {
+        m_dirty = true;
+    }
+    if (m_row > row)
+        --m_row;
+    if (m_rowSel > row)
+        --m_rowSel;
+    m_row = std::min(m_row, m_rows - 1);
+    m_rowSel = std::min(m_rowSel, m_rows - 1);
+    syncSelection();
+}
+
+// Mouse bookkeeping for the data area (the title row is handled through the
+// header's signals). Click follows the release of a press, after the view has
+// moved the selection; a double-click raises DblClick without a second Click,
+// as the old grid did.
+void FlexGrid::noteMouseCell(const QPoint& pos) {
+    const int row = rowAt(pos.y());
+    m_mouseRow = row < 0 ? -1 : row + 1;
+    m_mouseCol = columnAt(pos.x());
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* event) {
+    noteMouseCell(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        m_swallowRelease = false;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    m_pressed = false;
+    if (m_swallowRelease) {
+        m_swallowRelease = false;
+        return;
+    }
+    if (viewport()->rect().contains(event->position().toPoint()))
+        emit Click();
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    noteMouseCell(event->position().toPoint());
+    m_pressed = true;
+    m_swallowRelease = true;
+    emit DblClick();
+}

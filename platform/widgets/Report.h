@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/core/Variant.h"
+
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <Qt>
+
+// A small banded report engine: a designed layout (sections of positioned
+// controls) filled from rows. Positions and sizes are in twips.
+
+enum class ReportControlKind { Label, TextBox, Image, Line, Shape };
+
+struct ReportControl {
+    // Positions in twips, relative to the section.
+    QString name;
+    ReportControlKind kind = ReportControlKind::Label;
+    int left = 0, top = 0, width = 0, height = 240;
+    QString caption;    // labels
+    QString dataMember; // text boxes: "" = the parent/main row, else a child command name
+    QString dataField;  // text boxes: the field shown
+    QString format;     // text boxes: Format() pattern; "" = value as it comes (CStr)
+    QFont font;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool visible = true;
+    QImage picture;       // images
+    bool canGrow = false; // text that wraps and grows the section
+    // Lines and shapes: the pen, in twips (0 = the thinnest line the device draws).
+    int borderWidth = 0;
+    // Properties never set on `font` (family, size, weight, ...) come from the
+    // report font; with ownFont the control's font is taken whole.
+    bool ownFont = false;
+
+    // Sets the font and marks it as the control's own.
+    void SetFont(const QFont& f) {
+        font = f;
+        ownFont = true;
+    }
+};
+
+enum class ReportSectionKind {
+    ReportHeader,
+    PageHeader,
+    GroupHeader,
+    Detail,
+    GroupFooter,
+    PageFooter,
+    ReportFooter
+};
+
+struct ReportSection {
+    QString name;
+    ReportSectionKind kind = ReportSectionKind::Detail;
+    int height = 0;
+    bool visible = true;
+    QList<ReportControl> controls;
+
+    // Throws std::out_of_range when no control has that name (any letter case).
+    ReportControl& Control(const QString& name);
+    const ReportControl& Control(const QString& name) const;
+    // nullptr when missing.
+    ReportControl* FindControl(const QString& name);
+    const ReportControl* FindControl(const QString& name) const;
+};
+
+// A designed report: drepInvoice etc. build one of these.
+class ReportLayout {
+public:
+    QString name, caption; // caption = preview window title
+    int reportWidth = 0, leftMargin = 1440, rightMargin = 1440, topMargin = 1440,
+        bottomMargin = 1440;
+    QFont font; // report font (Arial 8.25)
+    QList<ReportSection> sections;
+    // The command the report is bound to: a text box naming it reads the
+    // parent/main row, like one with no data member.
+    QString dataMember;
+
+    ReportLayout();
+
+    // Both throw std::out_of_range when missing (names in any letter case).
+    ReportSection& Section(const QString& name);
+    const ReportSection& Section(const QString& name) const;
+    // Searched in every section.
+    ReportControl& Control(const QString& name);
+    const ReportControl& Control(const QString& name) const;
+    // nullptr when missing.
+    ReportSection* FindSection(const QString& name);
+    ReportControl* FindControl(const QString& name);
+
+    // Appends a section and returns it, for building layouts in code.
+    ReportSection& AddSection(const QString& name, ReportSectionKind kind, int height);
+};
+
+// One row of a command; field names are matched without regard to case.
+struct ReportRow {
+    QHash<QString, Variant> fields;
+    // Empty Variant when the row has no such field.
+    Variant Field(const QString& name) const;
+    bool Has(const QString& name) const;
+    void Set(const QString& name, const Variant& value);
+};
+
+struct ReportGroup {
+    ReportRow parent;
+    QList<ReportRow> children;
+};
+
+struct ReportData {
+    bool hierarchical = false;
+    QList<ReportGroup> groups; // hierarchical: one group per parent row
+    QList<ReportRow> rows;     // flat: the rows
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/widgets/ControlArray.h"
+
+#include <QtGlobal>
+
+class FormEvents;
+class QFrame;
+class QLabel;
+class QWidget;
+
+// What the panels and dialogs need of the main window, without knowing the
+// window itself: the main window implements it and registers itself when it
+// is made, so the subsystems never reach up into the shell.
+class MainShell {
+public:
+    virtual ~MainShell();
+
+    // The window: the owner of the dialogs a panel opens.
+    virtual QWidget* Window() = 0;
+    // The window's focus and key rules (default button, LostFocus handlers).
+    virtual FormEvents& Events() = 0;
+    // Panels 0 to 6 as ShowPanel numbers them; null for any other index.
+    virtual QWidget* Panel(int index) const = 0;
+
+    // Control arrays that lie on the main window; each panel adds its own
+    // elements as it builds itself.
+    ControlArray<QLabel> Label1;
+    ControlArray<QLabel> lblLabels;
+    ControlArray<QLabel> lblPostCode;
+    ControlArray<QLabel> Label6;
+    ControlArray<QFrame> Shape1;
+    ControlArray<QLabel> picTopIcon;
+};
+
+// The registered main window (null before one is made and after it goes).
+MainShell* TheMainShell();
+// Registers the main window; null removes the registration.
+void RegisterMainShell(MainShell* shell);

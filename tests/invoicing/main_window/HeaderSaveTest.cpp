@@ -1,0 +1,252 @@
+#include "MainWindowFixture.h"
+
+#include "shared/Globals.h"
+#include "app/frmMain.h"
+#include "shared/modMain.h"
+#include "invoicing/NewInvoicePanel.h"
+#include "platform/core/Database.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/widgets/NullableDatePicker.h"
+#include "platform/widgets/VbComboBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+class HeaderSave : public MainWindowFixture {
+protected:
+    // Loaded, shown and active, on a new invoice with the focus in the first name box.
+    void StartOnNewInvoice() {
+        ASSERT_NO_FATAL_FAILURE(ShowMainActive());
+        NewInvoice();
+        ASSERT_NE(CurrentInvoiceID, -1);
+        ASSERT_EQ(QApplication::focusWidget(), P().txtFirstname);
+    }
+
+    // What a user does: click into the box (which saves the box left), type, Tab on.
+    void TypeAndLeave(QWidget* box, const QString& text) {
+        box->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            line->selectAll();
+            QTest::keyClick(line, Qt::Key_Delete);
+        }
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), box) << "the focus moved on";
+    }
+
+    long Customers() {
+        return long(Scalar(QStringLiteral("SELECT count(*) FROM customer")).toLong());
+    }
+
+    QList<QStringList> Invoice(const QString& columns) {
+        return Rows(QStringLiteral("SELECT ") + columns +
+                        QStringLiteral(" FROM invoice WHERE ID = ?"),
+                    {Variant(CurrentInvoiceID)});
+    }
+    QList<QStringList> Customer(const QString& columns) {
+        return Rows(QStringLiteral("SELECT ") + columns +
+                        QStringLiteral(" FROM customer WHERE ID = ?"),
+                    {Variant(CurrentCustomerID)});
+    }
+};
+
+TEST_F(HeaderSave, LeavingTheFirstNameBoxInsertsTheCustomerAndWritesTheHeader) {
+    const qint64 trade = Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Apex')"));
+    StartOnNewInvoice();
+    ASSERT_EQ(P().cboPriceList->Text(), "Apex");
+
+    QTest::keyClicks(P().txtFirstname, "Ann");
+    QTest::keyClick(P().txtFirstname, Qt::Key_Tab);
+
+    ASSERT_EQ(Customers(), 1);
+    const qint32 customer = qint32(Scalar(QStringLiteral("SELECT ID FROM customer")).toLong());
+    EXPECT_EQ(CurrentCustomerID, customer);
+    EXPECT_EQ(
+        Customer("FirstName, LastName, BusinessName, Address1, Address2, City, State, "
+                 "PostCode, Country, Phone, Fax, Email, Discount, PriceListID, SubmittedDate"),
+        QList<QStringList>({{"Ann", "", "", "", "", "", "", "", "", "", "", "", "0",
+                             QString::number(trade), "<null>"}}));
+    EXPECT_EQ(Invoice("CustomerID, PaymentMethod, Paid, WarrantyInvoice, InvoiceNo, ShippedDate, "
+                      "Notes, Total2ndTax, StockReturned"),
+              QList<QStringList>({{QString::number(customer), "N/A", "False", "False", "00001",
+                                   "<null>", "", "$0.00", "False"}}));
+    // The time of creation is gone: the header stores the picker's bare date.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SubmittedDate FROM invoice")),
+              Variant(MakeDate(QDate::currentDate())));
+}
+
+TEST_F(HeaderSave, LaterSavesUpdateTheSameCustomerFromEveryBox) {
+    StartOnNewInvoice();
+    QTest::keyClick(P().txtFirstname, Qt::Key_Tab); // all boxes empty: an empty customer
+    ASSERT_EQ(Customers(), 1);
+    const qint32 customer = CurrentCustomerID;
+    EXPECT_EQ(Customer("FirstName, LastName, Discount"), QList<QStringList>({{"", "", "0"}}));
+
+    const std::pair<QLineEdit*, const char*> boxes[] = {
+        {P().txtFirstname, "FirstName"},
+        {P().txtLastname, "LastName"},
+        {P().txtBusinessName, "BusinessName"},
+        {P().txtAddress1, "Address1"},
+        {P().txtAddress2, "Address2"},
+        {P().txtCity, "City"},
+        {P().txtState, "State"},
+        {P().txtPostcode, "PostCode"},
+        {P().txtCountry, "Country"},
+        {P().txtPhone, "Phone"},
+        {P().txtFax, "Fax"},
+        {P().txtEmail, "Email"},
+    };
+    for (const auto& [box, column] : boxes) {
+        const QString typed = QStringLiteral("O'Brien ") + QLatin1String(column);
+        TypeAndLeave(box, typed);
+        EXPECT_EQ(Customer(QLatin1String(column)), QList<QStringList>({{typed}})) << column;
+    }
+    EXPECT_EQ(Customers(), 1);
+    EXPECT_EQ(CurrentCustomerID, customer);
+    EXPECT_EQ(Invoice("CustomerID"), QList<QStringList>({{QString::number(customer)}}));
+}
+
+TEST_F(HeaderSave, InvoiceFieldsAreWrittenAsTheUserLeavesThem) {
+    StartOnNewInvoice();
+    TypeAndLeave(P().lblInvoiceNo, "A-17");
+    EXPECT_EQ(Invoice("InvoiceNo"), QList<QStringList>({{"A-17"}}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT invoiceno FROM NextInvoiceNo")).toLong(), 1);
+
+    P().txtNotes->setFocus();
+    QTest::keyClicks(P().txtNotes, "Ring first");
+    QTest::keyClick(P().txtNotes, Qt::Key_Tab);
+    EXPECT_EQ(Invoice("Notes"), QList<QStringList>({{"Ring first"}}));
+
+    P().cboPaymentMethod->setFocus();
+    QTest::keyClick(P().cboPaymentMethod, Qt::Key_Down);
+    QTest::keyClick(P().cboPaymentMethod, Qt::Key_Down);
+    ASSERT_EQ(P().cboPaymentMethod->Text(), "Cash");
+    QTest::keyClick(P().cboPaymentMethod, Qt::Key_Tab);
+    EXPECT_EQ(Invoice("PaymentMethod"), QList<QStringList>({{"Cash"}}));
+
+    for (QCheckBox* box : {P().chkPaid, P().chkWarrantyInvoice}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        ASSERT_TRUE(box->isChecked());
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+    EXPECT_EQ(Invoice("Paid, WarrantyInvoice"), QList<QStringList>({{"True", "True"}}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT typeof(Paid) || typeof(WarrantyInvoice) FROM invoice"))
+                  .toString(),
+              "integerinteger");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Paid + WarrantyInvoice FROM invoice")).toLong(), 2);
+}
+
+TEST_F(HeaderSave, TheShippedDateIsStoredWithoutTimeAndEmptiedToNull) {
+    StartOnNewInvoice();
+    QWidget* check = P().dtShippedDate->checkBoxWidget();
+    ASSERT_TRUE(P().dtShippedDate->Value().isNull());
+
+    QTest::mouseClick(check, Qt::LeftButton); // the user ticks the box: a date
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ShippedDate FROM invoice")),
+              Variant(MakeDate(QDate::currentDate())));
+
+    P().dtShippedDate->dateEdit()->setDate(QDate(2026, 3, 7)); // a date picked by the user
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ShippedDate FROM invoice")),
+              Variant(MakeDate(2026, 3, 7)));
+
+    QTest::mouseClick(check, Qt::LeftButton); // emptied again
+    EXPECT_TRUE(Scalar(QStringLiteral("SELECT ShippedDate FROM invoice")).isNull());
+
+    // The invoice date follows the user's pick in the same way.
+    P().lblInvoiceDate->dateEdit()->setDate(QDate(2026, 2, 28));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SubmittedDate FROM invoice")),
+              Variant(MakeDate(2026, 2, 28)));
+}
+
+TEST_F(HeaderSave, ADiscountThatIsNoNumberBecomesZero) {
+    StartOnNewInvoice();
+    struct Case {
+        const char* typed;
+        const char* shown;
+        const char* stored;
+    };
+    const Case cases[] = {{"12.5", "12.5", "12.5"},
+                          {"abc", "0", "0"},
+                          {"", "0", "0"},
+                          {"-3", "-3", "-3"},
+                          {"1,250", "1,250", "1250"}};
+    for (const Case& c : cases) {
+        TypeAndLeave(P().txtDiscount, c.typed);
+        EXPECT_EQ(P().txtDiscount->text(), c.shown) << c.typed;
+        EXPECT_EQ(Customer("Discount"), QList<QStringList>({{c.stored}})) << c.typed;
+    }
+}
+
+TEST_F(HeaderSave, ADiscountIsReadInTheUsersNumberFormat) {
+    SetCurrentLocale(LocaleProfile::GermanGermany());
+    StartOnNewInvoice();
+    TypeAndLeave(P().txtDiscount, "12,5");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Discount FROM customer")), Variant(12.5));
+    EXPECT_EQ(P().txtDiscount->text(), "12,5");
+}
+
+TEST_F(HeaderSave, ChangingThePriceListIsStoredOnTheCustomerWhenTheBoxIsLeft) {
+    const qint64 trade = Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Trade')"));
+    StartOnNewInvoice();
+    QTest::keyClick(P().txtFirstname, Qt::Key_Tab);
+    EXPECT_EQ(Customer("PriceListID"), QList<QStringList>({{"1"}}));
+
+    P().cboPriceList->setFocus();
+    QTest::keyClick(P().cboPriceList, Qt::Key_Down);
+    ASSERT_EQ(P().cboPriceList->Text(), "Trade");
+    EXPECT_EQ(Customer("PriceListID"), QList<QStringList>({{"1"}})) << "choosing saves nothing";
+    QTest::keyClick(P().cboPriceList, Qt::Key_Tab);
+    EXPECT_EQ(Customer("PriceListID"), QList<QStringList>({{QString::number(trade)}}));
+}
+
+TEST_F(HeaderSave, TheAmountPaidIsShownAsMoneyAndNeverSaved) {
+    StartOnNewInvoice();
+    P().txtAmountPayed->setFocus(); // leaving the first name box saved the header once
+    ASSERT_EQ(Customers(), 1);
+    OpenDatabase().Execute(QStringLiteral("UPDATE customer SET FirstName = 'marker'"));
+
+    QTest::keyClicks(P().txtAmountPayed, "120");
+    QTest::keyClick(P().txtAmountPayed, Qt::Key_Tab);
+    EXPECT_EQ(P().txtAmountPayed->text(), "$120.00");
+    EXPECT_EQ(Customer("FirstName"), QList<QStringList>({{"marker"}})) << "nothing saved";
+
+    TypeAndLeave(P().txtAmountPayed, "abc");
+    EXPECT_EQ(P().txtAmountPayed->text(), "abc");
+}
+
+TEST_F(HeaderSave, ASaveThatFailsWritesNeitherCustomerNorInvoice) {
+    StartOnNewInvoice();
+    OpenDatabase().Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON invoice "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    P().txtFirstname->setText(QStringLiteral("Ann"));
+    EXPECT_THROW(P().UpdateInvoiceEdit(), DbError);
+    EXPECT_EQ(Customers(), 0);
+    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_FALSE(DbConnection().InTransaction());
+
+    // Once the database takes it again, the next save inserts the customer once.
+    OpenDatabase().Execute(QStringLiteral("DROP TRIGGER refuse"));
+    P().UpdateInvoiceEdit();
+    EXPECT_EQ(Customers(), 1);
+    EXPECT_EQ(Customer("FirstName"), QList<QStringList>({{"Ann"}}));
+}
+
+TEST_F(HeaderSave, WithoutACurrentInvoiceNothingIsWritten) {
+    StartOnNewInvoice();
+    CurrentInvoiceID = -1;
+    P().UpdateInvoiceEdit();
+    EXPECT_EQ(Customers(), 0);
+    EXPECT_EQ(CurrentCustomerID, -1);
+}
+
+} // namespace

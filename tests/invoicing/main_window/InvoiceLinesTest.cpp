@@ -1,0 +1,418 @@
+#include "GridTestHelpers.h"
+#include "MainWindowFixture.h"
+
+#include "shared/Globals.h"
+#include "app/frmMain.h"
+#include "invoicing/NewInvoicePanel.h"
+#include "platform/core/Currency.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/widgets/VbComboBox.h"
+
+#include <QLabel>
+#include <QTest>
+#include <memory>
+#include <ostream>
+
+// Readable texts in failure messages.
+static void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+class InvoiceLinesTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LoadMain());
+        m_invoice = qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) VALUES ('1')")));
+        CurrentInvoiceID = m_invoice;
+    }
+
+    NewInvoicePanel& Panel() { return P(); }
+    FlexGrid& Grid() { return *Panel().gNewInvoice; }
+
+    qint32 AddItem(const QString& number, const QString& name, int stock, qint32 taxRate = 1,
+                   const Variant& description = Variant::Null()) {
+        return qint32(Insert(QStringLiteral("INSERT INTO item (Number, Name, Description, "
+                                            "NoInStock, TaxRateID) VALUES (?, ?, ?, ?, ?)"),
+                             {number, name, description, stock, taxRate}));
+    }
+
+    // A line written straight into the table, as an earlier session left it.
+    // Its item id 0 names no item, so no add here merges into it.
+    qint64 AddLine(qint32 invoice, int quantity, Currency amount, const QString& taxName,
+                   double taxPercentage, const QString& name = QStringLiteral("Line")) {
+        return Insert(QStringLiteral("INSERT INTO InvoiceLine (InvoiceID, ItemID, Quantity, "
+                                     "Amount, Number, Name, TaxRateName, TaxRatePercentage) "
+                                     "VALUES (?, 0, ?, ?, 'N-1', ?, ?, ?)"),
+                      {invoice, quantity, amount, name, taxName, taxPercentage});
+    }
+
+    // Quantity and amount of every line of the invoice, in id order.
+    QList<QStringList> Lines() {
+        return Rows(QStringLiteral("SELECT ItemID, Quantity, Amount FROM InvoiceLine "
+                                   "WHERE InvoiceID = ? ORDER BY id"),
+                    {m_invoice});
+    }
+
+    QStringList GridRow(int row) { return ::GridRow(Grid(), row); }
+    QStringList Column(int col) { return GridColumn(Grid(), col); }
+
+    QString SecondTax() { return Panel().lblSecondTax->text(); }
+    QString Total() { return Panel().lblTotal->text(); }
+
+    qint32 m_invoice = -1;
+};
+
+// --- Adding a line ----------------------------------------------------------------
+
+TEST_F(InvoiceLinesTest, ANewLineCopiesTheItemAndShowsInTheGrid) {
+    const qint32 vat = AddTaxRate("VAT", 12.5);
+    const qint32 item = AddItem("O'B-1", "O'Brien's rope", 7, vat, "Twelve metres");
+
+    ASSERT_TRUE(Panel().AddNewOrderItemToDB(item, 3, 0, false, Money("8")));
+
+    const QList<QStringList> rows =
+        Rows(QStringLiteral("SELECT id, ItemID, InvoiceID, Quantity, Amount, Description, Number, "
+                            "Name, TaxRateName, TaxRatePercentage FROM InvoiceLine"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].mid(1),
+              QStringList({QString::number(item), QString::number(m_invoice), "3", "8",
+                           "Twelve metres", "O'B-1", "O'Brien's rope", "VAT", "12.5"}));
+    EXPECT_EQ(Stock(item), 4);
+
+    // The add refreshes the grid: unit 8 + 12.5 % = 9.00, three of them 27.00.
+    ASSERT_EQ(Grid().Rows(), 2);
+    EXPECT_EQ(GridRow(1),
+              QStringList({"3", "O'B-1", "O'Brien's rope", "$8.00", "VAT (12.5%)", "$27.00"}));
+    EXPECT_EQ(Grid().RowData(1), rows[0][0].toLongLong());
+    EXPECT_EQ(Total(), "$27.00");
+    EXPECT_FALSE(DbConnection().InTransaction());
+}
+
+TEST_F(InvoiceLinesTest, StockDecidesWhetherTheAddIsAllowed) {
+    struct Case {
+        int stock;
+        int quantity;
+        bool added;
+        long stockAfter;
+    };
+    const Case cases[] = {
+        {5, 5, true, 0},    // exactly the stock
+        {5, 6, false, 5},   // one more than the stock
+        {0, 0, true, 0},    // nothing taken from nothing
+        {-2, 1, false, -2}, // stock already below zero after line edits
+        {10, -3, true, 13}, // a negative quantity puts units back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stock " << c.stock << ", quantity " << c.quantity);
+        const qint32 item = AddItem("S", "Stocked", c.stock);
+        Panel().lblTotal->setText("untouched");
+
+        EXPECT_EQ(Panel().AddNewOrderItemToDB(item, c.quantity, 0, false, Money("1")), c.added);
+        EXPECT_EQ(Stock(item), c.stockAfter);
+        const long lines =
+            long(Scalar(QStringLiteral("SELECT COUNT(*) FROM InvoiceLine WHERE ItemID = ?"), {item})
+                     .toLong());
+        EXPECT_EQ(lines, c.added ? 1 : 0);
+        // A refused add does not refresh the grid either.
+        EXPECT_EQ(Total() == "untouched", !c.added);
+        EXPECT_FALSE(DbConnection().InTransaction());
+    }
+}
+
+TEST_F(InvoiceLinesTest, TheAmountTakesTheDiscountOrIsZeroForWarranty) {
+    struct Case {
+        const char* price;
+        double discount;
+        bool warranty;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {"9.99", 10, false, "8.991"}, // the discount share 0.999 is exact in currency
+        {"9.99", 0, false, "9.99"},      {"9.99", 100, false, "0"},
+        {"9.99", -10, false, "10.989"},  // a negative discount charges more
+        {"9.99", 12.5, false, "8.7412"}, // share 1.24875 rounds to 1.2488 before the subtraction
+        {"9.99", 10, true, "0"},         {"0", 10, false, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.price << " at " << c.discount << "%, warranty " << c.warranty);
+        const qint32 item = AddItem("D", "Discounted", 100);
+        ASSERT_TRUE(Panel().AddNewOrderItemToDB(item, 1, c.discount, c.warranty, Money(c.price)));
+        const Variant amount =
+            Scalar(QStringLiteral("SELECT Amount FROM InvoiceLine WHERE ItemID = ?"), {item});
+        EXPECT_EQ(amount.toCurrency(), Money(c.amount));
+    }
+}
+
+TEST_F(InvoiceLinesTest, ASecondAddOfTheSameItemRaisesTheQuantityAndKeepsThePrice) {
+    const qint32 item = AddItem("M", "Merged", 20);
+    const qint32 other = AddItem("O", "Other", 20);
+    ASSERT_TRUE(Panel().AddNewOrderItemToDB(item, 2, 0, false, Money("10")));
+    ASSERT_TRUE(Panel().AddNewOrderItemToDB(other, 1, 0, false, Money("3")));
+    // Another price, a discount and the warranty box changed since: none of them counts now.
+    ASSERT_TRUE(Panel().AddNewOrderItemToDB(item, 5, 50, true, Money("99")));
+
+    EXPECT_EQ(Lines(), QList<QStringList>({{QString::number(item), "7", "10"},
+                                           {QString::number(other), "1", "3"}}));
+    EXPECT_EQ(Stock(item), 13);
+    EXPECT_EQ(Stock(other), 19);
+    EXPECT_EQ(Column(0), QStringList({"7", "1"}));
+    EXPECT_EQ(Total(), "$73.00");
+
+    // The same item on another invoice gets a line of its own there.
+    CurrentInvoiceID =
+        qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) VALUES ('2')")));
+    ASSERT_TRUE(Panel().AddNewOrderItemToDB(item, 1, 0, false, Money("4")));
+    EXPECT_EQ(Lines().size(), 2);
+    EXPECT_EQ(Column(0), QStringList({"1"}));
+    EXPECT_EQ(Stock(item), 12);
+}
+
+TEST_F(InvoiceLinesTest, AnItemWithoutItsTaxRateRowWritesNothingButRefreshes) {
+    const qint32 orphan = AddItem("X", "No tax row", 9, 999);
+    AddLine(m_invoice, 1, Money("5"), "N/A", 0, "Already there");
+    Panel().lblTotal->setText("untouched");
+
+    EXPECT_TRUE(Panel().AddNewOrderItemToDB(orphan, 2, 0, false, Money("1")));
+
+    EXPECT_EQ(Stock(orphan), 9);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM InvoiceLine WHERE ItemID = ?"), {orphan})
+                  .toLong(),
+              0);
+    EXPECT_EQ(Column(2), QStringList({"Already there"}));
+    EXPECT_EQ(Total(), "$5.00");
+
+    // An item that does not exist at all passes the stock check and adds nothing.
+    EXPECT_TRUE(Panel().AddNewOrderItemToDB(123456, 1, 0, false, Money("1")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM InvoiceLine"))[0][0], "1");
+}
+
+TEST_F(InvoiceLinesTest, AFailingWriteLeavesStockAndLinesAsTheyWere) {
+    struct Case {
+        const char* what;
+        const char* trigger; // empty: no trigger
+        bool existingLine;
+        int existingQuantity;
+    };
+    const Case cases[] = {
+        {"insert of the new line refused",
+         "CREATE TRIGGER refuse BEFORE INSERT ON InvoiceLine BEGIN SELECT RAISE(ABORT, "
+         "'refused'); END",
+         false, 0},
+        {"stock update after the new line refused",
+         "CREATE TRIGGER refuse BEFORE UPDATE ON item BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         false, 0},
+        {"line update after the stock update refused",
+         "CREATE TRIGGER refuse BEFORE UPDATE ON InvoiceLine BEGIN SELECT RAISE(ABORT, "
+         "'refused'); END",
+         true, 2},
+        // The merged quantity no longer fits the column.
+        {"merged quantity out of range", "", true, 2147483647},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint32 item = AddItem("F", "Failing", 10);
+        if (c.existingLine)
+            Insert(QStringLiteral("INSERT INTO InvoiceLine (InvoiceID, ItemID, Quantity, Amount) "
+                                  "VALUES (?, ?, ?, 1)"),
+                   {m_invoice, item, c.existingQuantity});
+        if (*c.trigger)
+            RunRaw(c.trigger);
+        const QList<QStringList> linesBefore = Lines();
+
+        EXPECT_THROW(Panel().AddNewOrderItemToDB(item, 3, 0, false, Money("2")), DbError);
+
+        EXPECT_EQ(Stock(item), 10);
+        EXPECT_EQ(Lines(), linesBefore);
+        EXPECT_FALSE(DbConnection().InTransaction());
+        if (*c.trigger)
+            RunRaw("DROP TRIGGER refuse");
+    }
+}
+
+TEST_F(InvoiceLinesTest, AnAddInsideTheCallersTransactionIsUndoneWithIt) {
+    const qint32 item = AddItem("G", "Grouped", 4);
+    {
+        DbTransaction group(DbConnection());
+        ASSERT_TRUE(Panel().AddNewOrderItemToDB(item, 1, 0, false, Money("1")));
+        EXPECT_TRUE(DbConnection().InTransaction());
+        EXPECT_EQ(Stock(item), 3);
+    }
+    EXPECT_EQ(Stock(item), 4);
+    EXPECT_TRUE(Lines().isEmpty());
+}
+
+// --- The line grid and the totals ------------------------------------------------
+
+TEST_F(InvoiceLinesTest, EachLineShowsItsCellsAndSubTotal) {
+    const qint64 taxed = AddLine(m_invoice, 2, Money("10"), "VAT", 12.5, "Taxed");
+    const qint64 untaxed = AddLine(m_invoice, 3, Money("1.5"), "N/A", 0, "Untaxed");
+    const qint64 negative = AddLine(m_invoice, 4, Money("2"), "Odd", -5, "Negative rate");
+    // 0.10 + 7 % = 0.107, kept to four places per unit before the quantity.
+    const qint64 fraction = AddLine(m_invoice, 3, Money("0.1"), "GST", 7, "Fraction");
+    AddLine(m_invoice + 1, 1, Money("100"), "VAT", 10, "Another invoice");
+
+    Panel().RefreshNewInvoiceItemsList(1, 0);
+
+    ASSERT_EQ(Grid().Rows(), 5);
+    EXPECT_EQ(GridRow(1), QStringList({"2", "N-1", "Taxed", "$10.00", "VAT (12.5%)", "$22.50"}));
+    EXPECT_EQ(GridRow(2), QStringList({"3", "N-1", "Untaxed", "$1.50", "N/A (0%)", "$4.50"}));
+    EXPECT_EQ(GridRow(3),
+              QStringList({"4", "N-1", "Negative rate", "$2.00", "Odd (-5%)", "$8.00"}));
+    EXPECT_EQ(GridRow(4), QStringList({"3", "N-1", "Fraction", "$0.10", "GST (7%)", "$0.32"}));
+    EXPECT_EQ((QList<qint64>{Grid().RowData(0), Grid().RowData(1), Grid().RowData(2),
+                             Grid().RowData(3), Grid().RowData(4)}),
+              (QList<qint64>{0, taxed, untaxed, negative, fraction}));
+    EXPECT_EQ(Total(), "$35.32");
+    EXPECT_EQ(SecondTax(), "$0.00");
+
+    const FlexAlignment alignments[] = {flexAlignCenterCenter, flexAlignLeftCenter,
+                                        flexAlignLeftCenter,   flexAlignRightCenter,
+                                        flexAlignLeftCenter,   flexAlignRightCenter};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(Grid().CellAlignment(1, c), alignments[c]) << c;
+    EXPECT_EQ(Grid().TextMatrix(0, 5), "Sub-Total");
+}
+
+TEST_F(InvoiceLinesTest, TheTotalIsTheSumOfTheSubTotalsAsShown) {
+    struct Case {
+        int currencyDigits;
+        int quantity;
+        const char* amount;
+        const char* shown;
+        const char* total; // of two such lines
+    };
+    const Case cases[] = {
+        {2, 1, "0.3333", "$0.33", "$0.66"},
+        {2, 1, "0.125", "$0.13", "$0.26"},      // halves go away from zero
+        {2, -1, "0.125", "($0.13)", "($0.26)"}, // also below zero
+        {2, 1, "0.0049", "$0.00", "$0.00"},
+        {0, 1, "0.5", "$1", "$2"}, // a currency without decimals
+        {4, 1, "0.3333", "$0.3333", "$0.6666"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.amount << " with " << c.currencyDigits << " digits");
+        LocaleProfile locale = LocaleProfile::EnglishUS();
+        locale.currencyDigits = c.currencyDigits;
+        SetCurrentLocale(locale);
+        OpenDatabase().Execute(QStringLiteral("DELETE FROM InvoiceLine"));
+        AddLine(m_invoice, c.quantity, Money(c.amount), "N/A", 0);
+        AddLine(m_invoice, c.quantity, Money(c.amount), "N/A", 0);
+
+        Panel().RefreshNewInvoiceItemsList(1, 0);
+
+        EXPECT_EQ(Column(5), QStringList({c.shown, c.shown}));
+        EXPECT_EQ(Total(), c.total);
+    }
+}
+
+TEST_F(InvoiceLinesTest, TheSecondaryTaxFollowsItsSettings) {
+    struct Case {
+        bool enabled;
+        double percentage;
+        const char* second;
+        const char* total;
+    };
+    const Case cases[] = {
+        {true, 10, "$11.00", "$121.00"},
+        {true, 0, "$0.00", "$110.00"},
+        {false, 10, "$0.00", "$110.00"},
+        {true, 2.5, "$2.75", "$112.75"},
+    };
+    // 100.00 with its 10 % line tax: 110.00, line taxes included.
+    AddLine(m_invoice, 1, Money("100"), "VAT", 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.enabled << " at " << c.percentage << "%");
+        SecondaryTaxEnable = c.enabled;
+        SecondaryTaxPercentage = c.percentage;
+        Panel().RefreshNewInvoiceItemsList(1, 0);
+        EXPECT_EQ(SecondTax(), c.second);
+        EXPECT_EQ(Total(), c.total);
+    }
+}
+
+TEST_F(InvoiceLinesTest, TheSecondaryTaxIsWorkedOutOnTheTotalAsShown) {
+    SecondaryTaxEnable = true;
+    SecondaryTaxPercentage = 10;
+    // Shown 0.13 each, so 0.26 and 10 % of it: 0.026, shown 0.03; total 0.286, shown 0.29.
+    AddLine(m_invoice, 1, Money("0.125"), "N/A", 0);
+    AddLine(m_invoice, 1, Money("0.125"), "N/A", 0);
+    Panel().RefreshNewInvoiceItemsList(1, 0);
+    EXPECT_EQ(SecondTax(), "$0.03");
+    EXPECT_EQ(Total(), "$0.29");
+}
+
+TEST_F(InvoiceLinesTest, AnInvoiceWithoutLinesShowsZeroAndSelectsTheTitleRow) {
+    SecondaryTaxEnable = true;
+    SecondaryTaxPercentage = 10;
+    AddLine(m_invoice + 1, 1, Money("100"), "VAT", 10); // someone else's
+    Panel().lblTotal->setText("stale");
+    Panel().RefreshNewInvoiceItemsList(1, 0);
+    EXPECT_EQ(Grid().Rows(), 1);
+    EXPECT_EQ(Grid().Row(), 0);
+    EXPECT_EQ(Total(), "$0.00");
+    EXPECT_EQ(SecondTax(), "$0.00");
+}
+
+TEST_F(InvoiceLinesTest, TheSelectionFollowsTheLineIdOrTheClampedRow) {
+    AddLine(m_invoice, 1, Money("1"), "N/A", 0, "First");
+    const qint64 second = AddLine(m_invoice, 1, Money("1"), "N/A", 0, "Second");
+    AddLine(m_invoice, 1, Money("1"), "N/A", 0, "Third");
+    struct Case {
+        int selectRow;
+        qint64 selectId;
+        int row;
+    };
+    const Case cases[] = {
+        {1, 0, 1}, {3, 0, 3}, {9, 0, 3}, {1, second, 2}, {3, 999999, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.selectRow << ", id " << c.selectId);
+        Panel().RefreshNewInvoiceItemsList(c.selectRow, c.selectId);
+        EXPECT_EQ(Grid().Row(), c.row);
+        EXPECT_EQ(Grid().RowSel(), c.row);
+        EXPECT_EQ(Grid().Col(), 0);
+        EXPECT_EQ(Grid().ColSel(), 5);
+        EXPECT_TRUE(Grid().Redraw());
+    }
+}
+
+TEST_F(InvoiceLinesTest, ACommaLocaleShowsItsOwnFormats) {
+    SetCurrentLocale(LocaleProfile::GermanGermany());
+    AddLine(m_invoice, 2, Money("1000"), "MwSt", 12.5, "Teuer");
+    Panel().RefreshNewInvoiceItemsList(1, 0);
+    EXPECT_EQ(GridRow(1),
+              QStringList({"2", "N-1", "Teuer", "1.000,00 €", "MwSt (12,5%)", "2.250,00 €"}));
+    EXPECT_EQ(Total(), "2.250,00 €");
+}
+
+// --- The price list box ------------------------------------------------------------
+
+TEST_F(InvoiceLinesTest, ChoosingAPriceListTitlesThePriceColumnAndRefreshes) {
+    VbComboBox& lists = *Panel().cboPriceList;
+    lists.Clear();
+    lists.AddItem("Retail");
+    lists.setItemData(lists.NewIndex(), 1);
+    lists.AddItem("Wholesale");
+    lists.setItemData(lists.NewIndex(), 2);
+    AddLine(m_invoice, 1, Money("7.5"), "N/A", 0, "Kept price");
+    AddLine(m_invoice, 1, Money("2"), "N/A", 0, "Second line");
+
+    lists.setListIndex(1); // runs the Click handler, as a user's choice would
+
+    EXPECT_EQ(Grid().TextMatrix(0, 3), "Wholesale");
+    EXPECT_EQ(Column(3), QStringList({"$7.50", "$2.00"}));
+    EXPECT_EQ(Grid().Row(), 1);
+    EXPECT_EQ(Total(), "$9.50");
+
+    lists.setListIndex(0);
+    EXPECT_EQ(Grid().TextMatrix(0, 3), "Retail");
+    EXPECT_EQ(Column(3), QStringList({"$7.50", "$2.00"}));
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+#include "AppFixture.h"
+
+#include "app/frmMain.h"
+#include "invoicing/InvoicingMenus.h"
+#include "invoicing/frmConfigInvoice.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/core/Settings.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString kApp = QStringLiteral("Tq Inventory");
+const QString kSection = QStringLiteral("Config");
+const QString kHideTax = QStringLiteral("HideTaxOnInvoice");
+const QString kHidePrice = QStringLiteral("HideOurPriceOnInvoice");
+const QString kFontSize = QStringLiteral("InvoiceFontSize");
+
+class InvoiceStyle : public AppFixture {
+protected:
+    void TearDown() override {
+        SetCurrentLocale(LocaleProfile::EnglishUS());
+        AppFixture::TearDown();
+    }
+
+    static void Store(const QString& key, const QString& value) {
+        SaveSetting(kApp, kSection, key, value);
+    }
+    // The three stored texts; "<missing>" for a key that is not there.
+    static QStringList Stored() {
+        const QString missing = QStringLiteral("<missing>");
+        return {GetSetting(kApp, kSection, kHideTax, missing),
+                GetSetting(kApp, kSection, kHidePrice, missing),
+                GetSetting(kApp, kSection, kFontSize, missing)};
+    }
+
+    // The dialog as the Configure menu opens it; the driver works it like a user.
+    void OpenFromMenu(const ModalScript::Driver& driver) {
+        Modals().OnShow(QStringLiteral("frmConfigInvoice"), [driver](QDialog* dialog) {
+            ASSERT_NE(qobject_cast<frmConfigInvoice*>(dialog), nullptr);
+            driver(dialog);
+        });
+        const qsizetype before = Modals().Log().size();
+        mnuConfigInvoiceStyle_Click();
+        ASSERT_EQ(Modals().Log().size(), before + 1);
+        EXPECT_EQ(Modals().Log().last(), "frmConfigInvoice");
+    }
+};
+
+frmConfigInvoice& Form(QDialog* dialog) {
+    return *qobject_cast<frmConfigInvoice*>(dialog);
+}
+
+} // namespace
+
+TEST_F(InvoiceStyle, TheDialogShowsItsTextsAndOpensFromTheConfigureMenu) {
+    frmMain main;
+    ASSERT_TRUE(main.Load());
+    Modals().OnShow(QStringLiteral("frmConfigInvoice"), [](QDialog* dialog) {
+        frmConfigInvoice& f = Form(dialog);
+        EXPECT_EQ(f.windowTitle(), "Invoice Style");
+        EXPECT_EQ(f.chkHideTaxOnInvoice->text(), "Hide tax information on invoices.");
+        EXPECT_EQ(f.chkHideOurPrice->text(), "Hide 'Our Price' column.");
+        EXPECT_EQ(f.cmdOK->text(), "OK");
+        EXPECT_EQ(f.cmdCancel->text(), "&Cancel");
+        QStringList labels;
+        for (const QLabel* label : f.findChildren<QLabel*>())
+            labels << label->text();
+        EXPECT_TRUE(labels.contains("Instructions - choose your invoice style and then click OK."));
+        EXPECT_TRUE(labels.contains("Font Size:"));
+        QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    });
+    main.MenuItem(QStringLiteral("mnuConfigInvoiceStyle"))->trigger();
+    EXPECT_EQ(Modals().Log(), QStringList({"frmConfigInvoice"}));
+}
+
+TEST_F(InvoiceStyle, WithNothingStoredOkStoresBothClearAndTheShownSize) {
+    OpenFromMenu([](QDialog* dialog) {
+        frmConfigInvoice& f = Form(dialog);
+        EXPECT_FALSE(f.chkHideTaxOnInvoice->isChecked());
+        EXPECT_FALSE(f.chkHideOurPrice->isChecked());
+        EXPECT_EQ(f.txtFontSize->text(), "8.25");
+        QTest::keyClick(f.txtFontSize, Qt::Key_Return); // Enter is OK
+    });
+    EXPECT_EQ(Stored(), QStringList({"False", "False", "8.25"}));
+}
+
+TEST_F(InvoiceStyle, TheMissingSizeIsShownWithTheUsersDecimalSeparator) {
+    SetCurrentLocale(LocaleProfile::GermanGermany());
+    OpenFromMenu([](QDialog* dialog) {
+        frmConfigInvoice& f = Form(dialog);
+        EXPECT_EQ(f.txtFontSize->text(), "8,25");
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(Stored(), QStringList({"False", "False", "8,25"}));
+}
+
+TEST_F(InvoiceStyle, StoredSettingsAreShownAndRewrittenFromTheBoxes) {
+    const struct {
+        const char* hideTax;
+        const char* hidePrice;
+        const char* size;
+        bool taxChecked;
+        bool priceChecked;
+    } cases[] = {
+        {"True", "False", "12", true, false},
+        {"False", "True", "9.5", false, true},
+        {"true", "TRUE", "", true, true}, // a stored empty size is shown as it is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hideTax);
+        Store(kHideTax, c.hideTax);
+        Store(kHidePrice, c.hidePrice);
+        Store(kFontSize, c.size);
+        frmConfigInvoice f;
+        EXPECT_EQ(f.chkHideTaxOnInvoice->isChecked(), c.taxChecked);
+        EXPECT_EQ(f.chkHideOurPrice->isChecked(), c.priceChecked);
+        EXPECT_EQ(f.txtFontSize->text(), c.size);
+
+        // OK flips both boxes' stored values.
+        f.chkHideTaxOnInvoice->setChecked(!c.taxChecked);
+        f.chkHideOurPrice->setChecked(!c.priceChecked);
+        f.txtFontSize->setText(QStringLiteral("14"));
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        EXPECT_EQ(Stored(), QStringList({c.taxChecked ? "False" : "True",
+                                         c.priceChecked ? "False" : "True", "14"}));
+    }
+}
+
+TEST_F(InvoiceStyle, AFontSizeThatIsNoNumberIsStoredAsTheDefault) {
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"12", "12"},    {" 10.5 ", " 10.5 "}, // numbers are stored as typed
+        {"abc", "8.25"}, {"", "8.25"},         {"12pt", "8.25"}, {"1,234.5", "1,234.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        OpenFromMenu([&c](QDialog* dialog) {
+            frmConfigInvoice& f = Form(dialog);
+            f.txtFontSize->setText(QString::fromUtf8(c.typed));
+            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        });
+        EXPECT_EQ(Stored().at(2), c.stored);
+        EXPECT_DOUBLE_EQ(ReadInvoiceFontSize(),
+                         QString::fromUtf8(c.stored).remove(u',').trimmed().toDouble());
+    }
+}
+
+TEST_F(InvoiceStyle, CancelEscAndTheCloseBoxStoreNothing) {
+    Store(kHideTax, "True");
+    Store(kFontSize, "11");
+    const QStringList before = Stored();
+    ASSERT_EQ(before, QStringList({"True", "<missing>", "11"}));
+
+    const std::pair<const char*, ModalScript::Driver> ways[] = {
+        {"Cancel", [](QDialog* d) { QTest::mouseClick(Form(d).cmdCancel, Qt::LeftButton); }},
+        {"Esc", [](QDialog* d) { QTest::keyClick(Form(d).txtFontSize, Qt::Key_Escape); }},
+        {"close box", [](QDialog* d) { d->close(); }},
+    };
+    for (const auto& [name, close] : ways) {
+        SCOPED_TRACE(name);
+        const ModalScript::Driver closeWay = close;
+        OpenFromMenu([closeWay](QDialog* dialog) {
+            frmConfigInvoice& f = Form(dialog);
+            f.chkHideTaxOnInvoice->setChecked(false);
+            f.chkHideOurPrice->setChecked(true);
+            f.txtFontSize->setText(QStringLiteral("20"));
+            closeWay(dialog);
+            EXPECT_FALSE(dialog->isVisible());
+        });
+        EXPECT_EQ(Stored(), before);
+    }
+}
+
+TEST_F(InvoiceStyle, AGreyedBoxCountsAsClear) {
+    Store(kHideTax, "True");
+    Store(kHidePrice, "True");
+    frmConfigInvoice f;
+    for (QCheckBox* box : {f.chkHideTaxOnInvoice, f.chkHideOurPrice}) {
+        box->setTristate(true);
+        box->setCheckState(Qt::PartiallyChecked);
+    }
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(Stored(), QStringList({"False", "False", "8.25"}));
+}
+
+TEST_F(InvoiceStyle, TheStoredFlagsReadAsTruthValuesForThePrint) {
+    const struct {
+        const char* stored; // nullptr: missing
+        bool value;
+    } cases[] = {
+        {nullptr, false}, {"True", true}, {"False", false}, {"tRuE", true},
+        {"-1", true},     {"0", false},   {"yes", false},   {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "missing");
+        if (c.stored)
+            Store(kHidePrice, c.stored);
+        else
+            DeleteSetting(kApp, kSection, kHidePrice);
+        EXPECT_EQ(ReadInvoiceStyleFlag(kHidePrice), c.value);
+        frmConfigInvoice f;
+        EXPECT_EQ(f.chkHideOurPrice->isChecked(), c.value);
+    }
+}

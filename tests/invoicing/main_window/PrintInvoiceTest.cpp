@@ -1,0 +1,449 @@
+#include "GridTestHelpers.h"
+#include "MainWindowFixture.h"
+
+#include "shared/Globals.h"
+#include "app/frmMain.h"
+#include "invoicing/InvoiceHistoryPanel.h"
+#include "invoicing/NewInvoicePanel.h"
+#include "invoicing/reports/MainDataEnvironment.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Currency.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/widgets/NullableDatePicker.h"
+#include "platform/widgets/ReportPages.h"
+#include "platform/widgets/ReportPreview.h"
+#include "platform/core/Settings.h"
+#include "platform/core/VbConv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <ostream>
+
+// Readable texts in failure messages.
+static void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// A loaded main window with the counter at 41, ready to fill an invoice and
+// complete it with "Print Invoice?" answered Yes; the preview is recorded.
+class PrintInvoice : public InvoiceAt41Fixture {
+protected:
+    qint32 AddItem(const QString& number, const QString& name, qint32 taxRate = 1,
+                   qint32 location = 1) {
+        return qint32(Insert(QStringLiteral("INSERT INTO item (Number, Name, NoInStock, "
+                                            "TaxRateID, LocationID) VALUES (?, ?, 100, ?, ?)"),
+                             {number, name, taxRate, location}));
+    }
+    void AddLine(qint32 item, int quantity, const char* price) { AddLineAt(item, quantity, price); }
+    void Customer(const QString& first, const QString& last) {
+        P().txtFirstname->setText(first);
+        P().txtLastname->setText(last);
+    }
+    void Style(const char* key, const QString& value) {
+        SaveSetting(QString::fromLatin1(kSettingsAppName), QStringLiteral("Config"),
+                    QString::fromLatin1(key), value);
+    }
+    void Seller(const QList<Variant>& values) {
+        OpenDatabase().Execute(
+            QStringLiteral("UPDATE settings SET businessname = ?, Address1 = ?, Address2 = ?, "
+                           "City = ?, State = ?, PostCode = ?, Country = ?, Phone = ?, "
+                           "Logofilename = ?"),
+            values);
+    }
+
+    // Completes the current invoice, answers Yes and gives the printed document.
+    ReportDocument Complete() {
+        PreviewScript previews;
+        Msgs().Expect(QStringLiteral("Print Invoice?"), vbYes);
+        QTest::mouseClick(P().cmdCompleteInvoice, Qt::LeftButton);
+        EXPECT_EQ(previews.Shown().size(), 1);
+        return previews.Shown().value(0);
+    }
+
+    // Column 5 (the line totals) of the panel's grid, top to bottom.
+    QStringList ShownSubTotals() { return GridColumn(*P().gNewInvoice, 5); }
+
+    static QRectF Rect(const ReportDocument& doc, const char* control) {
+        const QList<PageItem> items = doc.pages.value(0).Find(QString::fromLatin1(control));
+        return items.isEmpty() ? QRectF() : items[0].rect;
+    }
+};
+
+QStringList L(std::initializer_list<const char*> texts) {
+    QStringList list;
+    for (const char* t : texts)
+        list << QString::fromUtf8(t);
+    return list;
+}
+
+// --- Lines and totals ------------------------------------------------------------
+
+TEST_F(PrintInvoice, TaxedAndUntaxedLinesPrintTheFiguresThePanelShows) {
+    const qint32 gst = AddTaxRate("GST", 7.5);
+    const qint32 vat = AddTaxRate("VAT", 10);
+    const qint32 rope = AddItem("R-1", "Rope", gst);
+    const qint32 pegs = AddItem("P-2", "Pegs");
+    const qint32 tape = AddItem("T-3", "Tape", vat);
+    NewInvoice();
+    Customer("Ada", "Lovelace");
+    P().lblInvoiceDate->setValue(Variant(MakeDate(2004, 3, 5)));
+    // 9.99 + 7.5 % is 10.73925 a unit: 32.21775 for three, shown as $32.22;
+    // 0.05 + 10 % is 0.055, shown as $0.06. Summed unrounded the order would
+    // come to $37.27, while the panel's lines add up to $37.28.
+    AddLine(rope, 3, "9.99");
+    AddLine(pegs, 2, "2.5");
+    AddLine(tape, 1, "0.05");
+    const QStringList subTotals = ShownSubTotals();
+    ASSERT_EQ(subTotals, L({"$32.22", "$5.00", "$0.06"}));
+    ASSERT_EQ(P().lblTotal->text(), "$37.28");
+
+    const ReportDocument doc = Complete();
+
+    EXPECT_EQ(doc.caption, "Invoice");
+    EXPECT_EQ(doc.Texts("Label6"), L({"Invoice"}));
+    EXPECT_EQ(doc.Texts("lblName"), L({"Ada Lovelace"}));
+    EXPECT_EQ(doc.Texts("txtInvoiceNo"), L({"00041"}));
+    EXPECT_EQ(doc.Texts("txtInvoiceSubmittedDate"), L({"5/03/2004"}));
+    EXPECT_EQ(doc.Texts("lblDate"),
+              QStringList({FormatPicture(QDateTime(QDate::currentDate(), QTime()), "M/d/yyyy")}));
+    EXPECT_EQ(doc.Texts("txtQuantity"), L({"3", "2", "1"}));
+    EXPECT_EQ(doc.Texts("txtName"), L({"Rope", "Pegs", "Tape"}));
+    EXPECT_EQ(doc.Texts("txtAmount"), L({"$9.99", "$2.50", "$0.05"}));
+    EXPECT_EQ(doc.Texts("txtTaxRatePercentage"), L({"07.5%", "00.0%", "10.0%"}));
+    EXPECT_EQ(doc.Texts("txtTaxRateName"), L({"GST", "N/A", "VAT"}));
+    EXPECT_EQ(doc.Texts("txttaxsubtotal"), subTotals);
+    EXPECT_EQ(doc.Texts("GrandTotal"), QStringList({P().lblTotal->text()}));
+    // The aggregate under the printed total never shows.
+    EXPECT_TRUE(doc.Texts("Text2").isEmpty());
+    // Without the second tax its label and amount are left out.
+    EXPECT_TRUE(doc.Texts("TaxName2").isEmpty());
+    EXPECT_TRUE(doc.Texts("txtTotal2ndTax").isEmpty());
+}
+
+TEST_F(PrintInvoice, TheSecondTaxPrintsTheStoredAmountInTheUsersCurrencyFormat) {
+    struct Case {
+        const char* what;
+        LocaleProfile locale;
+    };
+    const Case cases[] = {
+        {"US", LocaleProfile::EnglishUS()},
+        {"German", LocaleProfile::GermanGermany()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetCurrentLocale(c.locale);
+        SecondaryTaxEnable = true;
+        SecondaryTaxName = QStringLiteral("PST");
+        SecondaryTaxPercentage = 8;
+        const qint32 gst = AddTaxRate("GST", 7.5);
+        const qint32 item = AddItem("S-1", "Saw", gst);
+        NewInvoice();
+        Customer("Tax", c.what);
+        AddLine(item, 1, "1234.56");
+        const QString shownSecond = P().lblSecondTax->text();
+        const QString shownTotal = P().lblTotal->text();
+        const QStringList shownLines = ShownSubTotals();
+        ASSERT_NE(shownSecond, FormatCurrency(Variant(Currency())));
+
+        const ReportDocument doc = Complete();
+
+        EXPECT_EQ(doc.Texts("TaxName2"), L({"PST"}));
+        EXPECT_EQ(doc.Texts("txtTotal2ndTax"), QStringList({shownSecond}));
+        EXPECT_EQ(doc.Texts("GrandTotal"), QStringList({shownTotal}));
+        EXPECT_EQ(doc.Texts("txttaxsubtotal"), shownLines);
+    }
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+}
+
+TEST_F(PrintInvoice, AnInvoiceWithoutLinesPrintsAZeroTotal) {
+    NewInvoice();
+    Customer("Empty", "Order");
+
+    const ReportDocument doc = Complete();
+
+    EXPECT_EQ(doc.Texts("lblName"), L({"Empty Order"}));
+    EXPECT_TRUE(doc.Texts("txtQuantity").isEmpty());
+    EXPECT_EQ(doc.Texts("GrandTotal"), L({"$0.00"}));
+}
+
+// --- One print after another -----------------------------------------------------
+
+TEST_F(PrintInvoice, EachPrintStartsFromTheLayoutAndShowsItsOwnInvoice) {
+    const qint32 first = AddItem("F", "First thing");
+    const qint32 second = AddItem("S", "Second thing");
+
+    NewInvoice();
+    Customer("Warren", "Tee");
+    P().chkWarrantyInvoice->setChecked(true);
+    AddLine(first, 1, "4");
+    Style("HideOurPriceOnInvoice", "True");
+    Style("HideTaxOnInvoice", "True");
+    const ReportDocument warranty = Complete();
+
+    NewInvoice();
+    Customer("Norma", "Lee");
+    AddLine(second, 2, "3");
+    Style("HideOurPriceOnInvoice", "False");
+    Style("HideTaxOnInvoice", "False");
+    const ReportDocument normal = Complete();
+
+    EXPECT_EQ(warranty.Texts("Label6"), L({"Warranty Invoice"}));
+    EXPECT_EQ(warranty.Texts("lblName"), L({"Warren Tee"}));
+    EXPECT_EQ(warranty.Texts("txtName"), L({"First thing"}));
+    EXPECT_EQ(warranty.Texts("txtInvoiceNo"), L({"00041"}));
+    for (const char* hidden : {"Label9", "txtAmount", "Label7", "txtTaxRatePercentage",
+                               "txtTaxRateName", "Label12", "Text1"})
+        EXPECT_TRUE(warranty.Texts(hidden).isEmpty()) << hidden;
+
+    EXPECT_EQ(normal.Texts("Label6"), L({"Invoice"}));
+    EXPECT_EQ(normal.Texts("lblName"), L({"Norma Lee"}));
+    EXPECT_EQ(normal.Texts("txtName"), L({"Second thing"}));
+    EXPECT_EQ(normal.Texts("txtInvoiceNo"), L({"00042"}));
+    EXPECT_EQ(normal.Texts("GrandTotal"), L({"$6.00"}));
+    EXPECT_EQ(normal.Texts("Label9"), L({"Our Price"}));
+    EXPECT_EQ(normal.Texts("txtAmount"), L({"$3.00"}));
+    EXPECT_EQ(normal.Texts("Label7"), L({"Tax"}));
+    EXPECT_EQ(normal.Texts("txtTaxRatePercentage"), L({"00.0%"}));
+    EXPECT_EQ(normal.Texts("txtTaxRateName"), L({"N/A"}));
+    EXPECT_EQ(normal.Texts("Label12"), L({"Tax Total"}));
+    EXPECT_EQ(normal.Texts("Text1"), L({"$0.00"}));
+}
+
+TEST_F(PrintInvoice, HidingTheTaxLeavesThePriceAndHidingThePriceLeavesTheTax) {
+    const qint32 gst = AddTaxRate("GST", 7.5);
+    const qint32 item = AddItem("G", "Glue", gst);
+    struct Case {
+        const char* hideTax;
+        const char* hidePrice;
+        bool taxShown;
+        bool priceShown;
+    };
+    const Case cases[] = {
+        {"True", "False", false, true},
+        {"False", "True", true, false},
+        {"False", "False", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hide tax " << c.hideTax << ", price " << c.hidePrice);
+        Style("HideTaxOnInvoice", c.hideTax);
+        Style("HideOurPriceOnInvoice", c.hidePrice);
+        NewInvoice();
+        Customer("Style", "Test");
+        AddLine(item, 2, "10");
+
+        const ReportDocument doc = Complete();
+
+        EXPECT_EQ(doc.Texts("Label7").size(), c.taxShown ? 1 : 0);
+        EXPECT_EQ(doc.Texts("txtTaxRatePercentage").size(), c.taxShown ? 1 : 0);
+        EXPECT_EQ(doc.Texts("txtTaxRateName").size(), c.taxShown ? 1 : 0);
+        EXPECT_EQ(doc.Texts("Label12").size(), c.taxShown ? 1 : 0);
+        EXPECT_EQ(doc.Texts("Text1"), c.taxShown ? L({"$1.50"}) : QStringList());
+        EXPECT_EQ(doc.Texts("Label9").size(), c.priceShown ? 1 : 0);
+        EXPECT_EQ(doc.Texts("txtAmount"), c.priceShown ? L({"$10.00"}) : QStringList());
+        // The line total and the order total always print.
+        EXPECT_EQ(doc.Texts("txttaxsubtotal"), L({"$21.50"}));
+        EXPECT_EQ(doc.Texts("GrandTotal"), L({"$21.50"}));
+    }
+}
+
+TEST_F(PrintInvoice, TheFontSizeSettingSizesTheTitleAndThePrintDate) {
+    struct Case {
+        const char* stored; // nullptr: not stored
+        double points;
+    };
+    const Case cases[] = {{nullptr, 8.25}, {"12", 12}, {"abc", 8.25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+        if (c.stored)
+            Style("InvoiceFontSize", QString::fromLatin1(c.stored));
+        NewInvoice();
+        Customer("Font", "Size");
+
+        const ReportDocument doc = Complete();
+
+        const QList<PageItem> title = doc.pages.value(0).Find("Label6");
+        const QList<PageItem> date = doc.pages.value(0).Find("lblDate");
+        ASSERT_EQ(title.size(), 1);
+        ASSERT_EQ(date.size(), 1);
+        EXPECT_DOUBLE_EQ(title[0].font.pointSizeF(), c.points);
+        EXPECT_TRUE(title[0].font.bold());
+        EXPECT_EQ(title[0].font.family(), "Arial");
+        EXPECT_DOUBLE_EQ(date[0].font.pointSizeF(), c.points);
+        EXPECT_FALSE(date[0].font.bold());
+        // Other controls keep the report font.
+        EXPECT_DOUBLE_EQ(doc.pages.value(0).Find("Label5").value(0).font.pointSizeF(), 8.25);
+    }
+}
+
+// --- The seller block ------------------------------------------------------------
+
+TEST_F(PrintInvoice, TheSellerBlockPrintsOneLinePerValueAndAlwaysThePhone) {
+    const Variant null = Variant::Null();
+    struct Case {
+        const char* what;
+        QList<Variant> values; // name, address 1 and 2, city, state, post code, country, phone
+        QString block;
+    };
+    const Case cases[] = {
+        {"all filled",
+         {"Velmora Ltd", "1 High St", "Unit 4", "Leeds", "WY", "LS1 4AB", "UK", "555-0100"},
+         "Velmora Ltd\n1 High St\nUnit 4\nLeeds\nWY\nLS1 4AB\nUK\nPhone: 555-0100\n"},
+        {"empty second address line and country",
+         {"Velmora Ltd", "1 High St", "", "Leeds", "WY", "LS1 4AB", "", "555-0100"},
+         "Velmora Ltd\n1 High St\nLeeds\nWY\nLS1 4AB\nPhone: 555-0100\n"},
+        {"missing values keep their empty lines",
+         {"Velmora Ltd", null, "", null, "WY", "", "UK", null},
+         "Velmora Ltd\n\n\nWY\nUK\nPhone: \n"},
+        {"nothing filled", {"", "", "", "", "", "", "", ""}, "Phone: \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<Variant> values = c.values;
+        values << QString(); // no logo
+        Seller(values);
+        NewInvoice();
+        Customer("Buyer", c.what);
+
+        const ReportDocument doc = Complete();
+
+        EXPECT_EQ(doc.Texts("lblBusinessAddress"), QStringList({c.block}));
+    }
+}
+
+TEST_F(PrintInvoice, WithoutASettingsRowTheSellerBlockStaysEmpty) {
+    OpenDatabase().Execute(QStringLiteral("DELETE FROM settings"));
+    NewInvoice();
+    Customer("No", "Seller");
+
+    const ReportDocument doc = Complete();
+
+    EXPECT_EQ(doc.Texts("lblBusinessAddress").join(QString()), QString());
+    // Laid out where the layout has it, beside the place of the logo.
+    EXPECT_DOUBLE_EQ(Rect(doc, "lblBusinessAddress").left() - Rect(doc, "Line1").left(), 1890);
+    EXPECT_EQ(doc.Texts("lblName"), L({"No Seller"}));
+}
+
+TEST_F(PrintInvoice, TheLogoPrintsBesideTheAddressAndOnlyNoLogoFileMovesTheAddressLeft) {
+    const QString picture = AppFolder() + QStringLiteral("/1A.bmp");
+    QImage logo(40, 30, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(picture, "BMP"));
+    const QString garbage = AppFolder() + QStringLiteral("/2B.jpg");
+    {
+        QFile file(garbage);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("this is no picture");
+    }
+    struct Case {
+        const char* what;
+        Variant file;
+        bool printed;
+        int addressLeft;
+    };
+    // A named logo that cannot be read prints no picture but leaves the
+    // address in its usual place.
+    const Case cases[] = {
+        {"readable logo", picture, true, 1890},
+        {"no logo", QString(), false, 0},
+        {"missing logo column value", Variant::Null(), false, 0},
+        {"file no longer there", AppFolder() + QStringLiteral("/gone.bmp"), false, 1890},
+        {"file that is no picture", garbage, false, 1890},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seller({"Velmora Ltd", "1 High St", "", "", "", "", "", "555", c.file});
+        NewInvoice();
+        Customer("Logo", c.what);
+
+        const ReportDocument doc = Complete();
+
+        const QList<PageItem> images = doc.pages.value(0).Find("imgLogo");
+        ASSERT_EQ(images.size(), c.printed ? 1 : 0);
+        if (c.printed) {
+            EXPECT_EQ(images[0].image.size(), QSize(40, 30));
+            EXPECT_EQ(images[0].image.pixelColor(5, 5), QColor(Qt::darkBlue));
+        }
+        EXPECT_DOUBLE_EQ(Rect(doc, "lblBusinessAddress").left() - Rect(doc, "Line1").left(),
+                         c.addressLeft);
+        EXPECT_EQ(doc.Texts("lblBusinessAddress"), L({"Velmora Ltd\n1 High St\nPhone: 555\n"}));
+    }
+}
+
+// --- Completing with Yes ---------------------------------------------------------
+
+TEST_F(PrintInvoice, CompleteWithPrintingUsesUpTheNumberAndShowsTheHistory) {
+    const qint32 item = AddItem("C", "Chalk");
+    NewInvoice();
+    const qint32 invoice = CurrentInvoiceID;
+    Customer("Done", "Deal");
+    AddLine(item, 1, "1");
+
+    const ReportDocument doc = Complete();
+
+    EXPECT_EQ(doc.Texts("lblName"), L({"Done Deal"}));
+    ASSERT_EQ(Msgs().Log().size(), 1);
+    EXPECT_EQ(Msgs().Log()[0].buttons, vbYesNo);
+    EXPECT_EQ(Msgs().Log()[0].icon, vbQuestion);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT invoiceno FROM NextInvoiceNo")).toLong(), 42);
+    EXPECT_EQ(CurrentInvoiceID, -1);
+    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_FALSE(m_main->picArrivals->isHidden());
+    EXPECT_TRUE(P().isHidden());
+    const FlexGrid& history = *m_main->gInvoices();
+    bool listed = false;
+    for (int r = 1; r < history.Rows(); ++r)
+        listed = listed || history.RowData(r) == invoice;
+    EXPECT_TRUE(listed);
+}
+
+// --- Picking list ----------------------------------------------------------------
+
+TEST_F(PrintInvoice, ThePickingListPrintsEachLineWithItsPlaceAndTheInvoiceNumber) {
+    const qint32 store =
+        qint32(Insert(QStringLiteral("INSERT INTO warehouse (name) VALUES ('Store B')")));
+    const qint32 shelf = qint32(Insert(
+        QStringLiteral("INSERT INTO location (name, warehouseid) VALUES ('Shelf 3', ?)"), {store}));
+    const qint32 lost = qint32(
+        Insert(QStringLiteral("INSERT INTO location (name, warehouseid) VALUES ('Nowhere', 999)")));
+    const qint32 nails = AddItem("N", "Nails", 1, shelf);
+    const qint32 screws = AddItem("S", "Screws", 1, 1);
+    const qint32 ghost = AddItem("G", "Ghost", 1, lost);
+    NewInvoice();
+    AddLine(nails, 4, "1");
+    AddLine(screws, 2, "1");
+    AddLine(ghost, 1, "1");
+
+    PreviewScript previews;
+    QTest::mouseClick(P().cmdPrintPickingList, Qt::LeftButton);
+    // A second print after a change reads the lines again.
+    AddLine(nails, 1, "1");
+    QTest::mouseClick(P().cmdPrintPickingList, Qt::LeftButton);
+
+    ASSERT_EQ(previews.Shown().size(), 2);
+    const ReportDocument& doc = previews.Shown()[0];
+    EXPECT_EQ(doc.caption, "Picking List");
+    EXPECT_EQ(doc.Texts("Label6"), L({"Picking List"}));
+    // A line whose location has no warehouse is not on the list.
+    EXPECT_EQ(doc.Texts("txtQuantity"), L({"4", "2"}));
+    EXPECT_EQ(doc.Texts("txtName"), L({"Nails", "Screws"}));
+    EXPECT_EQ(doc.Texts("Text1"), L({"Store B", "Main Warehouse"}));
+    EXPECT_EQ(doc.Texts("txtLocationName"), L({"Shelf 3", "N/A"}));
+    EXPECT_EQ(doc.Texts("txtInvoiceID"), L({"00041", "00041"}));
+    EXPECT_EQ(previews.Shown()[1].Texts("txtQuantity"), L({"5", "2"}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT invoiceno FROM NextInvoiceNo")).toLong(), 41);
+}
+
+} // namespace

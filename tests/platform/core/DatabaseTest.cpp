@@ -1,0 +1,562 @@
+#include "platform/core/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <sqlite3.h>
+
+// Readable failure output for the values compared below.
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+static void PrintTo(const Variant& v, std::ostream* os) {
+    static const char* const names[] = {"Empty",  "Null",     "Boolean", "Long",
+                                        "Double", "Currency", "Date",    "String"};
+    *os << names[int(v.type())];
+    switch (v.type()) {
+    case Variant::Type::Boolean:
+        *os << ' ' << (v.rawBool() ? "True" : "False");
+        break;
+    case Variant::Type::Long:
+        *os << ' ' << v.rawLong();
+        break;
+    case Variant::Type::Double:
+        *os << ' ' << v.rawDouble();
+        break;
+    case Variant::Type::Currency:
+        *os << " raw " << v.rawCurrency().raw();
+        break;
+    case Variant::Type::Date:
+        *os << ' ' << v.rawDate().toString(Qt::ISODate).toStdString();
+        break;
+    case Variant::Type::String:
+        *os << " \"" << v.rawString().toStdString() << '"';
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+const char* const kSchema = R"sql(
+CREATE TABLE item (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Number TEXT COLLATE NOCASE,
+    Name TEXT COLLATE NOCASE,
+    Price CURRENCY CHECK (typeof(Price) IN ('integer', 'real', 'null')),
+    Taxable YESNO CHECK (Taxable IN (0, 1) OR Taxable IS NULL),
+    Added DATETIME,
+    NoInStock INTEGER DEFAULT 0,
+    Rate REAL,
+    Weight DOUBLE);
+CREATE TABLE invoice (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    CustomerName TEXT COLLATE NOCASE,
+    SubmittedDate DATETIME,
+    Paid YESNO DEFAULT 0);
+)sql";
+
+QString connectionStringFor(const QString& path) {
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path;
+}
+
+// The one value of a one-row query.
+Variant scalar(Connection& db, const QString& sql, const QList<Variant>& params = {}) {
+    Recordset rs = db.OpenRecordset(sql, params);
+    if (rs.EOF())
+        throw std::runtime_error("no row");
+    return rs.Fields(0);
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("db.mdb"));
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+        db.Open(connectionStringFor(path));
+    }
+
+    long countRows(const QString& table) {
+        return long(scalar(db, QStringLiteral("SELECT count(*) FROM ") + table).rawLong());
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    Connection db;
+};
+
+} // namespace
+
+TEST(DatabaseOpen, MissingFileFailsAndIsNotCreated) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("db.mdb"));
+    Connection db;
+    try {
+        db.Open(connectionStringFor(missing));
+        FAIL() << "opened a missing file";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), SQLITE_CANTOPEN);
+        EXPECT_TRUE(e.message().contains(missing)) << e.what();
+    }
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+TEST(DatabaseOpen, FilesThatAreNotDatabasesFailAndStayUntouched) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"text", QByteArray("Velmora Inventory tips\r\nOne tip per line.\r\n").repeated(40)},
+        {"empty", QByteArray()},
+        {"bytes", QByteArray(4096, '\x5a')},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("db.mdb"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        Connection db;
+        EXPECT_THROW(db.Open(connectionStringFor(file)), DbError) << c.name;
+        EXPECT_FALSE(db.IsOpen()) << c.name;
+        QFile check(file);
+        ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+        EXPECT_EQ(check.readAll(), c.content) << c.name;
+    }
+}
+
+TEST(DatabaseOpen, DataSourceIsTakenFromTheConnectionString) {
+    struct Case {
+        const char* connection;
+        const char* path;
+    } cases[] = {
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\Data/db.mdb", "C:/Data/db.mdb"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\Data\\db.mdb", "C:/Data/db.mdb"},
+        {"data source = /srv/shop/db.mdb ;Persist Security Info=False", "/srv/shop/db.mdb"},
+        {"Provider=X;Data Source=\"/a;b/db.mdb\";User ID=", "/a;b/db.mdb"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Connection::DataSourcePath(QString::fromUtf8(c.connection)),
+                  QString::fromUtf8(c.path))
+            << c.connection;
+}
+
+TEST_F(DatabaseTest, BackslashSeparatorsOpenTheSameFile) {
+    db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('Widget')"));
+    db.Close();
+    QString folder = dir.path();
+    folder.replace(u'/', u'\\');
+    Connection other;
+    other.Open(connectionStringFor(folder + QStringLiteral("\\db.mdb")));
+    EXPECT_EQ(other.FileName(), path);
+    EXPECT_EQ(scalar(other, QStringLiteral("SELECT Name FROM item")), Variant("Widget"));
+}
+
+TEST_F(DatabaseTest, OpenSetsTheJournalAndRefusesASecondOpen) {
+    EXPECT_EQ(scalar(db, QStringLiteral("PRAGMA journal_mode")), Variant("wal"));
+    EXPECT_EQ(scalar(db, QStringLiteral("PRAGMA synchronous")), Variant(2)); // FULL
+    EXPECT_EQ(scalar(db, QStringLiteral("PRAGMA foreign_keys")), Variant(0));
+    EXPECT_THROW(db.Open(connectionStringFor(path)), DbError);
+    EXPECT_TRUE(db.IsOpen());
+    db.Close();
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_THROW(db.Execute(QStringLiteral("DELETE FROM item")), DbError);
+    db.Open(connectionStringFor(path));
+    EXPECT_EQ(countRows(QStringLiteral("item")), 0);
+}
+
+TEST_F(DatabaseTest, RecordsetWalksRowsAndReadsFieldsByNameAndIndex) {
+    db.Execute(QStringLiteral("INSERT INTO item (Number, Name, NoInStock) VALUES "
+                              "('A1', 'Anchor', 3), ('B2', 'Buoy', NULL), ('C3', 'Cleat', 7)"));
+    Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT id, [number], Name, NoInStock FROM item ORDER BY id"));
+    ASSERT_TRUE(rs.IsOpen());
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.FieldCount(), 4);
+    EXPECT_EQ(rs.FieldName(1), QStringLiteral("Number")); // as the table declares it
+    EXPECT_FALSE(rs.BOF());
+
+    QStringList seen;
+    while (!rs.EOF()) {
+        EXPECT_EQ(rs.Fields(QStringLiteral("NAME")), rs.Fields(2));
+        EXPECT_EQ(rs[QStringLiteral("number")], rs.Fields(QStringLiteral("Number")));
+        seen << rs.Fields(QStringLiteral("name")).rawString();
+        if (rs.Fields(QStringLiteral("Number")) == Variant("B2")) {
+            EXPECT_TRUE(rs.Fields(QStringLiteral("noinstock")).isNull());
+        }
+        rs.MoveNext();
+    }
+    EXPECT_EQ(seen, QStringList({"Anchor", "Buoy", "Cleat"}));
+
+    // At the end there is no current row; reading or moving on is an error.
+    EXPECT_THROW(rs.Fields(0), DbError);
+    EXPECT_THROW(rs.MoveNext(), DbError);
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")), Variant("Anchor"));
+    rs.MoveLast();
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")), Variant("Cleat"));
+    rs.MovePrevious();
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")), Variant("Buoy"));
+    rs.MoveFirst();
+    rs.MovePrevious(); // before the first row
+    EXPECT_TRUE(rs.BOF());
+    EXPECT_EQ(rs.AbsolutePosition(), -1);
+    EXPECT_THROW(rs.Fields(0), DbError);
+    EXPECT_THROW(rs.MovePrevious(), DbError);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")), Variant("Anchor"));
+
+    try {
+        rs.Fields(QStringLiteral("Colour"));
+        FAIL() << "unknown field read";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Colour"))) << e.what();
+    }
+    EXPECT_THROW(rs.Fields(4), DbError);
+    EXPECT_EQ(rs.FieldIndex(QStringLiteral("Colour")), -1);
+}
+
+TEST_F(DatabaseTest, EmptyRecordsetStandsAtBothEnds) {
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT id, Name FROM item"));
+    EXPECT_TRUE(rs.EOF());
+    EXPECT_TRUE(rs.BOF());
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_EQ(rs.FieldCount(), 2);
+    EXPECT_THROW(rs.Fields(QStringLiteral("Name")), DbError);
+}
+
+TEST_F(DatabaseTest, RequerySeesNewRowsAndCloseEndsTheRecordset) {
+    db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('Anchor')"));
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Name FROM item WHERE NoInStock >= ? "
+                                                   "ORDER BY Name"),
+                                    {Variant(0)});
+    Recordset copy = rs;
+    rs.MoveNext();
+    db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('Buoy')"));
+    EXPECT_EQ(rs.RecordCount(), 1);
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Fields(0), Variant("Anchor")); // back on the first row
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields(0), Variant("Buoy"));
+    // A copy keeps its own rows and position.
+    EXPECT_EQ(copy.RecordCount(), 1);
+    EXPECT_EQ(copy.Fields(0), Variant("Anchor"));
+
+    rs.Close();
+    EXPECT_FALSE(rs.IsOpen());
+    EXPECT_THROW(rs.EOF(), DbError);
+    EXPECT_THROW(rs.Fields(0), DbError);
+    EXPECT_THROW(rs.Requery(), DbError);
+    EXPECT_FALSE(Recordset().IsOpen());
+}
+
+TEST_F(DatabaseTest, ColumnsSharingANameAreReachedThroughTheirTable) {
+    db.Execute(QStringLiteral("INSERT INTO item (id, Name) VALUES (5, 'Anchor')"));
+    db.Execute(QStringLiteral("INSERT INTO invoice (id, CustomerName) VALUES (9, 'Ann')"));
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT item.*, invoice.* FROM item, invoice"));
+    EXPECT_EQ(rs.Fields(QStringLiteral("id")), Variant(5));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Item.ID")), Variant(5));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Invoice.ID")), Variant(9));
+    EXPECT_THROW(rs.Fields(QStringLiteral("vendor.id")), DbError);
+}
+
+TEST_F(DatabaseTest, DeclaredTypesGiveTypedValues) {
+    db.Execute(
+        QStringLiteral("INSERT INTO item (Name, Price, Taxable, Added, NoInStock, Rate, Weight) "
+                       "VALUES ('Anchor', 8.991, 1, '2004-03-05 12:34:56', 7, 2.5, 3)"));
+    db.Execute(QStringLiteral("INSERT INTO invoice (SubmittedDate, Paid) VALUES ('soon', 0)"));
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM item"));
+    struct Case {
+        const char* field;
+        Variant expected;
+    } cases[] = {
+        {"Price", Variant(Currency::fromRaw(89910))}, // 8.991 exactly
+        {"Taxable", Variant(true)},
+        {"Added", Variant(MakeDate(2004, 3, 5, 12, 34, 56))},
+        {"NoInStock", Variant(7)},
+        {"Rate", Variant(2.5)},
+        {"Weight", Variant(3.0)},
+        {"Name", Variant("Anchor")},
+        {"Number", Variant::Null()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rs.Fields(QString::fromUtf8(c.field)), c.expected) << c.field;
+
+    // A date column holding text that is no date gives the text; the yes/no 0 is False.
+    Recordset inv = db.OpenRecordset(QStringLiteral("SELECT SubmittedDate, Paid FROM invoice"));
+    EXPECT_EQ(inv.Fields(0), Variant("soon"));
+    EXPECT_EQ(inv.Fields(1), Variant(false));
+
+    // Expressions have no declared type: their stored class decides.
+    Recordset calc = db.OpenRecordset(
+        QStringLiteral("SELECT count(*), sum(Rate) / 2, 'a' || Name, NULL, Price FROM item"));
+    EXPECT_EQ(calc.Fields(0), Variant(1));
+    EXPECT_EQ(calc.Fields(1), Variant(1.25));
+    EXPECT_EQ(calc.Fields(2), Variant("aAnchor"));
+    EXPECT_TRUE(calc.Fields(3).isNull());
+    EXPECT_EQ(calc.Fields(4), Variant(Currency::fromRaw(89910)));
+}
+
+TEST_F(DatabaseTest, ParametersRoundTripWithoutSplicing) {
+    const QStringList names = {QStringLiteral("O'Brien"), QStringLiteral("Zoë"),
+                               QStringLiteral("東京"), QStringLiteral("x'); DROP TABLE item; --")};
+    for (const QString& name : names)
+        EXPECT_EQ(db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES (?)"), {name}), 1);
+    for (const QString& name : names) {
+        Recordset rs =
+            db.OpenRecordset(QStringLiteral("SELECT Name FROM item WHERE Name = ?"), {name});
+        ASSERT_EQ(rs.RecordCount(), 1) << name.toStdString();
+        EXPECT_EQ(rs.Fields(0), Variant(name));
+    }
+    EXPECT_EQ(countRows(QStringLiteral("item")), 4);
+
+    // Each kind of value is stored the way the typed reads expect it.
+    db.Execute(QStringLiteral("INSERT INTO item (Name, Price, Taxable, Added, Rate, Number) "
+                              "VALUES (?, ?, ?, ?, ?, ?)"),
+               {Variant("Typed"), Variant(Currency::fromRaw(89910)), Variant(true),
+                Variant(MakeDate(2026, 12, 1, 9, 5, 0)), Variant(0.5), Variant::Null()});
+    Recordset stored = db.OpenRecordset(
+        QStringLiteral("SELECT typeof(Price), typeof(Taxable), Taxable + 0, Added || '', "
+                       "typeof(Number), Price FROM item WHERE Name = 'Typed'"));
+    EXPECT_EQ(stored.Fields(0), Variant("real"));
+    EXPECT_EQ(stored.Fields(1), Variant("integer"));
+    EXPECT_EQ(stored.Fields(2), Variant(1));
+    EXPECT_EQ(stored.Fields(3), Variant("2026-12-01 09:05:00"));
+    EXPECT_EQ(stored.Fields(4), Variant("null"));
+    EXPECT_EQ(stored.Fields(5), Variant(Currency::fromRaw(89910)));
+
+    try {
+        db.Execute(QStringLiteral("UPDATE item SET Name = ? WHERE id = ?"), {Variant("x")});
+        FAIL() << "ran with a parameter missing";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), SQLITE_RANGE);
+    }
+}
+
+TEST_F(DatabaseTest, ExecuteReportsChangedRowsAndRunsOneStatementOnly) {
+    db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('a'), ('b'), ('c')"));
+    EXPECT_EQ(db.Execute(QStringLiteral("UPDATE item SET NoInStock = NoInStock + 1 "
+                                        "WHERE Name <> 'b';")),
+              2);
+    EXPECT_EQ(db.Execute(QStringLiteral("DELETE FROM item WHERE Name = 'zzz'")), 0);
+    EXPECT_EQ(db.Execute(QStringLiteral("SELECT * FROM item")), -1);
+    EXPECT_THROW(db.Execute(QStringLiteral("DELETE FROM item WHERE Name = 'a'; DELETE FROM item")),
+                 DbError);
+    EXPECT_EQ(countRows(QStringLiteral("item")), 3);
+    EXPECT_THROW(db.Execute(QStringLiteral("  ")), DbError);
+}
+
+TEST_F(DatabaseTest, TableInsertReadsBackTheNewIdAndNeverReusesOne) {
+    TableRecordset rs = db.OpenTable(QStringLiteral("[item]"));
+    rs.AddNew();
+    rs.SetField(QStringLiteral("Name"), Variant("Anchor"));
+    rs.Update();
+    const Variant first = rs.Fields(QStringLiteral("ID"));
+    ASSERT_EQ(first.type(), Variant::Type::Long);
+    EXPECT_EQ(rs.Fields(QStringLiteral("id")), first);
+    EXPECT_EQ(rs.Fields(QStringLiteral("NoInStock")), Variant(0)); // the table's default
+    EXPECT_EQ(rs.Fields(QStringLiteral("name")), Variant("Anchor"));
+
+    rs.AddNew();
+    rs.SetField(QStringLiteral("name"), Variant("Buoy"));
+    rs.Update();
+    const std::int64_t second = rs.Fields(QStringLiteral("Id")).rawLong();
+    EXPECT_EQ(second, first.rawLong() + 1);
+    rs.Close();
+
+    db.Execute(QStringLiteral("DELETE FROM item WHERE id = ?"), {Variant(second)});
+    TableRecordset again = db.OpenTable(QStringLiteral("item"));
+    again.AddNew();
+    again.SetField(QStringLiteral("Name"), Variant("Cleat"));
+    again.Update();
+    EXPECT_EQ(again.Fields(QStringLiteral("id")).rawLong(), second + 1);
+    EXPECT_EQ(
+        scalar(db, QStringLiteral("SELECT Name FROM item WHERE id = ?"), {Variant(second + 1)}),
+        Variant("Cleat"));
+
+    // AddNew over a pending row stores that row first, as the old recordset did.
+    again.AddNew();
+    again.SetField(QStringLiteral("Name"), Variant("Davit"));
+    again.AddNew();
+    again.CancelUpdate();
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM item WHERE Name = 'Davit'")),
+              Variant(1));
+}
+
+TEST_F(DatabaseTest, TableInsertConvertsValuesAndRefusesMisuse) {
+    TableRecordset rs = db.OpenTable(QStringLiteral("item"));
+    EXPECT_THROW(rs.SetField(QStringLiteral("Name"), Variant("early")), DbError); // no AddNew
+    EXPECT_THROW(rs.Fields(QStringLiteral("id")), DbError);                       // no current row
+    EXPECT_THROW(rs.Update(), DbError);
+    rs.AddNew();
+    rs.SetField(QStringLiteral("Price"), Variant(8.991));
+    rs.SetField(QStringLiteral("Taxable"), Variant(1));
+    rs.SetField(QStringLiteral("Added"), Variant(MakeDate(2004, 3, 5)));
+    rs.SetField(QStringLiteral("Number"), Variant(7));
+    rs.SetField(QStringLiteral("Rate"), Variant(Currency::fromRaw(25000)));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Price")), Variant(Currency::fromRaw(89910)));
+    try {
+        rs.SetField(QStringLiteral("NoInStock"), Variant("plenty"));
+        FAIL() << "text set into a whole-number field";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), SQLITE_MISMATCH);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NoInStock"))) << e.what();
+    }
+    EXPECT_THROW(rs.SetField(QStringLiteral("Colour"), Variant("red")), DbError);
+    EXPECT_THROW(rs.Close(), DbError); // the row is neither stored nor dropped
+    rs.Update();
+
+    Recordset back = db.OpenRecordset(QStringLiteral(
+        "SELECT Price, typeof(Price), Taxable, Added, Number, typeof(Number), Rate FROM item"));
+    EXPECT_EQ(back.Fields(0), Variant(Currency::fromRaw(89910)));
+    EXPECT_EQ(back.Fields(1), Variant("real"));
+    EXPECT_EQ(back.Fields(2), Variant(true));
+    EXPECT_EQ(back.Fields(3), Variant(MakeDate(2004, 3, 5)));
+    EXPECT_EQ(back.Fields(4), Variant("7"));
+    EXPECT_EQ(back.Fields(5), Variant("text"));
+    EXPECT_EQ(back.Fields(6), Variant(2.5));
+
+    EXPECT_THROW(db.OpenTable(QStringLiteral("[nosuch]")), DbError);
+}
+
+TEST_F(DatabaseTest, WholeDayDateRangesSelectTheDay) {
+    const char* stored[] = {"2004-03-04 23:59:59", "2004-03-05 00:00:00", "2004-03-05 12:30:00",
+                            "2004-03-05 23:59:00", "2004-03-05 23:59:30", "2004-03-06 00:00:00",
+                            "2026-12-31 23:59:00", "2027-01-01 00:00:00"};
+    for (const char* d : stored)
+        db.Execute(QStringLiteral("INSERT INTO invoice (SubmittedDate) VALUES (?)"),
+                   {Variant(QString::fromLatin1(d))});
+    struct Case {
+        const char* where;
+        int count;
+    } cases[] = {
+        // 23:59 is the day's last minute, 23:59:00 itself included.
+        {"submitteddate BETWEEN #2004-3-5 00:00# AND #2004-3-5 23:59#", 3},
+        {"submitteddate >= #2004-3-5 12:00 AM# AND submitteddate <= #2004-3-5 11:59 PM#", 3},
+        {"SubmittedDate >= #2004-3-5 12:00AM# AND SubmittedDate <= #2004-3-5 11:59PM#", 3},
+        {"submitteddate >= #2004-03-05#", 7},
+        {"submitteddate BETWEEN #1-Mar-2004 00:00# AND #31-Mar-2004 23:59#", 6},
+        {"submitteddate BETWEEN #1-Dec-2026 00:00# AND #31-Dec-2026 23:59#", 1},
+        {"submitteddate < #3/5/2004#", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM invoice WHERE ") +
+                                 QString::fromLatin1(c.where)),
+                  Variant(c.count))
+            << c.where;
+}
+
+TEST_F(DatabaseTest, TopAndMonthFindTheBusiestMonth) {
+    const char* stored[] = {"2004-03-05 10:00:00", "2004-03-09 10:00:00", "2005-03-01 10:00:00",
+                            "2004-07-01 10:00:00", "2004-12-24 10:00:00", "2004-12-25 10:00:00"};
+    for (const char* d : stored)
+        db.Execute(QStringLiteral("INSERT INTO invoice (SubmittedDate) VALUES (?)"),
+                   {Variant(QString::fromLatin1(d))});
+    db.Execute(QStringLiteral("INSERT INTO invoice (SubmittedDate) VALUES (NULL)"));
+    Recordset most = db.OpenRecordset(QStringLiteral(
+        "SELECT TOP 1 month(submitteddate), count(month(submitteddate)) as tot FROM invoice "
+        "GROUP BY month(submitteddate) ORDER BY count(month(submitteddate)) DESC;"));
+    ASSERT_EQ(most.RecordCount(), 1);
+    EXPECT_EQ(most.Fields(0), Variant(3));
+    EXPECT_EQ(most.Fields(QStringLiteral("tot")), Variant(3));
+    Recordset least = db.OpenRecordset(QStringLiteral(
+        "SELECT TOP 1 month(submitteddate), count(month(submitteddate)) as tot FROM invoice "
+        "WHERE submitteddate IS NOT NULL GROUP BY month(submitteddate) "
+        "ORDER BY count(month(submitteddate));"));
+    EXPECT_EQ(least.Fields(0), Variant(7));
+    EXPECT_EQ(least.Fields(1), Variant(1));
+}
+
+TEST_F(DatabaseTest, TextComparesAndSortsWithoutCase) {
+    for (const char* name : {"banana", "Apple", "cherry", "apricot"})
+        db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES (?)"),
+                   {Variant(QString::fromLatin1(name))});
+    QStringList order;
+    for (Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Name FROM item ORDER BY Name"));
+         !rs.EOF(); rs.MoveNext())
+        order << rs.Fields(0).rawString();
+    EXPECT_EQ(order, QStringList({"Apple", "apricot", "banana", "cherry"}));
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT Name FROM item WHERE Name = 'APPLE'")),
+              Variant("Apple"));
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM item WHERE Name LIKE '%AP%'")),
+              Variant(2));
+}
+
+TEST_F(DatabaseTest, RolledBackTransactionWritesNothing) {
+    db.BeginTrans();
+    EXPECT_TRUE(db.InTransaction());
+    EXPECT_THROW(db.BeginTrans(), DbError);
+    db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('gone')"));
+    db.RollbackTrans();
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(countRows(QStringLiteral("item")), 0);
+
+    {
+        DbTransaction t(db);
+        db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('gone too')"));
+    }
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(countRows(QStringLiteral("item")), 0);
+
+    {
+        DbTransaction t(db);
+        db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('kept')"));
+        t.Commit();
+    }
+    EXPECT_EQ(countRows(QStringLiteral("item")), 1);
+}
+
+TEST_F(DatabaseTest, OpenRecordsetNeverBlocksAWriterOnAnotherConnection) {
+    db.Execute(QStringLiteral("INSERT INTO item (Name, NoInStock) VALUES ('Anchor', 1)"));
+    Recordset held = db.OpenRecordset(QStringLiteral("SELECT Name, NoInStock FROM item"));
+    Connection reports;
+    reports.Open(connectionStringFor(path));
+    Recordset theirs = reports.OpenRecordset(QStringLiteral("SELECT NoInStock FROM item"));
+
+    EXPECT_EQ(db.Execute(QStringLiteral("UPDATE item SET NoInStock = 5")), 1);
+    EXPECT_EQ(reports.Execute(QStringLiteral("UPDATE item SET NoInStock = 6")), 1);
+    EXPECT_EQ(held.Fields(1), Variant(1)); // read at open
+    theirs.Requery();
+    EXPECT_EQ(theirs.Fields(0), Variant(6));
+}
+
+TEST_F(DatabaseTest, ErrorsCarryTheDatabaseMessage) {
+    struct Case {
+        const char* sql;
+        int primaryCode;
+        const char* text;
+    } cases[] = {
+        {"SELEC * FROM item", SQLITE_ERROR, "syntax error"},
+        {"SELECT * FROM nosuch", SQLITE_ERROR, "no such table: nosuch"},
+        {"INSERT INTO item (Price) VALUES ('cheap')", SQLITE_CONSTRAINT, "CHECK constraint failed"},
+        {"SELECT month(Name) FROM item", SQLITE_ERROR, "Data type mismatch"},
+    };
+    db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('Anchor')"));
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        try {
+            db.OpenRecordset(sql);
+            ADD_FAILURE() << "no error from " << c.sql;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code() & 0xff, c.primaryCode) << c.sql;
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.text))) << e.what();
+            EXPECT_EQ(QString::fromUtf8(e.what()), e.message());
+            EXPECT_EQ(e.sql(), sql);
+        }
+    }
+}

@@ -1,0 +1,126 @@
+#include "TestHelpers.h"
+
+#include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <utility>
+
+namespace {
+
+const char* const kSchema = R"sql(
+CREATE TABLE item (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Name TEXT COLLATE NOCASE,
+    Price CURRENCY,
+    Taxable YESNO,
+    Added DATETIME,
+    NoInStock INTEGER,
+    Rate REAL);
+CREATE TABLE tax (id INTEGER PRIMARY KEY, name TEXT);
+INSERT INTO tax VALUES (1, 'GST');
+INSERT INTO item (Name, Price, Taxable, Added, NoInStock, Rate) VALUES
+    ('Anchor', 1234.5, 1, '2004-03-05 12:34:56', 7, 2.5),
+    (NULL, NULL, NULL, NULL, NULL, NULL),
+    ('Bolt', 0.0001, 0, 'soon', -3, 1e20);
+)sql";
+
+class DbReaderTest : public PinnedLocaleTest {
+protected:
+    void SetUp() override {
+        PinnedLocaleTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("db.mdb"));
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+        db.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+    }
+
+    QTemporaryDir dir;
+    Connection db;
+};
+
+const QString kQuery = QStringLiteral(
+    "SELECT item.id, item.Name, Price, Taxable, Added, NoInStock, Rate, tax.name AS tname, "
+    "NoInStock * 2 AS twice FROM item LEFT JOIN tax ON tax.id = item.Taxable ORDER BY item.id");
+
+} // namespace
+
+TEST_F(DbReaderTest, ReadsTheSameValuesAndTextsAsARecordset) {
+    for (bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "US");
+        if (german)
+            useGerman();
+        Recordset expected = db.OpenRecordset(kQuery);
+        DbReader reader = db.OpenReader(kQuery);
+        ASSERT_EQ(reader.FieldCount(), expected.FieldCount());
+        int rows = 0;
+        while (reader.Read()) {
+            ASSERT_FALSE(expected.EOF());
+            for (int c = 0; c < expected.FieldCount(); ++c) {
+                SCOPED_TRACE(expected.FieldName(c).toStdString() + " row " + std::to_string(rows));
+                const Variant value = expected.Fields(c);
+                EXPECT_EQ(reader.Fields(c), value);
+                EXPECT_EQ(reader.IsNull(c), value.isNull());
+                EXPECT_EQ(reader.Text(c), value.isNull() ? QString() : CStr(value));
+            }
+            expected.MoveNext();
+            ++rows;
+        }
+        EXPECT_TRUE(expected.EOF());
+        EXPECT_EQ(rows, 3);
+        EXPECT_FALSE(reader.IsOpen()); // closed after the last row
+    }
+}
+
+TEST_F(DbReaderTest, FieldsByNameWholeNumbersAndBoundValues) {
+    DbReader reader = db.OpenReader(kQuery + QString(), {});
+    EXPECT_EQ(reader.FieldIndex(QStringLiteral("TNAME")), 7);
+    EXPECT_EQ(reader.FieldIndex(QStringLiteral("tax.name")), 7);
+    EXPECT_EQ(reader.FieldIndex(QStringLiteral("item.name")), 1);
+    EXPECT_EQ(reader.FieldIndex(QStringLiteral("nosuch")), -1);
+    ASSERT_TRUE(reader.Read());
+    EXPECT_EQ(reader.Fields(QStringLiteral("Name")), Variant("Anchor"));
+    EXPECT_EQ(reader.Long(5), 7);
+    EXPECT_EQ(reader.Long(6), 2); // 2.5 rounds to even
+    EXPECT_EQ(reader.Text(2), "1234.5");
+    EXPECT_THROW(reader.Fields(QStringLiteral("nosuch")), DbError);
+    EXPECT_THROW(reader.Fields(9), DbError);
+    ASSERT_TRUE(reader.Read());
+    EXPECT_EQ(reader.Long(5), 0); // Null
+
+    // A moved reader goes on where the other stood.
+    DbReader moved = std::move(reader);
+    EXPECT_FALSE(reader.IsOpen());
+    ASSERT_TRUE(moved.Read());
+    EXPECT_EQ(moved.Text(1), "Bolt");
+    EXPECT_FALSE(moved.Read());
+    EXPECT_FALSE(moved.Read());
+
+    DbReader bound =
+        db.OpenReader(QStringLiteral("SELECT Name FROM item WHERE NoInStock < ?"), {Variant(0)});
+    ASSERT_TRUE(bound.Read());
+    EXPECT_EQ(bound.Text(0), "Bolt");
+    EXPECT_FALSE(bound.Read());
+}
+
+TEST_F(DbReaderTest, MisuseAndBadStatementsThrow) {
+    DbReader reader = db.OpenReader(QStringLiteral("SELECT Name FROM item WHERE 0"));
+    EXPECT_THROW(reader.Text(0), DbError); // no current row before the first Read
+    EXPECT_FALSE(reader.Read());
+    EXPECT_THROW(reader.IsNull(0), DbError); // nor after the last
+    EXPECT_THROW(reader.FieldCount(), DbError);
+
+    EXPECT_THROW(db.OpenReader(QStringLiteral("SELECT nosuch FROM item")), DbError);
+    EXPECT_THROW(db.OpenReader(QStringLiteral("SELECT Name FROM item WHERE id = ?")), DbError);
+    EXPECT_THROW(db.OpenReader(QStringLiteral("SELECT 1; DELETE FROM item")), DbError);
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT count(*) FROM item")).Fields(0), Variant(3));
+
+    Connection closed;
+    EXPECT_THROW(closed.OpenReader(QStringLiteral("SELECT 1")), DbError);
+}

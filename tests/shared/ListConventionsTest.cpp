@@ -1,0 +1,176 @@
+#include "AppFixture.h"
+
+#include "shared/Globals.h"
+#include "shared/ListConventions.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/FlexGrid.h"
+
+#include <QHeaderView>
+#include <QTest>
+
+namespace {
+
+const QString kSelect = QStringLiteral("SELECT id, name, qty FROM scratch ");
+const QString kDefaultOrder = QStringLiteral("ORDER BY name");
+
+class ListConventionsTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        OpenDatabase().Execute(QStringLiteral("CREATE TABLE scratch (id INTEGER, name TEXT, qty "
+                                              "INTEGER)"));
+        grid.setCols(3);
+        grid.setRows(1);
+    }
+
+    // Records named a, b, c ... in that order, with the given ids.
+    void AddRecords(const QList<int>& ids) {
+        char name = 'a';
+        for (int id : ids) {
+            DbConnection().Execute(QStringLiteral("INSERT INTO scratch VALUES (?, ?, ?)"),
+                                   {Variant(id), Variant(QString(QChar(name))), Variant(id * 10)});
+            ++name;
+        }
+    }
+
+    int Refresh(int& selectRow, qint64 selectId, const ListRowFilter& filter = {},
+                const QList<Variant>& params = {}, const QString& select = kSelect) {
+        const ListQuery query{select, kDefaultOrder, params, QStringLiteral("id")};
+        return RefreshList(
+            grid, query, {flexAlignLeftCenter, flexAlignRightCenter}, filter,
+            [](const DbReader& record, FlexGrid& g, int row) {
+                g.setTextMatrix(row, 0, record.Text(1));
+                g.setTextMatrix(row, 1, record.Text(2));
+            },
+            selectRow, selectId);
+    }
+
+    QStringList Names() const {
+        QStringList names;
+        for (int r = 1; r < grid.Rows(); ++r)
+            names << grid.TextMatrix(r, 0);
+        return names;
+    }
+
+    FlexGrid grid;
+};
+
+} // namespace
+
+TEST_F(ListConventionsTest, TheSelectedRowFollowsTheIdElseTheClampedRow) {
+    const struct {
+        const char* what;
+        QList<int> ids;
+        int selectRow;
+        qint64 selectId;
+        int expected;
+    } cases[] = {
+        {"first row", {1, 2, 3}, 1, 0, 1},
+        {"row beyond the end", {1, 2, 3}, 9, 0, 3},
+        {"row equal to the row count", {1, 2, 3}, 4, 0, 3},
+        {"row 0 stays on the titles", {1, 2, 3}, 0, 0, 0},
+        {"negative row", {1, 2}, -1, 0, 0},
+        {"found id wins", {1, 2, 3}, 1, 3, 3},
+        {"last of equal ids wins", {5, 7, 5}, 1, 5, 3},
+        {"id not found keeps the row", {1, 2, 3}, 2, 42, 2},
+        {"empty list", {}, 1, 0, 0},
+        {"empty list, row 0", {}, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbConnection().Execute(QStringLiteral("DELETE FROM scratch"));
+        AddRecords(c.ids);
+        int selectRow = c.selectRow;
+        EXPECT_EQ(Refresh(selectRow, c.selectId), c.ids.size());
+        EXPECT_EQ(selectRow, c.expected);
+        EXPECT_EQ(grid.Rows(), c.ids.size() + 1);
+        EXPECT_EQ(grid.Row(), c.expected);
+        EXPECT_EQ(grid.Col(), 0);
+        EXPECT_EQ(grid.ColSel(), 2);
+        EXPECT_TRUE(grid.Redraw());
+    }
+}
+
+TEST_F(ListConventionsTest, RowsComeInTheStatementsOrderThroughTheFilterWithTheirIds) {
+    AddRecords({4, 9, 6, 2});
+    grid.setRows(12); // leftovers of an earlier, longer list are cut away
+    int row = 1;
+
+    EXPECT_EQ(Refresh(row, 0), 4);
+    EXPECT_EQ(SQLText, "SELECT id, name, qty FROM scratch ORDER BY name");
+    EXPECT_EQ(Names(), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(grid.TextMatrix(2, 1), "90");
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(grid.RowData(r), QList<qint64>({4, 9, 6, 2}).at(r - 1));
+    EXPECT_EQ(grid.CellAlignment(3, 0), flexAlignLeftCenter);
+    EXPECT_EQ(grid.CellAlignment(3, 1), flexAlignRightCenter);
+    EXPECT_EQ(grid.CellAlignment(3, 2), flexAlignGeneral); // no alignment given: left alone
+
+    // The tag's expression replaces the default order.
+    grid.setTag(QStringLiteral("qty"));
+    EXPECT_EQ(Refresh(row, 0), 4);
+    EXPECT_EQ(SQLText, "SELECT id, name, qty FROM scratch ORDER BY qty");
+    EXPECT_EQ(Names(), QStringList({"d", "a", "c", "b"}));
+
+    // A filtered-out record takes no row, and its id selects nothing.
+    row = 1;
+    EXPECT_EQ(Refresh(row, 9, [](const DbReader& r) { return r.Long(0) % 2 == 0; }), 3);
+    EXPECT_EQ(Names(), QStringList({"d", "a", "c"}));
+    EXPECT_EQ(row, 1);
+
+    // Values of the statement's marks are bound.
+    grid.setTag(QString());
+    EXPECT_EQ(Refresh(row, 0, {}, {Variant(5)},
+                      QStringLiteral("SELECT id, name, qty FROM scratch WHERE id > ? ")),
+              2);
+    EXPECT_EQ(Names(), QStringList({"b", "c"}));
+}
+
+TEST_F(ListConventionsTest, AFailingStatementReachesTheCallerWithDrawingBackOn) {
+    AddRecords({1});
+    grid.setTag(QStringLiteral("nosuchcolumn"));
+    int row = 1;
+    EXPECT_THROW(Refresh(row, 0), DbError);
+    EXPECT_TRUE(grid.Redraw());
+    EXPECT_EQ(grid.Rows(), 1);
+}
+
+TEST_F(ListConventionsTest, OnlyATitleClickSortsAndItKeepsTheRowNumber) {
+    AddRecords({1, 2, 3});
+    int row = 1;
+    Refresh(row, 0);
+    for (int c = 0; c < 3; ++c)
+        grid.setColWidth(c, 1200);
+    grid.resize(400, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    const QStringList expressions = {QString(), QStringLiteral("qty"), QStringLiteral("id")};
+    QList<std::pair<int, qint64>> calls;
+    const ListRefresh refresh = [&](int& selectRow, qint64 selectId) {
+        calls << std::make_pair(selectRow, selectId);
+    };
+    const auto onClick = [&] { SortByClickedTitle(grid, expressions, refresh); };
+    QObject::connect(&grid, &FlexGrid::Click, &grid, onClick);
+
+    const QHeaderView* titles = grid.horizontalHeader();
+    const auto titleCenter = [&](int col) {
+        return QPoint(titles->sectionViewportPosition(col) + titles->sectionSize(col) / 2,
+                      titles->height() / 2);
+    };
+    const QPoint cell = grid.visualRect(grid.gridModel()->index(1, 1)).center(); // row 2
+
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_TRUE(DblClickOnDataRow(grid));
+
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, titleCenter(1));
+    EXPECT_EQ(grid.Tag(), "qty");
+    EXPECT_EQ(calls, (QList<std::pair<int, qint64>>{{2, 0}}));
+    EXPECT_FALSE(DblClickOnDataRow(grid));
+
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, titleCenter(0));
+    EXPECT_EQ(grid.Tag(), "");
+    EXPECT_EQ(calls.size(), 2);
+}
