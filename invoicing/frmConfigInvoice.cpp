@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -22,6 +23,21 @@ QString StyleSetting(const QString& key, const QString& defaultValue = QString()
 void SaveStyleSetting(const QString& key, const QString& value) {
     SaveSetting(QString::fromLatin1(kSettingsAppName), QString::fromLatin1(kInvoiceStyleSection),
                 key, value);
+}
+
+bool IsInvoiceFontSize(double points) {
+    return points >= kMinInvoiceFontSize && points <= kMaxInvoiceFontSize;
+}
+
+// A size typed in the user's own number form; false when it is no number or
+// no size a title can take.
+bool ParseTypedFontSize(const QString& text, double* points) {
+    return TryParseLocaleNumber(text, points) && IsInvoiceFontSize(*points);
+}
+
+// The stored form, the same in every locale: "8.25", "12".
+QString StoredFontSizeText(double points) {
+    return QLocale::c().toString(points, 'g', 15);
 }
 
 // A greyed (third-state) box counts as clear.
@@ -42,11 +58,17 @@ bool ReadInvoiceStyleFlag(const QString& key) {
 }
 
 double ReadInvoiceFontSize() {
-    const QString stored = StyleSetting(QString::fromLatin1(kInvoiceFontSizeKey));
-    double size = 0;
-    if (stored.isNull() || !TryParseLocaleNumber(stored, &size))
-        return kDefaultInvoiceFontSize;
-    return size;
+    const QString stored = StyleSetting(QString::fromLatin1(kInvoiceFontSizeKey)).trimmed();
+    // Read with a decimal point first: "8.25" is never 825 in a locale that
+    // groups thousands with a point.
+    QLocale pointForm = QLocale::c();
+    pointForm.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    double size = pointForm.toDouble(stored, &ok);
+    if (ok)
+        return IsInvoiceFontSize(size) ? size : kDefaultInvoiceFontSize;
+    // Earlier versions stored the size as typed, in the user's own form.
+    return ParseTypedFontSize(stored, &size) ? size : kDefaultInvoiceFontSize;
 }
 
 frmConfigInvoice::frmConfigInvoice(QWidget* parent)
@@ -87,20 +109,19 @@ void frmConfigInvoice::Form_Load() {
         ReadInvoiceStyleFlag(QString::fromLatin1(kHideTaxOnInvoiceKey)));
     chkHideOurPrice->setChecked(
         ReadInvoiceStyleFlag(QString::fromLatin1(kHideOurPriceOnInvoiceKey)));
-    // The stored text is shown as it is; a missing size shows 8.25 in the
-    // user's own number form.
-    // (A noncharacter default tells a missing key from a stored empty text.)
-    const QString missing(QChar(0xFFFF));
-    const QString size = StyleSetting(QString::fromLatin1(kInvoiceFontSizeKey), missing);
-    txtFontSize->setText(size == missing ? CStr(Variant(kDefaultInvoiceFontSize)) : size);
+    // The size the print will use, in the user's own number form.
+    txtFontSize->setText(CStr(Variant(ReadInvoiceFontSize())));
 }
 
 void frmConfigInvoice::cmdOK_Click() {
     SaveStyleSetting(QString::fromLatin1(kHideTaxOnInvoiceKey), CheckedText(*chkHideTaxOnInvoice));
     SaveStyleSetting(QString::fromLatin1(kHideOurPriceOnInvoiceKey), CheckedText(*chkHideOurPrice));
-    if (!IsNumeric(Variant(txtFontSize->text())))
+    double size = 0;
+    if (!ParseTypedFontSize(txtFontSize->text(), &size)) {
+        size = kDefaultInvoiceFontSize;
         txtFontSize->setText(QString::fromLatin1(kDefaultInvoiceFontSizeText));
-    SaveStyleSetting(QString::fromLatin1(kInvoiceFontSizeKey), txtFontSize->text());
+    }
+    SaveStyleSetting(QString::fromLatin1(kInvoiceFontSizeKey), StoredFontSizeText(size));
     setResult(QDialog::Accepted);
     Unload();
 }

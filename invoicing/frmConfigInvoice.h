@@ -18,13 +18,18 @@ inline constexpr char kInvoiceFontSizeKey[] = "InvoiceFontSize";
 // What a font size that is not a number is stored as.
 inline constexpr char kDefaultInvoiceFontSizeText[] = "8.25";
 inline constexpr double kDefaultInvoiceFontSize = 8.25;
+// The sizes a printed title can take, in points.
+inline constexpr double kMinInvoiceFontSize = 1;
+inline constexpr double kMaxInvoiceFontSize = 72;
 
 // One of the two "hide" settings as a truth value: a missing key is False;
 // "True"/"False" in any letter case and numbers (non-zero True) read as
 // CBool reads them; any other stored text reads as False.
 bool ReadInvoiceStyleFlag(const QString& key);
-// The font size setting in points: a missing key, or stored text that is not
-// a number in the user's locale, gives 8.25.
+// The font size setting in points. It is stored with a decimal point ("8.25")
+// whatever the user's locale; text stored as typed in the user's own form by
+// earlier versions still reads. A missing key, text that reads as neither, or
+// a size outside 1 to 72 points gives 8.25.
 double ReadInvoiceFontSize();
 
 // "Invoice Style": the user hides the tax information and the "Our Price"

@@ -27,6 +27,10 @@ QFont TwipsFont(const QFont& font) {
         points = font.pixelSize() * 0.75; // a pixel size set at 96 dpi
     twips.setPixelSize(std::max(1, qRound(points * TwipsPerPoint)));
     twips.setHintingPreference(QFont::PreferNoHinting);
+    // A font resolved from the report font may carry no mark of what it sets;
+    // the painter would then take its own default face in place of the
+    // family. Every property is meant as it stands.
+    twips.setResolveMask(QFont::AllPropertiesResolved);
     return twips;
 }
 
@@ -35,6 +39,9 @@ int TextFlags(const PageItem& item) {
     if (flags == 0)
         flags = Qt::AlignLeft;
     flags |= Qt::AlignTop;
+    // Without this the painter cuts text that runs over its box.
+    if (!item.clip)
+        flags |= Qt::TextDontClip;
     if (item.wrap)
         flags |= Qt::TextWordWrap;
     return flags;

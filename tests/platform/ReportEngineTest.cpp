@@ -2,6 +2,7 @@
 #include "platform/widgets/Report.h"
 #include "platform/widgets/ReportPages.h"
 #include "platform/widgets/ReportPreview.h"
+#include "tests/support/RenderedPage.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QApplication>
@@ -434,6 +435,80 @@ TEST_F(ReportEngineTest, PainterDrawsItemsWhereTheirTwipsSay) {
     EXPECT_EQ(darkIn(QRect(96, 96 + 45, 200, 50)), 0);       // between label and rule
 }
 
+// Each text drawn alone, as the painter really draws it: in the report font's
+// face (Arial is Liberation Sans here), labels whole however narrow their box,
+// text boxes cut at their box.
+TEST_F(ReportEngineTest, TextIsDrawnInTheReportFaceAndLabelsWhole) {
+    const QString number = QStringLiteral("Invoice Number:");
+    const QString total = QStringLiteral("Order Total (including tax)");
+    struct Case {
+        const char* name;
+        ReportControlKind kind;
+        QString text;
+        int width;
+        Qt::Alignment alignment;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"label as designed", ReportControlKind::Label, number, 1290, Qt::AlignLeft, false},
+        {"right label as designed", ReportControlKind::Label, total, 1920, Qt::AlignRight, false},
+        {"narrow label", ReportControlKind::Label, number, 500, Qt::AlignLeft, false},
+        {"narrow right label", ReportControlKind::Label, total, 500, Qt::AlignRight, false},
+        {"narrow centred label", ReportControlKind::Label, total, 500, Qt::AlignHCenter, false},
+        {"narrow text box", ReportControlKind::TextBox, number, 500, Qt::AlignLeft, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportControl control =
+            c.kind == ReportControlKind::Label
+                ? Label(QStringLiteral("ctl"), c.text, 3000, 0, c.width)
+                : TextBox(QStringLiteral("ctl"), QStringLiteral("Value"), {}, 3000, 0, c.width);
+        control.alignment = c.alignment;
+        const ReportDocument doc = OneControl(control, Row({{QStringLiteral("Value"), c.text}}));
+        const PageItem item = doc.pages[0].Find(QStringLiteral("ctl")).value(0);
+        ASSERT_EQ(item.text, c.text);
+
+        const QRectF ink = DrawnInk(doc.pages[0], item.rect.adjusted(-2000, -100, 2000, 100));
+        ASSERT_FALSE(ink.isEmpty());
+        const QRectF whole = ExpectedInk(item, QStringLiteral("Liberation Sans"));
+        EXPECT_NEAR(ink.left(), whole.left(), kInkSlackTwips);
+        EXPECT_NEAR(ink.right(), c.clipped ? item.rect.right() : whole.right(), kInkSlackTwips);
+    }
+}
+
+// The PDF carries the faces the page was drawn in: the report font for every
+// control without a font of its own, whether it was given one at run time or not.
+TEST_F(ReportEngineTest, PdfAndPrinterEmbedTheReportFace) {
+    ReportLayout layout = ListLayout(); // the report font: Arial 8.25
+    // A title of its own, bold; a heading given only a size on top of the report font.
+    QFont bold(QStringLiteral("Arial"));
+    bold.setPointSizeF(9.75);
+    bold.setBold(true);
+    layout.Control(QStringLiteral("lblTitle")).SetFont(bold);
+    ReportControl& heading = layout.Control(QStringLiteral("lblHeading"));
+    QFont sized = heading.font.resolve(layout.font);
+    sized.setPointSizeF(12);
+    heading.SetFont(sized);
+    const ReportDocument doc = LayoutReport(layout, ListData(3), Letter);
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    ASSERT_TRUE(SaveReportPdf(doc, saved));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    ASSERT_TRUE(PrintReport(doc, printer));
+    for (const QString& path : {saved, printed}) {
+        SCOPED_TRACE(path.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList fonts = PdfFontNames(file.readAll());
+        fonts.sort();
+        EXPECT_EQ(fonts, QStringList({"LiberationSans", "LiberationSans-Bold"}));
+    }
+}
+
 TEST_F(ReportEngineTest, PdfIsWrittenWithEveryPage) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -609,6 +684,31 @@ TEST_F(ReportPreviewTest, SavesAsPdfAndPrintsThroughTheDialogs) {
     QFile file(printed);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count("/Type /Page\n"), 1);
+}
+
+// On screen the page is drawn by the same painter: the label in a box too
+// narrow for it shows whole, in the report font's face.
+TEST_F(ReportPreviewTest, TheScreenShowsLabelsWholeInTheReportFace) {
+    const ReportDocument doc = OneControl(
+        Label(QStringLiteral("lblNumber"), QStringLiteral("Invoice Number:"), 3000, 0, 500),
+        ReportRow());
+    QWidget* window = ShowReportPreview(doc);
+    ASSERT_NE(window, nullptr);
+    QComboBox* zoom = Child<QComboBox>(window, "cboZoom");
+    zoom->setCurrentIndex(zoom->findData(200));
+    QWidget* view = Child<QWidget>(window, "pageView");
+    const double scale = 2.0 * view->logicalDpiX() / 1440;
+    const QImage screen = view->grab().toImage();
+
+    const PageItem item = doc.pages[0].Find(QStringLiteral("lblNumber")).value(0);
+    const int gap = 12; // grey around the paper
+    const QRectF area = item.rect.adjusted(-1500, -60, 1500, 60);
+    const QRect pixels = QRectF(area.topLeft() * scale, area.size() * scale).toRect();
+    const QRect ink = InkBounds(screen.copy(pixels.translated(gap, gap)));
+    ASSERT_FALSE(ink.isEmpty());
+    const QRectF whole = ExpectedInk(item, QStringLiteral("Liberation Sans"));
+    EXPECT_NEAR(pixels.left() + ink.left(), whole.left() * scale, 2);
+    EXPECT_NEAR(pixels.left() + ink.right() + 1, whole.right() * scale, 2);
 }
 
 TEST_F(ReportPreviewTest, ScriptRecordsInsteadOfShowing) {

@@ -98,7 +98,79 @@ TEST_F(InvoiceStyle, TheMissingSizeIsShownWithTheUsersDecimalSeparator) {
         EXPECT_EQ(f.txtFontSize->text(), "8,25");
         QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     });
-    EXPECT_EQ(Stored(), QStringList({"False", "False", "8,25"}));
+    // Stored with a decimal point, whatever the user's locale.
+    EXPECT_EQ(Stored(), QStringList({"False", "False", "8.25"}));
+    EXPECT_DOUBLE_EQ(ReadInvoiceFontSize(), 8.25);
+}
+
+// A size typed in one locale is stored in one form, reads the same in every
+// locale, is shown in each user's own form and is stored unchanged by OK.
+TEST_F(InvoiceStyle, TheSizeIsStoredWithADecimalPointAndReadsTheSameInEveryLocale) {
+    const struct {
+        const char* typedIn;
+        const char* typed;
+        const char* stored;
+        double points;
+        const char* shownUS;
+        const char* shownDE;
+    } cases[] = {
+        {"DE", "8,25", "8.25", 8.25, "8.25", "8,25"}, {"DE", "10,5", "10.5", 10.5, "10.5", "10,5"},
+        {"DE", "12", "12", 12, "12", "12"},           {"US", "10.5", "10.5", 10.5, "10.5", "10,5"},
+        {"US", "72", "72", 72, "72", "72"},
+    };
+    const auto locale = [](const char* name) {
+        return QByteArray(name) == "DE" ? LocaleProfile::GermanGermany()
+                                        : LocaleProfile::EnglishUS();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typedIn) + " " + c.typed);
+        SetCurrentLocale(locale(c.typedIn));
+        OpenFromMenu([&c](QDialog* dialog) {
+            frmConfigInvoice& f = Form(dialog);
+            f.txtFontSize->setText(QString::fromUtf8(c.typed));
+            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        });
+        EXPECT_EQ(Stored().at(2), c.stored);
+        for (const char* reader : {"US", "DE"}) {
+            SCOPED_TRACE(reader);
+            SetCurrentLocale(locale(reader));
+            EXPECT_DOUBLE_EQ(ReadInvoiceFontSize(), c.points);
+            OpenFromMenu([&c, reader](QDialog* dialog) {
+                frmConfigInvoice& f = Form(dialog);
+                EXPECT_EQ(f.txtFontSize->text(),
+                          QByteArray(reader) == "DE" ? c.shownDE : c.shownUS);
+                QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+            });
+            EXPECT_EQ(Stored().at(2), c.stored);
+        }
+    }
+}
+
+// Whatever is in the store: a size in the stored form or, as earlier versions
+// kept it, in the user's own form reads as that size; anything else, or a size
+// no title can take, reads as 8.25 and is shown so.
+TEST_F(InvoiceStyle, StoredSizesThatCannotBeReadOrAreOutOfRangeReadAsTheDefault) {
+    const struct {
+        const char* stored;
+        double us, de;
+    } cases[] = {
+        {"8.25", 8.25, 8.25}, {"12", 12, 12},     {" 10.5 ", 10.5, 10.5}, {"1", 1, 1},
+        {"10,5", 8.25, 10.5}, // typed in a comma locale: a thousands separator in the US
+        {"abc", 8.25, 8.25},  {"", 8.25, 8.25},   {"825", 8.25, 8.25},    {"0", 8.25, 8.25},
+        {"-12", 8.25, 8.25},  {"73", 8.25, 8.25}, {"nan", 8.25, 8.25},    {"inf", 8.25, 8.25},
+        {"1.000", 1, 1}, // the stored form is read first: one, not a thousand
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Store(kFontSize, QString::fromUtf8(c.stored));
+        SetCurrentLocale(LocaleProfile::EnglishUS());
+        EXPECT_DOUBLE_EQ(ReadInvoiceFontSize(), c.us);
+        EXPECT_EQ(frmConfigInvoice().txtFontSize->text(), QString::number(c.us));
+        SetCurrentLocale(LocaleProfile::GermanGermany());
+        EXPECT_DOUBLE_EQ(ReadInvoiceFontSize(), c.de);
+        EXPECT_EQ(frmConfigInvoice().txtFontSize->text(),
+                  QString::number(c.de).replace(u'.', u','));
+    }
 }
 
 TEST_F(InvoiceStyle, StoredSettingsAreShownAndRewrittenFromTheBoxes) {
@@ -111,7 +183,7 @@ TEST_F(InvoiceStyle, StoredSettingsAreShownAndRewrittenFromTheBoxes) {
     } cases[] = {
         {"True", "False", "12", true, false},
         {"False", "True", "9.5", false, true},
-        {"true", "TRUE", "", true, true}, // a stored empty size is shown as it is
+        {"true", "TRUE", "12.5", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hideTax);
@@ -138,8 +210,18 @@ TEST_F(InvoiceStyle, AFontSizeThatIsNoNumberIsStoredAsTheDefault) {
         const char* typed;
         const char* stored;
     } cases[] = {
-        {"12", "12"},    {" 10.5 ", " 10.5 "}, // numbers are stored as typed
-        {"abc", "8.25"}, {"", "8.25"},         {"12pt", "8.25"}, {"1,234.5", "1,234.5"},
+        {"12", "12"},
+        {" 10.5 ", "10.5"},
+        {"1", "1"},
+        {"72", "72"},
+        {"abc", "8.25"},
+        {"", "8.25"},
+        {"12pt", "8.25"},
+        // Numbers no title can take.
+        {"1,234.5", "8.25"},
+        {"0", "8.25"},
+        {"-3", "8.25"},
+        {"72.5", "8.25"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -149,8 +231,7 @@ TEST_F(InvoiceStyle, AFontSizeThatIsNoNumberIsStoredAsTheDefault) {
             QTest::mouseClick(f.cmdOK, Qt::LeftButton);
         });
         EXPECT_EQ(Stored().at(2), c.stored);
-        EXPECT_DOUBLE_EQ(ReadInvoiceFontSize(),
-                         QString::fromUtf8(c.stored).remove(u',').trimmed().toDouble());
+        EXPECT_DOUBLE_EQ(ReadInvoiceFontSize(), QString::fromUtf8(c.stored).toDouble());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "GridTestHelpers.h"
 #include "MainWindowFixture.h"
+#include "RenderedPage.h"
 
 #include "shared/Globals.h"
 #include "app/frmMain.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <ostream>
@@ -75,6 +77,22 @@ protected:
 
     // Column 5 (the line totals) of the panel's grid, top to bottom.
     QStringList ShownSubTotals() { return GridColumn(*P().gNewInvoice, 5); }
+
+    // The control's text is drawn whole in Liberation Sans: its ink, sought in
+    // the page's strip from `fromX` to `toX` (twips) at the control's height,
+    // starts and ends where the whole text's would.
+    static void ExpectDrawnWhole(const ReportDocument& doc, const char* control, double fromX,
+                                 double toX) {
+        SCOPED_TRACE(control);
+        const PageItem item = doc.pages.value(0).Find(QString::fromLatin1(control)).value(0);
+        ASSERT_FALSE(item.text.isEmpty());
+        const QRectF strip(fromX, item.rect.top(), toX - fromX, item.rect.height());
+        const QRectF ink = DrawnInk(doc.pages.value(0), strip);
+        ASSERT_FALSE(ink.isEmpty()) << "nothing drawn";
+        const QRectF whole = ExpectedInk(item, QStringLiteral("Liberation Sans"));
+        EXPECT_NEAR(ink.left(), whole.left(), kInkSlackTwips);
+        EXPECT_NEAR(ink.right(), whole.right(), kInkSlackTwips);
+    }
 
     static QRectF Rect(const ReportDocument& doc, const char* control) {
         const QList<PageItem> items = doc.pages.value(0).Find(QString::fromLatin1(control));
@@ -261,12 +279,28 @@ TEST_F(PrintInvoice, HidingTheTaxLeavesThePriceAndHidingThePriceLeavesTheTax) {
 
 TEST_F(PrintInvoice, TheFontSizeSettingSizesTheTitleAndThePrintDate) {
     struct Case {
+        const char* locale;
         const char* stored; // nullptr: not stored
         double points;
     };
-    const Case cases[] = {{nullptr, 8.25}, {"12", 12}, {"abc", 8.25}};
+    const Case cases[] = {
+        {"US", nullptr, 8.25},
+        {"US", "12", 12},
+        {"US", "abc", 8.25},
+        {"US", "825", 8.25},
+        {"US", "0", 8.25},
+        {"US", "-9", 8.25},
+        // A comma locale reads the stored point as a decimal point, not as
+        // a thousands separator; a size stored there as typed still reads.
+        {"DE", "8.25", 8.25},
+        {"DE", "10.5", 10.5},
+        {"DE", "10,5", 10.5},
+        {"DE", "12", 12},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+        SCOPED_TRACE(std::string(c.locale) + " " + (c.stored ? c.stored : "(missing)"));
+        SetCurrentLocale(QByteArray(c.locale) == "DE" ? LocaleProfile::GermanGermany()
+                                                      : LocaleProfile::EnglishUS());
         if (c.stored)
             Style("InvoiceFontSize", QString::fromLatin1(c.stored));
         NewInvoice();
@@ -285,7 +319,52 @@ TEST_F(PrintInvoice, TheFontSizeSettingSizesTheTitleAndThePrintDate) {
         EXPECT_FALSE(date[0].font.bold());
         // Other controls keep the report font.
         EXPECT_DOUBLE_EQ(doc.pages.value(0).Find("Label5").value(0).font.pointSizeF(), 8.25);
+        // Both are drawn, whole, at that size.
+        ExpectDrawnWhole(doc, "Label6", 0, 12240);
+        ExpectDrawnWhole(doc, "lblDate", 1440 + 6195, 12240);
     }
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+}
+
+// --- The page as drawn -----------------------------------------------------------
+
+// The page as the painter of the preview, the printer and the PDF draws it:
+// every face is the report's (Arial is Liberation Sans here) and captions
+// read whole, even where they run a little over their box.
+TEST_F(PrintInvoice, ThePageIsDrawnInTheReportFaceWithWholeCaptions) {
+    SecondaryTaxEnable = true;
+    SecondaryTaxName = QStringLiteral("PST");
+    SecondaryTaxPercentage = 8;
+    const qint32 item = AddItem("S-1", "Saw", AddTaxRate("GST", 7.5));
+    NewInvoice();
+    Customer("Ada", "Lovelace");
+    AddLine(item, 2, "1234.56");
+
+    const ReportDocument doc = Complete();
+    ASSERT_EQ(doc.pages.size(), 1);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("invoice.pdf"));
+    ASSERT_TRUE(SaveReportPdf(doc, path));
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    QStringList fonts = PdfFontNames(pdf.readAll());
+    fonts.sort();
+    EXPECT_EQ(fonts, L({"LiberationSans", "LiberationSans-Bold"}));
+
+    // Each caption within the strip of the page that is its own: up to the
+    // next control on its line.
+    const double page = 1440;                                   // the left margin
+    ExpectDrawnWhole(doc, "Label5", page + 4000, page + 7545);  // "Invoice Number:"
+    ExpectDrawnWhole(doc, "Label1", page + 3000, page + 7215);  // "Order Total (including tax)"
+    ExpectDrawnWhole(doc, "Label12", page + 3000, page + 7215); // "Tax Total"
+    ExpectDrawnWhole(doc, "TaxName2", page + 3000, page + 7215);
+    ExpectDrawnWhole(doc, "Label2", page, page + 5430);        // "Invoice / Receipt for", bold
+    ExpectDrawnWhole(doc, "Label10", page, page + 1410);       // "Your order of"
+    ExpectDrawnWhole(doc, "Label9", page + 2840, page + 5600); // "Our Price"
+    ExpectDrawnWhole(doc, "Label11", page + 6095, 12240);      // "Total Price"
+    ExpectDrawnWhole(doc, "lblName", page + 5430, 12240);
+    ExpectDrawnWhole(doc, "GrandTotal", page + 7215, 12240);
 }
 
 // --- The seller block ------------------------------------------------------------
