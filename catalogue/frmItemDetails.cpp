@@ -7,6 +7,7 @@
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/TypingLimit.h"
 #include "platform/widgets/VbComboBox.h"
 #include "platform/core/VbConv.h"
 
@@ -133,7 +134,7 @@ void frmItemDetails::buildForm() {
     const auto textBox = [this](int index, QWidget* parent, int left, int top, int width,
                                 int limit) {
         QLineEdit* box = NewTextBox(parent, QStringLiteral("txtFields"), left, top, width, 285);
-        box->setMaxLength(limit);
+        SetTypingLimit(box, limit);
         SetArrayIndex(box, index);
         txtFields.Add(index, box);
         return box;
@@ -153,18 +154,7 @@ void frmItemDetails::buildForm() {
     description->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     SetArrayIndex(description, 1);
     txtFields.Add(1, description);
-    // A multi-line box has no length limit of its own: cut typed text back.
-    connect(description, &QPlainTextEdit::textChanged, this, [description] {
-        const QString text = description->toPlainText();
-        if (text.size() <= kDescriptionLimit)
-            return;
-        QTextCursor cursor = description->textCursor();
-        const int position = std::min<int>(cursor.position(), kDescriptionLimit);
-        description->setPlainText(text.left(kDescriptionLimit));
-        cursor = description->textCursor();
-        cursor.setPosition(position);
-        description->setTextCursor(cursor);
-    });
+    SetTypingLimit(description, kDescriptionLimit);
     label(0, QStringLiteral("Barcode:"), this, 270, 2040, 1815);
     textBox(0, this, 1620, 2010, 2775, 50);
 
@@ -173,7 +163,7 @@ void frmItemDetails::buildForm() {
     SetArrayIndex(priceLabel, 0);
     lblPriceList.Add(0, priceLabel);
     QLineEdit* priceBox = NewTextBox(this, QStringLiteral("txtPriceList"), 1620, 2355, 975, 285);
-    priceBox->setMaxLength(10);
+    SetTypingLimit(priceBox, 10);
     SetArrayIndex(priceBox, 0);
     txtPriceList.Add(0, priceBox);
 
@@ -233,7 +223,7 @@ void frmItemDetails::buildForm() {
     lblCustom.Add(0, customLabel);
     QLineEdit* customText = NewTextBox(picCustomRows, QStringLiteral("txtCustom"),
                                        7170 - kCustomLeft, 750 - kCustomTop, 3015, 285);
-    customText->setMaxLength(255);
+    SetTypingLimit(customText, 255);
     SetArrayIndex(customText, 0);
     txtCustom.Add(0, customText);
     VbComboBox* customList = NewComboBox(picCustomRows, QStringLiteral("cboCustom"),
@@ -290,7 +280,7 @@ void frmItemDetails::loadPriceRows() {
             QLineEdit* box = NewTextBox(this, QStringLiteral("txtPriceList"), Left(boxBefore),
                                         Top(boxBefore) + Height(boxBefore) + 60, Width(boxBefore),
                                         Height(boxBefore));
-            box->setMaxLength(boxBefore->maxLength());
+            SetTypingLimit(box, TypingLimit(boxBefore));
             box->setProperty(kTag, id);
             SetArrayIndex(box, j);
             txtPriceList.Add(j, box);
@@ -430,7 +420,7 @@ void frmItemDetails::buildCustomFields() {
                 QLineEdit* templ = txtCustom(0);
                 box = NewTextBox(picCustomRows, QStringLiteral("txtCustom"), Left(templ),
                                  Top(templ), Width(templ), Height(templ));
-                box->setMaxLength(templ->maxLength());
+                SetTypingLimit(box, TypingLimit(templ));
                 SetArrayIndex(box, texts);
                 txtCustom.Add(texts, box);
             }
@@ -540,7 +530,10 @@ void frmItemDetails::loadExistingItem() {
         Recordset price = db.OpenRecordset(
             QStringLiteral("SELECT price FROM itempricelist WHERE itemid = ? AND pricelistid = ?"),
             {itemId, Variant(list.toLongLong())});
-        box->setText(price.EOF() ? ZeroPrice() : PriceText(price["price"]));
+        const Variant stored = price.EOF() ? Variant::Null() : price["price"];
+        box->setText(PriceText(stored));
+        if (!stored.isNull() && !stored.isEmpty())
+            m_loadedPrices.insert(box, {box->text(), stored.toCurrency()});
     }
 
     int checks = 0;
@@ -718,8 +711,12 @@ bool frmItemDetails::saveItem() {
                 throw tooLarge;
         }
         for (int i = txtPriceList.LBound(); i <= txtPriceList.UBound(); ++i) {
+            const QLineEdit* box = txtPriceList(i);
             Currency price;
-            if (!TryParseLocaleCurrency(txtPriceList(i)->text(), &price)) {
+            const auto loaded = m_loadedPrices.constFind(box);
+            if (loaded != m_loadedPrices.cend() && loaded->shown == box->text()) {
+                price = loaded->amount;
+            } else if (!TryParseLocaleCurrency(box->text(), &price)) {
                 QString list = lblPriceList(i)->text();
                 if (list.endsWith(u':'))
                     list.chop(1);

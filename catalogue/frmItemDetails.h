@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/widgets/ControlArray.h"
+#include "platform/core/Currency.h"
 #include "platform/widgets/VbDialog.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -115,4 +117,12 @@ private:
     int m_outerHeight = 0;
     int m_customBottom = 0;           // form twips below the last custom row
     QList<QWidget*> m_customControls; // in field order, for the tab order
+
+    // A stored price as its box showed it. The box shows two decimals, the
+    // column holds four: a box the user left as shown keeps the stored amount.
+    struct LoadedPrice {
+        QString shown;
+        Currency amount;
+    };
+    QHash<const QLineEdit*, LoadedPrice> m_loadedPrices;
 };

@@ -8,6 +8,7 @@
 #include "shared/modMain.h"
 #include "catalogue/frmItemDetails.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/TypingLimit.h"
 #include "platform/widgets/VbComboBox.h"
 
 #include <QApplication>
@@ -113,12 +114,12 @@ TEST_F(ItemDialog, OnePriceListKeepsTheDesignLayout) {
     EXPECT_EQ(d.Events().DefaultButton(), d.cmdOk);
     EXPECT_EQ(d.Events().CancelButton(), d.cmdCancel);
     EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(d.txtFields(1)) != nullptr);
-    for (int index : {3, 5})
-        EXPECT_EQ(static_cast<QLineEdit*>(d.txtFields(index))->maxLength(), 255);
+    for (int index : {1, 3, 5})
+        EXPECT_EQ(TypingLimit(d.txtFields(index)), 255);
     for (int index : {0})
-        EXPECT_EQ(static_cast<QLineEdit*>(d.txtFields(index))->maxLength(), 50);
+        EXPECT_EQ(TypingLimit(d.txtFields(index)), 50);
     for (int index : {2, 4, 6, 7})
-        EXPECT_EQ(static_cast<QLineEdit*>(d.txtFields(index))->maxLength(), 10);
+        EXPECT_EQ(TypingLimit(d.txtFields(index)), 10);
 }
 
 TEST_F(ItemDialog, ThreePriceListsStackInNameOrderAndPushTheLowerBlockDown) {
@@ -139,7 +140,7 @@ TEST_F(ItemDialog, ThreePriceListsStackInNameOrderAndPushTheLowerBlockDown) {
         EXPECT_EQ(Top(d.txtPriceList(j)), boxTops[j]);
         EXPECT_EQ(Left(d.txtPriceList(j)), 1620);
         EXPECT_EQ(Width(d.txtPriceList(j)), 975);
-        EXPECT_EQ(d.txtPriceList(j)->maxLength(), 10);
+        EXPECT_EQ(TypingLimit(d.txtPriceList(j)), 10);
         EXPECT_TRUE(d.txtPriceList(j)->isVisibleTo(&d));
         EXPECT_EQ(d.txtPriceList(j)->text(), "$0.00");
     }
@@ -222,7 +223,7 @@ TEST_F(ItemDialog, CustomFieldKindFollowsTheTypeTextInAnyCase) {
     EXPECT_EQ(FormTop(d.txtCustom(1)), 1735);
     EXPECT_EQ(FormLeft(d.txtCustom(1)), 7170);
     EXPECT_EQ(Width(d.txtCustom(1)), 3015);
-    EXPECT_EQ(d.txtCustom(1)->maxLength(), 255);
+    EXPECT_EQ(TypingLimit(d.txtCustom(1)), 255);
     EXPECT_EQ(frmItemDetails::Tag(d.txtCustom(0)), QString::number(made));
     EXPECT_EQ(frmItemDetails::Tag(d.txtCustom(1)), QString::number(note));
     for (QWidget* w :

@@ -380,6 +380,99 @@ TEST_F(ItemSave, TextsWithApostrophesAreStoredAndFoundAsTyped) {
     EXPECT_EQ(again.txtCustom(0)->text(), "can't");
 }
 
+// The box limits hold what the user types; what the database already holds is
+// shown whole and written back unchanged by an OK that changes nothing. A
+// price keeps its four stored decimals though its box shows two.
+TEST_F(ItemSave, StoredValuesLongerThanTheBoxLimitsSurviveOpenAndOk) {
+    const qint64 trade = Insert("INSERT INTO PriceList (name) VALUES ('Trade')");
+    const qint64 field = Insert("INSERT INTO ItemCustomField (name, type, pos) VALUES "
+                                "('Note', 'text', 1)");
+    const QString number = QString(255, u'7');
+    const QString name = QString(254, u'n') + QStringLiteral("é");
+    // 300 characters over several lines, as an import can write one.
+    QString description;
+    while (description.size() < 300)
+        description += QStringLiteral("Forged steel head, hickory handle.\n");
+    description.truncate(300);
+    const QString barcode = QString(50, u'5');
+    const QString note = QString(255, u'x');
+    const qint64 item =
+        Insert("INSERT INTO item (Number, Name, Description, Barcode, NoInStock, ReorderLevel, "
+               "MinStockLevel, WarrantyReturns) VALUES (?, ?, ?, ?, -2147483648, 2147483647, "
+               "-1234567890, 0)",
+               {number, name, description, barcode});
+    Insert("INSERT INTO ItemPriceList (ItemID, PriceListID, Price) VALUES (?, 1, 123456.78)",
+           {item});
+    Insert("INSERT INTO ItemPriceList (ItemID, PriceListID, Price) VALUES (?, ?, -98765.4321)",
+           {item, trade});
+    Insert("INSERT INTO ItemCustomFieldData (ItemID, ItemCustomFieldID, Data) VALUES (?, ?, ?)",
+           {item, field, note});
+    const QStringList row = ItemRow(item);
+    const auto prices = [&] {
+        return Rows("SELECT PriceListID, Price FROM ItemPriceList WHERE ItemID = ? ORDER BY "
+                    "PriceListID",
+                    {item});
+    };
+    const QList<QStringList> storedPrices = prices();
+    ASSERT_EQ(storedPrices,
+              QList<QStringList>({{"1", "123456.78"}, {QString::number(trade), "-98765.4321"}}));
+
+    const struct {
+        const char* locale;
+        LocaleProfile profile;
+        const char* retail;
+        const char* trade;
+    } locales[] = {
+        {"English", LocaleProfile::EnglishUS(), "$123,456.78", "($98,765.43)"},
+        {"German", LocaleProfile::GermanGermany(), "123.456,78 €", "-98.765,43 €"},
+    };
+    for (const auto& l : locales) {
+        SCOPED_TRACE(l.locale);
+        SetCurrentLocale(l.profile);
+        frmItemDetails& d = Open(qint32(item));
+        EXPECT_EQ(d.FieldText(3), number);
+        EXPECT_EQ(d.FieldText(5), name);
+        EXPECT_EQ(d.FieldText(1), description);
+        EXPECT_EQ(d.FieldText(0), barcode);
+        EXPECT_EQ(d.FieldText(6), "-2147483648");
+        EXPECT_EQ(d.FieldText(7), "2147483647");
+        EXPECT_EQ(d.FieldText(4), "-1234567890");
+        EXPECT_EQ(d.txtPriceList(0)->text(), QString::fromUtf8(l.retail));
+        EXPECT_EQ(d.txtPriceList(1)->text(), QString::fromUtf8(l.trade));
+        EXPECT_EQ(d.txtCustom(0)->text(), note);
+        ClickOk(d);
+        EXPECT_FALSE(d.isVisible());
+        SetCurrentLocale(LocaleProfile::EnglishUS()); // the rows read back as they did before
+        EXPECT_EQ(ItemRow(item), row);
+        EXPECT_EQ(prices(), storedPrices);
+        EXPECT_EQ(
+            Scalar("SELECT Data FROM ItemCustomFieldData WHERE ItemID = ?", {item}).toString(),
+            note);
+    }
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+}
+
+TEST_F(ItemSave, TypingStopsAtEachBoxLimit) {
+    frmItemDetails& d = Open(-1);
+    const struct {
+        const char* box;
+        QWidget* widget;
+        int limit;
+    } boxes[] = {
+        {"number", d.txtFields(3), 255},      {"name", d.txtFields(5), 255},
+        {"description", d.txtFields(1), 255}, {"barcode", d.txtFields(0), 50},
+        {"in stock", d.txtFields(6), 10},     {"price", d.txtPriceList(0), 10},
+    };
+    const QString typed = QString(260, u'1');
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        Type(b.widget, typed);
+        const auto* multi = qobject_cast<QPlainTextEdit*>(b.widget);
+        EXPECT_EQ(multi ? multi->toPlainText() : static_cast<QLineEdit*>(b.widget)->text(),
+                  typed.left(b.limit));
+    }
+}
+
 TEST_F(ItemSave, CustomValuesAreAddedAtTheFirstSaveAndUpdatedAfterwards) {
     const qint64 flag = Insert("INSERT INTO ItemCustomField (name, type, pos) VALUES "
                                "('Flag', 'CheckBox', 1)");

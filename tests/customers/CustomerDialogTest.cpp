@@ -195,6 +195,24 @@ TEST_F(CustomerDialog, ExistingCustomerIsLoadedAndUpdatedKeepingPriceListAndDate
     EXPECT_TRUE(SQLText.startsWith("UPDATE Customer SET ")) << SQLText.toStdString();
 }
 
+TEST_F(CustomerDialog, FullLengthColumnsAreShownWholeAndOkWritesThemBackUnchanged) {
+    // Every text column as long as the column holds, each its own text.
+    QStringList stored;
+    for (int i = 0; i < 12; ++i)
+        stored << QString(254, QChar(u'a' + i)) + QStringLiteral("ß");
+    const qint64 id =
+        AddCustomer(stored, 12.3456789, Variant(2), Variant(MakeDate(2026, 3, 7, 9, 30, 0)));
+    const QStringList before = Row(id);
+
+    Run(qint32(id), [&](frmCustomer& d) {
+        const QList<QLineEdit*> boxes = Boxes(d);
+        for (int i = 0; i < boxes.size(); ++i)
+            EXPECT_EQ(boxes[i]->text(), stored[i]) << NameOf(boxes[i]).toStdString();
+        d.cmdOk->click();
+    });
+    EXPECT_EQ(Row(id), before);
+}
+
 TEST_F(CustomerDialog, NullColumnsShowEmptyAndANullDiscountShowsAndSavesZero) {
     const qint64 id = Insert("INSERT INTO customer (LastName) VALUES ('Jones')");
 
