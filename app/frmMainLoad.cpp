@@ -30,38 +30,6 @@ namespace {
 const QString kConfig = QStringLiteral("Config");
 const QString kConnectionPrefix = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
 
-// One column of a list grid as the load step starts it.
-struct ColumnHeader {
-    const char* title;
-    FlexAlignment alignment; // of the title cell
-    int width;               // twips
-};
-
-// Title cells: centred titles sit at the top, left and right ones in the middle.
-constexpr FlexAlignment kCentre = flexAlignCenterTop;
-constexpr FlexAlignment kLeft = flexAlignLeftCenter;
-constexpr FlexAlignment kRight = flexAlignRightCenter;
-
-// Writes the titles, alignments and widths, then hands the width the columns
-// leave free to the spare column, less `spareMargin`.
-void SetGridHeaders(FlexGrid& grid, std::initializer_list<ColumnHeader> columns, int spareColumn,
-                    int spareMargin) {
-    grid.setCols(static_cast<int>(columns.size()));
-    int col = 0;
-    for (const ColumnHeader& column : columns) {
-        grid.setTextMatrix(0, col, QString::fromUtf8(column.title));
-        grid.setCellAlignment(0, col, column.alignment);
-        grid.setColWidth(col, column.width);
-        ++col;
-    }
-    int sum = 0;
-    for (int c = 0; c < grid.Cols(); ++c)
-        sum += grid.ColWidth(c);
-    const int gridWidth = Width(&grid);
-    if (gridWidth > sum)
-        grid.setColWidth(spareColumn, grid.ColWidth(spareColumn) + gridWidth - sum - spareMargin);
-}
-
 } // namespace
 
 bool frmMain::Load() {
@@ -106,12 +74,8 @@ void frmMain::Form_Load() {
     TryStep([&] { m_helpFile = HelpFile(); });
 
     TryStep([&] {
-        VbComboBox* payment = picNewInvoice->cboPaymentMethod;
-        for (const char* method :
-             {"N/A", "Check", "Cash", "Credit Card", "Bank Transfer", "Charge to Account"})
-            payment->AddItem(QString::fromUtf8(method));
-        picArrivals->cboInvoiceFilter->AddItem(QStringLiteral("All Invoices"));
-        picArrivals->cboInvoiceFilter->AddItem(QStringLiteral("Unpaid Invoices"));
+        picNewInvoice->FillPaymentMethods();
+        picArrivals->FillInvoiceFilter();
     });
 
     TryStep([&] {
@@ -139,59 +103,18 @@ void frmMain::Form_Load() {
         TryStep([&] { lblLabels(26)->setText(SecondaryTaxName + QStringLiteral(":")); });
     });
 
-    TryStep([&] {
-        VbComboBox* priceLists = picInventory->cboInvoicePriceList;
-        priceLists->Clear();
-        Recordset rs = DbConnection().OpenRecordset(
-            QStringLiteral("SELECT id, name FROM PriceList ORDER BY name"));
-        while (!rs.EOF()) {
-            priceLists->AddItem(rs.Fields("name").toString());
-            priceLists->setItemData(priceLists->NewIndex(), rs.Fields("id").toLong());
-            rs.MoveNext();
-        }
-    });
+    TryStep([&] { picInventory->FillPriceLists(); });
 
     TryStep([&] {
-        SetGridHeaders(*gInvoices(),
-                       {{"Number", kCentre, 800},
-                        {"Business Name", kCentre, 800},
-                        {"Name", kCentre, 2400},
-                        {"Invoice Date", kCentre, 1440}},
-                       1, 0);
-        SetGridHeaders(*gcust(),
-                       {{"Name", kCentre, 2400},
-                        {"Address", kCentre, 1600},
-                        {"Zip/Postcode", kCentre, 1100},
-                        {"Phone", kCentre, 1600}},
-                       1, 100);
-        SetGridHeaders(*gInventory(),
-                       {{"Number", kLeft, 800},
-                        {"Name", kCentre, 2400},
-                        {"Sale Price", kCentre, 1600},
-                        {"Tax Rate", kRight, 1100},
-                        {"In Stock", kCentre, 1600}},
-                       0, 100);
-        SetGridHeaders(*gNewInvoice(),
-                       {{"Qty", kCentre, 500},
-                        {"Number", kLeft, 1200},
-                        {"Name", kLeft, 1600},
-                        {"Sale Price", kRight, 1200},
-                        {"Tax Rate", kLeft, 1600},
-                        {"Sub-Total", kRight, 1100}},
-                       2, 100);
-        SetGridHeaders(*gItemGroups(), {{"Name", kCentre, 800}}, 0, 100);
-        SetGridHeaders(*gVendors(),
-                       {{"Business Name", kCentre, 800},
-                        {"Contact Name", kCentre, 1600},
-                        {"Phone", kCentre, 1600}},
-                       0, 100);
+        picArrivals->SetGridHeaders();
+        picCustomers->SetGridHeaders();
+        picInventory->SetGridHeaders();
+        picNewInvoice->SetGridHeaders();
+        picItemGroups->SetGridHeaders();
+        picVendors->SetGridHeaders();
     });
 
-    TryStep([&] {
-        const QStringList days = CurrentLocale().dayNamesMondayFirst();
-        for (int i = 0; i < 7; ++i)
-            lblLabels(52 + i)->setText(days.at(i));
-    });
+    TryStep([&] { picReports->SetWeekdayCaptions(); });
 
     TryStep([&] {
         WizardShowWelcome = true;
@@ -200,11 +123,7 @@ void frmMain::Form_Load() {
         BookingNights = 0;
     });
 
-    // Each selection runs the chart's change handler.
-    TryStep([&] {
-        TryStep([&] { picReports->cboGraphStyle->setListIndex(0); });
-        TryStep([&] { picReports->cboGraphType->setListIndex(0); });
-    });
+    TryStep([&] { picReports->SelectFirstChartEntries(); });
 
     TryStep([&] {
         const int width = Width(picBack);

@@ -3,6 +3,7 @@
 
 #include "shared/Globals.h"
 #include "shared/ListConventions.h"
+#include "shared/ListPanel.h"
 #include "shared/MainShell.h"
 #include "shared/modMain.h"
 #include "catalogue/frmItemDetails.h"
@@ -25,37 +26,44 @@
 InventoryPanel::InventoryPanel(MainShell& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
-    SetUpPanel(this, QStringLiteral("picInventory"), 0, 0, 12275, 6930);
-    NewPanelTitle(this, main.Label1, 0, QStringLiteral("Inventory"), 12275);
-    NewArrayLabel(this, main.picTopIcon, QStringLiteral("picTopIcon"), 0, QString(), 180, 210, 945,
-                  525);
-    Label4 = NewInstructions(this, QStringLiteral("Label4"),
-                             QStringLiteral("Instructions - you are currently viewing your "
-                                            "inventory. This includes all inventory items. To sort "
-                                            "by a column click it's title. For more details press "
-                                            "F1 for help."),
-                             780, 390, 11545, 495);
-    NewGuideShape(this, main.Shape1, 4, 150, 990, 12025, 5940);
-
-    cboInvoicePriceList =
-        NewComboBox(this, QStringLiteral("cboInvoicePriceList"), 1620, 1020, 2955, 315);
-    lblInvoicePriceList =
-        NewLabel(this, QStringLiteral("lblInvoicePriceList"), QStringLiteral("Price List:"), 390,
-                 1080, 1305, 255, cboInvoicePriceList);
-    // The label's design box reaches into the combo box's left edge: keep the
-    // combo box on top.
-    lblInvoicePriceList->lower();
-
-    gInventory = NewGrid(this, QStringLiteral("gInventory"), 360, 1430, 11675, 4415);
+    ListPanelDesign design;
+    design.panelName = "picInventory";
+    design.titleIndex = 0;
+    design.title = "Inventory";
+    design.topIconIndex = 0;
+    design.topIconWidth = 945;
+    design.instructionsName = "Label4";
+    design.instructions = "Instructions - you are currently viewing your inventory. This "
+                          "includes all inventory items. To sort by a column click it's title. "
+                          "For more details press F1 for help.";
+    design.shapeIndex = 4;
+    design.gridName = "gInventory";
+    design.gridTop = 1430;
+    design.lineName = "Line1";
+    design.barName = "picInventoryButBar";
+    design.stretchColumn = 1;
+    Parts = BuildListPanel(this, main, design,
+                           {{cmdAddInventory, "cmdAddInventory", "New Item"},
+                            {cmdEditInventory, "cmdEditInventory", "View/Edit Item"},
+                            {cmdDeleteInventory, "cmdDeleteInventory", "Delete Item"}},
+                           [this] {
+                               cboInvoicePriceList = NewComboBox(
+                                   this, QStringLiteral("cboInvoicePriceList"), 1620, 1020, 2955,
+                                   315);
+                               lblInvoicePriceList = NewLabel(
+                                   this, QStringLiteral("lblInvoicePriceList"),
+                                   QStringLiteral("Price List:"), 390, 1080, 1305, 255,
+                                   cboInvoicePriceList);
+                               // The label's design box reaches into the combo box's left
+                               // edge: keep the combo box on top.
+                               lblInvoicePriceList->lower();
+                           });
+    Label4 = Parts.instructions;
+    gInventory = Parts.grid;
+    Line1 = Parts.line;
+    picInventoryButBar = Parts.buttonBar;
     lblInventoryTotal = NewLabel(this, QStringLiteral("lblInventoryTotal"),
                                  QStringLiteral("0 items."), 360, 5895, 3000, 255);
-
-    Line1 = NewLine(this, QStringLiteral("Line1"), 240, 6165, 12025, 6165);
-    picInventoryButBar =
-        NewButtonBar(this, QStringLiteral("picInventoryButBar"), 6040, 6245, 5985, 435,
-                     {{cmdAddInventory, "cmdAddInventory", "New Item"},
-                      {cmdEditInventory, "cmdEditInventory", "View/Edit Item"},
-                      {cmdDeleteInventory, "cmdDeleteInventory", "Delete Item"}});
 
     ConnectHandler(cboInvoicePriceList, &VbComboBox::Click, this,
                    [this] { cboInvoicePriceList_Click(); });
@@ -207,4 +215,25 @@ void InventoryPanel::cmdDeleteInventory_Click() {
         return;
     }
     RefreshInventoryList(1, 0);
+}
+
+void InventoryPanel::FollowTemplate(const ListPanelParts& templ) {
+    FollowListTemplate(Parts, templ, templ.title, true);
+    Assign([&] { SetTop(lblInventoryTotal, Height(gInventory) + Top(gInventory) + 50); });
+    Assign([&] { SetLeft(lblInventoryTotal, Left(gInventory)); });
+}
+
+void InventoryPanel::SetGridHeaders() {
+    WriteGridHeaders(*gInventory, {{"Number", kTitleLeft, 800},
+                      {"Name", kTitleCentre, 2400},
+                      {"Sale Price", kTitleCentre, 1600},
+                      {"Tax Rate", kTitleRight, 1100},
+                      {"In Stock", kTitleCentre, 1600}},
+                     0, 100);
+}
+
+void InventoryPanel::FillPriceLists() {
+    cboInvoicePriceList->Clear();
+    AddComboRows(*cboInvoicePriceList,
+                 QStringLiteral("SELECT id, name FROM PriceList ORDER BY name"));
 }

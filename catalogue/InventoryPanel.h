@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/ListPanel.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <QtGlobal>
@@ -16,6 +18,12 @@ class InventoryPanel : public QWidget {
     Q_OBJECT
 public:
     InventoryPanel(MainShell& main, QWidget* parent);
+
+    // The panel's share of the main window's load step: the grid's titles
+    // and column widths.
+    void SetGridHeaders();
+    // Its share of the load step: the price lists, none chosen yet.
+    void FillPriceLists();
 
     // Menu Inventory > "&View Inventory" and "&Add Item...".
     void mnuViewInventory_Click();
@@ -47,6 +55,14 @@ public:
     QPushButton* cmdEditInventory = nullptr;
     QPushButton* cmdDeleteInventory = nullptr;
     VbLine* Line1 = nullptr;
+
+    // The frame every list panel shares, as the layout pass moves it.
+    ListPanelParts Parts;
+
+    // The panel's share of the layout pass: it follows the template list
+    // panel (the customer list), its title included, and puts its item count
+    // under the grid.
+    void FollowTemplate(const ListPanelParts& templ);
 
 private:
     MainShell& m_main;

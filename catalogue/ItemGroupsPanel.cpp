@@ -1,5 +1,6 @@
 #include "ItemGroupsPanel.h"
 
+#include "shared/ListPanel.h"
 #include "shared/MainShell.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
@@ -13,23 +14,26 @@
 ItemGroupsPanel::ItemGroupsPanel(MainShell& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
-    SetUpPanel(this, QStringLiteral("picItemGroups"), 0, 0, 12275, 6930);
-    NewPanelTitle(this, main.Label1, 3, QStringLiteral("Item Groups"), 12275);
-    Label8 = NewInstructions(this, QStringLiteral("Label8"),
-                             QStringLiteral("Instructions - you are currently viewing your item "
-                                            "groups. To sort by a column click it's title. For "
-                                            "more details press F1 for help."),
-                             780, 390, 11545, 495);
-    NewGuideShape(this, main.Shape1, 6, 150, 990, 12025, 5940);
-
-    gItemGroups = NewGrid(this, QStringLiteral("gItemGroups"), 360, 1080, 11675, 4415);
-
-    Line4 = NewLine(this, QStringLiteral("Line4"), 240, 6165, 12025, 6165);
-    picItemGroupsBot =
-        NewButtonBar(this, QStringLiteral("picItemGroupsBot"), 6040, 6245, 5985, 435,
-                     {{cmdItemGroupNew, "cmdItemGroupNew", "New Item Group"},
-                      {cmdItemGroupEdit, "cmdItemGroupEdit", "View/Edit Item Group"},
-                      {cmdItemGroupDelete, "cmdItemGroupDelete", "Delete Item Group"}});
+    ListPanelDesign design;
+    design.panelName = "picItemGroups";
+    design.titleIndex = 3;
+    design.title = "Item Groups";
+    design.instructionsName = "Label8";
+    design.instructions = "Instructions - you are currently viewing your item groups. To sort "
+                          "by a column click it's title. For more details press F1 for help.";
+    design.shapeIndex = 6;
+    design.gridName = "gItemGroups";
+    design.lineName = "Line4";
+    design.barName = "picItemGroupsBot";
+    design.stretchColumn = 0;
+    Parts = BuildListPanel(this, main, design,
+                           {{cmdItemGroupNew, "cmdItemGroupNew", "New Item Group"},
+                            {cmdItemGroupEdit, "cmdItemGroupEdit", "View/Edit Item Group"},
+                            {cmdItemGroupDelete, "cmdItemGroupDelete", "Delete Item Group"}});
+    Label8 = Parts.instructions;
+    gItemGroups = Parts.grid;
+    Line4 = Parts.line;
+    picItemGroupsBot = Parts.buttonBar;
 
     ConnectHandler(gItemGroups, &FlexGrid::DblClick, this, [this] { gItemGroups_DblClick(); });
     ConnectHandler(cmdItemGroupNew, &QPushButton::clicked, this,
@@ -49,3 +53,7 @@ void ItemGroupsPanel::cmdItemGroupEdit_Click() {}
 void ItemGroupsPanel::cmdItemGroupDelete_Click() {}
 
 void ItemGroupsPanel::gItemGroups_DblClick() {}
+
+void ItemGroupsPanel::SetGridHeaders() {
+    WriteGridHeaders(*gItemGroups, {{"Name", kTitleCentre, 800}}, 0, 100);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/ListPanel.h"
+
 #include <QWidget>
 
 class MainShell;
@@ -13,6 +15,10 @@ class ItemGroupsPanel : public QWidget {
     Q_OBJECT
 public:
     ItemGroupsPanel(MainShell& main, QWidget* parent);
+
+    // The panel's share of the main window's load step: the grid's titles
+    // and column widths.
+    void SetGridHeaders();
 
     // Menu Inventory > "View Item &Groups".
     void mnuInventoryViewItemGroup_Click();
@@ -28,6 +34,9 @@ public:
     QPushButton* cmdItemGroupEdit = nullptr;
     QPushButton* cmdItemGroupDelete = nullptr;
     VbLine* Line4 = nullptr;
+
+    // The frame every list panel shares, as the layout pass moves it.
+    ListPanelParts Parts;
 
 private:
     MainShell& m_main;

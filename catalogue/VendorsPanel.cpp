@@ -1,5 +1,6 @@
 #include "VendorsPanel.h"
 
+#include "shared/ListPanel.h"
 #include "shared/MainShell.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
@@ -13,23 +14,26 @@
 VendorsPanel::VendorsPanel(MainShell& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
-    SetUpPanel(this, QStringLiteral("picVendors"), 0, 0, 12275, 6930);
-    NewPanelTitle(this, main.Label1, 2, QStringLiteral("Vendors"), 12275);
-    Label7 =
-        NewInstructions(this, QStringLiteral("Label7"),
-                        QStringLiteral("Instructions - you are currently viewing your vendors. "
-                                       "To sort by a column click it's title. For more details "
-                                       "press F1 for help."),
-                        780, 390, 11545, 495);
-    NewGuideShape(this, main.Shape1, 0, 150, 990, 12025, 5940);
-
-    gVendors = NewGrid(this, QStringLiteral("gVendors"), 360, 1080, 11675, 4415);
-
-    Line3 = NewLine(this, QStringLiteral("Line3"), 240, 6165, 12025, 6165);
-    picVendorButBar = NewButtonBar(this, QStringLiteral("picVendorButBar"), 6040, 6245, 5985, 435,
-                                   {{cmdVendorNew, "cmdVendorNew", "New Vendor"},
-                                    {cmdVendorEdit, "cmdVendorEdit", "View/Edit Vendor"},
-                                    {cmdVendorDelete, "cmdVendorDelete", "Delete Vendor"}});
+    ListPanelDesign design;
+    design.panelName = "picVendors";
+    design.titleIndex = 2;
+    design.title = "Vendors";
+    design.instructionsName = "Label7";
+    design.instructions = "Instructions - you are currently viewing your vendors. To sort by a "
+                          "column click it's title. For more details press F1 for help.";
+    design.shapeIndex = 0;
+    design.gridName = "gVendors";
+    design.lineName = "Line3";
+    design.barName = "picVendorButBar";
+    design.stretchColumn = 0;
+    Parts = BuildListPanel(this, main, design,
+                           {{cmdVendorNew, "cmdVendorNew", "New Vendor"},
+                            {cmdVendorEdit, "cmdVendorEdit", "View/Edit Vendor"},
+                            {cmdVendorDelete, "cmdVendorDelete", "Delete Vendor"}});
+    Label7 = Parts.instructions;
+    gVendors = Parts.grid;
+    Line3 = Parts.line;
+    picVendorButBar = Parts.buttonBar;
 
     ConnectHandler(gVendors, &FlexGrid::Click, this, [this] { gVendors_Click(); });
     ConnectHandler(gVendors, &FlexGrid::DblClick, this, [this] { gVendors_DblClick(); });
@@ -52,3 +56,10 @@ void VendorsPanel::cmdVendorDelete_Click() {}
 void VendorsPanel::gVendors_Click() {}
 
 void VendorsPanel::gVendors_DblClick() {}
+
+void VendorsPanel::SetGridHeaders() {
+    WriteGridHeaders(*gVendors, {{"Business Name", kTitleCentre, 800},
+                      {"Contact Name", kTitleCentre, 1600},
+                      {"Phone", kTitleCentre, 1600}},
+                     0, 100);
+}

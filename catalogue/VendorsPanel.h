@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/ListPanel.h"
+
 #include <QWidget>
 
 class MainShell;
@@ -13,6 +15,10 @@ class VendorsPanel : public QWidget {
     Q_OBJECT
 public:
     VendorsPanel(MainShell& main, QWidget* parent);
+
+    // The panel's share of the main window's load step: the grid's titles
+    // and column widths.
+    void SetGridHeaders();
 
     // Menu Vendors > "&View Vendors" and "&Add Vendor...".
     void mnuVendorsView_Click();
@@ -30,6 +36,9 @@ public:
     QPushButton* cmdVendorEdit = nullptr;
     QPushButton* cmdVendorDelete = nullptr;
     VbLine* Line3 = nullptr;
+
+    // The frame every list panel shares, as the layout pass moves it.
+    ListPanelParts Parts;
 
 private:
     MainShell& m_main;

@@ -302,31 +302,21 @@ void frmItemDetails::placeLowerBlock() {
 
 // Step 3: the four pickers filled from their tables; none has a choice yet.
 void frmItemDetails::fillPickers() {
-    const auto fill = [](VbComboBox& combo, const QString& sentinel, const QString& sql,
-                         const QString& textColumn) {
+    const auto fill = [](VbComboBox& combo, const QString& sentinel, const QString& sql) {
         combo.Clear();
         if (!sentinel.isEmpty()) {
             combo.AddItem(sentinel);
             combo.setItemData(combo.NewIndex(), 1);
         }
-        Recordset rs = DbConnection().OpenRecordset(sql);
-        while (!rs.EOF()) {
-            combo.AddItem(NullToString(rs[textColumn]));
-            combo.setItemData(combo.NewIndex(), rs["id"].toLong());
-            rs.MoveNext();
-        }
+        AddComboRows(combo, sql);
     };
     const QString na = QStringLiteral("N/A");
     fill(*cboCategory, na,
-         QStringLiteral("SELECT id, name FROM category WHERE id<>1 ORDER BY name"),
-         QStringLiteral("name"));
+         QStringLiteral("SELECT id, name FROM category WHERE id<>1 ORDER BY name"));
     fill(*cboVendor, na,
-         QStringLiteral("SELECT id, businessname FROM vendor WHERE id<>1 ORDER BY businessname"),
-         QStringLiteral("businessname"));
-    fill(*cboWarehouse, QString(), QStringLiteral("SELECT id, name FROM Warehouse ORDER BY name"),
-         QStringLiteral("name"));
-    fill(*cboTaxRate, na, QStringLiteral("SELECT id, name FROM taxrate WHERE id<>1 ORDER BY name"),
-         QStringLiteral("name"));
+         QStringLiteral("SELECT id, businessname FROM vendor WHERE id<>1 ORDER BY businessname"));
+    fill(*cboWarehouse, QString(), QStringLiteral("SELECT id, name FROM Warehouse ORDER BY name"));
+    fill(*cboTaxRate, na, QStringLiteral("SELECT id, name FROM taxrate WHERE id<>1 ORDER BY name"));
 }
 
 // Step 4: one label and one control per custom field, by ascending pos.
@@ -586,17 +576,11 @@ void frmItemDetails::cboCategory_Click() {
     cboSubCategory->AddItem(QStringLiteral("All Sub-Categories"));
     cboSubCategory->setItemData(cboSubCategory->NewIndex(), 1);
     const int chosen = cboCategory->ListIndex();
-    if (chosen >= 0) {
-        Recordset rs = DbConnection().OpenRecordset(
-            QStringLiteral("SELECT id, name FROM subcategory WHERE subcategory.id<>1 AND "
-                           "categoryid = ? ORDER BY name"),
-            {Variant(cboCategory->ItemData(chosen))});
-        while (!rs.EOF()) {
-            cboSubCategory->AddItem(NullToString(rs["name"]));
-            cboSubCategory->setItemData(cboSubCategory->NewIndex(), rs["id"].toLong());
-            rs.MoveNext();
-        }
-    }
+    if (chosen >= 0)
+        AddComboRows(*cboSubCategory,
+                     QStringLiteral("SELECT id, name FROM subcategory WHERE subcategory.id<>1 AND "
+                                    "categoryid = ? ORDER BY name"),
+                     {Variant(cboCategory->ItemData(chosen))});
     cboSubCategory->setListIndex(cboSubCategory->ListCount() > 1 ? 1 : 0);
 }
 
@@ -605,17 +589,11 @@ void frmItemDetails::cboWarehouse_Click() {
     cboStorage->AddItem(QStringLiteral("N/A"));
     cboStorage->setItemData(cboStorage->NewIndex(), 1);
     const int chosen = cboWarehouse->ListIndex();
-    if (chosen >= 0) {
-        Recordset rs = DbConnection().OpenRecordset(
-            QStringLiteral("SELECT id, name FROM location WHERE id<>1 AND warehouseid = ? "
-                           "ORDER BY name"),
-            {Variant(cboWarehouse->ItemData(chosen))});
-        while (!rs.EOF()) {
-            cboStorage->AddItem(NullToString(rs["name"]));
-            cboStorage->setItemData(cboStorage->NewIndex(), rs["id"].toLong());
-            rs.MoveNext();
-        }
-    }
+    if (chosen >= 0)
+        AddComboRows(*cboStorage,
+                     QStringLiteral("SELECT id, name FROM location WHERE id<>1 AND warehouseid = ? "
+                                    "ORDER BY name"),
+                     {Variant(cboWarehouse->ItemData(chosen))});
     cboStorage->setListIndex(0);
 }
 

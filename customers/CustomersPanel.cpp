@@ -1,5 +1,6 @@
 #include "CustomersPanel.h"
 
+#include "shared/ListPanel.h"
 #include "shared/MainShell.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
@@ -13,26 +14,28 @@
 CustomersPanel::CustomersPanel(MainShell& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
-    SetUpPanel(this, QStringLiteral("picCustomers"), 0, 0, 12275, 6930);
-    NewPanelTitle(this, main.Label1, 17, QStringLiteral("Customers"), 12275);
-    NewArrayLabel(this, main.picTopIcon, QStringLiteral("picTopIcon"), 1, QString(), 180, 210, 555,
-                  525);
-    Label3 =
-        NewInstructions(this, QStringLiteral("Label3"),
-                        QStringLiteral("Instructions - you are currently viewing your customer "
-                                       "list. This includes all customers you have invoiced "
-                                       "or previously added. To sort by a column click it's "
-                                       "title. For more details press F1 for help."),
-                        780, 390, 11545, 495);
-    NewGuideShape(this, main.Shape1, 3, 150, 990, 12025, 5940);
-
-    gcust = NewGrid(this, QStringLiteral("gcust"), 360, 1080, 11675, 4415);
-
-    Line6 = NewLine(this, QStringLiteral("Line6"), 240, 6165, 12025, 6165);
-    picCustBot = NewButtonBar(this, QStringLiteral("picCustBot"), 6040, 6245, 5985, 435,
-                              {{cmdCreateCustomer, "cmdCreateCustomer", "Add Customer"},
-                               {cmdEditCustomer, "cmdEditCustomer", "View/Edit Customer"},
-                               {cmdDeleteCustomer, "cmdDeleteCustomer", "Delete Customer"}});
+    ListPanelDesign design;
+    design.panelName = "picCustomers";
+    design.titleIndex = 17;
+    design.title = "Customers";
+    design.topIconIndex = 1;
+    design.instructionsName = "Label3";
+    design.instructions = "Instructions - you are currently viewing your customer list. This "
+                          "includes all customers you have invoiced or previously added. To sort "
+                          "by a column click it's title. For more details press F1 for help.";
+    design.shapeIndex = 3;
+    design.gridName = "gcust";
+    design.lineName = "Line6";
+    design.barName = "picCustBot";
+    design.stretchColumn = 1;
+    Parts = BuildListPanel(this, main, design,
+                           {{cmdCreateCustomer, "cmdCreateCustomer", "Add Customer"},
+                            {cmdEditCustomer, "cmdEditCustomer", "View/Edit Customer"},
+                            {cmdDeleteCustomer, "cmdDeleteCustomer", "Delete Customer"}});
+    Label3 = Parts.instructions;
+    gcust = Parts.grid;
+    Line6 = Parts.line;
+    picCustBot = Parts.buttonBar;
 
     ConnectHandler(gcust, &FlexGrid::Click, this, [this] { gcust_Click(); });
     ConnectHandler(gcust, &FlexGrid::DblClick, this, [this] { gcust_DblClick(); });
@@ -59,3 +62,30 @@ void CustomersPanel::cmdDeleteCustomer_Click() {}
 void CustomersPanel::gcust_Click() {}
 
 void CustomersPanel::gcust_DblClick() {}
+
+void CustomersPanel::Arrange(int W, int H, int T) {
+    CustomersPanel* const cu = this;
+    QFrame* const shape = m_main.Shape1(3);
+    Assign([&] { SetWidth(cu, W - Left(cu) - 250); });
+    Assign([&] { SetHeight(cu, H - Top(cu) - T - 1350); });
+    Assign([&] { SetWidth(shape, Width(cu) - Left(cu) - 250); });
+    Assign([&] { SetHeight(shape, Height(cu) - Top(shape)); });
+    Assign([&] { SetWidth(m_main.Label1(17), Width(cu)); });
+    Assign([&] { SetLeft(cu->picCustBot, Width(cu) - Width(cu->picCustBot) - 250); });
+    Assign([&] { SetTop(cu->picCustBot, Height(cu) - Height(cu->picCustBot) - 250); });
+    Assign([&] { SetWidth(cu->gcust, Width(shape) - Left(shape) - 200); });
+    Assign([&] {
+        SetHeight(cu->gcust, Height(shape) - Top(shape) - Height(cu->picCustBot) - 100);
+    });
+    Assign([&] { cu->Line6->setX2(Left(cu->picCustBot) + Width(cu->picCustBot)); });
+    Assign([&] { cu->Line6->setY1(Top(cu->picCustBot) - 80); });
+    Assign([&] { cu->Line6->setY2(cu->Line6->Y1()); });
+}
+
+void CustomersPanel::SetGridHeaders() {
+    WriteGridHeaders(*gcust, {{"Name", kTitleCentre, 2400},
+                      {"Address", kTitleCentre, 1600},
+                      {"Zip/Postcode", kTitleCentre, 1100},
+                      {"Phone", kTitleCentre, 1600}},
+                     1, 100);
+}

@@ -2,6 +2,7 @@
 
 #include "shared/Globals.h"
 #include "shared/ListConventions.h"
+#include "shared/ListPanel.h"
 #include "shared/MainShell.h"
 #include "shared/modMain.h"
 #include "invoicing/NewInvoicePanel.h"
@@ -21,34 +22,43 @@
 InvoiceHistoryPanel::InvoiceHistoryPanel(MainShell& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main) {
-    SetUpPanel(this, QStringLiteral("picArrivals"), 0, 0, 12275, 6930);
-    NewPanelTitle(this, main.Label1, 8, QStringLiteral("Invoice History"), 12275);
-    NewArrayLabel(this, main.picTopIcon, QStringLiteral("picTopIcon"), 2, QString(), 180, 210, 555,
-                  525);
-    Label2 = NewInstructions(this, QStringLiteral("Label2"),
-                             QStringLiteral("Instructions - you are currently viewing your Invoice "
-                                            "History. This includes all past invoices that have "
-                                            "been created. To sort by a column click it's title. "
-                                            "For more details press F1 for help."),
-                             780, 390, 11545, 495);
-    NewGuideShape(this, main.Shape1, 1, 180, 870, 12025, 6060);
-
-    cboInvoiceFilter = NewComboBox(this, QStringLiteral("cboInvoiceFilter"), 1620, 1020, 2955, 315);
-    QLabel* filterLabel =
-        NewArrayLabel(this, main.lblLabels, QStringLiteral("lblLabels"), 20,
-                      QStringLiteral("Show invoices:"), 390, 1080, 1305, 255, cboInvoiceFilter);
-    // The label's design box reaches into the combo box's left edge: keep the
-    // combo box on top.
-    filterLabel->lower();
-
-    gInvoices = NewGrid(this, QStringLiteral("gInvoices"), 360, 1430, 11675, 4415);
-
-    Line2 = NewLine(this, QStringLiteral("Line2"), 240, 6165, 12025, 6165);
-    picSimpleCalButBar =
-        NewButtonBar(this, QStringLiteral("picSimpleCalButBar"), 6040, 6245, 5985, 435,
-                     {{cmdAddReservation, "cmdAddReservation", "New Invoice"},
-                      {cmdViewDetails, "cmdViewDetails", "View/Edit Invoice"},
-                      {cmdSimpleCalCancel, "cmdSimpleCalCancel", "Delete Invoice"}});
+    ListPanelDesign design;
+    design.panelName = "picArrivals";
+    design.titleIndex = 8;
+    design.title = "Invoice History";
+    design.topIconIndex = 2;
+    design.instructionsName = "Label2";
+    design.instructions = "Instructions - you are currently viewing your Invoice History. This "
+                          "includes all past invoices that have been created. To sort by a "
+                          "column click it's title. For more details press F1 for help.";
+    design.shapeIndex = 1;
+    design.shapeLeft = 180;
+    design.shapeTop = 870;
+    design.shapeHeight = 6060;
+    design.gridName = "gInvoices";
+    design.gridTop = 1430;
+    design.lineName = "Line2";
+    design.barName = "picSimpleCalButBar";
+    design.stretchColumn = 1;
+    Parts = BuildListPanel(
+        this, main, design,
+        {{cmdAddReservation, "cmdAddReservation", "New Invoice"},
+         {cmdViewDetails, "cmdViewDetails", "View/Edit Invoice"},
+         {cmdSimpleCalCancel, "cmdSimpleCalCancel", "Delete Invoice"}},
+        [this, &main] {
+            cboInvoiceFilter =
+                NewComboBox(this, QStringLiteral("cboInvoiceFilter"), 1620, 1020, 2955, 315);
+            QLabel* filterLabel = NewArrayLabel(this, main.lblLabels, QStringLiteral("lblLabels"),
+                                                20, QStringLiteral("Show invoices:"), 390, 1080,
+                                                1305, 255, cboInvoiceFilter);
+            // The label's design box reaches into the combo box's left edge:
+            // keep the combo box on top.
+            filterLabel->lower();
+        });
+    Label2 = Parts.instructions;
+    gInvoices = Parts.grid;
+    Line2 = Parts.line;
+    picSimpleCalButBar = Parts.buttonBar;
 
     ConnectHandler(cboInvoiceFilter, &VbComboBox::Click, this,
                    [this] { cboInvoiceFilter_Click(); });
@@ -172,4 +182,25 @@ void InvoiceHistoryPanel::cmdSimpleCalCancel_Click() {
 void LinkInvoicePanels(NewInvoicePanel& editor, InvoiceHistoryPanel& history) {
     editor.History = &history;
     history.Editor = &editor;
+}
+
+void InvoiceHistoryPanel::ArrangeFrame(int W, int H, int T) {
+    QFrame* const shape = m_main.Shape1(1);
+    Assign([&] { SetWidth(this, W - Left(this) - 250); });
+    Assign([&] { SetHeight(this, H - Top(this) - T - 1350); });
+    Assign([&] { SetWidth(shape, Width(this) - Left(this) - 250); });
+    Assign([&] { SetHeight(shape, Height(this) - Top(shape)); });
+}
+
+void InvoiceHistoryPanel::SetGridHeaders() {
+    WriteGridHeaders(*gInvoices, {{"Number", kTitleCentre, 800},
+                      {"Business Name", kTitleCentre, 800},
+                      {"Name", kTitleCentre, 2400},
+                      {"Invoice Date", kTitleCentre, 1440}},
+                     1, 0);
+}
+
+void InvoiceHistoryPanel::FillInvoiceFilter() {
+    cboInvoiceFilter->AddItem(QStringLiteral("All Invoices"));
+    cboInvoiceFilter->AddItem(QStringLiteral("Unpaid Invoices"));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QStringList>
+#include "shared/ListPanel.h"
+
 #include <QWidget>
 #include <QtGlobal>
 
@@ -17,6 +19,16 @@ class InvoiceHistoryPanel : public QWidget {
     Q_OBJECT
 public:
     InvoiceHistoryPanel(MainShell& main, QWidget* parent);
+
+    // The panel's share of the main window's load step: the grid's titles
+    // and column widths.
+    void SetGridHeaders();
+    // Its share of the fixed lists: the invoice filter.
+    void FillInvoiceFilter();
+
+    // The panel's share of the layout pass: its frame in a client area W x H
+    // twips below a toolbar T twips high.
+    void ArrangeFrame(int W, int H, int T);
 
     // The editor that New Invoice, View/Edit and a double-click open.
     NewInvoicePanel* Editor = nullptr;
@@ -52,6 +64,9 @@ public:
     QPushButton* cmdViewDetails = nullptr;
     QPushButton* cmdSimpleCalCancel = nullptr;
     VbLine* Line2 = nullptr;
+
+    // The frame every list panel shares, as the layout pass moves it.
+    ListPanelParts Parts;
 
 private:
     MainShell& m_main;

@@ -2,6 +2,7 @@
 
 #include "shared/Globals.h"
 #include "platform/widgets/FormEvents.h"
+#include "shared/ListPanel.h"
 #include "shared/MainShell.h"
 #include "shared/modMain.h"
 #include "customers/CustomerGlobals.h"
@@ -494,4 +495,56 @@ void NewInvoicePanel::cmdNewInvoiceCustReset_Click() {
     // hold; the previous customer's row stays as it was.
     ResetCustomerForm();
     CurrentCustomerID = -1;
+}
+
+void NewInvoicePanel::Arrange(int W, int H, int T) {
+    NewInvoicePanel* const ni = this;
+    ControlArray<QLabel>& lblLabels = m_main.lblLabels;
+    Assign([&] { SetWidth(ni, W); });
+    Assign([&] { SetHeight(ni, H - T); });
+    Assign([&] {
+        SetHeight(ni->gNewInvoice, Height(ni) - Top(ni->gNewInvoice) -
+                                       Height(ni->picNewInvoiceBotBit) -
+                                       Height(ni->picNewInvoiceBotButts) - 800);
+    });
+    Assign([&] {
+        SetTop(ni->picNewInvoiceBotButts, Height(ni) - Height(ni->picNewInvoiceBotButts) - 800);
+    });
+    Assign([&] {
+        SetTop(ni->picNewInvoiceBotBit,
+               Top(ni->picNewInvoiceBotButts) - Height(ni->picNewInvoiceBotBit));
+    });
+    Assign([&] { SetWidth(ni->picNewInvoiceBotBit, Width(ni) - Left(ni) - 2000); });
+    Assign(
+        [&] { SetLeft(ni->lblTotal, Width(ni->picNewInvoiceBotBit) - Width(ni->lblTotal) - 320); });
+    Assign([&] { SetLeft(ni->lblSecondTax, Left(ni->lblTotal)); });
+    Assign([&] { SetLeft(lblLabels(14), Left(ni->lblTotal) - Width(ni->lblTotal) + 800 - 750); });
+    Assign([&] { SetLeft(lblLabels(26), Left(lblLabels(14))); });
+    Assign([&] { SetWidth(ni->txtNotes, Left(lblLabels(14)) - Left(ni->txtNotes) - 50); });
+    Assign([&] { SetLeft(ni->picNewInvoiceBut1, Width(ni) - Width(ni->picNewInvoiceBut1)); });
+    Assign([&] {
+        SetWidth(ni->gNewInvoice, Width(ni) - Width(ni->picNewInvoiceBut1) - Left(ni->gNewInvoice));
+    });
+    Assign([&] { SetWidth(m_main.Label1(1), Width(ni)); });
+    Assign([&] { SetWidth(ni->Label5, Width(ni) - 300); });
+}
+
+void NewInvoicePanel::StretchColumns() {
+    StretchColumn(gNewInvoice, 2, 350);
+}
+
+void NewInvoicePanel::SetGridHeaders() {
+    WriteGridHeaders(*gNewInvoice, {{"Qty", kTitleCentre, 500},
+                      {"Number", kTitleLeft, 1200},
+                      {"Name", kTitleLeft, 1600},
+                      {"Sale Price", kTitleRight, 1200},
+                      {"Tax Rate", kTitleLeft, 1600},
+                      {"Sub-Total", kTitleRight, 1100}},
+                     2, 100);
+}
+
+void NewInvoicePanel::FillPaymentMethods() {
+    for (const char* method :
+         {"N/A", "Check", "Cash", "Credit Card", "Bank Transfer", "Charge to Account"})
+        cboPaymentMethod->AddItem(QString::fromUtf8(method));
 }

@@ -26,6 +26,18 @@ class NewInvoicePanel : public QWidget {
 public:
     NewInvoicePanel(MainShell& main, QWidget* parent);
 
+    // The panel's share of the main window's load step: the grid's titles
+    // and column widths.
+    void SetGridHeaders();
+    // Its share of the fixed lists: the payment methods.
+    void FillPaymentMethods();
+
+    // The panel's share of the main window's layout pass: it fills the back
+    // panel of a client area W x H twips below a toolbar T twips high.
+    void Arrange(int W, int H, int T);
+    // The line grid's Name column takes the spare width.
+    void StretchColumns();
+
     // The list the editor returns to once an invoice is closed, completed or
     // cancelled; the main window links the two panels (LinkInvoicePanels).
     InvoiceHistoryPanel* History = nullptr;

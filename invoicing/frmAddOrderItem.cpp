@@ -154,27 +154,17 @@ void frmAddOrderItem::Form_Load() {
     txtQuantityToAdd->setText(QStringLiteral("1"));
     AddItemQuantity = 1;
 
-    Connection& db = DbConnection();
     cboCategory->Clear();
     cboCategory->AddItem(QStringLiteral("All Categories"));
     cboCategory->setItemData(cboCategory->NewIndex(), 0);
     cboCategory->AddItem(QStringLiteral("No Category"));
     cboCategory->setItemData(cboCategory->NewIndex(), 1);
-    for (DbReader rs = db.OpenReader(
-             QStringLiteral("SELECT id, name FROM category WHERE id<>1 ORDER BY name"));
-         rs.Read();) {
-        cboCategory->AddItem(rs.Text(1));
-        cboCategory->setItemData(cboCategory->NewIndex(), rs.Long(0));
-    }
+    AddComboRows(*cboCategory,
+                 QStringLiteral("SELECT id, name FROM category WHERE id<>1 ORDER BY name"));
     cboCategory->setListIndex(0);
 
     cboPriceList->Clear();
-    for (DbReader rs =
-             db.OpenReader(QStringLiteral("SELECT id, name FROM PriceList ORDER BY name"));
-         rs.Read();) {
-        cboPriceList->AddItem(rs.Text(1));
-        cboPriceList->setItemData(cboPriceList->NewIndex(), rs.Long(0));
-    }
+    AddComboRows(*cboPriceList, QStringLiteral("SELECT id, name FROM PriceList ORDER BY name"));
     // The invoice's price list, read once now; with none chosen there (no
     // invoice panel) the default list 1.
     SelectComboByItemData(*cboPriceList, InvoicePriceListID > 0 ? InvoicePriceListID : 1);
@@ -188,16 +178,11 @@ void frmAddOrderItem::cboCategory_Click() {
     cboSubCategory->setItemData(cboSubCategory->NewIndex(), 0);
     const qint64 category =
         cboCategory->ListIndex() < 0 ? 0 : cboCategory->ItemData(cboCategory->ListIndex());
-    if (category != 0) {
-        for (DbReader rs = DbConnection().OpenReader(
-                 QStringLiteral("SELECT id, name FROM subcategory WHERE categoryid = ? "
-                                "ORDER BY name"),
-                 {category});
-             rs.Read();) {
-            cboSubCategory->AddItem(rs.Text(1));
-            cboSubCategory->setItemData(cboSubCategory->NewIndex(), rs.Long(0));
-        }
-    }
+    if (category != 0)
+        AddComboRows(*cboSubCategory,
+                     QStringLiteral("SELECT id, name FROM subcategory WHERE categoryid = ? "
+                                    "ORDER BY name"),
+                     {category});
     cboSubCategory->setListIndex(0);
 }
 

@@ -1,6 +1,8 @@
 #include "modMain.h"
 
+#include "shared/Globals.h"
 #include "shared/MainShell.h"
+#include "platform/core/Database.h"
 #include "platform/core/AppInfo.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/core/Settings.h"
@@ -104,6 +106,13 @@ void SelectComboByItemData(VbComboBox& combo, qint64 itemData) {
             combo.setListIndex(i);
             return;
         }
+    }
+}
+
+void AddComboRows(VbComboBox& combo, const QString& sql, const QList<Variant>& params) {
+    for (DbReader rs = DbConnection().OpenReader(sql, params); rs.Read();) {
+        combo.AddItem(rs.Text(1));
+        combo.setItemData(combo.NewIndex(), rs.Long(0));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -33,6 +34,11 @@ void SelectComboByText(VbComboBox& combo, const QString& text);
 // text that is not a number throws TypeMismatch when the box has entries.
 void SelectComboByItemData(VbComboBox& combo, const QString& text);
 void SelectComboByItemData(VbComboBox& combo, qint64 itemData);
+
+// Appends one entry per row of `sql` on the process connection: the row's
+// second column as the text (empty for Null), its first, a record id, as the
+// item data. Nothing is chosen.
+void AddComboRows(VbComboBox& combo, const QString& sql, const QList<Variant>& params = {});
 
 // A free name in `folder` (completed in place with a trailing "/" when it
 // ends in neither "/" nor "\"): the folder, one to four upper-case hex digits

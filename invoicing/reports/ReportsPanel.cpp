@@ -1,6 +1,8 @@
 #include "ReportsPanel.h"
 
+#include "shared/ListPanel.h"
 #include "shared/MainShell.h"
+#include "platform/core/LocaleProfile.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/Twips.h"
@@ -138,3 +140,26 @@ void ReportsPanel::cboReportSecondProduct_Click() {}
 void ReportsPanel::RefreshGraph(int) {}
 
 void ReportsPanel::cmdExpand_Click() {}
+
+void ReportsPanel::Arrange(int W, int H, int T) {
+    ReportsPanel* const rp = this;
+    QFrame* const shape = m_main.Shape1(2);
+    Assign([&] { SetWidth(rp, W - Left(rp) - 250); });
+    Assign([&] { SetHeight(rp, H - Top(rp) - T - 1350); });
+    Assign([&] { SetWidth(shape, Width(rp) - Left(rp) - 250); });
+    Assign([&] { SetHeight(shape, Height(rp) - Top(shape)); });
+    Assign([&] { SetWidth(rp->c, Width(shape) - Left(rp->c) - 100); });
+    Assign([&] { SetHeight(rp->c, Height(shape) - Top(rp->c) - 100); });
+    Assign([&] { SetWidth(m_main.Label1(15), Width(rp)); });
+}
+
+void ReportsPanel::SetWeekdayCaptions() {
+    const QStringList days = CurrentLocale().dayNamesMondayFirst();
+    for (int i = 0; i < 7; ++i)
+        m_main.lblLabels(52 + i)->setText(days.at(i));
+}
+
+void ReportsPanel::SelectFirstChartEntries() {
+    TryStep([&] { cboGraphStyle->setListIndex(0); });
+    TryStep([&] { cboGraphType->setListIndex(0); });
+}

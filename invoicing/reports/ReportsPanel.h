@@ -20,6 +20,18 @@ public:
 
     // Menu Reports > "&Quick Statistics" (also the toolbar's "Reports").
     void mnuReportQuick_Click();
+
+    // The panel's shares of the main window's load step: the weekday
+    // captions of the week box in the user's language, Monday first; the
+    // first entry of each chart box chosen, which runs its change handler
+    // (each on its own: one that fails leaves the other to run).
+    void SetWeekdayCaptions();
+    void SelectFirstChartEntries();
+
+    // The panel's share of the layout pass, in a client area W x H twips
+    // below a toolbar T twips high. The chart keeps its left and top, which
+    // the Expand button may have moved.
+    void Arrange(int W, int H, int T);
     void cboGraphStyle_Click();
     void cboGraphType_Click();
     void cboReportFirstProduct_Click();
