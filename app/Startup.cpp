@@ -5,10 +5,13 @@
 #include "app/frmTip.h"
 #include "app/modMain.h"
 #include "platform/AppInfo.h"
+#include "platform/ErrorGuard.h"
 #include "platform/FlexGrid.h"
 #include "platform/Modal.h"
 #include "platform/Settings.h"
 #include "platform/VbConv.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -48,9 +51,11 @@ bool Main() {
         ShowModal(&tip);
     }
 
-    // Stored before acting on it, so the prompts come at most once per user.
+    // Stored before acting on it, so the prompts come at most once per user. A
+    // settings store that cannot be written brings them back next time; it
+    // never ends this start.
     const bool firstRun = ReadFirstRun();
-    SaveSetting(kSettingsAppName, kConfig, kFirstRunKey, QStringLiteral("False"));
+    TryStep([] { SaveSetting(kSettingsAppName, kConfig, kFirstRunKey, QStringLiteral("False")); });
     if (firstRun)
         main->FirstRun();
 
@@ -61,4 +66,12 @@ bool Main() {
     LoadGridColumnWidths(*main->gVendors());
     LoadGridColumnWidths(*main->gItemGroups());
     return true;
+}
+
+int RunProgram() {
+    int status = kStartFailedStatus;
+    if (Main())
+        status = QApplication::exec();
+    delete MainForm();
+    return status;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ControlArray.h"
+#include "platform/DatabaseLock.h"
 #include "platform/FormEvents.h"
 
 #include <QList>
@@ -33,7 +34,8 @@ public:
     ~frmMain() override;
 
     // Loads the window once (runs Form_Load); later calls do nothing. False
-    // when the load ended the program (the database could not be opened).
+    // when the load ended the program (the database could not be opened, or
+    // another copy of the program has it open).
     bool Load();
     bool IsLoaded() const { return m_loaded; }
     bool LoadFailed() const { return m_loadFailed; }
@@ -128,6 +130,8 @@ private:
     bool m_loadFailed = false;
     bool m_unloaded = false;
     QString m_helpFile;
+    // Taken by the load step with the database and held while the window lives.
+    DatabaseLock m_databaseLock;
 };
 
 // The one main window of the process (null before it is created).
