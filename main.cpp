@@ -1,5 +1,4 @@
 #include "app/Startup.h"
-#include "app/frmMain.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/core/LocaleProfile.h"
@@ -11,9 +10,5 @@ int main(int argc, char** argv) {
     SetCurrentLocale(LocaleProfile::FromSystem());
     RegisterFontSubstitutes();
 
-    int result = 0;
-    if (Main())
-        result = app.exec();
-    delete MainForm();
-    return result;
+    return RunProgram();
 }

@@ -5,10 +5,13 @@
 #include "app/frmTip.h"
 #include "shared/modMain.h"
 #include "platform/core/AppInfo.h"
+#include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Modal.h"
 #include "platform/core/Settings.h"
 #include "platform/core/VbConv.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -48,9 +51,11 @@ bool Main() {
         ShowModal(&tip);
     }
 
-    // Stored before acting on it, so the prompts come at most once per user.
+    // Stored before acting on it, so the prompts come at most once per user. A
+    // settings store that cannot be written brings them back next time; it
+    // never ends this start.
     const bool firstRun = ReadFirstRun();
-    SaveSetting(kSettingsAppName, kConfig, kFirstRunKey, QStringLiteral("False"));
+    TryStep([] { SaveSetting(kSettingsAppName, kConfig, kFirstRunKey, QStringLiteral("False")); });
     if (firstRun)
         main->FirstRun();
 
@@ -61,4 +66,12 @@ bool Main() {
     LoadGridColumnWidths(*main->gVendors());
     LoadGridColumnWidths(*main->gItemGroups());
     return true;
+}
+
+int RunProgram() {
+    int status = kStartFailedStatus;
+    if (Main())
+        status = QApplication::exec();
+    delete MainForm();
+    return status;
 }

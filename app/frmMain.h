@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/widgets/FormEvents.h"
 #include "shared/MainShell.h"
+#include "platform/core/DatabaseLock.h"
+#include "platform/widgets/FormEvents.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -33,7 +34,8 @@ public:
     ~frmMain() override;
 
     // Loads the window once (runs Form_Load); later calls do nothing. False
-    // when the load ended the program (the database could not be opened).
+    // when the load ended the program (the database could not be opened, or
+    // another copy of the program has it open).
     bool Load();
     bool IsLoaded() const { return m_loaded; }
     bool LoadFailed() const { return m_loadFailed; }
@@ -121,6 +123,8 @@ private:
     bool m_loadFailed = false;
     bool m_unloaded = false;
     QString m_helpFile;
+    // Taken by the load step with the database and held while the window lives.
+    DatabaseLock m_databaseLock;
 };
 
 // The one main window of the process (null before it is created).

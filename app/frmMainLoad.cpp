@@ -52,19 +52,43 @@ void frmMain::Form_Load() {
     QString folder = GetSetting(kSettingsAppName, kConfig, QStringLiteral("DBPath"), defaultFolder);
     if (folder.isEmpty())
         folder = defaultFolder;
-    if (!folder.endsWith(u'/') && !folder.endsWith(u'\\')) {
+    const bool completeFolder = !folder.endsWith(u'/') && !folder.endsWith(u'\\');
+    if (completeFolder)
         folder += u'/';
-        SaveSetting(kSettingsAppName, kConfig, QStringLiteral("DBPath"), folder);
+    const QString databaseFile = folder + QStringLiteral("db.mdb");
+    const QString connectionString = kConnectionPrefix + databaseFile;
+
+    // Another copy working on the file is left wholly alone: this one ends
+    // before it has written anything, the folder setting included.
+    const DatabaseLock::Result lock =
+        m_databaseLock.Take(Connection::DataSourcePath(connectionString));
+    if (lock == DatabaseLock::Result::HeldByAnotherCopy) {
+        MsgBox(QStringLiteral("The database ") + databaseFile +
+                   QStringLiteral(" is already open in another copy of Velmora Inventory. Close "
+                                  "that copy and try again."),
+               vbCritical);
+        m_loadFailed = true;
+        return;
     }
 
-    const QString databaseFile = folder + QStringLiteral("db.mdb");
-    try {
-        // Only a test that prepared the file beforehand finds it open; the
-        // folder setting decides which file the program works on.
-        if (DbConnection().IsOpen())
-            DbConnection().Close();
-        DbConnection().Open(kConnectionPrefix + databaseFile);
-    } catch (...) {
+    // A settings store that cannot be written keeps the folder for this run only.
+    if (completeFolder)
+        TryStep([&] { SaveSetting(kSettingsAppName, kConfig, QStringLiteral("DBPath"), folder); });
+
+    // Without a lock (no lock file can be made there) the file is not worked
+    // on: nothing would keep a second copy off it.
+    bool opened = false;
+    if (lock == DatabaseLock::Result::Taken) {
+        opened = TryStep([&] {
+            // Only a test that prepared the file beforehand finds it open; the
+            // folder setting decides which file the program works on.
+            if (DbConnection().IsOpen())
+                DbConnection().Close();
+            DbConnection().Open(connectionString);
+        });
+    }
+    if (!opened) {
+        m_databaseLock.Release();
         MsgBox(QStringLiteral("Unable to open database ") + databaseFile, vbCritical);
         m_loadFailed = true;
         return;

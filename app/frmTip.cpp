@@ -208,7 +208,11 @@ void frmTip::DoNextTip() {
     if (next > m_tips.size())
         next = 1;
     m_currentTip = static_cast<int>(next);
-    SaveSetting(AppEXEName(), kOptions, kCurrentTipKey, QString::number(m_currentTip));
+    // The tips are a courtesy: a settings store that cannot be written only
+    // means the same tip comes again next time.
+    TryStep([&] {
+        SaveSetting(AppEXEName(), kOptions, kCurrentTipKey, QString::number(m_currentTip));
+    });
     DisplayCurrentTip();
 }
 
@@ -223,8 +227,10 @@ void frmTip::cmdNextTip_Click() {
 }
 
 void frmTip::chkLoadTipsAtStartup_Click() {
-    SaveSetting(AppEXEName(), kOptions, kShowTipsKey,
-                chkLoadTipsAtStartup->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    TryStep([&] {
+        SaveSetting(AppEXEName(), kOptions, kShowTipsKey,
+                    chkLoadTipsAtStartup->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    });
 }
 
 void frmTip::cmdOk_Click() {

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "StartupSupport.h"
 #include "TestHelpers.h"
 
 #include "shared/Globals.h"
@@ -9,6 +10,7 @@
 #include "customers/CustomersPanel.h"
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "invoicing/NewInvoicePanel.h"
+#include "invoicing/reports/MainDataEnvironment.h"
 #include "invoicing/reports/ReportsPanel.h"
 #include "platform/core/AppInfo.h"
 #include "platform/widgets/FlexGrid.h"
@@ -17,10 +19,13 @@
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -92,6 +97,7 @@ TEST_F(LoadStep, AFolderWithoutSeparatorIsCompletedWithSlashAndStored) {
     ASSERT_TRUE(LoadMain());
     EXPECT_EQ(OpenedFile(), QDir::cleanPath(data.path() + "/db.mdb"));
     EXPECT_EQ(StoredDbPath(), data.path() + "/");
+    m_main.reset(); // gives up the lock beside the database before its folder goes
 }
 
 TEST_F(LoadStep, AFolderEndingInASeparatorIsUsedAsStored) {
@@ -145,10 +151,97 @@ TEST_F(LoadStep, AMissingDatabaseIsReportedAndNothingElseIsLoaded) {
 
 TEST_F(LoadStep, TheFailureMessageNamesTheCompletedFolderWhichStaysStored) {
     QTemporaryDir empty;
-    SaveSetting(kSettingsAppName, kConfig, "DBPath", empty.path());
-    Msgs().Expect("Unable to open database " + empty.path() + "/db.mdb", vbOK);
-    EXPECT_FALSE(LoadMain());
-    EXPECT_EQ(StoredDbPath(), empty.path() + "/");
+    // A folder without the file, and one that is not there at all (where not
+    // even the lock beside the database can be made).
+    for (const QString& folder : {empty.path(), empty.path() + "/gone"}) {
+        SCOPED_TRACE(folder.toStdString());
+        SaveSetting(kSettingsAppName, kConfig, "DBPath", folder);
+        MsgBoxScript msgs;
+        msgs.Expect("Unable to open database " + folder + "/db.mdb", vbOK);
+        frmMain main;
+        EXPECT_FALSE(main.Load());
+        EXPECT_EQ(msgs.Log().size(), 1);
+        EXPECT_EQ(StoredDbPath(), folder + "/");
+        EXPECT_FALSE(QFile::exists(folder + "/db.mdb.lock")) << "no lock is left behind";
+    }
+}
+
+// --- One copy of the program per database -----------------------------------
+
+TEST_F(LoadStep, ADatabaseOpenInAnotherCopyIsLeftAloneAndNothingIsWritten) {
+    QTemporaryDir data;
+    const QString file = data.path() + "/db.mdb";
+    ASSERT_TRUE(QFile::copy(DatabaseFile(), file));
+    // Without a separator: completing the folder would be a write.
+    SaveSetting(kSettingsAppName, kConfig, "DBPath", data.path());
+    const QByteArray settingsBefore = SettingsFileBytes(kSettingsAppName);
+    const QByteArray databaseBefore = FileBytes(file);
+    QLockFile otherCopy(file + ".lock");
+    ASSERT_TRUE(otherCopy.tryLock());
+    const QByteArray otherLock = FileBytes(file + ".lock");
+
+    Msgs().Expect(InUseMessage(file), vbOK);
+    frmMain& main = Main();
+    EXPECT_FALSE(main.Load());
+    EXPECT_TRUE(main.LoadFailed());
+    EXPECT_FALSE(main.isVisible());
+    ASSERT_EQ(Msgs().Log().size(), 1);
+    EXPECT_EQ(Msgs().Log()[0].icon, vbCritical);
+    EXPECT_EQ(Msgs().Log()[0].buttons, vbOKOnly);
+    EXPECT_EQ(Msgs().Log()[0].title, "Inventory");
+
+    EXPECT_FALSE(DbConnection().IsOpen());
+    EXPECT_EQ(main.picNewInvoice->cboPaymentMethod->ListCount(), 0) << "nothing after the open ran";
+    EXPECT_EQ(SettingsFileBytes(kSettingsAppName), settingsBefore)
+        << "not even the folder is completed";
+    EXPECT_EQ(FileBytes(file), databaseBefore);
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"db.mdb", "db.mdb.lock"}))
+        << "no journal beside the database";
+    EXPECT_EQ(FileBytes(file + ".lock"), otherLock) << "the other copy keeps its lock";
+
+    // Once the other copy has ended, the next start works on the database.
+    otherCopy.unlock();
+    m_main.reset();
+    ASSERT_TRUE(LoadMain());
+    EXPECT_EQ(OpenedFile(), QDir::cleanPath(file));
+    EXPECT_EQ(StoredDbPath(), data.path() + "/");
+    m_main.reset();
+}
+
+TEST_F(LoadStep, TheLockLastsAsLongAsTheWindowAndALeftOverOneIsTakenOver) {
+    // The lock of a copy that crashed: its process is gone.
+    QProcess ended;
+    ended.start("true", QStringList());
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 deadPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString lockFile = DatabaseFile() + ".lock";
+    {
+        QFile stale(lockFile);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray::number(deadPid) + "\nvelmora-inventory\n\n");
+    }
+
+    ASSERT_TRUE(LoadMain());
+    EXPECT_TRUE(DbConnection().IsOpen());
+    EXPECT_EQ(LockOwner(lockFile), QCoreApplication::applicationPid());
+    QLockFile otherCopy(lockFile);
+    otherCopy.setStaleLockTime(0);
+    EXPECT_FALSE(otherCopy.tryLock()) << "held while the main window lives";
+    EXPECT_EQ(otherCopy.error(), QLockFile::LockFailedError);
+
+    m_main.reset();
+    EXPECT_FALSE(QFile::exists(lockFile)) << "given up with the main window";
+}
+
+TEST_F(LoadStep, TheReportConnectionOpensBesideTheLock) {
+    ASSERT_TRUE(LoadMain());
+    DataEnvironment& reports = MainDataEnvironment();
+    ASSERT_NO_THROW(reports.OpenConnection());
+    EXPECT_EQ(QDir::cleanPath(reports.MainConn.FileName()), QDir::cleanPath(DatabaseFile()));
+    EXPECT_EQ(reports.MainConn.OpenRecordset("SELECT COUNT(*) FROM PriceList").Fields(0).toLong(),
+              DbConnection().OpenRecordset("SELECT COUNT(*) FROM PriceList").Fields(0).toLong());
 }
 
 // --- The starting state -----------------------------------------------------

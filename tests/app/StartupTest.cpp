@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "StartupSupport.h"
 #include "shared/Globals.h"
 #include "app/Startup.h"
 #include "app/frmMain.h"
@@ -10,12 +11,17 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/core/Settings.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 
 namespace {
 
@@ -213,6 +219,129 @@ TEST_F(Startup, MissingDatabaseFoundWhenTheSplashClosedEarly) {
     EXPECT_TRUE(MainForm()->LoadFailed());
     EXPECT_FALSE(MainForm()->isVisible());
     EXPECT_EQ(Config("FirstRun"), kMissing);
+}
+
+// The status the program ends with goes to whatever started it (a script, a
+// desktop session): a start that ended the program is a failure.
+TEST_F(Startup, AStartThatCannotOpenTheDatabaseEndsWithAFailureStatus) {
+    ASSERT_TRUE(QFile::remove(DatabaseFile()));
+    Msgs().Expect("Unable to open database " + AppFolder() + "/db.mdb", vbOK);
+    Modals().OnShow("frmSplash", [](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    EXPECT_NE(RunProgram(), 0);
+    EXPECT_EQ(MainForm(), nullptr) << "the main window is unloaded";
+    EXPECT_EQ(Msgs().Log().size(), 1);
+}
+
+// A settings store that reads but cannot be written (a read-only file, a
+// read-only share) costs the start only what it would have stored.
+TEST_F(Startup, ASettingsStoreThatCannotBeWrittenNeverEndsTheStart) {
+    QFile tips(AppFolder() + "/TipOfTheDay.txt");
+    ASSERT_TRUE(tips.open(QIODevice::WriteOnly));
+    tips.write("Tip A\r\nTip B\r\nTip C\r\n");
+    tips.close();
+    QTemporaryDir data;
+    ASSERT_TRUE(QFile::copy(DatabaseFile(), data.path() + "/db.mdb"));
+    // A folder without its separator, which the load step completes and stores.
+    const QByteArray config = "[Config]\nDBPath=" + data.path().toUtf8() + "\nFirstRun=True\n";
+    const QByteArray options = "[Options]\nCurrent%20Tip=1\nShow%20Tips%20at%20Startup=1\n";
+    QTemporaryDir base;
+    ASSERT_FALSE(
+        UseReadOnlySettings(base, {{kSettingsAppName, config}, {AppEXEName(), options}}).isEmpty());
+
+    SplashRunsItsCourse();
+    Modals().OnShow("frmTip", [](QDialog* dialog) {
+        auto* tip = qobject_cast<frmTip*>(dialog);
+        ASSERT_TRUE(tip);
+        EXPECT_EQ(tip->lblTipText->text(), "Tip B");
+        tip->cmdNextTip->click();
+        EXPECT_EQ(tip->lblTipText->text(), "Tip C");
+        tip->chkLoadTipsAtStartup->click();
+        EXPECT_FALSE(tip->chkLoadTipsAtStartup->isChecked());
+        tip->cmdOk->click();
+    });
+    Msgs().Expect(kFirstPrompt, vbNo);
+    Msgs().Expect(kWizardPrompt, vbNo);
+
+    bool started = false;
+    EXPECT_NO_THROW(started = Main());
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(MainForm());
+    EXPECT_TRUE(MainForm()->isVisible());
+    EXPECT_TRUE(DbConnection().IsOpen());
+    EXPECT_EQ(QDir::cleanPath(DbConnection().FileName()), QDir::cleanPath(data.path() + "/db.mdb"));
+    EXPECT_EQ(Modals().Log(), QStringList({"frmSplash", "frmTip"}));
+    EXPECT_EQ(Msgs().Log().size(), 2) << "a write that failed is not worth a box";
+    EXPECT_EQ(SettingsFileBytes(kSettingsAppName), config);
+    EXPECT_EQ(SettingsFileBytes(AppEXEName()), options);
+    delete MainForm(); // gives up the lock beside the database before its folder goes
+}
+
+// Two copies on one database would each trust their own view of stock and of
+// the next invoice number. The first copy here is the program itself, run as
+// its own process on this test's database; the second is the start under test.
+TEST_F(Startup, ASecondCopyIsRefusedWhileTheFirstWorksOnAndACrashedOneIsTakenOver) {
+    const QString lockFile = DatabaseFile() + ".lock";
+    const QString testSettings = SettingsRoot();
+    QTemporaryDir firstSettings;
+    ASSERT_TRUE(firstSettings.isValid());
+    SetSettingsRoot(firstSettings.path());
+    SaveSetting(kSettingsAppName, kConfig, "DBPath", AppFolder() + "/");
+    SaveSetting(kSettingsAppName, kConfig, "FirstRun", "False");
+    SaveSetting("velmora-inventory", kOptions, "Show Tips at Startup", "0");
+    SetSettingsRoot(testSettings);
+
+    QProcess first;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", firstSettings.path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    first.setProcessEnvironment(environment);
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    first.start(QStringLiteral(PROGRAM_FILE), QStringList());
+    ASSERT_TRUE(first.waitForStarted());
+    struct EndFirst {
+        QProcess& process;
+        ~EndFirst() {
+            if (process.state() != QProcess::NotRunning) {
+                process.kill();
+                process.waitForFinished();
+            }
+        }
+    } endFirst{first};
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(lockFile) || first.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_EQ(first.state(), QProcess::Running) << first.readAll().toStdString();
+    ASSERT_EQ(LockOwner(lockFile), first.processId()) << "the first copy holds the lock";
+
+    // The second copy: refused, and nothing of its own start is written.
+    SaveSetting(kSettingsAppName, kConfig, "DBPath", AppFolder()); // would be completed
+    const QByteArray settingsBefore = SettingsFileBytes(kSettingsAppName);
+    const QByteArray lockBefore = FileBytes(lockFile);
+    Msgs().Expect(InUseMessage(AppFolder() + "/db.mdb"), vbOK);
+    SplashRunsItsCourse();
+    const int status = RunProgram();
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(MainForm(), nullptr);
+    ASSERT_EQ(Msgs().Log().size(), 1) << "no tip, no first-run prompt";
+    EXPECT_EQ(Msgs().Log()[0].icon, vbCritical);
+    EXPECT_EQ(Msgs().Log()[0].title, "Inventory");
+    EXPECT_EQ(Modals().Log(), QStringList({"frmSplash"}));
+    EXPECT_FALSE(DbConnection().IsOpen());
+    EXPECT_EQ(SettingsFileBytes(kSettingsAppName), settingsBefore) << "not even FirstRun";
+
+    // The first copy works on, its lock untouched.
+    QTest::qWait(200);
+    EXPECT_EQ(first.state(), QProcess::Running) << first.readAll().toStdString();
+    EXPECT_EQ(FileBytes(lockFile), lockBefore);
+
+    // The first copy crashes: its lock is left behind and the next start takes it over.
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGKILL), 0);
+    ASSERT_TRUE(first.waitForFinished());
+    ASSERT_TRUE(QFile::exists(lockFile));
+    ReturningUser();
+    SplashRunsItsCourse();
+    ASSERT_TRUE(Main());
+    EXPECT_TRUE(DbConnection().IsOpen());
+    EXPECT_EQ(LockOwner(lockFile), QCoreApplication::applicationPid());
 }
 
 TEST_F(Startup, TipOfTheDayFollowsTheMainWindowWhenWanted) {

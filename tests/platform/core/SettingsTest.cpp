@@ -1,4 +1,5 @@
 #include "platform/core/Settings.h"
+#include "StartupSupport.h"
 #include "platform/core/AppInfo.h"
 
 #include <QDir>
@@ -150,6 +151,19 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenThrows) {
     SetSettingsRoot(QDir(m_dir.path()).filePath("blocker/settings"));
     EXPECT_THROW(SaveSetting("Tq Inventory", "Config", "FirstRun", "False"), SettingsError);
     EXPECT_EQ(GetSetting("Tq Inventory", "Config", "FirstRun", "True"), "True");
+}
+
+// A file that reads but cannot be written (read-only, or on a read-only
+// share): every write is reported and the file keeps its bytes.
+TEST_F(SettingsTest, AFileThatCanBeReadButNotWrittenThrowsAndKeepsItsText) {
+    QTemporaryDir base;
+    const QByteArray text = "[Config]\nFirstRun=True\n";
+    ASSERT_FALSE(UseReadOnlySettings(base, {{"Tq Inventory", text}}).isEmpty());
+    EXPECT_EQ(GetSetting("Tq Inventory", "Config", "FirstRun"), "True");
+    EXPECT_THROW(SaveSetting("Tq Inventory", "Config", "FirstRun", "False"), SettingsError);
+    EXPECT_THROW(SaveSetting("Tq Inventory", "Config", "DBPath", "/data/"), SettingsError);
+    EXPECT_THROW(DeleteSetting("Tq Inventory", "Config", "FirstRun"), SettingsError);
+    EXPECT_EQ(SettingsFileBytes("Tq Inventory"), text);
 }
 
 TEST_F(SettingsTest, DefaultRootIsTheUserConfigurationFolder) {
