@@ -2,5 +2,5 @@
 # Sets up the machine, builds, and starts Velmora Inventory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh -DVELMORA_WERROR=OFF
 exec ./build/bin/velmora-inventory

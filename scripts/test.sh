@@ -2,7 +2,8 @@
 # Sets up the machine, builds, and runs the whole test suite headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+# Warnings in our own code fail the test build.
+bash scripts/setup.sh -DVELMORA_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
