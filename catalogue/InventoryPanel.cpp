@@ -1,13 +1,11 @@
 #include "InventoryPanel.h"
 #include "platform/widgets/HourglassCursor.h"
 
-#include "shared/Globals.h"
-#include "shared/ListConventions.h"
+#include "catalogue/ItemStore.h"
 #include "shared/ListPanel.h"
-#include "shared/MainShell.h"
-#include "shared/modMain.h"
 #include "catalogue/frmItemDetails.h"
 #include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
@@ -15,8 +13,11 @@
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
-#include "platform/core/VbConv.h"
 #include "platform/widgets/VbLine.h"
+#include "shared/Globals.h"
+#include "shared/ListConventions.h"
+#include "shared/MainShell.h"
+#include "shared/modMain.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -187,10 +188,7 @@ void InventoryPanel::cmdDeleteInventory_Click() {
     if (id == 0)
         return;
 
-    Connection& db = DbConnection();
-    const Recordset lines = db.OpenRecordset(
-        QStringLiteral("SELECT count(*) FROM invoiceline WHERE itemid = ? "), {Variant(id)});
-    if (lines.Fields(0).toLong() > 0) {
+    if (ItemInvoiceLineCount(id) > 0) {
         MsgBox(QStringLiteral("This item is used on one or more invoices and cannot be deleted. "
                               "To delete this item first delete all invoices it is included in."),
                vbCritical | vbOKOnly, QStringLiteral("Cannot delete item."));
@@ -199,15 +197,8 @@ void InventoryPanel::cmdDeleteInventory_Click() {
     if (MsgBox(QStringLiteral("Delete item?"), vbYesNo | vbQuestion) == vbNo)
         return;
 
-    // The item goes together with everything that hangs on it, or not at all.
     try {
-        DbTransaction transaction(db);
-        const QList<Variant> item = {Variant(id)};
-        db.Execute(QStringLiteral("DELETE FROM ItemPriceList WHERE ItemID = ?"), item);
-        db.Execute(QStringLiteral("DELETE FROM ItemCustomFieldData WHERE ItemID = ?"), item);
-        db.Execute(QStringLiteral("DELETE FROM itemgroup_item WHERE ItemID = ?"), item);
-        db.Execute(QStringLiteral("DELETE FROM item WHERE id = ?"), item);
-        transaction.Commit();
+        DeleteItem(id);
     } catch (const DbError& error) {
         MsgBox(QStringLiteral("The item could not be deleted; nothing was changed.\n\n") +
                    error.message(),

@@ -1,15 +1,16 @@
 #include "frmItemDetails.h"
 
-#include "shared/Globals.h"
-#include "shared/modMain.h"
+#include "ItemStore.h"
 #include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/TypingLimit.h"
 #include "platform/widgets/VbComboBox.h"
-#include "platform/core/VbConv.h"
+#include "shared/Globals.h"
+#include "shared/modMain.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -62,9 +63,6 @@ FieldKind KindOf(const Variant& type) {
         return FieldKind::ComboBox;
     return FieldKind::TextBox;
 }
-
-const QString kFieldQuery =
-    QStringLiteral("SELECT id, name, type FROM ItemCustomField ORDER BY pos;");
 
 // A value the save refuses before anything is written.
 struct Refusal {
@@ -339,7 +337,7 @@ void frmItemDetails::buildCustomFields() {
     int texts = 0;
     int row = 0;
     m_customBottom = 0;
-    Recordset rs = DbConnection().OpenRecordset(kFieldQuery);
+    Recordset rs = DbConnection().OpenRecordset(kItemCustomFieldQuery);
     while (!rs.EOF()) {
         const QString id = NullToString(rs["id"]);
         QLabel* label = nullptr;
@@ -529,7 +527,7 @@ void frmItemDetails::loadExistingItem() {
     int checks = 0;
     int lists = 0;
     int texts = 0;
-    Recordset fields = db.OpenRecordset(kFieldQuery);
+    Recordset fields = db.OpenRecordset(kItemCustomFieldQuery);
     while (!fields.EOF()) {
         Recordset data = db.OpenRecordset(
             QStringLiteral(
@@ -627,66 +625,72 @@ void frmItemDetails::cmdOk_Click() {
     Unload();
 }
 
-// The three warnings, in the order number, bar code, name. Text compares
-// without regard to case (the columns are declared so); the item's own row
-// is not counted.
+// The three warnings, in the order number, bar code, name; the first one not
+// answered Yes stops the save.
 bool frmItemDetails::confirmNoDuplicates() {
-    struct Check {
-        int box;
-        const char* column;
-        const char* prompt;
-    };
-    static const Check checks[] = {
-        {3, "[number]", "The Item Number is already in use. Continue anyway?"},
-        {0, "[barcode]", "The Barcode is already in use. Continue anyway?"},
-        {5, "[name]", "The Name is already in use. Continue anyway?"},
-    };
-    const bool isNew = CurrentItemID == -1;
-    for (const Check& check : checks) {
-        const QString text = FieldText(check.box);
-        if (text.isEmpty())
-            continue;
-        QString sql = QStringLiteral("SELECT COUNT(*) FROM item WHERE ") +
-                      QString::fromLatin1(check.column) + QStringLiteral("=?");
-        QList<Variant> params = {Variant(text)};
-        if (!isNew) {
-            sql += QStringLiteral(" AND id<>?");
-            params << Variant(static_cast<qint64>(CurrentItemID));
+    ItemRecord typed;
+    typed.id = CurrentItemID;
+    typed.number = FieldText(3);
+    typed.barcode = FieldText(0);
+    typed.name = FieldText(5);
+    for (const ItemClash clash : FindItemClashes(typed)) {
+        QString prompt;
+        switch (clash) {
+        case ItemClash::Number:
+            prompt = QStringLiteral("The Item Number is already in use. Continue anyway?");
+            break;
+        case ItemClash::Barcode:
+            prompt = QStringLiteral("The Barcode is already in use. Continue anyway?");
+            break;
+        case ItemClash::Name:
+            prompt = QStringLiteral("The Name is already in use. Continue anyway?");
+            break;
         }
-        Recordset rs = DbConnection().OpenRecordset(sql, params);
-        if (!rs.EOF() && rs.Fields(0).toLong() > 0 &&
-            MsgBox(QString::fromUtf8(check.prompt), vbYesNoCancel + vbExclamation) != vbYes)
+        if (MsgBox(prompt, vbYesNoCancel + vbExclamation) != vbYes)
             return false;
     }
     return true;
 }
 
 bool frmItemDetails::saveItem() {
-    struct WholeNumber {
+    ItemRecord item;
+    item.id = CurrentItemID;
+    item.number = FieldText(3);
+    item.name = FieldText(5);
+    item.description = FieldText(1);
+    item.barcode = FieldText(0);
+    item.locationId = ChosenId(*cboStorage);
+    item.subCategoryId = ChosenId(*cboSubCategory);
+    item.vendorId = ChosenId(*cboVendor);
+    item.taxRateId = ChosenId(*cboTaxRate);
+
+    const struct {
         int box;
         const char* caption;
-        qint64 value = 0;
-    };
-    WholeNumber numbers[] = {
-        {6, "No In Stock"}, {7, "Reorder Level"}, {4, "Min Stock Level"}, {2, "Warranty Returns"}};
-    QList<Currency> prices;
+        qint64 ItemRecord::*value;
+    } numbers[] = {{6, "No In Stock", &ItemRecord::noInStock},
+                   {7, "Reorder Level", &ItemRecord::reorderLevel},
+                   {4, "Min Stock Level", &ItemRecord::minStockLevel},
+                   {2, "Warranty Returns", &ItemRecord::warrantyReturns}};
 
     try {
         // Everything typed is read before the first write, so a value the
         // columns cannot hold stops the save with nothing written.
-        for (WholeNumber& n : numbers) {
+        for (const auto& n : numbers) {
             const QString caption = QString::fromUtf8(n.caption);
             const Refusal tooLarge{caption +
                                    QStringLiteral(" is out of range. Enter a whole number from "
                                                   "-2147483648 to 2147483647.")};
+            qint64 value = 0;
             try {
-                n.value = CLng(Variant(FieldText(n.box)));
+                value = CLng(Variant(FieldText(n.box)));
             } catch (const TypeMismatch&) {
                 throw tooLarge;
             }
-            if (n.value < std::numeric_limits<qint32>::min() ||
-                n.value > std::numeric_limits<qint32>::max())
+            if (value < std::numeric_limits<qint32>::min() ||
+                value > std::numeric_limits<qint32>::max())
                 throw tooLarge;
+            item.*n.value = value;
         }
         for (int i = txtPriceList.LBound(); i <= txtPriceList.UBound(); ++i) {
             const QLineEdit* box = txtPriceList(i);
@@ -703,124 +707,30 @@ bool frmItemDetails::saveItem() {
                               FormatCurrency(Variant(Currency::fromRaw(12345000))) +
                               QStringLiteral(".")};
             }
-            prices << price;
+            // A box without a price list has nothing to store it under.
+            const QString list = Tag(box);
+            if (!list.isEmpty())
+                item.prices << ItemPrice{list.toLongLong(), price};
         }
     } catch (const Refusal& refusal) {
         MsgBox(refusal.message, vbCritical);
         return false;
     }
 
-    const auto number = [&numbers](int box) {
-        for (const WholeNumber& n : numbers)
-            if (n.box == box)
-                return Variant(n.value);
-        return Variant(0);
-    };
+    // Each custom-field control carries its field's id.
+    for (const QWidget* control : m_customControls) {
+        QString value;
+        if (const auto* check = qobject_cast<const QCheckBox*>(control))
+            value = check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        else if (const auto* list = qobject_cast<const VbComboBox*>(control))
+            value = list->ListCount() > 0 ? list->Text() : QString();
+        else if (const auto* text = qobject_cast<const QLineEdit*>(control))
+            value = text->text();
+        item.customValues.insert(Tag(control).toLongLong(), value);
+    }
 
     try {
-        Connection& db = DbConnection();
-        DbTransaction transaction(db);
-        qint64 itemId = CurrentItemID;
-
-        if (CurrentItemID == -1) {
-            TableRecordset rs = db.OpenTable(QStringLiteral("item"));
-            rs.AddNew();
-            rs.SetField(QStringLiteral("Number"), FieldText(3));
-            rs.SetField(QStringLiteral("Barcode"), FieldText(0));
-            rs.SetField(QStringLiteral("LocationID"), ChosenId(*cboStorage));
-            rs.SetField(QStringLiteral("SubCategoryID"), ChosenId(*cboSubCategory));
-            rs.SetField(QStringLiteral("VendorID"), ChosenId(*cboVendor));
-            rs.SetField(QStringLiteral("TaxRateID"), ChosenId(*cboTaxRate));
-            rs.SetField(QStringLiteral("NoInStock"), number(6));
-            rs.SetField(QStringLiteral("ReorderLevel"), number(7));
-            rs.SetField(QStringLiteral("MinStockLevel"), number(4));
-            rs.SetField(QStringLiteral("Description"), FieldText(1));
-            rs.SetField(QStringLiteral("Name"), FieldText(5));
-            rs.SetField(QStringLiteral("WarrantyReturns"), number(2));
-            rs.Update();
-            itemId = rs.Fields(QStringLiteral("id")).toLong();
-            rs.Close();
-            db.Execute(QStringLiteral("UPDATE nextitemno SET itemnumber=itemnumber+1"));
-        } else {
-            SQLText = QStringLiteral("UPDATE Item SET [Number] = ?, Name = ?, Description = ?, "
-                                     "Barcode = ?, LocationID = ?, SubCategoryID = ?, "
-                                     "VendorID = ?, TaxRateID = ?, NoInStock = ?, "
-                                     "ReorderLevel = ?, WarrantyReturns = ?, MinStockLevel = ? "
-                                     "WHERE ID = ?;");
-            db.Execute(SQLText, {FieldText(3), FieldText(5), FieldText(1), FieldText(0),
-                                 ChosenId(*cboStorage), ChosenId(*cboSubCategory),
-                                 ChosenId(*cboVendor), ChosenId(*cboTaxRate), number(6), number(7),
-                                 number(2), number(4), Variant(itemId)});
-        }
-
-        // One price row per list: updated when it exists, else added.
-        int p = 0;
-        for (QLineEdit* box : txtPriceList) {
-            const Currency price = prices.at(p++);
-            const QString list = Tag(box);
-            if (list.isEmpty())
-                continue; // no price list to store it under
-            const Variant listId(list.toLongLong());
-            Recordset existing = db.OpenRecordset(
-                QStringLiteral(
-                    "SELECT id, price FROM itempricelist WHERE itemid = ? AND pricelistid = ?"),
-                {Variant(itemId), listId});
-            if (!existing.EOF()) {
-                db.Execute(QStringLiteral("UPDATE itempricelist SET price = ? WHERE itemid = ? "
-                                          "AND pricelistid = ?"),
-                           {Variant(price), Variant(itemId), listId});
-            } else {
-                TableRecordset rs = db.OpenTable(QStringLiteral("ItemPriceList"));
-                rs.AddNew();
-                rs.SetField(QStringLiteral("Price"), Variant(price));
-                rs.SetField(QStringLiteral("PriceListID"), listId);
-                rs.SetField(QStringLiteral("ItemID"), Variant(itemId));
-                rs.Update();
-                rs.Close();
-            }
-        }
-
-        // Custom values: the n-th field of a kind is that kind's control n.
-        int checks = 0;
-        int lists = 0;
-        int texts = 0;
-        Recordset fields = db.OpenRecordset(kFieldQuery);
-        while (!fields.EOF()) {
-            QString value;
-            switch (KindOf(fields["type"])) {
-            case FieldKind::CheckBox:
-                value =
-                    chkCustom(checks++)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-                break;
-            case FieldKind::ComboBox: {
-                VbComboBox* list = cboCustom(lists++);
-                value = list->ListCount() > 0 ? list->Text() : QString();
-                break;
-            }
-            case FieldKind::TextBox:
-                value = txtCustom(texts++)->text();
-                break;
-            }
-            Recordset existing =
-                db.OpenRecordset(QStringLiteral("SELECT id FROM ItemCustomFieldData WHERE "
-                                                "itemid = ? AND ItemCustomFieldID = ?"),
-                                 {Variant(itemId), fields["id"]});
-            if (!existing.EOF()) {
-                db.Execute(QStringLiteral("UPDATE ItemCustomFieldData SET Data = ? WHERE id = ?"),
-                           {Variant(value), existing["id"]});
-            } else {
-                TableRecordset rs = db.OpenTable(QStringLiteral("ItemCustomFieldData"));
-                rs.AddNew();
-                rs.SetField(QStringLiteral("ItemID"), Variant(itemId));
-                rs.SetField(QStringLiteral("Data"), Variant(value));
-                rs.SetField(QStringLiteral("ItemCustomFieldID"), fields["id"]);
-                rs.Update();
-                rs.Close();
-            }
-            fields.MoveNext();
-        }
-
-        transaction.Commit();
+        const qint64 itemId = SaveItem(item);
         // Only a committed save hands the new id over: after a failure the
         // next OK must insert again.
         CurrentItemID = static_cast<qint32>(itemId);

@@ -1,15 +1,16 @@
 #include "frmCustomer.h"
 
 #include "CustomerGlobals.h"
-#include "shared/Globals.h"
-#include "shared/modMain.h"
+#include "CustomerStore.h"
 #include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Shell.h"
 #include "platform/widgets/Twips.h"
-#include "platform/core/VbConv.h"
+#include "shared/Globals.h"
+#include "shared/modMain.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -42,11 +43,6 @@ const QString kLoadQuery =
     QStringLiteral("SELECT ID, fax, FirstName, LastName, Address1, Address2, City, State, "
                    "PostCode, Country, Phone, Email, BusinessName, Discount FROM Customer "
                    "WHERE ID = ?");
-
-const QString kUpdate = QStringLiteral(
-    "UPDATE Customer SET FirstName = ?, LastName = ?, Address1 = ?, Address2 = ?, City = ?, "
-    "State = ?, PostCode = ?, Country = ?, Phone = ?, Email = ?, Fax = ?, Discount = ?, "
-    "BusinessName = ? WHERE ID = ?;");
 
 } // namespace
 
@@ -181,36 +177,22 @@ void frmCustomer::cmdOk_Click() {
 }
 
 void frmCustomer::saveCustomer(double discount) {
-    Connection& db = DbConnection();
-    DbTransaction transaction(db);
-    if (EditCustomerID != -1) {
-        SQLText = kUpdate;
-        db.Execute(SQLText,
-                   {txtFirstname->text(), txtLastname->text(), txtAddress1->text(),
-                    txtAddress2->text(), txtCity->text(), txtState->text(), txtPostcode->text(),
-                    txtCountry->text(), txtPhone->text(), txtEmail->text(), txtFax->text(),
-                    Variant(discount), txtBusinessName->text(), Variant(EditCustomerID)});
-    } else {
-        // PriceListID and SubmittedDate stay Null: price list 1 applies.
-        TableRecordset rs = db.OpenTable(QStringLiteral("Customer"));
-        rs.AddNew();
-        rs.SetField(QStringLiteral("FirstName"), txtFirstname->text());
-        rs.SetField(QStringLiteral("LastName"), txtLastname->text());
-        rs.SetField(QStringLiteral("Address1"), txtAddress1->text());
-        rs.SetField(QStringLiteral("Address2"), txtAddress2->text());
-        rs.SetField(QStringLiteral("City"), txtCity->text());
-        rs.SetField(QStringLiteral("State"), txtState->text());
-        rs.SetField(QStringLiteral("PostCode"), txtPostcode->text());
-        rs.SetField(QStringLiteral("Country"), txtCountry->text());
-        rs.SetField(QStringLiteral("Phone"), txtPhone->text());
-        rs.SetField(QStringLiteral("Email"), txtEmail->text());
-        rs.SetField(QStringLiteral("BusinessName"), txtBusinessName->text());
-        rs.SetField(QStringLiteral("Fax"), txtFax->text());
-        rs.SetField(QStringLiteral("Discount"), Variant(discount));
-        rs.Update();
-        rs.Close();
-    }
-    transaction.Commit();
+    CustomerRecord customer;
+    customer.id = EditCustomerID;
+    customer.firstName = txtFirstname->text();
+    customer.lastName = txtLastname->text();
+    customer.businessName = txtBusinessName->text();
+    customer.address1 = txtAddress1->text();
+    customer.address2 = txtAddress2->text();
+    customer.city = txtCity->text();
+    customer.state = txtState->text();
+    customer.postCode = txtPostcode->text();
+    customer.country = txtCountry->text();
+    customer.phone = txtPhone->text();
+    customer.email = txtEmail->text();
+    customer.fax = txtFax->text();
+    customer.discount = discount;
+    SaveCustomer(customer);
 }
 
 void frmCustomer::cmdCancel_Click() {

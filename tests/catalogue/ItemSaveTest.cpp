@@ -3,12 +3,13 @@
 // that fails writing nothing.
 
 #include "AppFixture.h"
+#include "ItemRowQuery.h"
 
-#include "shared/Globals.h"
-#include "shared/modMain.h"
 #include "catalogue/frmItemDetails.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/widgets/VbComboBox.h"
+#include "shared/Globals.h"
+#include "shared/modMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,10 +85,7 @@ protected:
     static void ClickOk(frmItemDetails& d) { QTest::mouseClick(d.cmdOk, Qt::LeftButton); }
 
     QStringList ItemRow(qint64 id) {
-        const auto rows = Rows("SELECT Number, Name, Description, Barcode, LocationID, "
-                               "SubCategoryID, VendorID, TaxRateID, NoInStock, ReorderLevel, "
-                               "MinStockLevel, WarrantyReturns FROM item WHERE id = ?",
-                               {id});
+        const auto rows = Rows(kItemRowQuery, {id});
         return rows.isEmpty() ? QStringList() : rows.first();
     }
 
