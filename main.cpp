@@ -1,7 +1,7 @@
 #include "app/Startup.h"
+#include "platform/core/LocaleProfile.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/Fonts.h"
-#include "platform/core/LocaleProfile.h"
 
 int main(int argc, char** argv) {
     GuardedApplication app(argc, argv);

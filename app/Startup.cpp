@@ -3,13 +3,13 @@
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "app/frmTip.h"
-#include "shared/modMain.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/Settings.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Modal.h"
-#include "platform/core/Settings.h"
-#include "platform/core/VbConv.h"
+#include "shared/modMain.h"
 
 #include <QApplication>
 

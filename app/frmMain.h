@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shared/MainShell.h"
 #include "platform/core/DatabaseLock.h"
 #include "platform/widgets/FormEvents.h"
+#include "shared/MainShell.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -1,10 +1,10 @@
 // The first-run prompts: offered once per user, on the very first start.
 
-#include "shared/Globals.h"
 #include "app/frmMain.h"
 #include "exchange/ExchangeMenus.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Shell.h"
+#include "shared/Globals.h"
 
 namespace {
 // Topic of the getting-started tutorial in the help file.

@@ -1,9 +1,7 @@
 // The main window's load step: opens the database connection and puts the
 // window into its starting state before it is first shown.
 
-#include "shared/Globals.h"
 #include "app/frmMain.h"
-#include "shared/modMain.h"
 #include "catalogue/InventoryPanel.h"
 #include "catalogue/ItemGroupsPanel.h"
 #include "catalogue/VendorsPanel.h"
@@ -13,13 +11,15 @@
 #include "invoicing/reports/ReportsPanel.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Database.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/core/Settings.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
-#include "platform/core/LocaleProfile.h"
 #include "platform/widgets/MsgBox.h"
-#include "platform/core/Settings.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
+#include "shared/Globals.h"
+#include "shared/modMain.h"
 
 #include <QLabel>
 #include <QStringList>

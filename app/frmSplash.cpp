@@ -1,11 +1,11 @@
 #include "frmSplash.h"
 
 #include "app/frmMain.h"
-#include "shared/modDetectWindows.h"
 #include "platform/core/AppInfo.h"
-#include "platform/widgets/ErrorGuard.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/Twips.h"
+#include "shared/modDetectWindows.h"
 
 #include <QEvent>
 #include <QFont>

@@ -2,11 +2,11 @@
 
 #include "app/frmMain.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/Settings.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/Modal.h"
-#include "platform/core/Settings.h"
 #include "platform/widgets/Twips.h"
-#include "platform/core/VbConv.h"
 
 #include <QCheckBox>
 #include <QFile>

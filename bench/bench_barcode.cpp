@@ -12,15 +12,15 @@
 // build folder); it is copied, never changed.
 
 #include "BenchSupport.h"
-#include "shared/Globals.h"
 #include "app/frmMain.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Database.h"
-#include "platform/widgets/FlexGrid.h"
 #include "platform/core/LocaleProfile.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/MsgBox.h"
+#include "shared/Globals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

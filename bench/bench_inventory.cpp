@@ -10,15 +10,15 @@
 // build folder); it is copied, never changed.
 
 #include "BenchSupport.h"
-#include "shared/Globals.h"
 #include "app/frmMain.h"
 #include "catalogue/InventoryPanel.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Database.h"
-#include "platform/widgets/FlexGrid.h"
 #include "platform/core/JetSql.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/FlexGrid.h"
+#include "shared/Globals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,6 @@
 #include "platform/widgets/HourglassCursor.h"
 
 #include "catalogue/ItemStore.h"
-#include "shared/ListPanel.h"
 #include "catalogue/frmItemDetails.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
@@ -16,6 +15,7 @@
 #include "platform/widgets/VbLine.h"
 #include "shared/Globals.h"
 #include "shared/ListConventions.h"
+#include "shared/ListPanel.h"
 #include "shared/MainShell.h"
 #include "shared/modMain.h"
 
@@ -43,22 +43,21 @@ InventoryPanel::InventoryPanel(MainShell& main, QWidget* parent)
     design.lineName = "Line1";
     design.barName = "picInventoryButBar";
     design.stretchColumn = 1;
-    Parts = BuildListPanel(this, main, design,
-                           {{cmdAddInventory, "cmdAddInventory", "New Item"},
-                            {cmdEditInventory, "cmdEditInventory", "View/Edit Item"},
-                            {cmdDeleteInventory, "cmdDeleteInventory", "Delete Item"}},
-                           [this] {
-                               cboInvoicePriceList = NewComboBox(
-                                   this, QStringLiteral("cboInvoicePriceList"), 1620, 1020, 2955,
-                                   315);
-                               lblInvoicePriceList = NewLabel(
-                                   this, QStringLiteral("lblInvoicePriceList"),
-                                   QStringLiteral("Price List:"), 390, 1080, 1305, 255,
-                                   cboInvoicePriceList);
-                               // The label's design box reaches into the combo box's left
-                               // edge: keep the combo box on top.
-                               lblInvoicePriceList->lower();
-                           });
+    Parts = BuildListPanel(
+        this, main, design,
+        {{cmdAddInventory, "cmdAddInventory", "New Item"},
+         {cmdEditInventory, "cmdEditInventory", "View/Edit Item"},
+         {cmdDeleteInventory, "cmdDeleteInventory", "Delete Item"}},
+        [this] {
+            cboInvoicePriceList =
+                NewComboBox(this, QStringLiteral("cboInvoicePriceList"), 1620, 1020, 2955, 315);
+            lblInvoicePriceList =
+                NewLabel(this, QStringLiteral("lblInvoicePriceList"), QStringLiteral("Price List:"),
+                         390, 1080, 1305, 255, cboInvoicePriceList);
+            // The label's design box reaches into the combo box's left
+            // edge: keep the combo box on top.
+            lblInvoicePriceList->lower();
+        });
     Label4 = Parts.instructions;
     gInventory = Parts.grid;
     Line1 = Parts.line;
@@ -215,7 +214,8 @@ void InventoryPanel::FollowTemplate(const ListPanelParts& templ) {
 }
 
 void InventoryPanel::SetGridHeaders() {
-    WriteGridHeaders(*gInventory, {{"Number", kTitleLeft, 800},
+    WriteGridHeaders(*gInventory,
+                     {{"Number", kTitleLeft, 800},
                       {"Name", kTitleCentre, 2400},
                       {"Sale Price", kTitleCentre, 1600},
                       {"Tax Rate", kTitleRight, 1100},

@@ -1,12 +1,12 @@
 #include "ItemGroupsPanel.h"
 
-#include "shared/ListPanel.h"
-#include "shared/MainShell.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbLine.h"
+#include "shared/ListPanel.h"
+#include "shared/MainShell.h"
 
 #include <QLabel>
 #include <QPushButton>

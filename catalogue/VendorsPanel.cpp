@@ -1,12 +1,12 @@
 #include "VendorsPanel.h"
 
-#include "shared/ListPanel.h"
-#include "shared/MainShell.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbLine.h"
+#include "shared/ListPanel.h"
+#include "shared/MainShell.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -58,7 +58,8 @@ void VendorsPanel::gVendors_Click() {}
 void VendorsPanel::gVendors_DblClick() {}
 
 void VendorsPanel::SetGridHeaders() {
-    WriteGridHeaders(*gVendors, {{"Business Name", kTitleCentre, 800},
+    WriteGridHeaders(*gVendors,
+                     {{"Business Name", kTitleCentre, 800},
                       {"Contact Name", kTitleCentre, 1600},
                       {"Phone", kTitleCentre, 1600}},
                      0, 100);

@@ -1,12 +1,12 @@
 #include "CustomersPanel.h"
 
-#include "shared/ListPanel.h"
-#include "shared/MainShell.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbLine.h"
+#include "shared/ListPanel.h"
+#include "shared/MainShell.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -74,16 +74,16 @@ void CustomersPanel::Arrange(int W, int H, int T) {
     Assign([&] { SetLeft(cu->picCustBot, Width(cu) - Width(cu->picCustBot) - 250); });
     Assign([&] { SetTop(cu->picCustBot, Height(cu) - Height(cu->picCustBot) - 250); });
     Assign([&] { SetWidth(cu->gcust, Width(shape) - Left(shape) - 200); });
-    Assign([&] {
-        SetHeight(cu->gcust, Height(shape) - Top(shape) - Height(cu->picCustBot) - 100);
-    });
+    Assign(
+        [&] { SetHeight(cu->gcust, Height(shape) - Top(shape) - Height(cu->picCustBot) - 100); });
     Assign([&] { cu->Line6->setX2(Left(cu->picCustBot) + Width(cu->picCustBot)); });
     Assign([&] { cu->Line6->setY1(Top(cu->picCustBot) - 80); });
     Assign([&] { cu->Line6->setY2(cu->Line6->Y1()); });
 }
 
 void CustomersPanel::SetGridHeaders() {
-    WriteGridHeaders(*gcust, {{"Name", kTitleCentre, 2400},
+    WriteGridHeaders(*gcust,
+                     {{"Name", kTitleCentre, 2400},
                       {"Address", kTitleCentre, 1600},
                       {"Zip/Postcode", kTitleCentre, 1100},
                       {"Phone", kTitleCentre, 1600}},

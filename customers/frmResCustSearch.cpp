@@ -2,14 +2,14 @@
 #include "platform/widgets/HourglassCursor.h"
 
 #include "CustomerGlobals.h"
-#include "shared/Globals.h"
-#include "shared/ListConventions.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
+#include "shared/Globals.h"
+#include "shared/ListConventions.h"
 
 #include <QApplication>
 #include <QLabel>

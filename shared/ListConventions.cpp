@@ -1,7 +1,7 @@
 #include "ListConventions.h"
 
-#include "shared/Globals.h"
 #include "platform/core/Database.h"
+#include "shared/Globals.h"
 
 #include <algorithm>
 #include <sqlite3.h>

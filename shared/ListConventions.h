@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/widgets/FlexGrid.h"
 #include "platform/core/Variant.h"
+#include "platform/widgets/FlexGrid.h"
 
 #include <QList>
 #include <QString>

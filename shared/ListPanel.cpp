@@ -35,7 +35,7 @@ ListPanelParts BuildListPanel(QWidget* panel, MainShell& main, const ListPanelDe
 }
 
 void WriteGridHeaders(FlexGrid& grid, std::initializer_list<ColumnHeader> columns, int spareColumn,
-                    int spareMargin) {
+                      int spareMargin) {
     grid.setCols(static_cast<int>(columns.size()));
     int col = 0;
     for (const ColumnHeader& column : columns) {

@@ -57,7 +57,7 @@ ListPanelParts BuildListPanel(QWidget* panel, MainShell& main, const ListPanelDe
 struct ColumnHeader {
     const char* title;
     FlexAlignment alignment; // of the title cell
-    int width;     // twips
+    int width;               // twips
 };
 
 // Title cells: centred titles sit at the top, left and right ones in the middle.
@@ -68,7 +68,7 @@ constexpr FlexAlignment kTitleRight = flexAlignRightCenter;
 // Writes the titles, alignments and widths, then hands the width the columns
 // leave free to the spare column, less `spareMargin`.
 void WriteGridHeaders(FlexGrid& grid, std::initializer_list<ColumnHeader> columns, int spareColumn,
-                    int spareMargin);
+                      int spareMargin);
 
 // The layout pass's step for the list panels that follow the customer list:
 // `to` takes the template's place and size, its title the place of

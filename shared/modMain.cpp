@@ -1,13 +1,13 @@
 #include "modMain.h"
 
-#include "shared/Globals.h"
-#include "shared/MainShell.h"
-#include "platform/core/Database.h"
 #include "platform/core/AppInfo.h"
-#include "platform/widgets/FlexGrid.h"
+#include "platform/core/Database.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
+#include "shared/Globals.h"
+#include "shared/MainShell.h"
 
 #include <QDir>
 #include <QFile>

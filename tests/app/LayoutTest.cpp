@@ -1,7 +1,6 @@
 #include "AppFixture.h"
 
 #include "app/frmMain.h"
-#include "shared/modMain.h"
 #include "catalogue/InventoryPanel.h"
 #include "catalogue/ItemGroupsPanel.h"
 #include "catalogue/VendorsPanel.h"
@@ -10,10 +9,11 @@
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/reports/ReportsPanel.h"
 #include "platform/core/AppInfo.h"
-#include "platform/widgets/FlexGrid.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbLine.h"
+#include "shared/modMain.h"
 
 #include <QChartView>
 #include <QLabel>

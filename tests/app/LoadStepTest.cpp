@@ -2,7 +2,6 @@
 #include "StartupSupport.h"
 #include "TestHelpers.h"
 
-#include "shared/Globals.h"
 #include "app/frmMain.h"
 #include "catalogue/InventoryPanel.h"
 #include "catalogue/ItemGroupsPanel.h"
@@ -13,11 +12,12 @@
 #include "invoicing/reports/MainDataEnvironment.h"
 #include "invoicing/reports/ReportsPanel.h"
 #include "platform/core/AppInfo.h"
-#include "platform/widgets/FlexGrid.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
+#include "shared/Globals.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "AppFixture.h"
 
 #include "app/frmMain.h"
-#include "shared/modMain.h"
 #include "platform/core/AppInfo.h"
-#include "platform/widgets/FlexGrid.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
+#include "shared/modMain.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,15 +1,15 @@
 #include "AppFixture.h"
 
 #include "StartupSupport.h"
-#include "shared/Globals.h"
 #include "app/Startup.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "app/frmTip.h"
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "platform/core/AppInfo.h"
-#include "platform/widgets/FlexGrid.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/FlexGrid.h"
+#include "shared/Globals.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -15,9 +15,9 @@ namespace {
 
 // Folders of the program by floor; a deeper folder wins over its parent.
 const std::map<QString, int> kFloors = {
-    {"platform/core", 1}, {"platform/widgets", 2}, {"shared", 3},
-    {"catalogue", 4},     {"customers", 4},        {"invoicing", 4},
-    {"invoicing/reports", 4}, {"exchange", 4},     {"app", 5},
+    {"platform/core", 1},     {"platform/widgets", 2}, {"shared", 3},
+    {"catalogue", 4},         {"customers", 4},        {"invoicing", 4},
+    {"invoicing/reports", 4}, {"exchange", 4},         {"app", 5},
 };
 
 // Subsystems that may use a subsystem beside them, as the invoice editor

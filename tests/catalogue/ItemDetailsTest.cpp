@@ -4,12 +4,12 @@
 #include "AppFixture.h"
 #include "UiTestHelpers.h"
 
-#include "shared/Globals.h"
-#include "shared/modMain.h"
 #include "catalogue/frmItemDetails.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/TypingLimit.h"
 #include "platform/widgets/VbComboBox.h"
+#include "shared/Globals.h"
+#include "shared/modMain.h"
 
 #include <QApplication>
 #include <QCheckBox>

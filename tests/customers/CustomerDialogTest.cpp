@@ -4,12 +4,12 @@
 #include "AppFixture.h"
 #include "UiTestHelpers.h"
 
-#include "shared/Globals.h"
 #include "customers/CustomerGlobals.h"
 #include "customers/frmCustomer.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/widgets/Modal.h"
 #include "platform/widgets/Twips.h"
+#include "shared/Globals.h"
 
 #include <QApplication>
 #include <QLabel>

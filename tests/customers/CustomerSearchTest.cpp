@@ -6,12 +6,12 @@
 #include "GridTestHelpers.h"
 #include "UiTestHelpers.h"
 
-#include "shared/Globals.h"
 #include "customers/CustomerGlobals.h"
 #include "customers/frmResCustSearch.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Modal.h"
 #include "platform/widgets/Twips.h"
+#include "shared/Globals.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
+#include "platform/core/LocaleProfile.h"
 #include "platform/widgets/ControlArray.h"
 #include "platform/widgets/Fonts.h"
-#include "platform/core/LocaleProfile.h"
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"

@@ -1,7 +1,7 @@
-#include "shared/modMain.h"
 #include "platform/core/AppInfo.h"
-#include "platform/widgets/FlexGrid.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/FlexGrid.h"
+#include "shared/modMain.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

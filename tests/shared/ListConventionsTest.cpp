@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 
-#include "shared/Globals.h"
-#include "shared/ListConventions.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/FlexGrid.h"
+#include "shared/Globals.h"
+#include "shared/ListConventions.h"
 
 #include <QHeaderView>
 #include <QTest>

@@ -1,12 +1,12 @@
+#include "platform/core/AppInfo.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/core/Settings.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbComboBox.h"
 #include "shared/modDetectWindows.h"
 #include "shared/modLocale.h"
 #include "shared/modMain.h"
-#include "platform/core/AppInfo.h"
-#include "platform/widgets/FlexGrid.h"
-#include "platform/core/LocaleProfile.h"
-#include "platform/core/Settings.h"
-#include "platform/widgets/Twips.h"
-#include "platform/widgets/VbComboBox.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 
-#include "shared/Globals.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/Settings.h"
+#include "shared/Globals.h"
 
 #include <QFile>
 

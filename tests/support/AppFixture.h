@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/core/Database.h"
+#include "platform/core/Variant.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/Modal.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Shell.h"
-#include "platform/core/Variant.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
-#include "shared/Globals.h"
 #include "invoicing/reports/MainDataEnvironment.h"
 #include "platform/core/Currency.h"
+#include "shared/Globals.h"
 
 #include <QAction>
 #include <QApplication>

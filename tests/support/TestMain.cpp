@@ -1,5 +1,5 @@
-#include "platform/widgets/Fonts.h"
 #include "platform/core/LocaleProfile.h"
+#include "platform/widgets/Fonts.h"
 #include "platform/widgets/MsgBox.h"
 
 #include <QApplication>
