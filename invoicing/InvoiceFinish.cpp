@@ -13,7 +13,6 @@
 #include "invoicing/reports/drepInvoice.h"
 #include "invoicing/reports/drepPickingList.h"
 #include "platform/core/Database.h"
-#include "platform/widgets/FlexGrid.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Report.h"
@@ -62,10 +61,14 @@ void NewInvoicePanel::SetReportFieldFormat(ReportControl& textBox, const QString
 }
 
 void NewInvoicePanel::cmdCloseInvoice_Click() {
-    UpdateInvoiceEdit();
+    // The number is used up only by an invoice that exists.
+    if (!ChangeCurrentInvoice([this](Connection&) {
+            UpdateInvoiceEdit();
+            AdvanceInvoiceCounter();
+        }))
+        return;
     CurrentInvoiceID = -1;
     CurrentCustomerID = -1;
-    AdvanceInvoiceCounter();
     History->mnuListInvoices_Click();
 }
 
@@ -73,39 +76,29 @@ void NewInvoicePanel::cmdCancelInvoice_Click() {
     if (MsgBox(QStringLiteral("Cancel invoice?"), vbYesNo + vbQuestion) != vbYes)
         return;
 
-    Connection& db = DbConnection();
-    {
-        // Stock, lines and invoice go together: a failure half-way must not
-        // leave units given back for lines that still exist.
-        DbTransaction transaction(db);
-        for (int row = 0; row < gNewInvoice->Rows(); ++row) {
-            const qint64 lineId = gNewInvoice->RowData(row);
-            if (lineId == 0)
-                continue;
-            const Recordset line = db.OpenRecordset(
-                QStringLiteral("SELECT itemid FROM invoiceline WHERE id = ?"), {Variant(lineId)});
-            if (!line.EOF()) {
-                // The quantity the user sees is the one that goes back.
-                const std::int64_t quantity = CLng(Variant(gNewInvoice->TextMatrix(row, 0)));
-                db.Execute(QStringLiteral("UPDATE item SET noinstock = noinstock + ? WHERE id = ?"),
-                           {Variant(quantity), line.Fields(0)});
-            }
-            db.Execute(QStringLiteral("DELETE FROM invoiceline WHERE id = ?"), {Variant(lineId)});
-        }
-        db.Execute(QStringLiteral("DELETE FROM invoice WHERE id = ?"), {Variant(CurrentInvoiceID)});
-        transaction.Commit();
-    }
+    // Stock, lines and invoice go together: a failure half-way must not
+    // leave units given back for lines that still exist.
+    if (!ChangeCurrentInvoice([](Connection& db) {
+            // Each line gives back the units stored on it, whatever the grid shows.
+            DeleteLinesReturningStock(db, QStringLiteral("invoiceid"), Variant(CurrentInvoiceID));
+            db.Execute(QStringLiteral("DELETE FROM invoice WHERE id = ?"),
+                       {Variant(CurrentInvoiceID)});
+        }))
+        return;
     CurrentInvoiceID = -1;
     History->mnuListInvoices_Click();
 }
 
 void NewInvoicePanel::cmdCompleteInvoice_Click() {
-    UpdateInvoiceEdit();
+    if (!ChangeCurrentInvoice([this](Connection&) { UpdateInvoiceEdit(); }))
+        return;
     if (MsgBox(QStringLiteral("Print Invoice?"), vbYesNo + vbQuestion) == vbYes)
         PrintInvoice();
+    // Asked again: the invoice may have gone while the question was open.
+    if (!ChangeCurrentInvoice([](Connection&) { AdvanceInvoiceCounter(); }))
+        return;
     CurrentInvoiceID = -1;
     CurrentCustomerID = -1;
-    AdvanceInvoiceCounter();
     History->mnuListInvoices_Click();
 }
 

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <optional>
 #include <utility>
 
 // A discount the user's number format cannot read becomes "0" in the box
@@ -39,58 +38,55 @@ void NewInvoicePanel::UpdateInvoiceEdit() {
     const Variant priceList =
         priceListIndex >= 0 ? Variant(cboPriceList->ItemData(priceListIndex)) : Variant::Null();
 
-    Connection& db = DbConnection();
-    // Customer and invoice are written together or not at all. A caller that
-    // already holds a transaction (a line operation) keeps it for both.
-    std::optional<DbTransaction> transaction;
-    if (!db.InTransaction())
-        transaction.emplace(db);
-
+    // Customer and invoice are written together or not at all, and only
+    // while the invoice still has its row. A caller that already holds a
+    // transaction (Close, Complete Invoice) keeps it for both.
     qint32 customerId = CurrentCustomerID;
-    if (customerId == -1) {
-        TableRecordset customer = db.OpenTable(QStringLiteral("Customer"));
-        customer.AddNew();
-        const std::pair<const char*, QLineEdit*> fields[] = {
-            {"FirstName", txtFirstname}, {"LastName", txtLastname},
-            {"Address1", txtAddress1},   {"Address2", txtAddress2},
-            {"City", txtCity},           {"State", txtState},
-            {"PostCode", txtPostcode},   {"Country", txtCountry},
-            {"Phone", txtPhone},         {"Fax", txtFax},
-            {"Email", txtEmail},         {"BusinessName", txtBusinessName},
-        };
-        for (const auto& [column, box] : fields)
-            customer.SetField(QString::fromLatin1(column), Variant(box->text()));
-        customer.SetField(QStringLiteral("Discount"), Variant(discount));
-        customer.SetField(QStringLiteral("PriceListID"), priceList);
-        customer.Update();
-        customerId = customer.Fields(QStringLiteral("id")).toInt32();
-        customer.Close();
-    } else {
-        db.Execute(
-            QStringLiteral("UPDATE Customer SET FirstName = ?, LastName = ?, Address1 = ?, "
-                           "Address2 = ?, City = ?, State = ?, PostCode = ?, Country = ?, "
-                           "Phone = ?, Fax = ?, Email = ?, Discount = ?, PriceListID = ?, "
-                           "BusinessName = ? WHERE ID = ?"),
-            {Variant(txtFirstname->text()), Variant(txtLastname->text()),
-             Variant(txtAddress1->text()), Variant(txtAddress2->text()), Variant(txtCity->text()),
-             Variant(txtState->text()), Variant(txtPostcode->text()), Variant(txtCountry->text()),
-             Variant(txtPhone->text()), Variant(txtFax->text()), Variant(txtEmail->text()),
-             Variant(discount), priceList, Variant(txtBusinessName->text()), Variant(customerId)});
-    }
+    const bool saved = ChangeCurrentInvoice([&](Connection& db) {
+        if (customerId == -1) {
+            TableRecordset customer = db.OpenTable(QStringLiteral("Customer"));
+            customer.AddNew();
+            const std::pair<const char*, QLineEdit*> fields[] = {
+                {"FirstName", txtFirstname}, {"LastName", txtLastname},
+                {"Address1", txtAddress1},   {"Address2", txtAddress2},
+                {"City", txtCity},           {"State", txtState},
+                {"PostCode", txtPostcode},   {"Country", txtCountry},
+                {"Phone", txtPhone},         {"Fax", txtFax},
+                {"Email", txtEmail},         {"BusinessName", txtBusinessName},
+            };
+            for (const auto& [column, box] : fields)
+                customer.SetField(QString::fromLatin1(column), Variant(box->text()));
+            customer.SetField(QStringLiteral("Discount"), Variant(discount));
+            customer.SetField(QStringLiteral("PriceListID"), priceList);
+            customer.Update();
+            customerId = customer.Fields(QStringLiteral("id")).toInt32();
+            customer.Close();
+        } else {
+            db.Execute(
+                QStringLiteral("UPDATE Customer SET FirstName = ?, LastName = ?, Address1 = ?, "
+                               "Address2 = ?, City = ?, State = ?, PostCode = ?, Country = ?, "
+                               "Phone = ?, Fax = ?, Email = ?, Discount = ?, PriceListID = ?, "
+                               "BusinessName = ? WHERE ID = ?"),
+                {Variant(txtFirstname->text()), Variant(txtLastname->text()),
+                 Variant(txtAddress1->text()), Variant(txtAddress2->text()),
+                 Variant(txtCity->text()), Variant(txtState->text()), Variant(txtPostcode->text()),
+                 Variant(txtCountry->text()), Variant(txtPhone->text()), Variant(txtFax->text()),
+                 Variant(txtEmail->text()), Variant(discount), priceList,
+                 Variant(txtBusinessName->text()), Variant(customerId)});
+        }
 
-    // The invoice date is stored without its time; an empty shipped date is Null.
-    db.Execute(QStringLiteral("UPDATE invoice SET CustomerID = ?, PaymentMethod = ?, Paid = ?, "
-                              "WarrantyInvoice = ?, InvoiceNo = ?, SubmittedDate = ?, "
-                              "ShippedDate = ?, Notes = ?, Total2ndTax = ? WHERE id = ?"),
-               {Variant(customerId), Variant(cboPaymentMethod->Text()),
-                Variant(chkPaid->isChecked()), Variant(chkWarrantyInvoice->isChecked()),
-                Variant(lblInvoiceNo->text()), lblInvoiceDate->Value(), dtShippedDate->Value(),
-                Variant(txtNotes->toPlainText()), Variant(lblSecondTax->text()),
-                Variant(CurrentInvoiceID)});
-
-    if (transaction)
-        transaction->Commit();
-    CurrentCustomerID = customerId;
+        // The invoice date is stored without its time; an empty shipped date is Null.
+        db.Execute(QStringLiteral("UPDATE invoice SET CustomerID = ?, PaymentMethod = ?, Paid = ?, "
+                                  "WarrantyInvoice = ?, InvoiceNo = ?, SubmittedDate = ?, "
+                                  "ShippedDate = ?, Notes = ?, Total2ndTax = ? WHERE id = ?"),
+                   {Variant(customerId), Variant(cboPaymentMethod->Text()),
+                    Variant(chkPaid->isChecked()), Variant(chkWarrantyInvoice->isChecked()),
+                    Variant(lblInvoiceNo->text()), lblInvoiceDate->Value(), dtShippedDate->Value(),
+                    Variant(txtNotes->toPlainText()), Variant(lblSecondTax->text()),
+                    Variant(CurrentInvoiceID)});
+    });
+    if (saved)
+        CurrentCustomerID = customerId;
 }
 
 // --- Field handlers ---------------------------------------------------------

@@ -123,7 +123,8 @@ void NewInvoicePanel::cmdAddGroupItems_Click() {
     // Group lines take their list price: no discount, and no warranty either.
     bool refused = false;
     const qsizetype count = qMin<qsizetype>(GroupItemCount, GroupItems.size());
-    for (qsizetype i = 0; i < count; ++i) {
+    // An invoice found gone on the way is let go of: the rest is not tried.
+    for (qsizetype i = 0; i < count && CurrentInvoiceID != -1; ++i) {
         const GroupItem& member = GroupItems.at(i);
         if (!AddNewOrderItemToDB(member.ItemID, member.Quantity, 0, false, member.Price))
             refused = true;
@@ -175,55 +176,44 @@ void NewInvoicePanel::EditLine(qint64 lineId) {
     if (!quantityChanged && !priceChanged)
         return;
 
-    Connection& db = DbConnection();
-    {
-        DbTransaction transaction(db);
+    const bool changed = ChangeCurrentInvoice([&](Connection& db) {
         const Recordset line = db.OpenRecordset(
             QStringLiteral("SELECT itemid, quantity FROM invoiceline WHERE id = ?"), {lineId});
-        if (!line.EOF()) {
-            if (priceChanged)
-                db.Execute(
-                    QStringLiteral("UPDATE invoiceline SET quantity = ?, amount = ? WHERE id = ?"),
-                    {EditItemQuantity, EditItemPrice, lineId});
-            else
-                db.Execute(QStringLiteral("UPDATE invoiceline SET quantity = ? WHERE id = ?"),
-                           {EditItemQuantity, lineId});
-            // The stock follows the line by the difference, unchecked: it may
-            // go below zero.
-            const Variant stored = line.Fields(1);
-            const qint64 taken = qint64(EditItemQuantity) - (stored.isNull() ? 0 : CLng(stored));
-            const Variant itemId = line.Fields(0);
-            if (taken != 0 && !itemId.isNull())
-                db.Execute(QStringLiteral("UPDATE item SET noinstock = noinstock - ? WHERE id = ?"),
-                           {taken, itemId});
-        }
-        transaction.Commit();
-    }
-    RefreshNewInvoiceItemsList(1, 0);
+        if (line.EOF())
+            return;
+        if (priceChanged)
+            db.Execute(
+                QStringLiteral("UPDATE invoiceline SET quantity = ?, amount = ? WHERE id = ?"),
+                {EditItemQuantity, EditItemPrice, lineId});
+        else
+            db.Execute(QStringLiteral("UPDATE invoiceline SET quantity = ? WHERE id = ?"),
+                       {EditItemQuantity, lineId});
+        // The stock follows the line by the difference, unchecked: it may
+        // go below zero.
+        const Variant stored = line.Fields(1);
+        const qint64 taken = qint64(EditItemQuantity) - (stored.isNull() ? 0 : CLng(stored));
+        const Variant itemId = line.Fields(0);
+        if (taken != 0 && !itemId.isNull())
+            db.Execute(QStringLiteral("UPDATE item SET noinstock = noinstock - ? WHERE id = ?"),
+                       {taken, itemId});
+        CheckInvoiceTotals(db);
+    });
+    if (changed)
+        RefreshNewInvoiceItemsList(1, 0);
 }
 
 void NewInvoicePanel::cmdDeleteOrderItem_Click() {
     const qint64 lineId = gNewInvoice->RowData(gNewInvoice->Row());
     if (lineId != 0 &&
         MsgBox(QStringLiteral("Delete item from invoice?"), vbYesNo + vbQuestion) == vbYes) {
-        Connection& db = DbConnection();
-        {
-            // The units go back to stock with the line, or neither happens.
-            DbTransaction transaction(db);
-            const Recordset line = db.OpenRecordset(
-                QStringLiteral("SELECT itemid, quantity FROM invoiceline WHERE id = ?"), {lineId});
-            if (!line.EOF()) {
-                const Variant quantity = line.Fields(1);
-                const Variant itemId = line.Fields(0);
-                if (!quantity.isNull() && !itemId.isNull())
-                    db.Execute(
-                        QStringLiteral("UPDATE item SET noinstock = noinstock + ? WHERE id = ?"),
-                        {quantity, itemId});
-            }
-            db.Execute(QStringLiteral("DELETE FROM invoiceline WHERE id = ?"), {lineId});
-            transaction.Commit();
-        }
-        RefreshNewInvoiceItemsList(1, 0);
+        // The units go back to stock with the line, or neither happens. A
+        // line of negative quantity leaves the total higher: it is checked too.
+        const bool changed = ChangeCurrentInvoice([lineId](Connection& db) {
+            DeleteLinesReturningStock(db, QStringLiteral("id"), Variant(lineId));
+            CheckInvoiceTotals(db);
+        });
+        if (changed)
+            RefreshNewInvoiceItemsList(1, 0);
     }
     UpdateInvoiceEdit();
 }

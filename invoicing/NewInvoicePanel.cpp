@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSignalBlocker>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -304,6 +305,15 @@ qint64 FirstFreeInvoiceNo(Connection& db, qint64 counter) {
     return number;
 }
 
+// Told when the invoice on the panel has lost its row (another copy of the
+// program deleted it, or it was never made) and when a change would take an
+// amount beyond the money range; in both cases nothing was written.
+const QString kInvoiceGone =
+    QStringLiteral("This invoice no longer exists, so nothing was changed.");
+const QString kAmountTooLarge =
+    QStringLiteral("Overflow: this change would make an amount of the invoice too large, so "
+                   "nothing was changed.");
+
 // The current moment as the database stores it: whole seconds.
 QDateTime CurrentMoment() {
     const QDateTime now = QDateTime::currentDateTime();
@@ -313,9 +323,66 @@ QDateTime CurrentMoment() {
 
 } // namespace
 
+bool NewInvoicePanel::ChangeCurrentInvoice(const std::function<void(Connection&)>& change) {
+    Connection& db = DbConnection();
+    const bool ownTransaction = !db.InTransaction();
+    try {
+        std::optional<DbTransaction> transaction;
+        if (ownTransaction)
+            transaction.emplace(db);
+        const Recordset invoice = db.OpenRecordset(
+            QStringLiteral("SELECT id FROM invoice WHERE id = ?"), {Variant(CurrentInvoiceID)});
+        if (!invoice.EOF()) {
+            change(db);
+            if (transaction)
+                transaction->Commit();
+            return true;
+        }
+    } catch (const TypeMismatch& error) {
+        // Rolled back by now; a caller's own transaction is the caller's to undo.
+        if (!ownTransaction || !error.IsOverflow())
+            throw;
+        MsgBox(kAmountTooLarge, vbOKOnly + vbCritical);
+        return false;
+    }
+    InvoiceGone();
+    return false;
+}
+
+void NewInvoicePanel::InvoiceGone() {
+    LetGoOfInvoice();
+    MsgBox(kInvoiceGone, vbOKOnly + vbCritical);
+}
+
+void NewInvoicePanel::LetGoOfInvoice() {
+    CurrentInvoiceID = -1;
+    CurrentCustomerID = -1;
+    gNewInvoice->setRows(1);
+    const QString zero = FormatCurrency(Variant(Currency()));
+    lblTotal->setText(zero);
+    lblSecondTax->setText(zero);
+    SetInvoiceEditable(false);
+}
+
+void NewInvoicePanel::SetInvoiceEditable(bool editable) {
+    // Every input of the panel; the captions stay readable.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<QLabel*>(child))
+            child->setEnabled(editable);
+}
+
 void NewInvoicePanel::mnuReservationAdd_Click() {
     ShowPanel(0);
+    try {
+        OpenInvoice();
+    } catch (...) {
+        // A start that failed half-way leaves no invoice to write lines for.
+        LetGoOfInvoice();
+        throw;
+    }
+}
 
+void NewInvoicePanel::OpenInvoice() {
     cboPriceList->Clear();
     Recordset rs = DbConnection().OpenRecordset(
         QStringLiteral("SELECT id, name FROM PriceList ORDER BY name"));
@@ -353,32 +420,35 @@ void NewInvoicePanel::CreateNewInvoice() {
     ShowShortDates(*lblInvoiceDate);
     lblInvoiceDate->setValue(Variant(created));
 
-    Connection& db = DbConnection();
-    const Recordset counter =
-        db.OpenRecordset(QStringLiteral("SELECT invoiceno FROM NextInvoiceNo"));
-    const qint64 next = counter.Fields("invoiceno").toLong();
-    const qint64 number = FirstFreeInvoiceNo(db, next);
-    lblInvoiceNo->setText(Format(Variant(number), QStringLiteral("00000")));
-
     ShowShortDates(*dtShippedDate);
     dtShippedDate->setValue(Variant::Null());
     chkPaid->setChecked(false);
 
     CurrentCustomerID = -1;
 
+    Connection& db = DbConnection();
     {
+        // The number is chosen in the transaction that writes the invoice, so
+        // nothing can hand it out in between; without the counter's row
+        // nothing is written at all.
         DbTransaction transaction(db);
+        const Recordset counter =
+            db.OpenRecordset(QStringLiteral("SELECT invoiceno FROM NextInvoiceNo"));
+        const qint64 next = counter.Fields("invoiceno").toLong();
+        const qint64 number = FirstFreeInvoiceNo(db, next);
+        const QString numberText = Format(Variant(number), QStringLiteral("00000"));
         if (number != next)
             db.Execute(QStringLiteral("UPDATE NextInvoiceNo SET invoiceno = ?"), {Variant(number)});
         TableRecordset invoice = db.OpenTable(QStringLiteral("Invoice"));
         invoice.AddNew();
         invoice.SetField(QStringLiteral("SubmittedDate"), Variant(created));
-        invoice.SetField(QStringLiteral("InvoiceNo"), Variant(lblInvoiceNo->text()));
+        invoice.SetField(QStringLiteral("InvoiceNo"), Variant(numberText));
         invoice.SetField(QStringLiteral("StockReturned"), Variant(false));
         invoice.Update();
         const qint32 id = invoice.Fields(QStringLiteral("ID")).toInt32();
         invoice.Close();
         transaction.Commit();
+        lblInvoiceNo->setText(numberText);
         CurrentInvoiceID = id;
     }
 
@@ -391,6 +461,7 @@ void NewInvoicePanel::CreateNewInvoice() {
     gNewInvoice->setCol(0);
     gNewInvoice->setColSel(gNewInvoice->Cols() - 1);
 
+    SetInvoiceEditable(true);
     txtFirstname->setFocus();
 }
 
@@ -398,8 +469,11 @@ void NewInvoicePanel::EditInvoice() {
     Connection& db = DbConnection();
     const Recordset owner = db.OpenRecordset(
         QStringLiteral("SELECT customerid FROM invoice WHERE id = ?"), {Variant(CurrentInvoiceID)});
-    if (owner.EOF())
+    if (owner.EOF()) {
+        // Deleted by another copy of the program while it was current.
+        InvoiceGone();
         return;
+    }
 
     const Variant customer = owner.Fields("customerid");
     CurrentCustomerID = customer.isNull() ? -1 : customer.toInt32();
@@ -430,6 +504,7 @@ void NewInvoicePanel::EditInvoice() {
     }
 
     RefreshNewInvoiceItemsList(1, 0);
+    SetInvoiceEditable(true);
     txtFirstname->setFocus();
 }
 

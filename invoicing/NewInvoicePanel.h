@@ -3,7 +3,9 @@
 #include "platform/core/Currency.h"
 
 #include <QWidget>
+#include <functional>
 
+class Connection;
 class MainShell;
 class FlexGrid;
 class InvoiceHistoryPanel;
@@ -57,7 +59,9 @@ public:
 
     // The one header save (InvoiceHeader.cpp): inserts the customer on the
     // first save of an invoice, updates it afterwards, then rewrites the
-    // invoice header; one transaction. Database failures reach the caller.
+    // invoice header; one transaction, and nothing at all for an invoice
+    // whose row is gone (ChangeCurrentInvoice). Database failures reach the
+    // caller.
     void UpdateInvoiceEdit();
     // The discount box read with the user's number format, as the header save
     // stores it; text it cannot read becomes "0" in the box and counts as 0.
@@ -85,7 +89,10 @@ public:
     static Currency ShownLineSubTotal(const Variant& quantity, const Variant& amount,
                                       const Variant& taxRatePercentage);
 
-    // Invoice lines and totals (NewInvoiceLines.cpp).
+    // Invoice lines and totals (NewInvoiceLines.cpp). False only when the
+    // item has too few units in stock; any other refusal (the invoice gone,
+    // no tax-rate row, amounts too large) is told to the user here, and in
+    // every refusal nothing is written.
     bool AddNewOrderItemToDB(qint32 ItemID, qint32 Quantity, double Discount, bool Warranty,
                              Currency Price);
     void RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID);
@@ -172,6 +179,31 @@ public:
     QPushButton* cmdCloseInvoice = nullptr;
 
 private:
+    // The invoice behind the panel (NewInvoicePanel.cpp). Every change to it
+    // runs `change` in one transaction (the caller's, when it holds one) once
+    // it is sure, inside that transaction, that the invoice's row is still
+    // there. For an invoice that is gone nothing is written: the user is told
+    // and the panel lets go of it. A change that would take an amount beyond
+    // the money range is undone and told too (inside a caller's transaction
+    // the "Overflow" goes on to the caller). Returns whether it was made.
+    bool ChangeCurrentInvoice(const std::function<void(Connection&)>& change);
+    // No invoice stands behind the panel (any more): no current invoice or
+    // customer, the lines and totals cleared and the editing controls off,
+    // so that nothing can be entered for it until "New Invoice" succeeds.
+    void LetGoOfInvoice();
+    // The invoice's row is gone: the panel lets go of it and says so.
+    void InvoiceGone();
+    void SetInvoiceEditable(bool editable);
+    // The price lists, then the current invoice loaded or a new one made.
+    void OpenInvoice();
+    // Works out the current invoice's totals from its stored lines as the
+    // line grid does; throws "Overflow" when an amount goes beyond the range.
+    static void CheckInvoiceTotals(Connection& db);
+    // Deletes the lines whose `column` ("id" or "invoiceid") holds `value`,
+    // giving the units stored on each back to its item's stock.
+    static void DeleteLinesReturningStock(Connection& db, const QString& column,
+                                          const Variant& value);
+
     // Line entry (NewInvoiceLineEntry.cpp): the discount and warranty every
     // add of a single item uses, and the line changes of the edit dialog.
     double LineDiscount();

@@ -1,11 +1,16 @@
 #include "platform/core/Currency.h"
 
+#include "platform/core/Variant.h"
+
 #include <charconv>
 #include <cmath>
-#include <stdexcept>
+
+void Currency::throwOverflow() {
+    throw TypeMismatch(QStringLiteral("Overflow"));
+}
 
 namespace {
-// Integer division rounding half to even.
+// Integer division rounding half to even; a quotient beyond 64 bits is an overflow.
 std::int64_t divRoundHalfEven(__int128 num, __int128 den) {
     if (den < 0) {
         num = -num;
@@ -20,6 +25,8 @@ std::int64_t divRoundHalfEven(__int128 num, __int128 den) {
     __int128 twice = 2 * r;
     if (twice > den || (twice == den && (q & 1)))
         q += 1;
+    if (q > INT64_MAX || q < INT64_MIN)
+        Currency::throwOverflow();
     return static_cast<std::int64_t>(q);
 }
 } // namespace
@@ -32,7 +39,7 @@ Currency Currency::fromDouble(double value) {
     Currency c;
     if (!std::isfinite(value) || res.ec != std::errc() ||
         !fromInvariantText(QString::fromLatin1(buf, res.ptr - buf), &c))
-        throw std::overflow_error("Overflow");
+        throwOverflow();
     return c;
 }
 
@@ -110,7 +117,8 @@ Currency Currency::rounded(int places) const {
     std::int64_t unit = 1;
     for (int k = places; k < 4; ++k)
         unit *= 10;
-    return fromRaw(divRoundHalfEven(m_raw, unit) * unit);
+    // The top and bottom amounts can round past the range.
+    return fromRaw(divRoundHalfEven(m_raw, unit)) * unit;
 }
 
 Currency Currency::operator*(double factor) const {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <stdexcept>
+#include <string_view>
 #include <variant>
 
 // A conversion that cannot be made ("Type mismatch"): thrown to the caller,
@@ -14,6 +15,8 @@ class TypeMismatch : public std::runtime_error {
 public:
     explicit TypeMismatch(const QString& what)
         : std::runtime_error(what.toStdString()) {}
+    // The "Overflow" kind: a value beyond the range of its type.
+    bool IsOverflow() const { return std::string_view(what()) == "Overflow"; }
 };
 
 // Date-times are naive (no time zone): always built with Qt::UTC so that no

@@ -1532,20 +1532,10 @@ Currency CCur(const Variant& value) {
             throwOverflow();
         return Currency::fromRaw(raw);
     }
-    case Variant::Type::Long: {
-        const std::int64_t n = value.rawLong();
-        if (n > std::numeric_limits<std::int64_t>::max() / Currency::Scale ||
-            n < std::numeric_limits<std::int64_t>::min() / Currency::Scale)
-            throwOverflow();
-        return Currency::fromWhole(n);
-    }
-    default: {
-        try {
-            return Currency::fromDouble(CDbl(value));
-        } catch (const std::overflow_error&) {
-            throwOverflow();
-        }
-    }
+    case Variant::Type::Long:
+        return Currency::fromWhole(value.rawLong());
+    default:
+        return Currency::fromDouble(CDbl(value));
     }
 }
 
@@ -1886,5 +1876,6 @@ Currency CurrencyAsShown(Currency value) {
     const std::int64_t rest = raw % step;
     if (rest != 0 && (rest < 0 ? -rest : rest) * 2 >= step)
         whole += raw < 0 ? -1 : 1;
-    return Currency::fromRaw(whole * step);
+    // The largest amounts can round past the range: that is an overflow too.
+    return Currency::fromRaw(whole) * step;
 }

@@ -307,18 +307,29 @@ TEST_F(InvoiceEditor, ACustomerWithoutPriceListGetsListOneAndAnUnknownMethodKeep
     EXPECT_EQ(P().cboPaymentMethod->Text(), "Cash");
 }
 
-TEST_F(InvoiceEditor, AnInvoiceDeletedWhileCurrentLeavesThePanelAsItWas) {
+TEST_F(InvoiceEditor, AnInvoiceDeletedWhileCurrentIsReportedAndOffersNothingToEnter) {
     Start();
     NewInvoice();
     P().txtFirstname->setText(QStringLiteral("Kept"));
+    ShowPanel(1); // leaving the panel saves the header
     OpenDatabase().Execute(QStringLiteral("DELETE FROM invoice"));
-    ShowPanel(1);
+    Msgs().Expect(QStringLiteral("This invoice no longer exists, so nothing was changed."), vbOK);
 
     NewInvoice();
+    EXPECT_EQ(Msgs().Log().size(), 1);
     EXPECT_EQ(Title(), "Edit Invoice");
     EXPECT_EQ(P().txtFirstname->text(), "Kept");
     EXPECT_EQ(P().lblInvoiceNo->text(), "00001");
     EXPECT_EQ(Count("invoice"), 0);
+    // Nothing can be entered for it; the next "New Invoice" makes a new one.
+    EXPECT_EQ(CurrentInvoiceID, -1);
+    EXPECT_FALSE(P().txtBarcode->isEnabled());
+    EXPECT_FALSE(P().txtFirstname->isEnabled());
+    NewInvoice();
+    EXPECT_EQ(Title(), "New Invoice");
+    EXPECT_EQ(Count("invoice"), 1);
+    EXPECT_TRUE(P().txtBarcode->isEnabled());
+    EXPECT_TRUE(P().txtFirstname->isEnabled());
 }
 
 // --- Customer search and reset ----------------------------------------------------

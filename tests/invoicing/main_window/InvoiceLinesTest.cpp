@@ -173,12 +173,18 @@ TEST_F(InvoiceLinesTest, ASecondAddOfTheSameItemRaisesTheQuantityAndKeepsThePric
     EXPECT_EQ(Stock(item), 12);
 }
 
-TEST_F(InvoiceLinesTest, AnItemWithoutItsTaxRateRowWritesNothingButRefreshes) {
+TEST_F(InvoiceLinesTest, AnItemWithoutItsTaxRateRowIsRefusedWithAMessage) {
     const qint32 orphan = AddItem("X", "No tax row", 9, 999);
     AddLine(m_invoice, 1, Money("5"), "N/A", 0, "Already there");
     Panel().lblTotal->setText("untouched");
+    const QString noTaxRate = QStringLiteral(
+        "This item has no tax rate, so it cannot be added to the invoice. Choose a tax rate for "
+        "the item first.");
+    Msgs().Expect(noTaxRate, vbOK);
 
     EXPECT_TRUE(Panel().AddNewOrderItemToDB(orphan, 2, 0, false, Money("1")));
+    ASSERT_EQ(Msgs().Log().size(), 1);
+    EXPECT_EQ(Msgs().Log()[0].icon, vbCritical);
 
     EXPECT_EQ(Stock(orphan), 9);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM InvoiceLine WHERE ItemID = ?"), {orphan})
@@ -188,8 +194,80 @@ TEST_F(InvoiceLinesTest, AnItemWithoutItsTaxRateRowWritesNothingButRefreshes) {
     EXPECT_EQ(Total(), "$5.00");
 
     // An item that does not exist at all passes the stock check and adds nothing.
+    Msgs().Expect(QStringLiteral("Item not found."), vbOK);
     EXPECT_TRUE(Panel().AddNewOrderItemToDB(123456, 1, 0, false, Money("1")));
+    EXPECT_EQ(Msgs().Prompts(), QStringList({noTaxRate, "Item not found."}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM InvoiceLine"))[0][0], "1");
+}
+
+// No amount ever wraps round: an add whose line or invoice total would go
+// beyond the money range (about 922 trillion) is refused and writes nothing.
+TEST_F(InvoiceLinesTest, AnAddThatWouldTakeAnAmountBeyondTheRangeWritesNothing) {
+    const QString tooLarge = QStringLiteral(
+        "Overflow: this change would make an amount of the invoice too large, so nothing was "
+        "changed.");
+    struct Case {
+        const char* what;
+        int quantity;
+        const char* price;
+        double discount;
+        int onTheLine;           // units of the same item already on the invoice at `price`
+        const char* otherAmount; // a line of one unit of another item, "" for none
+        double secondTax;        // secondary tax in percent, 0 for off
+    };
+    const Case cases[] = {
+        {"1,000,000,000 units at $1,000,000", 1000000000, "1000000", 0, 0, "", 0},
+        {"a negative discount", 1, "900000000000000", -10, 0, "", 0},
+        {"a merge doubling the line", 500000000, "1000000", 0, 500000000, "", 0},
+        {"the lines together", 1, "30000000000000", 0, 0, "900000000000000", 0},
+        {"with the secondary tax", 1, "50000000000000", 0, 0, "800000000000000", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenDatabase().Execute(QStringLiteral("DELETE FROM InvoiceLine"));
+        SecondaryTaxEnable = c.secondTax != 0;
+        SecondaryTaxPercentage = c.secondTax;
+        const qint32 item = AddItem("Big", "Big", 2000000000);
+        if (c.onTheLine) {
+            ASSERT_TRUE(Panel().AddNewOrderItemToDB(item, c.onTheLine, 0, false, Money(c.price)));
+        }
+        if (*c.otherAmount)
+            AddLine(m_invoice, 1, Money(c.otherAmount), "N/A", 0);
+        Panel().RefreshNewInvoiceItemsList(1, 0);
+        const QString total = Total();
+        const QList<QStringList> lines = Lines();
+        const long stock = Stock(item);
+        Msgs().Expect(tooLarge, vbOK);
+
+        EXPECT_TRUE(
+            Panel().AddNewOrderItemToDB(item, c.quantity, c.discount, false, Money(c.price)));
+
+        EXPECT_EQ(Msgs().Pending(), QStringList());
+        EXPECT_EQ(Lines(), lines);
+        EXPECT_EQ(Stock(item), stock);
+        EXPECT_EQ(Total(), total);
+        EXPECT_FALSE(Total().isEmpty());
+        EXPECT_FALSE(DbConnection().InTransaction());
+    }
+}
+
+// Lines stored beyond the range by other means are never shown wrapped round:
+// the sub-total or total that does not fit stays empty and the user is told.
+TEST_F(InvoiceLinesTest, TotalsBeyondTheRangeAreReportedAndNotShown) {
+    const QString tooLarge =
+        QStringLiteral("Overflow: the amounts of this invoice are too large to show.");
+    AddLine(m_invoice, 1, Money("500000000000000"), "N/A", 0, "Half");
+    AddLine(m_invoice, 1000000000, Money("1000000"), "N/A", 0, "Wraps");
+    AddLine(m_invoice, 1, Money("500000000000000"), "N/A", 0, "Other half");
+    Msgs().Expect(tooLarge, vbOK);
+
+    Panel().RefreshNewInvoiceItemsList(1, 0);
+
+    EXPECT_EQ(Msgs().Prompts(), QStringList({tooLarge}));
+    EXPECT_EQ(Column(2), QStringList({"Half", "Wraps", "Other half"}));
+    EXPECT_EQ(Column(5), QStringList({"$500,000,000,000,000.00", "", "$500,000,000,000,000.00"}));
+    EXPECT_EQ(Total(), "");
+    EXPECT_EQ(SecondTax(), "");
 }
 
 TEST_F(InvoiceLinesTest, AFailingWriteLeavesStockAndLinesAsTheyWere) {

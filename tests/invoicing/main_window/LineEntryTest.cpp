@@ -479,6 +479,29 @@ TEST_F(LineEntry, ANewQuantityAloneKeepsTheStoredAmount) {
     EXPECT_EQ(Stock(item), 0);
 }
 
+TEST_F(LineEntry, AnEditThatWouldOverflowTheLineWritesNothing) {
+    const qint32 item = LineOf(1, 5, "1000000");
+    Modals().OnShow(QStringLiteral("frmItemQuantity"), [](QDialog* dialog) {
+        auto* form = static_cast<frmItemQuantity*>(dialog);
+        form->txtQuantityToAdd->setText(QStringLiteral("1000000000"));
+        form->cmdOk->click();
+    });
+    const QString tooLarge = QStringLiteral(
+        "Overflow: this change would make an amount of the invoice too large, so nothing was "
+        "changed.");
+    Msgs().Expect(tooLarge, vbOK);
+
+    P().cmdEditOrderItem->click();
+
+    ASSERT_EQ(Msgs().Prompts(), QStringList({tooLarge}));
+    EXPECT_EQ(Msgs().Log()[0].icon, vbCritical);
+    EXPECT_EQ(Lines(), QList<QStringList>({Line(item, "1", "1000000")}));
+    EXPECT_EQ(Stock(item), 5);
+    EXPECT_EQ(Grid().TextMatrix(1, 5), "$1,000,000.00");
+    EXPECT_EQ(P().lblTotal->text(), "$1,000,000.00");
+    EXPECT_FALSE(DbConnection().InTransaction());
+}
+
 // --- Deleting a line -----------------------------------------------------------------
 
 TEST_F(LineEntry, DeleteAsksAndOnYesPutsTheUnitsBack) {

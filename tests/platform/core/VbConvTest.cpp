@@ -531,6 +531,17 @@ TEST_F(VbConvTest, ShownMoneyReadsBackAsTheRoundedAmount) {
     }
 }
 
+TEST_F(VbConvTest, MoneyAsShownNeverRoundsPastTheRange) {
+    // Without decimals the top amount would round up beyond the range.
+    LocaleProfile whole = LocaleProfile::EnglishUS();
+    whole.currencyDigits = 0;
+    SetCurrentLocale(whole);
+    EXPECT_EQ(MismatchMessage([] { CurrencyAsShown(Currency::fromRaw(INT64_MAX)); }), "Overflow");
+    EXPECT_EQ(MismatchMessage([] { CurrencyAsShown(Currency::fromRaw(INT64_MIN)); }), "Overflow");
+    EXPECT_EQ(CurrencyAsShown(Currency::fromRaw(INT64_MAX - 5807)).raw(), INT64_MAX - 5807);
+    EXPECT_EQ(MismatchMessage([] { CLng(Variant(Currency::fromRaw(INT64_MAX))); }), "Overflow");
+}
+
 TEST_F(VbConvTest, FormatPictureUsesWindowsPictures) {
     const struct {
         const char* picture;
