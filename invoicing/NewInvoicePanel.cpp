@@ -384,13 +384,7 @@ void NewInvoicePanel::mnuReservationAdd_Click() {
 
 void NewInvoicePanel::OpenInvoice() {
     cboPriceList->Clear();
-    Recordset rs = DbConnection().OpenRecordset(
-        QStringLiteral("SELECT id, name FROM PriceList ORDER BY name"));
-    while (!rs.EOF()) {
-        cboPriceList->AddItem(NullToString(rs.Fields("name")));
-        cboPriceList->setItemData(cboPriceList->NewIndex(), rs.Fields("id").toLong());
-        rs.MoveNext();
-    }
+    AddComboRows(*cboPriceList, QStringLiteral("SELECT id, name FROM PriceList ORDER BY name"));
     // Choosing the first list titles the price column and refreshes the lines.
     if (cboPriceList->ListCount() > 0)
         cboPriceList->setListIndex(0);
