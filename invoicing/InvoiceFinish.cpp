@@ -7,6 +7,7 @@
 #include "shared/modLocale.h"
 #include "shared/modMain.h"
 #include "invoicing/InvoiceHistoryPanel.h"
+#include "invoicing/InvoiceStore.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/frmConfigInvoice.h"
 #include "invoicing/reports/MainDataEnvironment.h"
@@ -25,10 +26,6 @@
 #include <algorithm>
 
 namespace {
-
-void AdvanceInvoiceCounter() {
-    DbConnection().Execute(QStringLiteral("UPDATE nextinvoiceno SET invoiceno = invoiceno + 1;"));
-}
 
 // The control's font at another size, made the control's own; what the
 // control did not set itself comes from the report font.
@@ -76,14 +73,8 @@ void NewInvoicePanel::cmdCancelInvoice_Click() {
     if (MsgBox(QStringLiteral("Cancel invoice?"), vbYesNo + vbQuestion) != vbYes)
         return;
 
-    // Stock, lines and invoice go together: a failure half-way must not
-    // leave units given back for lines that still exist.
-    if (!ChangeCurrentInvoice([](Connection& db) {
-            // Each line gives back the units stored on it, whatever the grid shows.
-            DeleteLinesReturningStock(db, QStringLiteral("invoiceid"), Variant(CurrentInvoiceID));
-            db.Execute(QStringLiteral("DELETE FROM invoice WHERE id = ?"),
-                       {Variant(CurrentInvoiceID)});
-        }))
+    // Each line gives back the units stored on it, whatever the grid shows.
+    if (!WriteToCurrentInvoice([] { return CancelInvoice(CurrentInvoiceID); }))
         return;
     CurrentInvoiceID = -1;
     History->mnuListInvoices_Click();

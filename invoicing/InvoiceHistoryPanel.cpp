@@ -5,6 +5,7 @@
 #include "shared/ListPanel.h"
 #include "shared/MainShell.h"
 #include "shared/modMain.h"
+#include "invoicing/InvoiceStore.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"
@@ -127,13 +128,7 @@ void InvoiceHistoryPanel::RefreshInvoiceList(int& SelectRow, qint64 SelectID) {
 }
 
 void InvoiceHistoryPanel::DoDelete(qint32 id) {
-    Connection& db = DbConnection();
-    const QList<Variant> invoice = {Variant(qint64(id))};
-    // The lines and their invoice go together or not at all.
-    DbTransaction transaction(db);
-    db.Execute(QStringLiteral("DELETE FROM invoiceline WHERE invoiceid = ?"), invoice);
-    db.Execute(QStringLiteral("DELETE FROM invoice WHERE id = ?"), invoice);
-    transaction.Commit();
+    DeleteInvoice(id);
 
     // The invoice panel must not go on saving into a row that is gone.
     if (id == CurrentInvoiceID) {

@@ -3,6 +3,7 @@
 #include "shared/Globals.h"
 #include "platform/widgets/FormEvents.h"
 #include "shared/MainShell.h"
+#include "invoicing/InvoiceStore.h"
 #include "invoicing/InvoicingGlobals.h"
 #include "invoicing/frmAddGroupItems.h"
 #include "invoicing/frmAddOrderItem.h"
@@ -176,27 +177,9 @@ void NewInvoicePanel::EditLine(qint64 lineId) {
     if (!quantityChanged && !priceChanged)
         return;
 
-    const bool changed = ChangeCurrentInvoice([&](Connection& db) {
-        const Recordset line = db.OpenRecordset(
-            QStringLiteral("SELECT itemid, quantity FROM invoiceline WHERE id = ?"), {lineId});
-        if (line.EOF())
-            return;
-        if (priceChanged)
-            db.Execute(
-                QStringLiteral("UPDATE invoiceline SET quantity = ?, amount = ? WHERE id = ?"),
-                {EditItemQuantity, EditItemPrice, lineId});
-        else
-            db.Execute(QStringLiteral("UPDATE invoiceline SET quantity = ? WHERE id = ?"),
-                       {EditItemQuantity, lineId});
-        // The stock follows the line by the difference, unchecked: it may
-        // go below zero.
-        const Variant stored = line.Fields(1);
-        const qint64 taken = qint64(EditItemQuantity) - (stored.isNull() ? 0 : CLng(stored));
-        const Variant itemId = line.Fields(0);
-        if (taken != 0 && !itemId.isNull())
-            db.Execute(QStringLiteral("UPDATE item SET noinstock = noinstock - ? WHERE id = ?"),
-                       {taken, itemId});
-        CheckInvoiceTotals(db);
+    const bool changed = WriteToCurrentInvoice([&] {
+        return ChangeLine(CurrentInvoiceID, lineId, EditItemQuantity,
+                          priceChanged ? std::optional<Currency>(EditItemPrice) : std::nullopt);
     });
     if (changed)
         RefreshNewInvoiceItemsList(1, 0);
@@ -206,12 +189,9 @@ void NewInvoicePanel::cmdDeleteOrderItem_Click() {
     const qint64 lineId = gNewInvoice->RowData(gNewInvoice->Row());
     if (lineId != 0 &&
         MsgBox(QStringLiteral("Delete item from invoice?"), vbYesNo + vbQuestion) == vbYes) {
-        // The units go back to stock with the line, or neither happens. A
-        // line of negative quantity leaves the total higher: it is checked too.
-        const bool changed = ChangeCurrentInvoice([lineId](Connection& db) {
-            DeleteLinesReturningStock(db, QStringLiteral("id"), Variant(lineId));
-            CheckInvoiceTotals(db);
-        });
+        // The units go back to stock with the line, or neither happens.
+        const bool changed =
+            WriteToCurrentInvoice([lineId] { return DeleteLine(CurrentInvoiceID, lineId); });
         if (changed)
             RefreshNewInvoiceItemsList(1, 0);
     }

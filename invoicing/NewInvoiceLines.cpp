@@ -1,6 +1,7 @@
 #include "invoicing/NewInvoicePanel.h"
 
 #include "shared/Globals.h"
+#include "invoicing/InvoiceStore.h"
 #include "shared/ListConventions.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/FlexGrid.h"
@@ -26,31 +27,6 @@ Currency CurrencyOrZero(const Variant& value) {
     return value.isNull() ? Currency() : CCur(value);
 }
 
-// The unit price times the quantity, the line's own tax added when it has one.
-Currency LineSubTotal(std::int64_t quantity, Currency amount, const Variant& taxPercentage) {
-    const double percentage = taxPercentage.isNull() ? 0.0 : CDbl(taxPercentage);
-    if (percentage <= 0)
-        return amount * quantity;
-    const double price = amount.toDouble();
-    const Currency unit = Currency::fromDouble(price + price * percentage / 100);
-    return unit * quantity;
-}
-
-// The amount charged per unit: the customer's discount is worked out in
-// floating point and brought to currency before it is taken off the price.
-Currency LineAmount(Currency price, double discount, bool warranty) {
-    if (warranty)
-        return Currency();
-    return price - Currency::fromDouble(price.toDouble() * discount / 100);
-}
-
-// The secondary tax on the total of the lines as shown, while it is switched on.
-Currency SecondaryTax(Currency linesTotal) {
-    if (!SecondaryTaxEnable || SecondaryTaxPercentage == 0)
-        return Currency();
-    return Currency::fromDouble(linesTotal.toDouble() * SecondaryTaxPercentage / 100);
-}
-
 } // namespace
 
 void NewInvoicePanel::cboPriceList_Click() {
@@ -61,118 +37,34 @@ void NewInvoicePanel::cboPriceList_Click() {
 
 bool NewInvoicePanel::AddNewOrderItemToDB(qint32 ItemID, qint32 Quantity, double Discount,
                                           bool Warranty, Currency Price) {
-    enum class Refusal { None, Stock, NoItem, NoTaxRate };
-    Refusal refusal = Refusal::None;
     // Stock and line change together or not at all, and only for an invoice
     // that still exists. A caller that already holds a transaction keeps it
     // for all its lines.
-    const bool changed = ChangeCurrentInvoice([&](Connection& db) {
-        const Recordset stock =
-            db.OpenRecordset(QStringLiteral("SELECT noinstock FROM item WHERE id = ?"), {ItemID});
-        if (!stock.EOF()) {
-            const Variant inStock = stock.Fields(0);
-            if (!inStock.isNull() && Quantity > CLng(inStock)) {
-                refusal = Refusal::Stock;
-                return;
-            }
-        }
-
-        const Recordset existing = db.OpenRecordset(
-            QStringLiteral(
-                "SELECT id, quantity FROM invoiceline WHERE invoiceid = ? AND itemid = ?"),
-            {CurrentInvoiceID, ItemID});
-        const QString takeFromStock =
-            QStringLiteral("UPDATE item SET noinstock = noinstock - ? WHERE id = ?");
-        if (!existing.EOF()) {
-            // One line per item: the second add raises the quantity and keeps the
-            // price the line was made with.
-            const Variant lineQuantity = existing.Fields(QStringLiteral("quantity"));
-            const qint64 quantity = (lineQuantity.isNull() ? 0 : CLng(lineQuantity)) + Quantity;
-            db.Execute(takeFromStock, {Quantity, ItemID});
-            db.Execute(QStringLiteral("UPDATE invoiceline SET quantity = ? WHERE id = ?"),
-                       {quantity, existing.Fields(QStringLiteral("id"))});
-        } else {
-            const Recordset item = db.OpenRecordset(
-                QStringLiteral("SELECT item.id, [number], item.name, taxrate.percentage, "
-                               "taxrate.name AS tname, description FROM item, taxrate "
-                               "WHERE item.taxrateid = taxrate.id AND item.id = ?"),
-                {ItemID});
-            // Without its tax-rate row an item cannot go on an invoice.
-            if (item.EOF()) {
-                refusal = stock.EOF() ? Refusal::NoItem : Refusal::NoTaxRate;
-                return;
-            }
-            TableRecordset line = db.OpenTable(QStringLiteral("InvoiceLine"));
-            line.AddNew();
-            line.SetField(QStringLiteral("ItemID"), ItemID);
-            line.SetField(QStringLiteral("InvoiceID"), CurrentInvoiceID);
-            line.SetField(QStringLiteral("Quantity"), Quantity);
-            line.SetField(QStringLiteral("Amount"), LineAmount(Price, Discount, Warranty));
-            line.SetField(QStringLiteral("Description"),
-                          item.Fields(QStringLiteral("description")));
-            line.SetField(QStringLiteral("Number"), item.Fields(QStringLiteral("number")));
-            line.SetField(QStringLiteral("Name"), item.Fields(QStringLiteral("name")));
-            line.SetField(QStringLiteral("TaxRateName"), item.Fields(QStringLiteral("tname")));
-            line.SetField(QStringLiteral("TaxRatePercentage"),
-                          item.Fields(QStringLiteral("percentage")));
-            line.Update();
-            line.Close();
-            db.Execute(takeFromStock, {Quantity, ItemID});
-        }
-        // The line and the invoice total must still be amounts.
-        CheckInvoiceTotals(db);
+    LineAdd result = LineAdd::Added;
+    const bool changed = WriteToCurrentInvoice([&] {
+        result = AddLine(CurrentInvoiceID, ItemID, Quantity, Discount, Warranty, Price);
+        return result != LineAdd::InvoiceGone;
     });
     if (!changed)
         return true;
 
-    switch (refusal) {
-    case Refusal::Stock:
+    switch (result) {
+    case LineAdd::NotEnoughStock:
         return false;
-    case Refusal::NoItem:
+    case LineAdd::ItemNotFound:
         MsgBox(QStringLiteral("Item not found."), vbOKOnly + vbCritical);
         break;
-    case Refusal::NoTaxRate:
+    case LineAdd::NoTaxRate:
         MsgBox(QStringLiteral("This item has no tax rate, so it cannot be added to the invoice. "
                               "Choose a tax rate for the item first."),
                vbOKOnly + vbCritical);
         break;
-    case Refusal::None:
+    case LineAdd::Added:
+    case LineAdd::InvoiceGone:
         break;
     }
     RefreshNewInvoiceItemsList(1, 0);
     return true;
-}
-
-Currency NewInvoicePanel::ShownLineSubTotal(const Variant& quantity, const Variant& amount,
-                                            const Variant& taxRatePercentage) {
-    const std::int64_t count = quantity.isNull() ? 0 : CLng(quantity);
-    return CurrencyAsShown(LineSubTotal(count, CurrencyOrZero(amount), taxRatePercentage));
-}
-
-void NewInvoicePanel::CheckInvoiceTotals(Connection& db) {
-    DbReader lines = db.OpenReader(QStringLiteral("SELECT quantity, amount, taxratepercentage "
-                                                  "FROM invoiceline WHERE invoiceid = ?"),
-                                   {CurrentInvoiceID});
-    Currency total;
-    while (lines.Read())
-        total += ShownLineSubTotal(lines.Fields(0), lines.Fields(1), lines.Fields(2));
-    total += SecondaryTax(total);
-}
-
-void NewInvoicePanel::DeleteLinesReturningStock(Connection& db, const QString& column,
-                                                const Variant& value) {
-    const QString where = QStringLiteral(" WHERE ") + column + QStringLiteral(" = ?");
-    Recordset line = db.OpenRecordset(
-        QStringLiteral("SELECT itemid, quantity FROM invoiceline") + where, {value});
-    while (!line.EOF()) {
-        const Variant itemId = line.Fields(0);
-        const Variant quantity = line.Fields(1);
-        if (!itemId.isNull() && !quantity.isNull())
-            db.Execute(QStringLiteral("UPDATE item SET noinstock = noinstock + ? WHERE id = ?"),
-                       {quantity, itemId});
-        line.MoveNext();
-    }
-    db.Execute(QStringLiteral("DELETE FROM invoiceline") + where, {value});
 }
 
 void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID) {
@@ -219,8 +111,9 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
 
     Currency second;
     unlessTooLarge([&] {
-        second = SecondaryTax(total);
-        total += second;
+        const Currency tax = SecondaryTax(total);
+        total += tax;
+        second = tax;
     });
     if (tooLarge) {
         lblSecondTax->clear();

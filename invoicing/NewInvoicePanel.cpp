@@ -7,6 +7,7 @@
 #include "shared/modMain.h"
 #include "customers/CustomerGlobals.h"
 #include "customers/frmResCustSearch.h"
+#include "invoicing/InvoiceStore.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
@@ -27,9 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSet>
 #include <QSignalBlocker>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -275,36 +274,6 @@ void ShowShortDates(NullableDatePicker& picker) {
     picker.dateEdit()->setDisplayFormat(picture);
 }
 
-// The whole-number value of an invoice number typed as digits only ("00041"
-// is 41); false for anything else ("A-17", "", "4 1").
-bool NumericInvoiceNo(const QString& text, qint64* value) {
-    const QString digits = text.trimmed();
-    if (digits.isEmpty() || digits.size() > 18)
-        return false;
-    for (const QChar c : digits)
-        if (c < u'0' || c > u'9')
-            return false;
-    *value = digits.toLongLong();
-    return true;
-}
-
-// The first number from `counter` on that no invoice carries yet, so that a
-// counter set back (or an invoice left open when the program ended) never
-// hands out a number twice.
-qint64 FirstFreeInvoiceNo(Connection& db, qint64 counter) {
-    QSet<qint64> taken;
-    DbReader reader = db.OpenReader(QStringLiteral("SELECT InvoiceNo FROM invoice"));
-    while (reader.Read()) {
-        qint64 value = 0;
-        if (NumericInvoiceNo(reader.Text(0), &value) && value >= counter)
-            taken.insert(value);
-    }
-    qint64 number = counter;
-    while (taken.contains(number))
-        ++number;
-    return number;
-}
-
 // Told when the invoice on the panel has lost its row (another copy of the
 // program deleted it, or it was never made) and when a change would take an
 // amount beyond the money range; in both cases nothing was written.
@@ -324,20 +293,14 @@ QDateTime CurrentMoment() {
 } // namespace
 
 bool NewInvoicePanel::ChangeCurrentInvoice(const std::function<void(Connection&)>& change) {
-    Connection& db = DbConnection();
-    const bool ownTransaction = !db.InTransaction();
+    return WriteToCurrentInvoice([&] { return ChangeInvoice(CurrentInvoiceID, change); });
+}
+
+bool NewInvoicePanel::WriteToCurrentInvoice(const std::function<bool()>& write) {
+    const bool ownTransaction = !DbConnection().InTransaction();
     try {
-        std::optional<DbTransaction> transaction;
-        if (ownTransaction)
-            transaction.emplace(db);
-        const Recordset invoice = db.OpenRecordset(
-            QStringLiteral("SELECT id FROM invoice WHERE id = ?"), {Variant(CurrentInvoiceID)});
-        if (!invoice.EOF()) {
-            change(db);
-            if (transaction)
-                transaction->Commit();
+        if (write())
             return true;
-        }
     } catch (const TypeMismatch& error) {
         // Rolled back by now; a caller's own transaction is the caller's to undo.
         if (!ownTransaction || !error.IsOverflow())
@@ -420,31 +383,10 @@ void NewInvoicePanel::CreateNewInvoice() {
 
     CurrentCustomerID = -1;
 
-    Connection& db = DbConnection();
-    {
-        // The number is chosen in the transaction that writes the invoice, so
-        // nothing can hand it out in between; without the counter's row
-        // nothing is written at all.
-        DbTransaction transaction(db);
-        const Recordset counter =
-            db.OpenRecordset(QStringLiteral("SELECT invoiceno FROM NextInvoiceNo"));
-        const qint64 next = counter.Fields("invoiceno").toLong();
-        const qint64 number = FirstFreeInvoiceNo(db, next);
-        const QString numberText = Format(Variant(number), QStringLiteral("00000"));
-        if (number != next)
-            db.Execute(QStringLiteral("UPDATE NextInvoiceNo SET invoiceno = ?"), {Variant(number)});
-        TableRecordset invoice = db.OpenTable(QStringLiteral("Invoice"));
-        invoice.AddNew();
-        invoice.SetField(QStringLiteral("SubmittedDate"), Variant(created));
-        invoice.SetField(QStringLiteral("InvoiceNo"), Variant(numberText));
-        invoice.SetField(QStringLiteral("StockReturned"), Variant(false));
-        invoice.Update();
-        const qint32 id = invoice.Fields(QStringLiteral("ID")).toInt32();
-        invoice.Close();
-        transaction.Commit();
-        lblInvoiceNo->setText(numberText);
-        CurrentInvoiceID = id;
-    }
+    // Without the counter's row nothing is written at all.
+    const NewInvoice invoice = CreateInvoice(created);
+    lblInvoiceNo->setText(invoice.number);
+    CurrentInvoiceID = invoice.id;
 
     const QString zero = FormatCurrency(Variant(Currency()));
     lblTotal->setText(zero);

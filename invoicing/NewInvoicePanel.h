@@ -83,11 +83,6 @@ public:
     // One line of the printed seller block: empty text for the empty text,
     // otherwise the value's text and a line end (Null gives the line end alone).
     static QString GetS(const Variant& value);
-    // A line's total as the line grid shows it: the unit price with the line's
-    // tax brought to currency, times the quantity, rounded to the user's
-    // currency decimals. The printed invoice prints and adds these figures.
-    static Currency ShownLineSubTotal(const Variant& quantity, const Variant& amount,
-                                      const Variant& taxRatePercentage);
 
     // Invoice lines and totals (NewInvoiceLines.cpp). False only when the
     // item has too few units in stock; any other refusal (the invoice gone,
@@ -187,6 +182,9 @@ private:
     // the money range is undone and told too (inside a caller's transaction
     // the "Overflow" goes on to the caller). Returns whether it was made.
     bool ChangeCurrentInvoice(const std::function<void(Connection&)>& change);
+    // The same for a write of the invoice store (InvoiceStore.h) made for the
+    // current invoice; `write` gives false when it found the invoice gone.
+    bool WriteToCurrentInvoice(const std::function<bool()>& write);
     // No invoice stands behind the panel (any more): no current invoice or
     // customer, the lines and totals cleared and the editing controls off,
     // so that nothing can be entered for it until "New Invoice" succeeds.
@@ -196,13 +194,6 @@ private:
     void SetInvoiceEditable(bool editable);
     // The price lists, then the current invoice loaded or a new one made.
     void OpenInvoice();
-    // Works out the current invoice's totals from its stored lines as the
-    // line grid does; throws "Overflow" when an amount goes beyond the range.
-    static void CheckInvoiceTotals(Connection& db);
-    // Deletes the lines whose `column` ("id" or "invoiceid") holds `value`,
-    // giving the units stored on each back to its item's stock.
-    static void DeleteLinesReturningStock(Connection& db, const QString& column,
-                                          const Variant& value);
 
     // Line entry (NewInvoiceLineEntry.cpp): the discount and warranty every
     // add of a single item uses, and the line changes of the edit dialog.

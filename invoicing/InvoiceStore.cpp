@@ -1,0 +1,264 @@
+#include "InvoiceStore.h"
+
+#include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
+#include "shared/Globals.h"
+
+#include <QSet>
+
+namespace {
+
+// The whole-number value of an invoice number typed as digits only ("00041"
+// is 41); false for anything else ("A-17", "", "4 1").
+bool NumericInvoiceNo(const QString& text, qint64* value) {
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || digits.size() > 18)
+        return false;
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return false;
+    *value = digits.toLongLong();
+    return true;
+}
+
+// The first number from `counter` on that no invoice carries yet, so that a
+// counter set back (or an invoice left open when the program ended) never
+// hands out a number twice.
+qint64 FirstFreeInvoiceNo(Connection& db, qint64 counter) {
+    QSet<qint64> taken;
+    DbReader reader = db.OpenReader(QStringLiteral("SELECT InvoiceNo FROM invoice"));
+    while (reader.Read()) {
+        qint64 value = 0;
+        if (NumericInvoiceNo(reader.Text(0), &value) && value >= counter)
+            taken.insert(value);
+    }
+    qint64 number = counter;
+    while (taken.contains(number))
+        ++number;
+    return number;
+}
+
+// The amount charged per unit: the customer's discount is worked out in
+// floating point and brought to currency before it is taken off the price.
+Currency LineAmount(Currency price, double discount, bool warranty) {
+    if (warranty)
+        return Currency();
+    return price - Currency::fromDouble(price.toDouble() * discount / 100);
+}
+
+// Works out the invoice's totals from its stored lines as the line grid does;
+// throws "Overflow" when an amount goes beyond the range.
+void CheckInvoiceTotals(Connection& db, qint64 invoiceId) {
+    DbReader lines = db.OpenReader(QStringLiteral("SELECT quantity, amount, taxratepercentage "
+                                                  "FROM invoiceline WHERE invoiceid = ?"),
+                                   {Variant(invoiceId)});
+    Currency total;
+    while (lines.Read())
+        total += ShownLineSubTotal(lines.Fields(0), lines.Fields(1), lines.Fields(2));
+    total += SecondaryTax(total);
+}
+
+// Deletes the lines whose `column` ("id" or "invoiceid") holds `value`,
+// giving the units stored on each back to its item's stock.
+void DeleteLinesReturningStock(Connection& db, const QString& column, const Variant& value) {
+    const QString where = QStringLiteral(" WHERE ") + column + QStringLiteral(" = ?");
+    Recordset line = db.OpenRecordset(
+        QStringLiteral("SELECT itemid, quantity FROM invoiceline") + where, {value});
+    while (!line.EOF()) {
+        const Variant itemId = line.Fields(0);
+        const Variant quantity = line.Fields(1);
+        if (!itemId.isNull() && !quantity.isNull())
+            db.Execute(QStringLiteral("UPDATE item SET noinstock = noinstock + ? WHERE id = ?"),
+                       {quantity, itemId});
+        line.MoveNext();
+    }
+    db.Execute(QStringLiteral("DELETE FROM invoiceline") + where, {value});
+}
+
+} // namespace
+
+bool InvoiceExists(qint64 invoiceId) {
+    const Recordset invoice = DbConnection().OpenRecordset(
+        QStringLiteral("SELECT id FROM invoice WHERE id = ?"), {Variant(invoiceId)});
+    return !invoice.EOF();
+}
+
+bool ChangeInvoice(qint64 invoiceId, const std::function<void(Connection&)>& change) {
+    Connection& db = DbConnection();
+    std::optional<DbTransaction> transaction;
+    if (!db.InTransaction())
+        transaction.emplace(db);
+    if (!InvoiceExists(invoiceId))
+        return false;
+    change(db);
+    if (transaction)
+        transaction->Commit();
+    return true;
+}
+
+NewInvoice CreateInvoice(const QDateTime& created) {
+    // The number is chosen in the transaction that writes the invoice, so
+    // nothing can hand it out in between.
+    Connection& db = DbConnection();
+    DbTransaction transaction(db);
+    const Recordset counter =
+        db.OpenRecordset(QStringLiteral("SELECT invoiceno FROM NextInvoiceNo"));
+    const qint64 next = counter.Fields("invoiceno").toLong();
+    const qint64 number = FirstFreeInvoiceNo(db, next);
+    NewInvoice made;
+    made.number = Format(Variant(number), QStringLiteral("00000"));
+    if (number != next)
+        db.Execute(QStringLiteral("UPDATE NextInvoiceNo SET invoiceno = ?"), {Variant(number)});
+    TableRecordset invoice = db.OpenTable(QStringLiteral("Invoice"));
+    invoice.AddNew();
+    invoice.SetField(QStringLiteral("SubmittedDate"), Variant(created));
+    invoice.SetField(QStringLiteral("InvoiceNo"), Variant(made.number));
+    invoice.SetField(QStringLiteral("StockReturned"), Variant(false));
+    invoice.Update();
+    made.id = invoice.Fields(QStringLiteral("ID")).toInt32();
+    invoice.Close();
+    transaction.Commit();
+    return made;
+}
+
+void AdvanceInvoiceCounter() {
+    DbConnection().Execute(QStringLiteral("UPDATE nextinvoiceno SET invoiceno = invoiceno + 1;"));
+}
+
+LineAdd AddLine(qint64 invoiceId, qint32 itemId, qint32 quantity, double discount, bool warranty,
+                Currency price) {
+    LineAdd result = LineAdd::Added;
+    const bool exists = ChangeInvoice(invoiceId, [&](Connection& db) {
+        const Recordset stock =
+            db.OpenRecordset(QStringLiteral("SELECT noinstock FROM item WHERE id = ?"), {itemId});
+        if (!stock.EOF()) {
+            const Variant inStock = stock.Fields(0);
+            if (!inStock.isNull() && quantity > CLng(inStock)) {
+                result = LineAdd::NotEnoughStock;
+                return;
+            }
+        }
+
+        const Recordset existing = db.OpenRecordset(
+            QStringLiteral(
+                "SELECT id, quantity FROM invoiceline WHERE invoiceid = ? AND itemid = ?"),
+            {Variant(invoiceId), itemId});
+        const QString takeFromStock =
+            QStringLiteral("UPDATE item SET noinstock = noinstock - ? WHERE id = ?");
+        if (!existing.EOF()) {
+            // One line per item: the second add raises the quantity and keeps the
+            // price the line was made with.
+            const Variant lineQuantity = existing.Fields(QStringLiteral("quantity"));
+            const qint64 merged = (lineQuantity.isNull() ? 0 : CLng(lineQuantity)) + quantity;
+            db.Execute(takeFromStock, {quantity, itemId});
+            db.Execute(QStringLiteral("UPDATE invoiceline SET quantity = ? WHERE id = ?"),
+                       {merged, existing.Fields(QStringLiteral("id"))});
+        } else {
+            const Recordset item = db.OpenRecordset(
+                QStringLiteral("SELECT item.id, [number], item.name, taxrate.percentage, "
+                               "taxrate.name AS tname, description FROM item, taxrate "
+                               "WHERE item.taxrateid = taxrate.id AND item.id = ?"),
+                {itemId});
+            // Without its tax-rate row an item cannot go on an invoice.
+            if (item.EOF()) {
+                result = stock.EOF() ? LineAdd::ItemNotFound : LineAdd::NoTaxRate;
+                return;
+            }
+            TableRecordset line = db.OpenTable(QStringLiteral("InvoiceLine"));
+            line.AddNew();
+            line.SetField(QStringLiteral("ItemID"), itemId);
+            line.SetField(QStringLiteral("InvoiceID"), Variant(invoiceId));
+            line.SetField(QStringLiteral("Quantity"), quantity);
+            line.SetField(QStringLiteral("Amount"), LineAmount(price, discount, warranty));
+            line.SetField(QStringLiteral("Description"),
+                          item.Fields(QStringLiteral("description")));
+            line.SetField(QStringLiteral("Number"), item.Fields(QStringLiteral("number")));
+            line.SetField(QStringLiteral("Name"), item.Fields(QStringLiteral("name")));
+            line.SetField(QStringLiteral("TaxRateName"), item.Fields(QStringLiteral("tname")));
+            line.SetField(QStringLiteral("TaxRatePercentage"),
+                          item.Fields(QStringLiteral("percentage")));
+            line.Update();
+            line.Close();
+            db.Execute(takeFromStock, {quantity, itemId});
+        }
+        // The line and the invoice total must still be amounts.
+        CheckInvoiceTotals(db, invoiceId);
+    });
+    return exists ? result : LineAdd::InvoiceGone;
+}
+
+bool ChangeLine(qint64 invoiceId, qint64 lineId, qint32 quantity, std::optional<Currency> price) {
+    return ChangeInvoice(invoiceId, [&](Connection& db) {
+        const Recordset line = db.OpenRecordset(
+            QStringLiteral("SELECT itemid, quantity FROM invoiceline WHERE id = ?"), {lineId});
+        if (line.EOF())
+            return;
+        if (price)
+            db.Execute(
+                QStringLiteral("UPDATE invoiceline SET quantity = ?, amount = ? WHERE id = ?"),
+                {quantity, *price, lineId});
+        else
+            db.Execute(QStringLiteral("UPDATE invoiceline SET quantity = ? WHERE id = ?"),
+                       {quantity, lineId});
+        // The stock follows the line by the difference, unchecked: it may
+        // go below zero.
+        const Variant stored = line.Fields(1);
+        const qint64 taken = qint64(quantity) - (stored.isNull() ? 0 : CLng(stored));
+        const Variant itemId = line.Fields(0);
+        if (taken != 0 && !itemId.isNull())
+            db.Execute(QStringLiteral("UPDATE item SET noinstock = noinstock - ? WHERE id = ?"),
+                       {taken, itemId});
+        CheckInvoiceTotals(db, invoiceId);
+    });
+}
+
+bool DeleteLine(qint64 invoiceId, qint64 lineId) {
+    // The units go back to stock with the line, or neither happens. A line of
+    // negative quantity leaves the total higher: it is checked too.
+    return ChangeInvoice(invoiceId, [&](Connection& db) {
+        DeleteLinesReturningStock(db, QStringLiteral("id"), Variant(lineId));
+        CheckInvoiceTotals(db, invoiceId);
+    });
+}
+
+bool CancelInvoice(qint64 invoiceId) {
+    // Stock, lines and invoice go together: a failure half-way must not
+    // leave units given back for lines that still exist. Each line gives back
+    // the units stored on it.
+    return ChangeInvoice(invoiceId, [&](Connection& db) {
+        DeleteLinesReturningStock(db, QStringLiteral("invoiceid"), Variant(invoiceId));
+        db.Execute(QStringLiteral("DELETE FROM invoice WHERE id = ?"), {Variant(invoiceId)});
+    });
+}
+
+void DeleteInvoice(qint64 invoiceId) {
+    Connection& db = DbConnection();
+    const QList<Variant> invoice = {Variant(invoiceId)};
+    // The lines and their invoice go together or not at all.
+    DbTransaction transaction(db);
+    db.Execute(QStringLiteral("DELETE FROM invoiceline WHERE invoiceid = ?"), invoice);
+    db.Execute(QStringLiteral("DELETE FROM invoice WHERE id = ?"), invoice);
+    transaction.Commit();
+}
+
+Currency LineSubTotal(std::int64_t quantity, Currency amount, const Variant& taxPercentage) {
+    const double percentage = taxPercentage.isNull() ? 0.0 : CDbl(taxPercentage);
+    if (percentage <= 0)
+        return amount * quantity;
+    const double price = amount.toDouble();
+    const Currency unit = Currency::fromDouble(price + price * percentage / 100);
+    return unit * quantity;
+}
+
+Currency ShownLineSubTotal(const Variant& quantity, const Variant& amount,
+                           const Variant& taxRatePercentage) {
+    const std::int64_t count = quantity.isNull() ? 0 : CLng(quantity);
+    const Currency price = amount.isNull() ? Currency() : CCur(amount);
+    return CurrencyAsShown(LineSubTotal(count, price, taxRatePercentage));
+}
+
+Currency SecondaryTax(Currency linesTotal) {
+    if (!SecondaryTaxEnable || SecondaryTaxPercentage == 0)
+        return Currency();
+    return Currency::fromDouble(linesTotal.toDouble() * SecondaryTaxPercentage / 100);
+}

@@ -1,0 +1,500 @@
+// The invoice rules without a window: lines added, merged, changed and
+// deleted with their stock, invoices cancelled and deleted, the numbering and
+// its counter; each write all or nothing.
+
+#include "AppFixture.h"
+
+#include "invoicing/InvoiceStore.h"
+#include "shared/Globals.h"
+
+#include <functional>
+#include <optional>
+#include <ostream>
+
+// Readable texts in failure messages.
+static void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// An amount from its invariant text ("9.99").
+Currency Money(const char* text) {
+    Currency amount;
+    EXPECT_TRUE(Currency::fromInvariantText(QString::fromUtf8(text), &amount)) << text;
+    return amount;
+}
+
+class InvoiceStoreTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        OpenDatabase();
+        invoice = Insert("INSERT INTO invoice (InvoiceNo) VALUES ('7')");
+        other = Insert("INSERT INTO invoice (InvoiceNo) VALUES ('8')");
+    }
+
+    qint32 AddItem(const QString& name, const Variant& stock, qint64 taxRate = 1,
+                   const Variant& description = Variant::Null()) {
+        return qint32(Insert("INSERT INTO item (Number, Name, Description, NoInStock, TaxRateID) "
+                             "VALUES (?, ?, ?, ?, ?)",
+                             {name + "-1", name, description, stock, taxRate}));
+    }
+    // A line as an earlier session left it.
+    qint64 AddStoredLine(qint64 invoiceId, const Variant& itemId, int quantity,
+                         const char* amount = "1", double taxPercentage = 0) {
+        return Insert("INSERT INTO InvoiceLine (InvoiceID, ItemID, Quantity, Amount, Name, "
+                      "TaxRateName, TaxRatePercentage) VALUES (?, ?, ?, ?, 'Stored', 'N/A', ?)",
+                      {invoiceId, itemId, quantity, Money(amount), taxPercentage});
+    }
+    QString Stock(qint64 item) {
+        return Rows("SELECT NoInStock FROM item WHERE id = ?", {item}).value(0).value(0);
+    }
+    // Item, quantity and amount of each line of an invoice, in id order.
+    QList<QStringList> Lines(qint64 invoiceId) {
+        return Rows("SELECT ItemID, Quantity, Amount FROM InvoiceLine WHERE InvoiceID = ? "
+                    "ORDER BY id",
+                    {invoiceId});
+    }
+    qint64 Counter() { return Scalar("SELECT invoiceno FROM NextInvoiceNo").toLong(); }
+    void SetCounter(qint64 value) {
+        DbConnection().Execute("UPDATE NextInvoiceNo SET invoiceno = ?", {value});
+    }
+
+    // Everything an invoice write can touch, as text.
+    QList<QStringList> Stored() {
+        QList<QStringList> all = Rows("SELECT id, NoInStock FROM item ORDER BY id");
+        all << Rows("SELECT * FROM InvoiceLine ORDER BY id");
+        all << Rows("SELECT * FROM invoice ORDER BY id");
+        all << Rows("SELECT invoiceno FROM NextInvoiceNo");
+        return all;
+    }
+
+    // Runs a write that must fail with `Error`, leaving every row as it was
+    // and no transaction open; `check` looks at the error.
+    template <typename Error>
+    void ExpectFailsWritingNothing(const std::function<void()>& write,
+                                   const std::function<void(const Error&)>& check) {
+        const QList<QStringList> before = Stored();
+        try {
+            write();
+            ADD_FAILURE() << "the write went through";
+        } catch (const Error& error) {
+            check(error);
+        }
+        EXPECT_FALSE(DbConnection().InTransaction());
+        EXPECT_EQ(Stored(), before);
+    }
+
+    qint64 invoice = 0;
+    qint64 other = 0;
+};
+
+// --- Adding a line ----------------------------------------------------------------
+
+TEST_F(InvoiceStoreTest, ANewLineCopiesTheItemChargesThePriceLessTheDiscountAndTakesStock) {
+    const qint64 vat = Insert("INSERT INTO taxrate (name, percentage) VALUES ('VAT', 12.5)");
+    const struct {
+        const char* what;
+        double discount;
+        bool warranty;
+        const char* price;
+        const char* amount; // stored
+    } cases[] = {
+        {"the list price", 0, false, "8", "8"},
+        {"ten percent off", 10, false, "8", "7.2"},
+        {"a third off, worked to four places", 33.3333, false, "10", "6.6667"},
+        {"a warranty line is free", 50, true, "99", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint32 item = AddItem("Rope", 7, vat, "Twelve metres");
+
+        EXPECT_EQ(AddLine(invoice, item, 7, c.discount, c.warranty, Money(c.price)),
+                  LineAdd::Added);
+
+        EXPECT_EQ(Rows("SELECT InvoiceID, Quantity, Amount, Description, Number, Name, "
+                       "TaxRateName, TaxRatePercentage FROM InvoiceLine WHERE ItemID = ?",
+                       {item}),
+                  QList<QStringList>({{QString::number(invoice), "7", c.amount, "Twelve metres",
+                                       "Rope-1", "Rope", "VAT", "12.5"}}));
+        // Every unit in stock may go.
+        EXPECT_EQ(Stock(item), "0");
+        EXPECT_FALSE(DbConnection().InTransaction());
+    }
+}
+
+TEST_F(InvoiceStoreTest, ASecondAddRaisesTheItemsLineAndKeepsItsPrice) {
+    const qint32 item = AddItem("Nail", 10);
+    const qint32 another = AddItem("Screw", 10);
+    ASSERT_EQ(AddLine(invoice, item, 2, 0, false, Money("3")), LineAdd::Added);
+    ASSERT_EQ(AddLine(invoice, another, 1, 0, false, Money("4")), LineAdd::Added);
+    AddStoredLine(other, item, 5);
+
+    EXPECT_EQ(AddLine(invoice, item, 3, 50, true, Money("99")), LineAdd::Added);
+
+    EXPECT_EQ(Lines(invoice), QList<QStringList>({{QString::number(item), "5", "3"},
+                                                  {QString::number(another), "1", "4"}}));
+    EXPECT_EQ(Lines(other), QList<QStringList>({{QString::number(item), "5", "1"}}));
+    EXPECT_EQ(Stock(item), "5");
+    EXPECT_EQ(Stock(another), "9");
+}
+
+TEST_F(InvoiceStoreTest, AnItemWithoutStockCountIsAddedUnchecked) {
+    const qint32 item = AddItem("Service", Variant::Null());
+    EXPECT_EQ(AddLine(invoice, item, 1000, 0, false, Money("1")), LineAdd::Added);
+    EXPECT_EQ(Lines(invoice), QList<QStringList>({{QString::number(item), "1000", "1"}}));
+    EXPECT_EQ(Stock(item), "<null>");
+}
+
+TEST_F(InvoiceStoreTest, ARefusedAddWritesNothing) {
+    const qint32 scarce = AddItem("Scarce", 2);
+    const qint32 untaxed = AddItem("Untaxed", 5, 999);
+    const qint64 gone = Insert("INSERT INTO invoice (InvoiceNo) VALUES ('9')");
+    DbConnection().Execute("DELETE FROM invoice WHERE id = ?", {gone});
+    AddStoredLine(invoice, scarce, 1);
+    const struct {
+        const char* what;
+        qint64 invoiceId;
+        qint32 itemId;
+        qint32 quantity;
+        LineAdd expected;
+    } cases[] = {
+        {"more than in stock", other, scarce, 3, LineAdd::NotEnoughStock},
+        {"more than in stock, with a line to merge into", invoice, scarce, 3,
+         LineAdd::NotEnoughStock},
+        {"no tax-rate row", invoice, untaxed, 1, LineAdd::NoTaxRate},
+        {"no such item", invoice, 123456, 1, LineAdd::ItemNotFound},
+        {"the invoice is gone", gone, scarce, 1, LineAdd::InvoiceGone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<QStringList> before = Stored();
+
+        EXPECT_EQ(AddLine(c.invoiceId, c.itemId, c.quantity, 0, false, Money("1")), c.expected);
+
+        EXPECT_EQ(Stored(), before);
+        EXPECT_FALSE(DbConnection().InTransaction());
+    }
+}
+
+TEST_F(InvoiceStoreTest, AnAddJoinsTheCallersTransaction) {
+    const qint32 item = AddItem("Grouped", 4);
+    const QList<QStringList> before = Stored();
+    {
+        DbTransaction group(DbConnection());
+        EXPECT_EQ(AddLine(invoice, item, 1, 0, false, Money("1")), LineAdd::Added);
+        EXPECT_TRUE(DbConnection().InTransaction());
+        EXPECT_EQ(Stock(item), "3");
+        // A refusal leaves the caller's transaction open too.
+        EXPECT_EQ(AddLine(invoice, item, 9, 0, false, Money("1")), LineAdd::NotEnoughStock);
+        EXPECT_TRUE(DbConnection().InTransaction());
+    }
+    EXPECT_EQ(Stored(), before);
+}
+
+// --- Changing and deleting a line ------------------------------------------------
+
+TEST_F(InvoiceStoreTest, AChangedLineMovesStockByTheDifference) {
+    const struct {
+        const char* what;
+        int stored;
+        qint32 quantity;
+        std::optional<const char*> price;
+        int stock;          // before
+        const char* amount; // after; the line was stored at 1.2345
+        const char* stockAfter;
+    } cases[] = {
+        {"more units", 2, 5, std::nullopt, 10, "1.2345", "7"},
+        {"fewer units", 5, 2, std::nullopt, 10, "1.2345", "13"},
+        {"stock may go below zero", 2, 10, std::nullopt, 1, "1.2345", "-7"},
+        {"a new price only", 3, 3, "4.5", 10, "4.5", "10"},
+        {"both", 3, 1, "0", 10, "0", "12"},
+        {"to a negative quantity", 3, -2, std::nullopt, 0, "1.2345", "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint32 item = AddItem("Edit", c.stock);
+        const qint64 line = AddStoredLine(invoice, item, c.stored, "1.2345");
+        const qint64 untouched = AddStoredLine(invoice, item, 4, "2");
+        const std::optional<Currency> price =
+            c.price ? std::optional<Currency>(Money(*c.price)) : std::nullopt;
+
+        EXPECT_TRUE(ChangeLine(invoice, line, c.quantity, price));
+
+        EXPECT_EQ(Rows("SELECT Quantity, Amount FROM InvoiceLine WHERE id = ?", {line}),
+                  QList<QStringList>({{QString::number(c.quantity), c.amount}}));
+        EXPECT_EQ(Rows("SELECT Quantity, Amount FROM InvoiceLine WHERE id = ?", {untouched}),
+                  QList<QStringList>({{"4", "2"}}));
+        EXPECT_EQ(Stock(item), c.stockAfter);
+        EXPECT_FALSE(DbConnection().InTransaction());
+    }
+}
+
+TEST_F(InvoiceStoreTest, AChangeOfALineOrInvoiceThatIsGoneWritesNothing) {
+    const qint32 item = AddItem("Edit", 10);
+    const qint64 line = AddStoredLine(invoice, item, 2);
+    const QList<QStringList> before = Stored();
+
+    // The invoice is there, the line is not: nothing to do, and no refusal.
+    EXPECT_TRUE(ChangeLine(invoice, line + 100, 5, Money("9")));
+    EXPECT_EQ(Stored(), before);
+
+    DbConnection().Execute("DELETE FROM invoice WHERE id = ?", {invoice});
+    const QList<QStringList> withoutInvoice = Stored();
+    EXPECT_FALSE(ChangeLine(invoice, line, 5, Money("9")));
+    EXPECT_FALSE(DeleteLine(invoice, line));
+    EXPECT_FALSE(CancelInvoice(invoice));
+    EXPECT_EQ(Stored(), withoutInvoice);
+    EXPECT_FALSE(DbConnection().InTransaction());
+}
+
+TEST_F(InvoiceStoreTest, ADeletedLineGivesItsStoredUnitsBack) {
+    const qint32 item = AddItem("Back", 3);
+    const qint64 line = AddStoredLine(invoice, item, 4);
+    const qint64 kept = AddStoredLine(invoice, item, 2);
+    AddStoredLine(other, item, 6);
+
+    EXPECT_TRUE(DeleteLine(invoice, line));
+
+    EXPECT_EQ(Stock(item), "7");
+    EXPECT_EQ(Rows("SELECT id FROM InvoiceLine WHERE InvoiceID = ?", {invoice}),
+              QList<QStringList>({{QString::number(kept)}}));
+    EXPECT_EQ(Lines(other).size(), 1);
+
+    // A line without an item goes without touching any stock.
+    const qint64 loose = AddStoredLine(invoice, Variant::Null(), 5);
+    EXPECT_TRUE(DeleteLine(invoice, loose));
+    EXPECT_EQ(Stock(item), "7");
+    EXPECT_EQ(Lines(invoice).size(), 1);
+}
+
+// --- Cancelling and deleting an invoice ------------------------------------------
+
+TEST_F(InvoiceStoreTest, ACancelledInvoiceGivesBackEachLinesUnitsAndGoes) {
+    const qint32 nail = AddItem("Nail", 1);
+    const qint32 screw = AddItem("Screw", 0);
+    AddStoredLine(invoice, nail, 4);
+    AddStoredLine(invoice, screw, 2);
+    AddStoredLine(invoice, nail, -1);
+    AddStoredLine(invoice, Variant::Null(), 9);
+    AddStoredLine(other, nail, 6);
+    const QList<QStringList> otherLines = Lines(other);
+    const qint64 counter = Counter();
+
+    EXPECT_TRUE(CancelInvoice(invoice));
+
+    EXPECT_EQ(Stock(nail), "4");
+    EXPECT_EQ(Stock(screw), "2");
+    EXPECT_TRUE(Lines(invoice).isEmpty());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM invoice WHERE id = ?", {invoice}).toLong(), 0);
+    EXPECT_EQ(Lines(other), otherLines);
+    EXPECT_TRUE(InvoiceExists(other));
+    EXPECT_FALSE(InvoiceExists(invoice));
+    // Cancelling gives no number back: the counter never moved for it.
+    EXPECT_EQ(Counter(), counter);
+}
+
+TEST_F(InvoiceStoreTest, ADeletedInvoiceTakesItsLinesAndLeavesTheStock) {
+    const qint32 item = AddItem("Sold", 1);
+    AddStoredLine(invoice, item, 4);
+    AddStoredLine(invoice, item, 2);
+    AddStoredLine(other, item, 6);
+    const QList<QStringList> otherLines = Lines(other);
+
+    DeleteInvoice(invoice);
+
+    EXPECT_EQ(Stock(item), "1");
+    EXPECT_TRUE(Lines(invoice).isEmpty());
+    EXPECT_FALSE(InvoiceExists(invoice));
+    EXPECT_EQ(Lines(other), otherLines);
+    EXPECT_TRUE(InvoiceExists(other));
+    EXPECT_FALSE(DbConnection().InTransaction());
+}
+
+// --- Numbering ----------------------------------------------------------------------
+
+TEST_F(InvoiceStoreTest, ANewInvoiceTakesTheFirstNumberFromTheCounterThatIsFree) {
+    const struct {
+        const char* what;
+        qint64 counter;
+        QStringList numbers; // carried by the invoices already there
+        const char* expected;
+        qint64 counterAfter;
+    } cases[] = {
+        {"nothing in the way", 41, {}, "00041", 41},
+        {"\"42\" counts as 00042", 42, {"42"}, "00043", 43},
+        {"a run of numbers in use", 42, {"00042", " 43 ", "00044"}, "00045", 45},
+        {"texts that are no number do not count", 42, {"A-42", "4 2", "42a", ""}, "00042", 42},
+        {"numbers below the counter do not count", 42, {"40", "41", "43"}, "00042", 42},
+        {"past five digits", 99999, {"99999"}, "100000", 100000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbConnection().Execute("DELETE FROM invoice");
+        for (const QString& number : c.numbers)
+            Insert("INSERT INTO invoice (InvoiceNo) VALUES (?)", {number});
+        SetCounter(c.counter);
+        const QDateTime created = MakeDate(2024, 2, 29, 13, 5, 9);
+
+        const NewInvoice made = CreateInvoice(created);
+
+        EXPECT_EQ(made.number, c.expected);
+        EXPECT_EQ(made.id, Scalar("SELECT MAX(id) FROM invoice").toLong());
+        EXPECT_EQ(
+            Rows("SELECT InvoiceNo, SubmittedDate, StockReturned, CustomerID FROM invoice "
+                 "WHERE id = ?",
+                 {made.id}),
+            QList<QStringList>({{c.expected, Variant(created).toString(), "False", "<null>"}}));
+        EXPECT_EQ(Counter(), c.counterAfter);
+        EXPECT_FALSE(DbConnection().InTransaction());
+    }
+}
+
+TEST_F(InvoiceStoreTest, WithoutTheCountersRowNoInvoiceIsMade) {
+    DbConnection().Execute("DELETE FROM NextInvoiceNo");
+    const QList<QStringList> before = Stored();
+    EXPECT_ANY_THROW(CreateInvoice(MakeDate(2024, 1, 1)));
+    EXPECT_EQ(Stored(), before);
+    EXPECT_FALSE(DbConnection().InTransaction());
+}
+
+TEST_F(InvoiceStoreTest, TheCounterAdvancesByOneWithinTheCallersTransaction) {
+    SetCounter(42);
+    AdvanceInvoiceCounter();
+    EXPECT_EQ(Counter(), 43);
+    {
+        DbTransaction closing(DbConnection());
+        AdvanceInvoiceCounter();
+        EXPECT_EQ(Counter(), 44);
+    }
+    EXPECT_EQ(Counter(), 43);
+    // The next invoice takes the number the counter now holds.
+    EXPECT_EQ(CreateInvoice(MakeDate(2024, 1, 1)).number, "00043");
+}
+
+// --- All or nothing -----------------------------------------------------------------
+
+// A write refused half-way undoes every write before it.
+TEST_F(InvoiceStoreTest, AWriteRefusedHalfWayLeavesEverythingAsItWas) {
+    const qint32 item = AddItem("Failing", 10);
+    const qint32 fresh = AddItem("Fresh", 10);
+    const qint64 line = AddStoredLine(invoice, item, 3);
+    AddStoredLine(invoice, item, 2);
+    // The invoice carries "7": a new invoice moves the counter on to 8 first.
+    SetCounter(7);
+    const struct {
+        const char* what;
+        const char* trigger;
+        std::function<void()> write;
+    } cases[] = {
+        {"add: the stock update after the new line",
+         "CREATE TRIGGER refuse BEFORE UPDATE ON item BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         [&] { AddLine(invoice, fresh, 1, 0, false, Money("1")); }},
+        {"merge: the line update after the stock update",
+         "CREATE TRIGGER refuse BEFORE UPDATE ON InvoiceLine BEGIN SELECT RAISE(ABORT, "
+         "'refused'); END",
+         [&] { AddLine(invoice, item, 1, 0, false, Money("1")); }},
+        {"change: the stock update after the line update",
+         "CREATE TRIGGER refuse BEFORE UPDATE ON item BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         [&] { ChangeLine(invoice, line, 9, Money("2")); }},
+        {"delete line: the delete after the stock came back",
+         "CREATE TRIGGER refuse BEFORE DELETE ON InvoiceLine BEGIN SELECT RAISE(ABORT, "
+         "'refused'); END",
+         [&] { DeleteLine(invoice, line); }},
+        {"cancel: the invoice row after its lines and stock",
+         "CREATE TRIGGER refuse BEFORE DELETE ON invoice BEGIN SELECT RAISE(ABORT, 'refused'); "
+         "END",
+         [&] { CancelInvoice(invoice); }},
+        {"delete invoice: the invoice row after its lines",
+         "CREATE TRIGGER refuse BEFORE DELETE ON invoice BEGIN SELECT RAISE(ABORT, 'refused'); "
+         "END",
+         [&] { DeleteInvoice(invoice); }},
+        {"new invoice: the row after the counter skipped a number",
+         "CREATE TRIGGER refuse BEFORE INSERT ON invoice BEGIN SELECT RAISE(ABORT, 'refused'); "
+         "END",
+         [] { CreateInvoice(MakeDate(2024, 1, 1)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbConnection().Execute(QString::fromUtf8(c.trigger));
+        ExpectFailsWritingNothing<DbError>(c.write, [](const DbError& error) {
+            EXPECT_TRUE(error.message().contains("refused")) << error.message().toStdString();
+        });
+        DbConnection().Execute("DROP TRIGGER refuse");
+    }
+}
+
+// No amount ever wraps round: a write whose line or invoice total would go
+// beyond the money range (about 922 trillion) throws "Overflow" and writes
+// nothing.
+TEST_F(InvoiceStoreTest, AWriteTakingAnAmountBeyondTheRangeWritesNothing) {
+    // The invoice's total is 900 trillion and a million; a credit line holds
+    // it in range.
+    const qint32 big = AddItem("Big", 2000000000);
+    const qint32 small = AddItem("Small", 5);
+    const qint64 line = AddStoredLine(invoice, big, 1, "1000000");
+    const qint64 credit = AddStoredLine(invoice, Variant::Null(), -1, "100000000000000");
+    AddStoredLine(invoice, Variant::Null(), 1, "500000000000000");
+    AddStoredLine(invoice, Variant::Null(), 1, "500000000000000");
+    const struct {
+        const char* what;
+        double secondTax; // percent, 0 for off
+        std::function<void()> write;
+    } cases[] = {
+        {"add: a negative discount beyond the range", 0,
+         [&] { AddLine(invoice, small, 1, -10, false, Money("900000000000000")); }},
+        {"add: a new line beyond the total", 0,
+         [&] { AddLine(invoice, small, 1, 0, false, Money("100000000000000")); }},
+        {"add: a merge beyond the total", 0,
+         [&] { AddLine(invoice, big, 1000000000, 0, false, Money("1")); }},
+        {"add: the secondary tax beyond the total", 10,
+         [&] { AddLine(invoice, small, 1, 0, false, Money("1")); }},
+        {"change: a quantity beyond the total", 0,
+         [&] { ChangeLine(invoice, line, 1000000000, std::nullopt); }},
+        {"change: a price beyond the total", 0,
+         [&] { ChangeLine(invoice, line, 1, Money("100000000000000")); }},
+        {"delete: the credit line goes", 0, [&] { DeleteLine(invoice, credit); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SecondaryTaxEnable = c.secondTax != 0;
+        SecondaryTaxPercentage = c.secondTax;
+        ExpectFailsWritingNothing<TypeMismatch>(c.write, [](const TypeMismatch& error) {
+            EXPECT_TRUE(error.IsOverflow()) << error.what();
+        });
+    }
+}
+
+// --- The totals the grid and the printed invoice show ----------------------------
+
+TEST_F(InvoiceStoreTest, ALineTotalCarriesItsTaxPerUnitAndIsShownToTheCurrencyDecimals) {
+    const struct {
+        const char* what;
+        Variant quantity;
+        Variant amount;
+        Variant tax;
+        const char* total;
+        const char* shown;
+    } cases[] = {
+        {"no tax", 3, Money("1.5"), 0.0, "4.5", "4.5"},
+        {"Null tax", 3, Money("1.5"), Variant::Null(), "4.5", "4.5"},
+        {"a negative rate is no tax", 4, Money("2"), -5.0, "8", "8"},
+        // 0.10 + 7 % = 0.107 per unit, kept to four places before the quantity.
+        {"tax per unit", 3, Money("0.1"), 7.0, "0.321", "0.32"},
+        {"Null quantity and amount", Variant::Null(), Variant::Null(), 10.0, "0", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 count = c.quantity.isNull() ? 0 : c.quantity.toLong();
+        const Currency amount = c.amount.isNull() ? Currency() : c.amount.toCurrency();
+        EXPECT_EQ(LineSubTotal(count, amount, c.tax), Money(c.total));
+        EXPECT_EQ(ShownLineSubTotal(c.quantity, c.amount, c.tax), Money(c.shown));
+    }
+    EXPECT_EQ(SecondaryTax(Money("200")), Currency());
+    SecondaryTaxEnable = true;
+    SecondaryTaxPercentage = 2.5;
+    EXPECT_EQ(SecondaryTax(Money("200")), Money("5"));
+}
+
+} // namespace
