@@ -2,10 +2,6 @@
 // current invoice or print from it. Close and Complete use up the invoice's
 // number (the counter moves on); Cancel gives it back by deleting the invoice.
 
-#include "shared/Globals.h"
-#include "shared/MainShell.h"
-#include "shared/modLocale.h"
-#include "shared/modMain.h"
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "invoicing/InvoiceStore.h"
 #include "invoicing/NewInvoicePanel.h"
@@ -15,10 +11,14 @@
 #include "invoicing/reports/drepPickingList.h"
 #include "platform/core/Database.h"
 #include "platform/core/LocaleProfile.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Report.h"
 #include "platform/widgets/ReportPreview.h"
-#include "platform/core/VbConv.h"
+#include "shared/Globals.h"
+#include "shared/MainShell.h"
+#include "shared/modLocale.h"
+#include "shared/modMain.h"
 
 #include <QCheckBox>
 #include <QDateTime>

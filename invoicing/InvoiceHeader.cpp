@@ -2,12 +2,12 @@
 // focus (and every date the user picks) writes the customer and the invoice
 // header at once through UpdateInvoiceEdit.
 
-#include "shared/Globals.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/VbComboBox.h"
-#include "platform/core/VbConv.h"
+#include "shared/Globals.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,21 +1,21 @@
 #include "InvoiceHistoryPanel.h"
 
-#include "shared/Globals.h"
-#include "shared/ListConventions.h"
-#include "shared/ListPanel.h"
-#include "shared/MainShell.h"
-#include "shared/modMain.h"
 #include "invoicing/InvoiceStore.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
-#include "platform/core/VbConv.h"
 #include "platform/widgets/VbLine.h"
+#include "shared/Globals.h"
+#include "shared/ListConventions.h"
+#include "shared/ListPanel.h"
+#include "shared/MainShell.h"
+#include "shared/modMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -41,21 +41,21 @@ InvoiceHistoryPanel::InvoiceHistoryPanel(MainShell& main, QWidget* parent)
     design.lineName = "Line2";
     design.barName = "picSimpleCalButBar";
     design.stretchColumn = 1;
-    Parts = BuildListPanel(
-        this, main, design,
-        {{cmdAddReservation, "cmdAddReservation", "New Invoice"},
-         {cmdViewDetails, "cmdViewDetails", "View/Edit Invoice"},
-         {cmdSimpleCalCancel, "cmdSimpleCalCancel", "Delete Invoice"}},
-        [this, &main] {
-            cboInvoiceFilter =
-                NewComboBox(this, QStringLiteral("cboInvoiceFilter"), 1620, 1020, 2955, 315);
-            QLabel* filterLabel = NewArrayLabel(this, main.lblLabels, QStringLiteral("lblLabels"),
-                                                20, QStringLiteral("Show invoices:"), 390, 1080,
-                                                1305, 255, cboInvoiceFilter);
-            // The label's design box reaches into the combo box's left edge:
-            // keep the combo box on top.
-            filterLabel->lower();
-        });
+    Parts = BuildListPanel(this, main, design,
+                           {{cmdAddReservation, "cmdAddReservation", "New Invoice"},
+                            {cmdViewDetails, "cmdViewDetails", "View/Edit Invoice"},
+                            {cmdSimpleCalCancel, "cmdSimpleCalCancel", "Delete Invoice"}},
+                           [this, &main] {
+                               cboInvoiceFilter = NewComboBox(
+                                   this, QStringLiteral("cboInvoiceFilter"), 1620, 1020, 2955, 315);
+                               QLabel* filterLabel =
+                                   NewArrayLabel(this, main.lblLabels, QStringLiteral("lblLabels"),
+                                                 20, QStringLiteral("Show invoices:"), 390, 1080,
+                                                 1305, 255, cboInvoiceFilter);
+                               // The label's design box reaches into the combo box's left edge:
+                               // keep the combo box on top.
+                               filterLabel->lower();
+                           });
     Label2 = Parts.instructions;
     gInvoices = Parts.grid;
     Line2 = Parts.line;
@@ -188,7 +188,8 @@ void InvoiceHistoryPanel::ArrangeFrame(int W, int H, int T) {
 }
 
 void InvoiceHistoryPanel::SetGridHeaders() {
-    WriteGridHeaders(*gInvoices, {{"Number", kTitleCentre, 800},
+    WriteGridHeaders(*gInvoices,
+                     {{"Number", kTitleCentre, 800},
                       {"Business Name", kTitleCentre, 800},
                       {"Name", kTitleCentre, 2400},
                       {"Invoice Date", kTitleCentre, 1440}},

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QStringList>
 #include "shared/ListPanel.h"
+#include <QStringList>
 
 #include <QWidget>
 #include <QtGlobal>

@@ -1,8 +1,8 @@
 #include "InvoicingMenus.h"
 
-#include "shared/MainShell.h"
 #include "invoicing/frmConfigInvoice.h"
 #include "platform/widgets/Modal.h"
+#include "shared/MainShell.h"
 
 void mnuReservationFind_Click() {}
 

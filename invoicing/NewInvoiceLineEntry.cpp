@@ -1,19 +1,19 @@
 #include "invoicing/NewInvoicePanel.h"
 
-#include "shared/Globals.h"
-#include "platform/widgets/FormEvents.h"
-#include "shared/MainShell.h"
 #include "invoicing/InvoiceStore.h"
 #include "invoicing/InvoicingGlobals.h"
 #include "invoicing/frmAddGroupItems.h"
 #include "invoicing/frmAddOrderItem.h"
 #include "invoicing/frmItemQuantity.h"
 #include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/FormEvents.h"
 #include "platform/widgets/Modal.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbComboBox.h"
-#include "platform/core/VbConv.h"
+#include "shared/Globals.h"
+#include "shared/MainShell.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,14 +1,14 @@
 #include "invoicing/NewInvoicePanel.h"
 
-#include "shared/Globals.h"
 #include "invoicing/InvoiceStore.h"
-#include "shared/ListConventions.h"
 #include "platform/core/Database.h"
-#include "platform/widgets/FlexGrid.h"
 #include "platform/core/LocaleProfile.h"
+#include "platform/core/VbConv.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbComboBox.h"
-#include "platform/core/VbConv.h"
+#include "shared/Globals.h"
+#include "shared/ListConventions.h"
 
 #include <QLabel>
 #include <algorithm>

@@ -1,24 +1,24 @@
 #include "NewInvoicePanel.h"
 
-#include "shared/Globals.h"
-#include "platform/widgets/FormEvents.h"
-#include "shared/ListPanel.h"
-#include "shared/MainShell.h"
-#include "shared/modMain.h"
 #include "customers/CustomerGlobals.h"
 #include "customers/frmResCustSearch.h"
 #include "invoicing/InvoiceStore.h"
 #include "platform/core/Database.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
-#include "platform/core/LocaleProfile.h"
+#include "platform/widgets/FormEvents.h"
 #include "platform/widgets/Modal.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
-#include "platform/core/VbConv.h"
+#include "shared/Globals.h"
+#include "shared/ListPanel.h"
+#include "shared/MainShell.h"
+#include "shared/modMain.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -545,7 +545,8 @@ void NewInvoicePanel::StretchColumns() {
 }
 
 void NewInvoicePanel::SetGridHeaders() {
-    WriteGridHeaders(*gNewInvoice, {{"Qty", kTitleCentre, 500},
+    WriteGridHeaders(*gNewInvoice,
+                     {{"Qty", kTitleCentre, 500},
                       {"Number", kTitleLeft, 1200},
                       {"Name", kTitleLeft, 1600},
                       {"Sale Price", kTitleRight, 1200},

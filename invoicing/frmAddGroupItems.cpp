@@ -2,17 +2,17 @@
 
 #include "InvoicingGlobals.h"
 #include "NewInvoicePanel.h"
-#include "shared/Globals.h"
-#include "shared/ListConventions.h"
-#include "shared/MainShell.h"
 #include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
-#include "platform/core/VbConv.h"
+#include "shared/Globals.h"
+#include "shared/ListConventions.h"
+#include "shared/MainShell.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -22,7 +22,6 @@ namespace {
 constexpr int kClientWidth = 5000;
 constexpr int kClientHeight = 4380;
 constexpr int kNameWidth = 800;
-
 
 } // namespace
 

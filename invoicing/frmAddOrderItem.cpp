@@ -3,18 +3,18 @@
 
 #include "InvoicingGlobals.h"
 #include "NewInvoicePanel.h"
-#include "shared/Globals.h"
-#include "shared/ListConventions.h"
-#include "shared/MainShell.h"
-#include "shared/modMain.h"
 #include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
-#include "platform/core/VbConv.h"
+#include "shared/Globals.h"
+#include "shared/ListConventions.h"
+#include "shared/MainShell.h"
+#include "shared/modMain.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/widgets/ControlArray.h"
 #include "platform/core/Variant.h"
+#include "platform/widgets/ControlArray.h"
 #include "platform/widgets/VbDialog.h"
 
 #include <QList>

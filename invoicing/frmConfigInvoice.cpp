@@ -1,11 +1,11 @@
 #include "frmConfigInvoice.h"
 
 #include "platform/core/AppInfo.h"
+#include "platform/core/Settings.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
-#include "platform/core/Settings.h"
 #include "platform/widgets/Twips.h"
-#include "platform/core/VbConv.h"
 
 #include <QCheckBox>
 #include <QLabel>

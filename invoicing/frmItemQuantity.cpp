@@ -1,10 +1,10 @@
 #include "frmItemQuantity.h"
 
 #include "InvoicingGlobals.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/Twips.h"
-#include "platform/core/VbConv.h"
 
 #include <QLineEdit>
 #include <QPushButton>

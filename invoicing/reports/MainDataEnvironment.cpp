@@ -2,8 +2,8 @@
 
 #include "platform/core/AppInfo.h"
 #include "platform/core/JetSql.h"
-#include "platform/widgets/ReportPreview.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/ReportPreview.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/core/Database.h"
+#include "platform/core/Variant.h"
 #include "platform/widgets/Report.h"
 #include "platform/widgets/ReportPages.h"
-#include "platform/core/Variant.h"
 
 #include <QList>
 #include <QString>

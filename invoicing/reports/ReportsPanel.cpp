@@ -1,12 +1,12 @@
 #include "ReportsPanel.h"
 
-#include "shared/ListPanel.h"
-#include "shared/MainShell.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
+#include "shared/ListPanel.h"
+#include "shared/MainShell.h"
 
 #include <QChart>
 #include <QChartView>

@@ -307,8 +307,13 @@ TEST_F(Startup, ASecondCopyIsRefusedWhileTheFirstWorksOnAndACrashedOneIsTakenOve
             }
         }
     } endFirst{first};
+    // The lock file is made first and its owner written into it just after.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return QFile::exists(lockFile) || first.state() == QProcess::NotRunning; }, 30000));
+        [&] {
+            return LockOwner(lockFile) == first.processId() ||
+                   first.state() == QProcess::NotRunning;
+        },
+        30000));
     ASSERT_EQ(first.state(), QProcess::Running) << first.readAll().toStdString();
     ASSERT_EQ(LockOwner(lockFile), first.processId()) << "the first copy holds the lock";
 

@@ -1,14 +1,14 @@
 #include "MainWindowFixture.h"
 
-#include "shared/Globals.h"
 #include "app/frmMain.h"
-#include "shared/modMain.h"
 #include "invoicing/InvoicingGlobals.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/frmAddGroupItems.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
+#include "shared/Globals.h"
+#include "shared/modMain.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -5,17 +5,17 @@
 #include "GridTestHelpers.h"
 #include "MainWindowFixture.h"
 
-#include "shared/Globals.h"
 #include "app/frmMain.h"
-#include "shared/modMain.h"
 #include "invoicing/InvoicingGlobals.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/frmAddOrderItem.h"
 #include "platform/core/Currency.h"
-#include "platform/widgets/FlexGrid.h"
 #include "platform/core/LocaleProfile.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
+#include "shared/Globals.h"
+#include "shared/modMain.h"
 
 #include <QDialog>
 #include <QHeaderView>

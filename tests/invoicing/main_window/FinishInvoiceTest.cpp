@@ -1,7 +1,6 @@
 #include "GridTestHelpers.h"
 #include "MainWindowFixture.h"
 
-#include "shared/Globals.h"
 #include "app/frmMain.h"
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "invoicing/NewInvoicePanel.h"
@@ -10,6 +9,7 @@
 #include "platform/core/Database.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ReportPreview.h"
+#include "shared/Globals.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "MainWindowFixture.h"
 
-#include "shared/Globals.h"
 #include "app/frmMain.h"
-#include "shared/modMain.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "platform/core/Database.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/VbComboBox.h"
+#include "shared/Globals.h"
+#include "shared/modMain.h"
 
 #include <QAction>
 #include <QApplication>

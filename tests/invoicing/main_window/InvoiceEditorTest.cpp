@@ -1,17 +1,17 @@
 #include "GridTestHelpers.h"
 #include "MainWindowFixture.h"
 
-#include "shared/Globals.h"
 #include "app/frmMain.h"
-#include "shared/modMain.h"
 #include "customers/CustomerGlobals.h"
 #include "customers/frmResCustSearch.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/VbComboBox.h"
-#include "platform/core/VbConv.h"
+#include "shared/Globals.h"
+#include "shared/modMain.h"
 
 #include <QAction>
 #include <QApplication>

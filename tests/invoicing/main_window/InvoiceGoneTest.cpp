@@ -2,15 +2,15 @@
 #include "MainWindowFixture.h"
 #include "UiTestHelpers.h"
 
-#include "shared/Globals.h"
 #include "app/frmMain.h"
-#include "shared/modMain.h"
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "invoicing/InvoicingGlobals.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/frmItemQuantity.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/FlexGrid.h"
+#include "shared/Globals.h"
+#include "shared/modMain.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,6 @@
 #include "GridTestHelpers.h"
 #include "MainWindowFixture.h"
 
-#include "shared/Globals.h"
 #include "app/frmMain.h"
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "invoicing/NewInvoicePanel.h"
@@ -9,6 +8,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbComboBox.h"
+#include "shared/Globals.h"
 
 #include <QAction>
 #include <QHeaderView>

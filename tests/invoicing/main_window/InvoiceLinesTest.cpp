@@ -1,14 +1,14 @@
 #include "GridTestHelpers.h"
 #include "MainWindowFixture.h"
 
-#include "shared/Globals.h"
 #include "app/frmMain.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Database.h"
-#include "platform/widgets/FlexGrid.h"
 #include "platform/core/LocaleProfile.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/VbComboBox.h"
+#include "shared/Globals.h"
 
 #include <QLabel>
 #include <QTest>

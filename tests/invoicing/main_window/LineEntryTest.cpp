@@ -1,19 +1,19 @@
 #include "GridTestHelpers.h"
 #include "MainWindowFixture.h"
 
-#include "shared/Globals.h"
 #include "app/frmMain.h"
-#include "shared/modMain.h"
 #include "invoicing/InvoicingGlobals.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/frmAddGroupItems.h"
 #include "invoicing/frmItemQuantity.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Database.h"
-#include "platform/widgets/FlexGrid.h"
 #include "platform/core/LocaleProfile.h"
-#include "platform/widgets/VbComboBox.h"
 #include "platform/core/VbConv.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/VbComboBox.h"
+#include "shared/Globals.h"
+#include "shared/modMain.h"
 
 #include <QAction>
 #include <QApplication>

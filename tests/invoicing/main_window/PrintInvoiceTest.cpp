@@ -2,7 +2,6 @@
 #include "MainWindowFixture.h"
 #include "RenderedPage.h"
 
-#include "shared/Globals.h"
 #include "app/frmMain.h"
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "invoicing/NewInvoicePanel.h"
@@ -10,13 +9,14 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Database.h"
-#include "platform/widgets/FlexGrid.h"
 #include "platform/core/LocaleProfile.h"
+#include "platform/core/Settings.h"
+#include "platform/core/VbConv.h"
+#include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/ReportPages.h"
 #include "platform/widgets/ReportPreview.h"
-#include "platform/core/Settings.h"
-#include "platform/core/VbConv.h"
+#include "shared/Globals.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "ReportFixture.h"
 
-#include "shared/Globals.h"
 #include "invoicing/reports/MainDataEnvironment.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
+#include "shared/Globals.h"
 
 #include <QDir>
 #include <QStringList>
