@@ -68,7 +68,7 @@ void VbDialog::showEvent(QShowEvent* event) {
         setFixedSize(size());
         QRect area;
         const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-        if (owner && owner->isVisible())
+        if (owner && owner->isVisible() && !m_onScreen)
             area = owner->frameGeometry();
         else if (const QScreen* screen =
                      this->screen() ? this->screen() : QGuiApplication::primaryScreen())

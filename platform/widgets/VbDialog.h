@@ -16,6 +16,8 @@ public:
     FormEvents& Events() { return m_events; }
     void SetDefaultButton(QAbstractButton* button) { m_events.SetDefaultButton(button); }
     void SetCancelButton(QAbstractButton* button) { m_events.SetCancelButton(button); }
+    // Opens centred on the screen rather than on its owner.
+    void CentreOnScreen() { m_onScreen = true; }
 
     // Shown modally through ShowModal (Modal.h). Hide and Unload end the
     // modal showing, as the old Hide and Unload did; the result code
@@ -40,4 +42,5 @@ private:
 
     FormEvents m_events;
     bool m_placed = false;
+    bool m_onScreen = false;
 };

@@ -1,0 +1,59 @@
+#include "ConfigStore.h"
+
+#include "platform/core/Database.h"
+#include "shared/Globals.h"
+#include "shared/modMain.h"
+
+QList<NamedRecord> ReadNamedRecords(const QString& sql, const QList<Variant>& params) {
+    QList<NamedRecord> rows;
+    Recordset rs = DbConnection().OpenRecordset(sql, params);
+    while (!rs.EOF()) {
+        rows << NamedRecord{rs.Fields(0).toLong(), NullToString(rs.Fields(1))};
+        rs.MoveNext();
+    }
+    return rows;
+}
+
+std::optional<QString> ReadRecordName(const QString& table, qint64 id) {
+    Recordset rs = DbConnection().OpenRecordset(
+        QStringLiteral("SELECT name FROM ") + table + QStringLiteral(" WHERE id = ?"), {id});
+    if (rs.EOF())
+        return std::nullopt;
+    return NullToString(rs["name"]);
+}
+
+void RenameRecord(const QString& table, qint64 id, const QString& name) {
+    Connection& db = DbConnection();
+    DbTransaction transaction(db);
+    db.Execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET name = ? WHERE id = ?"),
+               {name, id});
+    transaction.Commit();
+}
+
+qint64 AddRecord(const QString& table, const QString& name, const ColumnValues& more) {
+    Connection& db = DbConnection();
+    DbTransaction transaction(db);
+    TableRecordset rs = db.OpenTable(table);
+    rs.AddNew();
+    rs.SetField(QStringLiteral("Name"), name);
+    for (const auto& [column, value] : more)
+        rs.SetField(column, value);
+    rs.Update();
+    const qint64 id = rs.Fields(QStringLiteral("ID")).toLong();
+    rs.Close();
+    transaction.Commit();
+    return id;
+}
+
+qint64 CountRecordUses(const QString& countSql, qint64 id) {
+    Recordset rs = DbConnection().OpenRecordset(countSql, {id});
+    return rs.EOF() ? 0 : rs.Fields(0).toLong();
+}
+
+void DeleteRecord(const QStringList& statements, qint64 id) {
+    Connection& db = DbConnection();
+    DbTransaction transaction(db);
+    for (const QString& sql : statements)
+        db.Execute(sql, {id});
+    transaction.Commit();
+}

@@ -1,0 +1,154 @@
+#include "frmLocations.h"
+
+#include "ConfigDialogs.h"
+#include "frmAddLocation.h"
+#include "frmAddWarehouse.h"
+#include "platform/widgets/DesignControls.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbComboBox.h"
+#include "platform/widgets/VbLine.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+frmLocations::frmLocations(QWidget* parent)
+    : VbDialog(parent) {
+    setObjectName(QStringLiteral("frmLocations"));
+    setWindowTitle(QStringLiteral("Configure Item Locations"));
+    setFont(DesignFont());
+    CentreOnScreen();
+    buildForm();
+    SetHelpTopic(this, 18);
+    Setup(-1);
+    lstItems->setFocus();
+}
+
+// Controls are built in their tab order: the locations and their buttons,
+// Close, then the warehouse buttons and the warehouse list.
+void frmLocations::buildForm() {
+    SetWidth(this, 6975);
+    SetHeight(this, 4680);
+
+    Label1 = NewLabel(this, QStringLiteral("Label1"),
+                      QStringLiteral("Instructions - configuring Item Locations helps you to "
+                                     "organize your inventory so it can easily be found. "),
+                      90, 90, 6795, 465);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label2 =
+        NewLabel(this, QStringLiteral("Label2"), QStringLiteral("Warehouses:"), 90, 630, 915, 255);
+    Label3 = NewLabel(this, QStringLiteral("Label3"), QStringLiteral("Item Bins/Locations:"), 90,
+                      1440, 4455, 555);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    lstItems = new QListWidget(this);
+    lstItems->setObjectName(QStringLiteral("lstItems"));
+    Move(lstItems, 60, 1680, 3465, 1815);
+    cmdAdd = NewButton(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add Location"), 3630, 1680,
+                       1455, 375);
+    cmdEdit = NewButton(this, QStringLiteral("cmdEdit"), QStringLiteral("&Edit Location"), 3630,
+                        2160, 1455, 375);
+    cmdRemove = NewButton(this, QStringLiteral("cmdRemove"), QStringLiteral("&Remove Location"),
+                          3630, 2910, 1455, 375);
+    Line1 = NewLine(this, QStringLiteral("Line1"), 30, 3810, 6900, 3810);
+    cmdCancel = NewButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Close"), 5790, 4050,
+                          1095, 375);
+    cmdCatEdit = NewButton(this, QStringLiteral("cmdCatEdit"), QStringLiteral("&Edit"), 4260, 930,
+                           1095, 375);
+    cmdCatRemove = NewButton(this, QStringLiteral("cmdCatRemove"), QStringLiteral("&Remove"), 5520,
+                             930, 1095, 375);
+    cmdCatAdd =
+        NewButton(this, QStringLiteral("cmdCatAdd"), QStringLiteral("&Add"), 3090, 930, 1095, 375);
+    cboWarehouses = NewComboBox(this, QStringLiteral("cboWarehouses"), 90, 930, 2865, 315);
+    SetCancelButton(cmdCancel);
+
+    ConnectHandler(cboWarehouses, &VbComboBox::Click, this, [this] { cboWarehouses_Click(); });
+    ConnectHandler(cmdCatAdd, &QPushButton::clicked, this, [this] { cmdCatAdd_Click(); });
+    ConnectHandler(cmdCatEdit, &QPushButton::clicked, this, [this] { cmdCatEdit_Click(); });
+    ConnectHandler(cmdCatRemove, &QPushButton::clicked, this, [this] { cmdCatRemove_Click(); });
+    ConnectHandler(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    ConnectHandler(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    ConnectHandler(cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
+    ConnectHandler(lstItems, &QListWidget::itemDoubleClicked, this, [this] { cmdEdit_Click(); });
+    ConnectHandler(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+qint64 frmLocations::chosenWarehouse() const {
+    return SelectedId(*cboWarehouses).value_or(-1);
+}
+
+void frmLocations::Setup(qint64 selectWarehouseId) {
+    FillList(*cboWarehouses,
+             ReadNamedRecords(QStringLiteral("SELECT id, name FROM [Warehouse] ORDER BY name")));
+    lstItems->clear();
+    ChooseParent(*cboWarehouses, selectWarehouseId);
+}
+
+void frmLocations::cboWarehouses_Click() {
+    lstItems->clear();
+    const qint64 warehouse = chosenWarehouse();
+    if (warehouse == -1)
+        return;
+    FillList(*lstItems, ReadNamedRecords(QStringLiteral("SELECT id, name FROM [Location] WHERE "
+                                                        "id<>1 AND warehouseid = ? ORDER BY name"),
+                                         {warehouse}));
+    SelectFirst(*lstItems);
+}
+
+void frmLocations::cmdCatAdd_Click() {
+    CurrentWarehouseID = -1;
+    ShowNameDialog<frmAddWarehouse>(this);
+    Setup(CurrentWarehouseID);
+}
+
+void frmLocations::cmdCatEdit_Click() {
+    const auto warehouse =
+        GuardedSelection(SelectedId(*cboWarehouses), EditGuardMessage(WarehouseKind().word));
+    if (!warehouse)
+        return;
+    CurrentWarehouseID = static_cast<qint32>(*warehouse);
+    ShowNameDialog<frmAddWarehouse>(this);
+    Setup(*warehouse);
+}
+
+void frmLocations::cmdCatRemove_Click() {
+    const auto warehouse =
+        GuardedSelection(SelectedId(*cboWarehouses), RemoveGuardMessage(WarehouseKind().word));
+    if (warehouse && RemoveConfigRecord(WarehouseKind(), *warehouse))
+        Setup(-1);
+}
+
+void frmLocations::cmdAdd_Click() {
+    const auto warehouse =
+        GuardedSelection(SelectedId(*cboWarehouses),
+                         AddChildGuardMessage(WarehouseKind().word, LocationKind().word));
+    if (!warehouse)
+        return;
+    CurrentLocationID = -1;
+    ParentWarehouseID = static_cast<qint32>(*warehouse);
+    ShowNameDialog<frmAddLocation>(this);
+    Setup(*warehouse);
+}
+
+void frmLocations::cmdEdit_Click() {
+    const auto location =
+        GuardedSelection(SelectedId(*lstItems), EditGuardMessage(LocationKind().word));
+    if (!location)
+        return;
+    CurrentLocationID = static_cast<qint32>(*location);
+    ShowNameDialog<frmAddLocation>(this);
+    Setup(chosenWarehouse());
+}
+
+void frmLocations::cmdRemove_Click() {
+    const auto location =
+        GuardedSelection(SelectedId(*lstItems), RemoveGuardMessage(LocationKind().word));
+    if (location && RemoveConfigRecord(LocationKind(), *location))
+        Setup(chosenWarehouse());
+}
+
+void frmLocations::cmdCancel_Click() {
+    Unload();
+}
