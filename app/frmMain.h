@@ -58,6 +58,7 @@ public:
 
     // The seven panels, by index 0..6 as ShowPanel takes them.
     QWidget* Panel(int index) const override;
+    void ShowSecondTax() override;
 
     // Controls the shared procedures and the load, layout and shell code address.
     // ClientArea is the window's client area (the central widget, below the

@@ -122,9 +122,7 @@ void frmMain::Form_Load() {
                 [&] { SecondaryTaxPercentage = rs.Fields("SecondaryTaxPercentage").toDouble(); });
             TryStep([&] { SecondaryTaxName = NullToString(rs.Fields("SecondaryTaxName")); });
         }
-        TryStep([&] { lblLabels(26)->setVisible(SecondaryTaxEnable); });
-        TryStep([&] { picNewInvoice->lblSecondTax->setVisible(SecondaryTaxEnable); });
-        TryStep([&] { lblLabels(26)->setText(SecondaryTaxName + QStringLiteral(":")); });
+        ShowSecondTax();
     });
 
     TryStep([&] { picInventory->FillPriceLists(); });
@@ -179,4 +177,10 @@ void frmMain::Form_Load() {
     TryStep([&] { picInventory->cboInvoicePriceList->setListIndex(0); });
     TryStep([&] { ShowPanel(1); });
     TryStep([&] { picArrivals->RefreshInvoiceList(1, 0); });
+}
+
+void frmMain::ShowSecondTax() {
+    TryStep([&] { lblLabels(26)->setVisible(SecondaryTaxEnable); });
+    TryStep([&] { picNewInvoice->lblSecondTax->setVisible(SecondaryTaxEnable); });
+    TryStep([&] { lblLabels(26)->setText(SecondaryTaxName + QStringLiteral(":")); });
 }

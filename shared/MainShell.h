@@ -22,6 +22,11 @@ public:
     virtual FormEvents& Events() = 0;
     // Panels 0 to 6 as ShowPanel numbers them; null for any other index.
     virtual QWidget* Panel(int index) const = 0;
+    // Brings the invoice panel's second-tax caption and amount label up to
+    // date from the process-wide secondary-tax values: shown when the tax is
+    // enabled, hidden otherwise, the caption the tax's name followed by ":".
+    // Each of the three changes is skipped on its own when it fails.
+    virtual void ShowSecondTax() = 0;
 
     // Control arrays that lie on the main window; each panel adds its own
     // elements as it builds itself.
