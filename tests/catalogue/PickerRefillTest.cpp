@@ -1,0 +1,69 @@
+// The item dialog's pickers read their tables each time the dialog opens, so
+// what a configuration dialog adds, renames or removes shows there next time.
+
+#include "AppFixture.h"
+#include "UiTestHelpers.h"
+
+#include "catalogue/frmAddLocation.h"
+#include "catalogue/frmAddWarehouse.h"
+#include "catalogue/frmItemDetails.h"
+#include "catalogue/frmLocations.h"
+#include "platform/widgets/VbComboBox.h"
+#include "shared/Globals.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+namespace {
+
+QStringList Entries(const VbComboBox& combo) {
+    QStringList entries;
+    for (int i = 0; i < combo.ListCount(); ++i)
+        entries << combo.List(i);
+    return entries;
+}
+
+class PickerRefill : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        OpenDatabase();
+    }
+
+    // Names the record in the name dialog that the click opens, and presses OK.
+    template <class NameDialog>
+    void AddThrough(QPushButton* button, const char* dialogName, const QString& name) {
+        Modals().OnShow(dialogName, [name](QDialog* dialog) {
+            auto& d = static_cast<NameDialog&>(*dialog);
+            Type(d.txtName, name);
+            d.cmdOk->click();
+        });
+        button->click();
+    }
+
+    // A new item's dialog, as Inventory > New Item opens it.
+    std::unique_ptr<frmItemDetails> NewItemDialog() {
+        CurrentItemID = -1;
+        return std::make_unique<frmItemDetails>();
+    }
+};
+
+TEST_F(PickerRefill, WarehousesAndLocationsAddedInTheirDialogAreOfferedByTheNextItemDialog) {
+    {
+        const auto before = NewItemDialog();
+        EXPECT_EQ(Entries(*before->cboWarehouse), QStringList({"Main Warehouse"}));
+    }
+    {
+        frmLocations locations;
+        AddThrough<frmAddWarehouse>(locations.cmdCatAdd, "frmAddWarehouse", "Annex");
+        ASSERT_EQ(locations.cboWarehouses->Text(), "Annex");
+        AddThrough<frmAddLocation>(locations.cmdAdd, "frmAddLocation", "Shelf 9");
+    }
+    const auto after = NewItemDialog();
+    EXPECT_EQ(Entries(*after->cboWarehouse), QStringList({"Annex", "Main Warehouse"}));
+    after->cboWarehouse->setListIndex(0);
+    EXPECT_EQ(Entries(*after->cboStorage), QStringList({"N/A", "Shelf 9"}));
+}
+
+} // namespace
