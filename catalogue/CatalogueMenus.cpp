@@ -1,5 +1,6 @@
 #include "CatalogueMenus.h"
 
+#include "frmCategories.h"
 #include "frmLocations.h"
 #include "platform/widgets/Modal.h"
 #include "shared/MainShell.h"
@@ -23,6 +24,9 @@ void mnuInvLocations_Click() {
     ShowModal(&dialog);
 }
 
-void mnuInvCats_Click() {}
+void mnuInvCats_Click() {
+    frmCategories dialog(Owner());
+    ShowModal(&dialog);
+}
 
 void mnuConfigMultipleItemPricing_Click() {}

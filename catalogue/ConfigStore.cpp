@@ -30,9 +30,11 @@ void RenameRecord(const QString& table, qint64 id, const QString& name) {
     transaction.Commit();
 }
 
-qint64 AddRecord(const QString& table, const QString& name, const ColumnValues& more) {
-    Connection& db = DbConnection();
-    DbTransaction transaction(db);
+namespace {
+
+// Inserts through a table-wide recordset, inside the caller's transaction.
+qint64 InsertNamed(Connection& db, const QString& table, const QString& name,
+                   const ColumnValues& more) {
     TableRecordset rs = db.OpenTable(table);
     rs.AddNew();
     rs.SetField(QStringLiteral("Name"), name);
@@ -41,6 +43,25 @@ qint64 AddRecord(const QString& table, const QString& name, const ColumnValues& 
     rs.Update();
     const qint64 id = rs.Fields(QStringLiteral("ID")).toLong();
     rs.Close();
+    return id;
+}
+
+} // namespace
+
+qint64 AddRecord(const QString& table, const QString& name, const ColumnValues& more) {
+    Connection& db = DbConnection();
+    DbTransaction transaction(db);
+    const qint64 id = InsertNamed(db, table, name, more);
+    transaction.Commit();
+    return id;
+}
+
+qint64 AddRecordWithChild(const QString& table, const QString& name, const QString& childTable,
+                          const QString& childName, const QString& parentColumn) {
+    Connection& db = DbConnection();
+    DbTransaction transaction(db);
+    const qint64 id = InsertNamed(db, table, name, {});
+    InsertNamed(db, childTable, childName, {{parentColumn, Variant(id)}});
     transaction.Commit();
     return id;
 }

@@ -36,6 +36,12 @@ void RenameRecord(const QString& table, qint64 id, const QString& name);
 using ColumnValues = QList<std::pair<QString, Variant>>;
 qint64 AddRecord(const QString& table, const QString& name, const ColumnValues& more = {});
 
+// Adds a row named as typed and, in the same transaction, a row of
+// `childTable` named `childName` whose `parentColumn` holds the new row's id;
+// gives the new row's id.
+qint64 AddRecordWithChild(const QString& table, const QString& name, const QString& childTable,
+                          const QString& childName, const QString& parentColumn);
+
 // The single number `countSql` gives with the id bound to its one parameter.
 qint64 CountRecordUses(const QString& countSql, qint64 id);
 

@@ -1,10 +1,8 @@
 #include "frmLocations.h"
 
-#include "ConfigDialogs.h"
 #include "frmAddLocation.h"
 #include "frmAddWarehouse.h"
 #include "platform/widgets/DesignControls.h"
-#include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
 #include "platform/widgets/VbLine.h"
@@ -14,7 +12,12 @@
 #include <QPushButton>
 
 frmLocations::frmLocations(QWidget* parent)
-    : VbDialog(parent) {
+    : TwoLevelConfigDialog(
+          parent, {.parent = WarehouseKind(),
+                   .child = LocationKind(),
+                   .parentsSql = QStringLiteral("SELECT id, name FROM [Warehouse] ORDER BY name"),
+                   .childrenSql = QStringLiteral("SELECT id, name FROM [Location] WHERE id<>1 AND "
+                                                 "warehouseid = ? ORDER BY name")}) {
     setObjectName(QStringLiteral("frmLocations"));
     setWindowTitle(QStringLiteral("Configure Item Locations"));
     setFont(DesignFont());
@@ -62,93 +65,18 @@ void frmLocations::buildForm() {
     cmdCatAdd =
         NewButton(this, QStringLiteral("cmdCatAdd"), QStringLiteral("&Add"), 3090, 930, 1095, 375);
     cboWarehouses = NewComboBox(this, QStringLiteral("cboWarehouses"), 90, 930, 2865, 315);
-    SetCancelButton(cmdCancel);
-
-    ConnectHandler(cboWarehouses, &VbComboBox::Click, this, [this] { cboWarehouses_Click(); });
-    ConnectHandler(cmdCatAdd, &QPushButton::clicked, this, [this] { cmdCatAdd_Click(); });
-    ConnectHandler(cmdCatEdit, &QPushButton::clicked, this, [this] { cmdCatEdit_Click(); });
-    ConnectHandler(cmdCatRemove, &QPushButton::clicked, this, [this] { cmdCatRemove_Click(); });
-    ConnectHandler(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    ConnectHandler(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    ConnectHandler(cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
-    ConnectHandler(lstItems, &QListWidget::itemDoubleClicked, this, [this] { cmdEdit_Click(); });
-    ConnectHandler(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    WireControls(cboWarehouses);
 }
 
-qint64 frmLocations::chosenWarehouse() const {
-    return SelectedId(*cboWarehouses).value_or(-1);
-}
-
-void frmLocations::Setup(qint64 selectWarehouseId) {
-    FillList(*cboWarehouses,
-             ReadNamedRecords(QStringLiteral("SELECT id, name FROM [Warehouse] ORDER BY name")));
-    lstItems->clear();
-    ChooseParent(*cboWarehouses, selectWarehouseId);
-}
-
-void frmLocations::cboWarehouses_Click() {
-    lstItems->clear();
-    const qint64 warehouse = chosenWarehouse();
-    if (warehouse == -1)
-        return;
-    FillList(*lstItems, ReadNamedRecords(QStringLiteral("SELECT id, name FROM [Location] WHERE "
-                                                        "id<>1 AND warehouseid = ? ORDER BY name"),
-                                         {warehouse}));
-    SelectFirst(*lstItems);
-}
-
-void frmLocations::cmdCatAdd_Click() {
-    CurrentWarehouseID = -1;
+qint64 frmLocations::ShowParentDialog(qint64 id) {
+    CurrentWarehouseID = static_cast<qint32>(id);
     ShowNameDialog<frmAddWarehouse>(this);
-    Setup(CurrentWarehouseID);
+    return CurrentWarehouseID;
 }
 
-void frmLocations::cmdCatEdit_Click() {
-    const auto warehouse =
-        GuardedSelection(SelectedId(*cboWarehouses), EditGuardMessage(WarehouseKind().word));
-    if (!warehouse)
-        return;
-    CurrentWarehouseID = static_cast<qint32>(*warehouse);
-    ShowNameDialog<frmAddWarehouse>(this);
-    Setup(*warehouse);
-}
-
-void frmLocations::cmdCatRemove_Click() {
-    const auto warehouse =
-        GuardedSelection(SelectedId(*cboWarehouses), RemoveGuardMessage(WarehouseKind().word));
-    if (warehouse && RemoveConfigRecord(WarehouseKind(), *warehouse))
-        Setup(-1);
-}
-
-void frmLocations::cmdAdd_Click() {
-    const auto warehouse =
-        GuardedSelection(SelectedId(*cboWarehouses),
-                         AddChildGuardMessage(WarehouseKind().word, LocationKind().word));
-    if (!warehouse)
-        return;
-    CurrentLocationID = -1;
-    ParentWarehouseID = static_cast<qint32>(*warehouse);
+void frmLocations::ShowChildDialog(qint64 id, qint64 parent) {
+    CurrentLocationID = static_cast<qint32>(id);
+    if (id == -1)
+        ParentWarehouseID = static_cast<qint32>(parent);
     ShowNameDialog<frmAddLocation>(this);
-    Setup(*warehouse);
-}
-
-void frmLocations::cmdEdit_Click() {
-    const auto location =
-        GuardedSelection(SelectedId(*lstItems), EditGuardMessage(LocationKind().word));
-    if (!location)
-        return;
-    CurrentLocationID = static_cast<qint32>(*location);
-    ShowNameDialog<frmAddLocation>(this);
-    Setup(chosenWarehouse());
-}
-
-void frmLocations::cmdRemove_Click() {
-    const auto location =
-        GuardedSelection(SelectedId(*lstItems), RemoveGuardMessage(LocationKind().word));
-    if (location && RemoveConfigRecord(LocationKind(), *location))
-        Setup(chosenWarehouse());
-}
-
-void frmLocations::cmdCancel_Click() {
-    Unload();
 }

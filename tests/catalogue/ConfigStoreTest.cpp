@@ -54,4 +54,18 @@ TEST_F(ConfigStore, ADeleteOfSeveralStatementsIsAllOrNothing) {
     EXPECT_EQ(CountRecordUses("SELECT COUNT(*) FROM location WHERE warehouseid = ?", annex), 0);
 }
 
+TEST_F(ConfigStore, ARecordAndItsChildAreAddedTogetherOrNotAtAll) {
+    const qint64 tools =
+        AddRecordWithChild("[Category]", "Tools", "[SubCategory]", "None", "CategoryID");
+    EXPECT_EQ(Rows("SELECT name, categoryid FROM subcategory WHERE id <> 1"),
+              QList<QStringList>({{"None", QString::number(tools)}}));
+
+    DbConnection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON subcategory "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(AddRecordWithChild("[Category]", "Paint", "[SubCategory]", "None", "CategoryID"),
+                 std::exception);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM category WHERE name = 'Paint'").toLong(), 0);
+    EXPECT_FALSE(DbConnection().InTransaction());
+}
+
 } // namespace

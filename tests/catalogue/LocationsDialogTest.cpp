@@ -3,9 +3,11 @@
 // question, names stored as typed, and database failures.
 
 #include "AppFixture.h"
-#include "UiTestHelpers.h"
+#include "ConfigDialogTestHelpers.h"
 
+#include "catalogue/frmAddCategory.h"
 #include "catalogue/frmAddLocation.h"
+#include "catalogue/frmAddSubCategory.h"
 #include "catalogue/frmAddWarehouse.h"
 #include "catalogue/frmLocations.h"
 #include "platform/widgets/Twips.h"
@@ -31,39 +33,6 @@ const QString kLocationInUse =
                    "delete this Location first remove the items and then try again.");
 const QString kDefaultWarehouse =
     QStringLiteral("The default warehouse cannot be deleted. To change this warehouse click Edit.");
-
-QStringList Entries(const VbComboBox& combo) {
-    QStringList entries;
-    for (int i = 0; i < combo.ListCount(); ++i)
-        entries << combo.List(i);
-    return entries;
-}
-
-QStringList Entries(const QListWidget& list) {
-    QStringList entries;
-    for (int i = 0; i < list.count(); ++i)
-        entries << list.item(i)->text();
-    return entries;
-}
-
-// The text of the selected location, empty when none is selected.
-QString SelectedLocation(const QListWidget& list) {
-    const QList<QListWidgetItem*> selected = list.selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
-}
-
-// Answers a name dialog: types the name and presses OK.
-template <class Dialog> std::function<void(QDialog*)> Answer(const QString& name) {
-    return [name](QDialog* dialog) {
-        auto& d = static_cast<Dialog&>(*dialog);
-        Type(d.txtName, name);
-        d.cmdOk->click();
-    };
-}
-
-template <class Dialog> std::function<void(QDialog*)> CancelIt() {
-    return [](QDialog* dialog) { static_cast<Dialog&>(*dialog).cmdCancel->click(); };
-}
 
 class LocationsDialog : public AppFixture {
 protected:
@@ -121,18 +90,6 @@ protected:
 
 // ---------------------------------------------------------------------------
 // Forms
-
-QStringList TabOrder(QWidget* first, int count) {
-    QStringList order;
-    QWidget* focus = first;
-    focus->setFocus();
-    for (int i = 0; i < count; ++i) {
-        focus = QApplication::focusWidget();
-        order << NameOf(focus);
-        QTest::keyClick(focus, Qt::Key_Tab);
-    }
-    return order;
-}
 
 TEST_F(LocationsDialog, FormShowsItsCaptionsLayoutAndTabOrder) {
     frmLocations& d = Open();
@@ -244,11 +201,11 @@ TEST_F(LocationsDialog, OpensOnTheFirstWarehouseByNameWithItsFirstLocation) {
     EXPECT_EQ(Entries(*d.cboWarehouses), QStringList({"Annex", "Main Warehouse", "Yard"}));
     EXPECT_EQ(d.cboWarehouses->Text(), "Annex");
     EXPECT_EQ(Entries(*d.lstItems), QStringList({"Shelf A", "Shelf B"}));
-    EXPECT_EQ(SelectedLocation(*d.lstItems), "Shelf A");
+    EXPECT_EQ(SelectedEntry(*d.lstItems), "Shelf A");
 
     Choose("Main Warehouse");
     EXPECT_EQ(Entries(*d.lstItems), QStringList({"Bin 1"}));
-    EXPECT_EQ(SelectedLocation(*d.lstItems), "Bin 1");
+    EXPECT_EQ(SelectedEntry(*d.lstItems), "Bin 1");
     Choose("Yard");
     EXPECT_EQ(Entries(*d.lstItems), QStringList());
     EXPECT_EQ(d.lstItems->selectedItems().size(), 0);
@@ -311,14 +268,14 @@ TEST_F(LocationsDialog, LocationChangesRebuildTheListWithItsFirstEntrySelected) 
 
     d.cmdAdd->click();
     EXPECT_EQ(Entries(*d.lstItems), QStringList({"Alpha", "Middle", "Zed"}));
-    EXPECT_EQ(SelectedLocation(*d.lstItems), "Alpha");
+    EXPECT_EQ(SelectedEntry(*d.lstItems), "Alpha");
     EXPECT_EQ(Scalar("SELECT warehouseid FROM location WHERE name = 'Zed'").toLong(), annex);
 
     // A double-click edits, as "&Edit Location" does; the location keeps its warehouse.
     d.lstItems->setCurrentRow(1);
     emit d.lstItems->itemDoubleClicked(d.lstItems->item(1));
     EXPECT_EQ(Entries(*d.lstItems), QStringList({"Alpha", "Beta", "Zed"}));
-    EXPECT_EQ(SelectedLocation(*d.lstItems), "Alpha");
+    EXPECT_EQ(SelectedEntry(*d.lstItems), "Alpha");
     EXPECT_EQ(Scalar("SELECT warehouseid FROM location WHERE id = ?", {middle}).toLong(), annex);
     EXPECT_EQ(d.cboWarehouses->Text(), "Annex");
 }
@@ -368,7 +325,7 @@ TEST_F(LocationsDialog, AWarehouseWithoutLocationsGuardsEditAndRemoveButTakesANe
     d.cmdRemove->click();
     d.cmdAdd->click();
     EXPECT_EQ(Entries(*d.lstItems), QStringList({"Shelf"}));
-    EXPECT_EQ(SelectedLocation(*d.lstItems), "Shelf");
+    EXPECT_EQ(SelectedEntry(*d.lstItems), "Shelf");
 }
 
 TEST_F(LocationsDialog, TheDefaultWarehouseIsRefusedBeforeAnyCount) {
@@ -449,7 +406,7 @@ TEST_F(LocationsDialog, OnlyYesDeletesALocation) {
         EXPECT_EQ(msgs.Log()[0].buttons, vbYesNoCancel);
         EXPECT_EQ(Entries(*d.lstItems).contains("Beta"), !c.deleted);
     }
-    EXPECT_EQ(SelectedLocation(*d.lstItems), "Alpha");
+    EXPECT_EQ(SelectedEntry(*d.lstItems), "Alpha");
     EXPECT_EQ(d.cboWarehouses->Text(), "Annex");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM location WHERE name = 'Beta'").toLong(), 0);
 }
@@ -503,8 +460,14 @@ TEST_F(LocationsDialog, AnEmptyNameIsRefusedButBlanksAndQuotesAreStoredAsTyped) 
     EXPECT_EQ(Scalar("SELECT name FROM warehouse WHERE id = ?", {annex}).toString(), "O'Neil's");
 }
 
+// The same in every two-level kind's name dialog.
 TEST_F(LocationsDialog, AVanishedRecordShowsRecordNotFoundAndOkWritesNothing) {
-    const auto before = std::make_pair(Warehouses(), Locations());
+    const auto stored = [this] {
+        return QList<QList<QStringList>>{Warehouses(), Locations(),
+                                         Rows("SELECT * FROM category ORDER BY id"),
+                                         Rows("SELECT * FROM subcategory ORDER BY id")};
+    };
+    const auto before = stored();
     const struct {
         QString windowClass;
         std::function<QDialog*()> make;
@@ -518,6 +481,16 @@ TEST_F(LocationsDialog, AVanishedRecordShowsRecordNotFoundAndOkWritesNothing) {
          [] {
              CurrentLocationID = 999;
              return new frmAddLocation;
+         }},
+        {"frmAddCategory",
+         [] {
+             CurrentCategoryID = 999;
+             return new frmAddCategory;
+         }},
+        {"frmAddSubCategory",
+         [] {
+             CurrentSubCategoryID = 999;
+             return new frmAddSubCategory;
          }},
     };
     for (const auto& c : cases) {
@@ -535,7 +508,7 @@ TEST_F(LocationsDialog, AVanishedRecordShowsRecordNotFoundAndOkWritesNothing) {
         d.cmdOk->click();
         EXPECT_FALSE(d.isVisible());
     }
-    EXPECT_EQ(std::make_pair(Warehouses(), Locations()), before);
+    EXPECT_EQ(stored(), before);
 }
 
 // ---------------------------------------------------------------------------

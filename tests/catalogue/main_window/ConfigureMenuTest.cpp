@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/frmMain.h"
+#include "catalogue/frmCategories.h"
 #include "catalogue/frmLocations.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/VbComboBox.h"
@@ -29,6 +30,23 @@ TEST_F(ConfigureMenu, ItemLocationsOpensTheWarehouseDialogAtTheFirstWarehouse) {
         d.cmdCancel->click();
     });
     m_main->MenuItem(QStringLiteral("mnuInvLocations"))->trigger();
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(ConfigureMenu, ItemCategoriesOpensTheCategoryDialogAtTheFirstCategory) {
+    ASSERT_NO_FATAL_FAILURE(ShowMainExposed());
+    DbConnection().Execute("INSERT INTO category (name) VALUES ('Tools')");
+    DbConnection().Execute("INSERT INTO category (name) VALUES ('Paint')");
+    bool shown = false;
+    Modals().OnShow("frmCategories", [&](QDialog* dialog) {
+        auto& d = static_cast<frmCategories&>(*dialog);
+        shown = true;
+        EXPECT_EQ(d.parentWidget(), m_main.get());
+        EXPECT_EQ(d.windowTitle(), "Configure Categories");
+        EXPECT_EQ(d.cboCategories->Text(), "Paint");
+        d.cmdCancel->click();
+    });
+    m_main->MenuItem(QStringLiteral("mnuInvCats"))->trigger();
     EXPECT_TRUE(shown);
 }
 

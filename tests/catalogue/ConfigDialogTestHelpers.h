@@ -1,0 +1,64 @@
+#pragma once
+
+// What the configuration dialogs' tests share: the entries of their lists,
+// scripted answers to their name dialogs and the tab order walked with Tab.
+
+#include "UiTestHelpers.h"
+
+#include "catalogue/ConfigDialogs.h"
+#include "platform/widgets/VbComboBox.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <functional>
+
+inline QStringList Entries(const VbComboBox& combo) {
+    QStringList entries;
+    for (int i = 0; i < combo.ListCount(); ++i)
+        entries << combo.List(i);
+    return entries;
+}
+
+inline QStringList Entries(const QListWidget& list) {
+    QStringList entries;
+    for (int i = 0; i < list.count(); ++i)
+        entries << list.item(i)->text();
+    return entries;
+}
+
+// The text of the selected entry, empty when none is selected.
+inline QString SelectedEntry(const QListWidget& list) {
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+// Answers a name dialog: types the name and presses OK.
+template <class Dialog> std::function<void(QDialog*)> Answer(const QString& name) {
+    return [name](QDialog* dialog) {
+        auto& d = static_cast<Dialog&>(*dialog);
+        Type(d.txtName, name);
+        d.cmdOk->click();
+    };
+}
+
+template <class Dialog> std::function<void(QDialog*)> CancelIt() {
+    return [](QDialog* dialog) { static_cast<Dialog&>(*dialog).cmdCancel->click(); };
+}
+
+// The controls that Tab visits from `first`, `first` included.
+inline QStringList TabOrder(QWidget* first, int count) {
+    QStringList order;
+    QWidget* focus = first;
+    focus->setFocus();
+    for (int i = 0; i < count; ++i) {
+        focus = QApplication::focusWidget();
+        order << NameOf(focus);
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return order;
+}
