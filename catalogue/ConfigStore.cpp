@@ -30,7 +30,8 @@ void RenameRecord(const QString& table, qint64 id, const QString& name) {
     transaction.Commit();
 }
 
-qint64 AddRecord(const QString& table, const QString& name, const ColumnValues& more) {
+qint64 AddRecord(const QString& table, const QString& name, const ColumnValues& more,
+                 const std::function<void(qint64 id)>& alsoWrite) {
     Connection& db = DbConnection();
     DbTransaction transaction(db);
     TableRecordset rs = db.OpenTable(table);
@@ -41,6 +42,8 @@ qint64 AddRecord(const QString& table, const QString& name, const ColumnValues& 
     rs.Update();
     const qint64 id = rs.Fields(QStringLiteral("ID")).toLong();
     rs.Close();
+    if (alsoWrite)
+        alsoWrite(id);
     transaction.Commit();
     return id;
 }

@@ -3,7 +3,7 @@
 // question, names stored as typed, and database failures.
 
 #include "AppFixture.h"
-#include "UiTestHelpers.h"
+#include "ConfigDialogTestHelpers.h"
 
 #include "catalogue/frmAddLocation.h"
 #include "catalogue/frmAddWarehouse.h"
@@ -31,26 +31,6 @@ const QString kLocationInUse =
                    "delete this Location first remove the items and then try again.");
 const QString kDefaultWarehouse =
     QStringLiteral("The default warehouse cannot be deleted. To change this warehouse click Edit.");
-
-QStringList Entries(const VbComboBox& combo) {
-    QStringList entries;
-    for (int i = 0; i < combo.ListCount(); ++i)
-        entries << combo.List(i);
-    return entries;
-}
-
-QStringList Entries(const QListWidget& list) {
-    QStringList entries;
-    for (int i = 0; i < list.count(); ++i)
-        entries << list.item(i)->text();
-    return entries;
-}
-
-// The text of the selected location, empty when none is selected.
-QString SelectedLocation(const QListWidget& list) {
-    const QList<QListWidgetItem*> selected = list.selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
-}
 
 // Answers a name dialog: types the name and presses OK.
 template <class Dialog> std::function<void(QDialog*)> Answer(const QString& name) {
@@ -122,18 +102,6 @@ protected:
 // ---------------------------------------------------------------------------
 // Forms
 
-QStringList TabOrder(QWidget* first, int count) {
-    QStringList order;
-    QWidget* focus = first;
-    focus->setFocus();
-    for (int i = 0; i < count; ++i) {
-        focus = QApplication::focusWidget();
-        order << NameOf(focus);
-        QTest::keyClick(focus, Qt::Key_Tab);
-    }
-    return order;
-}
-
 TEST_F(LocationsDialog, FormShowsItsCaptionsLayoutAndTabOrder) {
     frmLocations& d = Open();
     EXPECT_EQ(d.windowTitle(), "Configure Item Locations");
@@ -143,11 +111,7 @@ TEST_F(LocationsDialog, FormShowsItsCaptionsLayoutAndTabOrder) {
                                 "your inventory so it can easily be found. ");
     EXPECT_EQ(d.Label2->text(), "Warehouses:");
     EXPECT_EQ(d.Label3->text(), "Item Bins/Locations:");
-    const struct {
-        QWidget* control;
-        QString caption;
-        int left, top, width, height;
-    } controls[] = {
+    ExpectPlaced({
         {d.cmdCatAdd, "&Add", 3090, 930, 1095, 375},
         {d.cmdCatEdit, "&Edit", 4260, 930, 1095, 375},
         {d.cmdCatRemove, "&Remove", 5520, 930, 1095, 375},
@@ -156,17 +120,7 @@ TEST_F(LocationsDialog, FormShowsItsCaptionsLayoutAndTabOrder) {
         {d.cmdRemove, "&Remove Location", 3630, 2910, 1455, 375},
         {d.cmdCancel, "&Close", 5790, 4050, 1095, 375},
         {d.lstItems, "", 60, 1680, 3465, 1815},
-    };
-    for (const auto& c : controls) {
-        SCOPED_TRACE(c.control->objectName().toStdString());
-        if (auto* button = qobject_cast<QPushButton*>(c.control)) {
-            EXPECT_EQ(button->text(), c.caption);
-        }
-        EXPECT_EQ(Left(c.control), c.left);
-        EXPECT_EQ(Top(c.control), c.top);
-        EXPECT_EQ(Width(c.control), c.width);
-        EXPECT_EQ(Height(c.control), c.height);
-    }
+    });
     EXPECT_EQ(QApplication::focusWidget(), d.lstItems);
     EXPECT_EQ(TabOrder(d.lstItems, 10),
               QStringList({"lstItems", "cmdAdd", "cmdEdit", "cmdRemove", "cmdCancel", "cmdCatEdit",
@@ -244,11 +198,11 @@ TEST_F(LocationsDialog, OpensOnTheFirstWarehouseByNameWithItsFirstLocation) {
     EXPECT_EQ(Entries(*d.cboWarehouses), QStringList({"Annex", "Main Warehouse", "Yard"}));
     EXPECT_EQ(d.cboWarehouses->Text(), "Annex");
     EXPECT_EQ(Entries(*d.lstItems), QStringList({"Shelf A", "Shelf B"}));
-    EXPECT_EQ(SelectedLocation(*d.lstItems), "Shelf A");
+    EXPECT_EQ(SelectedEntry(*d.lstItems), "Shelf A");
 
     Choose("Main Warehouse");
     EXPECT_EQ(Entries(*d.lstItems), QStringList({"Bin 1"}));
-    EXPECT_EQ(SelectedLocation(*d.lstItems), "Bin 1");
+    EXPECT_EQ(SelectedEntry(*d.lstItems), "Bin 1");
     Choose("Yard");
     EXPECT_EQ(Entries(*d.lstItems), QStringList());
     EXPECT_EQ(d.lstItems->selectedItems().size(), 0);
@@ -311,14 +265,14 @@ TEST_F(LocationsDialog, LocationChangesRebuildTheListWithItsFirstEntrySelected) 
 
     d.cmdAdd->click();
     EXPECT_EQ(Entries(*d.lstItems), QStringList({"Alpha", "Middle", "Zed"}));
-    EXPECT_EQ(SelectedLocation(*d.lstItems), "Alpha");
+    EXPECT_EQ(SelectedEntry(*d.lstItems), "Alpha");
     EXPECT_EQ(Scalar("SELECT warehouseid FROM location WHERE name = 'Zed'").toLong(), annex);
 
     // A double-click edits, as "&Edit Location" does; the location keeps its warehouse.
     d.lstItems->setCurrentRow(1);
     emit d.lstItems->itemDoubleClicked(d.lstItems->item(1));
     EXPECT_EQ(Entries(*d.lstItems), QStringList({"Alpha", "Beta", "Zed"}));
-    EXPECT_EQ(SelectedLocation(*d.lstItems), "Alpha");
+    EXPECT_EQ(SelectedEntry(*d.lstItems), "Alpha");
     EXPECT_EQ(Scalar("SELECT warehouseid FROM location WHERE id = ?", {middle}).toLong(), annex);
     EXPECT_EQ(d.cboWarehouses->Text(), "Annex");
 }
@@ -368,7 +322,7 @@ TEST_F(LocationsDialog, AWarehouseWithoutLocationsGuardsEditAndRemoveButTakesANe
     d.cmdRemove->click();
     d.cmdAdd->click();
     EXPECT_EQ(Entries(*d.lstItems), QStringList({"Shelf"}));
-    EXPECT_EQ(SelectedLocation(*d.lstItems), "Shelf");
+    EXPECT_EQ(SelectedEntry(*d.lstItems), "Shelf");
 }
 
 TEST_F(LocationsDialog, TheDefaultWarehouseIsRefusedBeforeAnyCount) {
@@ -449,7 +403,7 @@ TEST_F(LocationsDialog, OnlyYesDeletesALocation) {
         EXPECT_EQ(msgs.Log()[0].buttons, vbYesNoCancel);
         EXPECT_EQ(Entries(*d.lstItems).contains("Beta"), !c.deleted);
     }
-    EXPECT_EQ(SelectedLocation(*d.lstItems), "Alpha");
+    EXPECT_EQ(SelectedEntry(*d.lstItems), "Alpha");
     EXPECT_EQ(d.cboWarehouses->Text(), "Annex");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM location WHERE name = 'Beta'").toLong(), 0);
 }

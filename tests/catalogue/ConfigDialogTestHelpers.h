@@ -1,0 +1,67 @@
+#pragma once
+
+#include "UiTestHelpers.h"
+
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbComboBox.h"
+
+#include <QApplication>
+#include <QList>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+// What the tests of the configuration dialogs read off their lists and forms.
+
+inline QStringList Entries(const VbComboBox& combo) {
+    QStringList entries;
+    for (int i = 0; i < combo.ListCount(); ++i)
+        entries << combo.List(i);
+    return entries;
+}
+
+inline QStringList Entries(const QListWidget& list) {
+    QStringList entries;
+    for (int i = 0; i < list.count(); ++i)
+        entries << list.item(i)->text();
+    return entries;
+}
+
+// The text of the selected entry, empty when none is selected.
+inline QString SelectedEntry(const QListWidget& list) {
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+// The names of the controls Tab reaches from `first`, `first` included.
+inline QStringList TabOrder(QWidget* first, int count) {
+    QStringList order;
+    first->setFocus();
+    for (int i = 0; i < count; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        order << NameOf(focus);
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return order;
+}
+
+// A control where the form puts it, in twips, with a button's caption.
+struct Placed {
+    QWidget* control;
+    QString caption;
+    int left, top, width, height;
+};
+
+inline void ExpectPlaced(const QList<Placed>& controls) {
+    for (const Placed& c : controls) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        if (auto* button = qobject_cast<QPushButton*>(c.control)) {
+            EXPECT_EQ(button->text(), c.caption);
+        }
+        EXPECT_EQ(Left(c.control), c.left);
+        EXPECT_EQ(Top(c.control), c.top);
+        EXPECT_EQ(Width(c.control), c.width);
+        EXPECT_EQ(Height(c.control), c.height);
+    }
+}
