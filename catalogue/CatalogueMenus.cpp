@@ -1,8 +1,11 @@
 #include "CatalogueMenus.h"
 
+#include "InventoryPanel.h"
 #include "frmCategories.h"
 #include "frmLocations.h"
+#include "frmMultiplePricing.h"
 #include "platform/widgets/Modal.h"
+#include "platform/widgets/VbComboBox.h"
 #include "shared/MainShell.h"
 
 namespace {
@@ -11,6 +14,19 @@ namespace {
 QWidget* Owner() {
     MainShell* shell = TheMainShell();
     return shell ? shell->Window() : nullptr;
+}
+
+// The inventory panel's price-list box shows the lists as they now are, on
+// the first by name, and the inventory list is rebuilt for it. The invoice
+// panel's box needs nothing: it is refilled whenever that panel opens.
+void RefillInventoryPriceLists() {
+    MainShell* shell = TheMainShell();
+    auto* inventory = shell ? qobject_cast<InventoryPanel*>(shell->Panel(4)) : nullptr;
+    if (!inventory)
+        return;
+    inventory->FillPriceLists();
+    if (inventory->cboInvoicePriceList->ListCount() > 0)
+        inventory->cboInvoicePriceList->setListIndex(0);
 }
 
 } // namespace
@@ -29,4 +45,11 @@ void mnuInvCats_Click() {
     ShowModal(&dialog);
 }
 
-void mnuConfigMultipleItemPricing_Click() {}
+void mnuConfigMultipleItemPricing_Click() {
+    {
+        frmMultiplePricing dialog(Owner());
+        ShowModal(&dialog);
+    }
+    // Whether or not anything changed.
+    RefillInventoryPriceLists();
+}

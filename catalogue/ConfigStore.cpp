@@ -48,10 +48,13 @@ qint64 InsertNamed(Connection& db, const QString& table, const QString& name,
 
 } // namespace
 
-qint64 AddRecord(const QString& table, const QString& name, const ColumnValues& more) {
+qint64 AddRecord(const QString& table, const QString& name, const ColumnValues& more,
+                 const std::function<void(qint64 id)>& alsoWrite) {
     Connection& db = DbConnection();
     DbTransaction transaction(db);
     const qint64 id = InsertNamed(db, table, name, more);
+    if (alsoWrite)
+        alsoWrite(id);
     transaction.Commit();
     return id;
 }

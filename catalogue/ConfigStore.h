@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -33,8 +34,11 @@ std::optional<QString> ReadRecordName(const QString& table, qint64 id);
 void RenameRecord(const QString& table, qint64 id, const QString& name);
 
 // Adds a row named as typed, with the further column values given; gives its id.
+// `alsoWrite` makes the rows the new record brings with it (given its id), in
+// the same transaction.
 using ColumnValues = QList<std::pair<QString, Variant>>;
-qint64 AddRecord(const QString& table, const QString& name, const ColumnValues& more = {});
+qint64 AddRecord(const QString& table, const QString& name, const ColumnValues& more = {},
+                 const std::function<void(qint64 id)>& alsoWrite = {});
 
 // Adds a row named as typed and, in the same transaction, a row of
 // `childTable` named `childName` whose `parentColumn` holds the new row's id;

@@ -1,21 +1,25 @@
 #pragma once
 
 // What the configuration dialogs' tests share: the entries of their lists,
-// scripted answers to their name dialogs and the tab order walked with Tab.
+// scripted answers to their name dialogs, the tab order walked with Tab and
+// where the forms put their controls.
 
 #include "UiTestHelpers.h"
 
 #include "catalogue/ConfigDialogs.h"
+#include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QList>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <functional>
+#include <gtest/gtest.h>
 
 inline QStringList Entries(const VbComboBox& combo) {
     QStringList entries;
@@ -61,4 +65,24 @@ inline QStringList TabOrder(QWidget* first, int count) {
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     return order;
+}
+
+// A control where the form puts it, in twips, with a button's caption.
+struct Placed {
+    QWidget* control;
+    QString caption;
+    int left, top, width, height;
+};
+
+inline void ExpectPlaced(const QList<Placed>& controls) {
+    for (const Placed& c : controls) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        if (auto* button = qobject_cast<QPushButton*>(c.control)) {
+            EXPECT_EQ(button->text(), c.caption);
+        }
+        EXPECT_EQ(Left(c.control), c.left);
+        EXPECT_EQ(Top(c.control), c.top);
+        EXPECT_EQ(Width(c.control), c.width);
+        EXPECT_EQ(Height(c.control), c.height);
+    }
 }

@@ -100,11 +100,7 @@ TEST_F(LocationsDialog, FormShowsItsCaptionsLayoutAndTabOrder) {
                                 "your inventory so it can easily be found. ");
     EXPECT_EQ(d.Label2->text(), "Warehouses:");
     EXPECT_EQ(d.Label3->text(), "Item Bins/Locations:");
-    const struct {
-        QWidget* control;
-        QString caption;
-        int left, top, width, height;
-    } controls[] = {
+    ExpectPlaced({
         {d.cmdCatAdd, "&Add", 3090, 930, 1095, 375},
         {d.cmdCatEdit, "&Edit", 4260, 930, 1095, 375},
         {d.cmdCatRemove, "&Remove", 5520, 930, 1095, 375},
@@ -113,17 +109,7 @@ TEST_F(LocationsDialog, FormShowsItsCaptionsLayoutAndTabOrder) {
         {d.cmdRemove, "&Remove Location", 3630, 2910, 1455, 375},
         {d.cmdCancel, "&Close", 5790, 4050, 1095, 375},
         {d.lstItems, "", 60, 1680, 3465, 1815},
-    };
-    for (const auto& c : controls) {
-        SCOPED_TRACE(c.control->objectName().toStdString());
-        if (auto* button = qobject_cast<QPushButton*>(c.control)) {
-            EXPECT_EQ(button->text(), c.caption);
-        }
-        EXPECT_EQ(Left(c.control), c.left);
-        EXPECT_EQ(Top(c.control), c.top);
-        EXPECT_EQ(Width(c.control), c.width);
-        EXPECT_EQ(Height(c.control), c.height);
-    }
+    });
     EXPECT_EQ(QApplication::focusWidget(), d.lstItems);
     EXPECT_EQ(TabOrder(d.lstItems, 10),
               QStringList({"lstItems", "cmdAdd", "cmdEdit", "cmdRemove", "cmdCancel", "cmdCatEdit",
