@@ -1,6 +1,7 @@
 #include "CatalogueMenus.h"
 
 #include "frmLocations.h"
+#include "frmTaxRate.h"
 #include "platform/widgets/Modal.h"
 #include "shared/MainShell.h"
 
@@ -16,7 +17,10 @@ QWidget* Owner() {
 
 void mnuInventoryReceive_Click() {}
 
-void mnuInvTaxRates_Click() {}
+void mnuInvTaxRates_Click() {
+    frmTaxRate dialog(Owner());
+    ShowModal(&dialog);
+}
 
 void mnuInvLocations_Click() {
     frmLocations dialog(Owner());

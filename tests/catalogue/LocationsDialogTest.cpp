@@ -3,7 +3,7 @@
 // question, names stored as typed, and database failures.
 
 #include "AppFixture.h"
-#include "UiTestHelpers.h"
+#include "ConfigDialogTestHelpers.h"
 
 #include "catalogue/frmAddLocation.h"
 #include "catalogue/frmAddWarehouse.h"
@@ -39,17 +39,8 @@ QStringList Entries(const VbComboBox& combo) {
     return entries;
 }
 
-QStringList Entries(const QListWidget& list) {
-    QStringList entries;
-    for (int i = 0; i < list.count(); ++i)
-        entries << list.item(i)->text();
-    return entries;
-}
-
-// The text of the selected location, empty when none is selected.
 QString SelectedLocation(const QListWidget& list) {
-    const QList<QListWidgetItem*> selected = list.selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    return SelectedEntry(list);
 }
 
 // Answers a name dialog: types the name and presses OK.
@@ -108,12 +99,7 @@ protected:
 
     // The one box shown, checked for its icon and buttons.
     void ExpectOneBox(const QString& prompt, int icon, int buttons = vbOKOnly) {
-        ASSERT_EQ(Msgs().Log().size(), 1) << Msgs().Prompts().join(" | ").toStdString();
-        const MsgBoxShown& shown = Msgs().Log()[0];
-        EXPECT_EQ(shown.prompt, prompt);
-        EXPECT_EQ(shown.icon, icon);
-        EXPECT_EQ(shown.buttons, buttons);
-        EXPECT_EQ(shown.title, "Inventory");
+        ::ExpectOneBox(Msgs(), prompt, icon, buttons);
     }
 
     std::unique_ptr<frmLocations> m_dialog;
@@ -121,18 +107,6 @@ protected:
 
 // ---------------------------------------------------------------------------
 // Forms
-
-QStringList TabOrder(QWidget* first, int count) {
-    QStringList order;
-    QWidget* focus = first;
-    focus->setFocus();
-    for (int i = 0; i < count; ++i) {
-        focus = QApplication::focusWidget();
-        order << NameOf(focus);
-        QTest::keyClick(focus, Qt::Key_Tab);
-    }
-    return order;
-}
 
 TEST_F(LocationsDialog, FormShowsItsCaptionsLayoutAndTabOrder) {
     frmLocations& d = Open();
