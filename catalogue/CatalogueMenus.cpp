@@ -4,6 +4,7 @@
 #include "frmCategories.h"
 #include "frmLocations.h"
 #include "frmMultiplePricing.h"
+#include "frmTaxRate.h"
 #include "platform/widgets/Modal.h"
 #include "platform/widgets/VbComboBox.h"
 #include "shared/MainShell.h"
@@ -33,7 +34,10 @@ void RefillInventoryPriceLists() {
 
 void mnuInventoryReceive_Click() {}
 
-void mnuInvTaxRates_Click() {}
+void mnuInvTaxRates_Click() {
+    frmTaxRate dialog(Owner());
+    ShowModal(&dialog);
+}
 
 void mnuInvLocations_Click() {
     frmLocations dialog(Owner());

@@ -126,9 +126,14 @@ bool RemoveConfigRecord(const ConfigKind& kind, qint64 id) {
 }
 
 void SetHelpTopic(QWidget* window, int topic) {
+    SetHelpTopic(window, [topic] { return topic; });
+}
+
+void SetHelpTopic(QWidget* window, std::function<int()> topic) {
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
     f1->setContext(Qt::WindowShortcut);
-    ConnectHandler(f1, &QShortcut::activated, window, [topic] { ShowHelp(HelpFile(), topic); });
+    ConnectHandler(f1, &QShortcut::activated, window,
+                   [topic = std::move(topic)] { ShowHelp(HelpFile(), topic()); });
 }
 
 ConfigNameDialog::ConfigNameDialog(QWidget* parent, const QString& name, const ConfigKind& kind,

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <exception>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -93,6 +94,8 @@ template <class NameDialog> void ShowNameDialog(QWidget* owner) {
 
 // F1 anywhere in the window opens the help file at this topic.
 void SetHelpTopic(QWidget* window, int topic);
+// Same, the topic chosen when F1 is pressed (for example by the focus).
+void SetHelpTopic(QWidget* window, std::function<int()> topic);
 
 // The name dialog of a kind: an instruction, "Name:" and txtName, OK and
 // Cancel. The record id -1 makes a new record.

@@ -7,6 +7,7 @@
 #include "UiTestHelpers.h"
 
 #include "catalogue/ConfigDialogs.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
 
@@ -85,4 +86,15 @@ inline void ExpectPlaced(const QList<Placed>& controls) {
         EXPECT_EQ(Width(c.control), c.width);
         EXPECT_EQ(Height(c.control), c.height);
     }
+}
+
+// The one box shown, checked for its icon, buttons and title.
+inline void ExpectOneBox(const MsgBoxScript& msgs, const QString& prompt, int icon,
+                         int buttons = vbOKOnly) {
+    ASSERT_EQ(msgs.Log().size(), 1) << msgs.Prompts().join(" | ").toStdString();
+    const MsgBoxShown& shown = msgs.Log()[0];
+    EXPECT_EQ(shown.prompt, prompt);
+    EXPECT_EQ(shown.icon, icon);
+    EXPECT_EQ(shown.buttons, buttons);
+    EXPECT_EQ(shown.title, "Inventory");
 }

@@ -77,12 +77,7 @@ protected:
 
     // The one box shown, checked for its icon and buttons.
     void ExpectOneBox(const QString& prompt, int icon, int buttons = vbOKOnly) {
-        ASSERT_EQ(Msgs().Log().size(), 1) << Msgs().Prompts().join(" | ").toStdString();
-        const MsgBoxShown& shown = Msgs().Log()[0];
-        EXPECT_EQ(shown.prompt, prompt);
-        EXPECT_EQ(shown.icon, icon);
-        EXPECT_EQ(shown.buttons, buttons);
-        EXPECT_EQ(shown.title, "Inventory");
+        ::ExpectOneBox(Msgs(), prompt, icon, buttons);
     }
 
     std::unique_ptr<frmLocations> m_dialog;

@@ -1,0 +1,82 @@
+#include "TaxStore.h"
+
+#include "catalogue/ConfigStore.h"
+#include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
+#include "shared/Globals.h"
+#include "shared/modMain.h"
+
+std::optional<double> ParsePercentage(const QString& typed) {
+    double value = 0;
+    if (!IsNumeric(Variant(typed)) || !TryParseLocaleNumber(typed, &value))
+        return std::nullopt;
+    return value;
+}
+
+QString PercentageText(double percentage) {
+    return CStr(Variant(percentage));
+}
+
+QString TaxRateEntry(const TaxRate& rate) {
+    return rate.name + QStringLiteral(" (") + PercentageText(rate.percentage) +
+           QStringLiteral("%)");
+}
+
+namespace {
+
+// A row of "SELECT id, name, percentage"; a Null percentage reads as 0.
+TaxRate TaxRateOf(const Recordset& rs) {
+    const Variant percentage = rs.Fields(2);
+    return TaxRate{rs.Fields(0).toLong(), NullToString(rs.Fields(1)),
+                   percentage.isNull() ? 0.0 : percentage.toDouble()};
+}
+
+} // namespace
+
+QList<TaxRate> ReadTaxRates() {
+    QList<TaxRate> rates;
+    Recordset rs = DbConnection().OpenRecordset(
+        QStringLiteral("SELECT id, name, percentage FROM [taxrate] WHERE id<>1 ORDER BY name"));
+    while (!rs.EOF()) {
+        rates << TaxRateOf(rs);
+        rs.MoveNext();
+    }
+    return rates;
+}
+
+std::optional<TaxRate> ReadTaxRate(qint64 id) {
+    Recordset rs = DbConnection().OpenRecordset(
+        QStringLiteral("SELECT id, name, percentage FROM taxrate WHERE id = ?"), {id});
+    if (rs.EOF())
+        return std::nullopt;
+    return TaxRateOf(rs);
+}
+
+void UpdateTaxRate(qint64 id, const QString& name, double percentage) {
+    Connection& db = DbConnection();
+    DbTransaction transaction(db);
+    db.Execute(QStringLiteral("UPDATE taxrate SET name = ?, percentage = ? WHERE id = ?"),
+               {name, percentage, id});
+    transaction.Commit();
+}
+
+qint64 AddTaxRate(const QString& name, double percentage) {
+    return AddRecord(QStringLiteral("[taxrate]"), name,
+                     {{QStringLiteral("Percentage"), Variant(percentage)}});
+}
+
+std::optional<SecondTax> SaveSecondTax(const SecondTax& tax) {
+    Connection& db = DbConnection();
+    DbTransaction transaction(db);
+    db.Execute(QStringLiteral("UPDATE settings SET SecondaryTaxEnable = ?, "
+                              "SecondaryTaxPercentage = ?, SecondaryTaxName = ?"),
+               {tax.enable, tax.percentage, tax.name});
+    Recordset rs = db.OpenRecordset(QStringLiteral(
+        "SELECT SecondaryTaxEnable, SecondaryTaxName, SecondaryTaxPercentage FROM settings"));
+    std::optional<SecondTax> stored;
+    if (!rs.EOF())
+        stored =
+            SecondTax{rs.Fields(0).toBool(), rs.Fields(2).toDouble(), NullToString(rs.Fields(1))};
+    transaction.Commit();
+    return stored;
+}
