@@ -31,17 +31,8 @@ const QString kSubCategoryInUse = QStringLiteral(
 const QString kChangeFailed =
     QStringLiteral("The change could not be saved, so nothing was changed. ");
 
-class CategoriesDialog : public AppFixture {
+class CategoriesDialog : public ConfigDialogFixture<frmCategories> {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        OpenDatabase();
-    }
-    void TearDown() override {
-        m_dialog.reset();
-        AppFixture::TearDown();
-    }
-
     qint64 AddCategory(const QString& name) {
         return Insert("INSERT INTO category (name) VALUES (?)", {name});
     }
@@ -58,34 +49,12 @@ protected:
     }
     auto Tables() { return std::make_pair(Categories(), SubCategories()); }
 
-    // The dialog as the menu opens it, shown and active.
-    frmCategories& Open() {
-        m_dialog = std::make_unique<frmCategories>();
-        m_dialog->show();
-        QApplication::setActiveWindow(m_dialog.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
-        return *m_dialog;
-    }
-
     frmCategories& Choose(const QString& category) {
         const int index = m_dialog->cboCategories->findText(category);
         EXPECT_GE(index, 0) << category.toStdString();
         m_dialog->cboCategories->setListIndex(index);
         return *m_dialog;
     }
-
-    // The one box shown, checked for its icon and buttons.
-    static void ExpectOneBox(const MsgBoxScript& msgs, const QString& prompt, int icon,
-                             int buttons = vbOKOnly) {
-        ASSERT_EQ(msgs.Log().size(), 1) << msgs.Prompts().join(" | ").toStdString();
-        const MsgBoxShown& shown = msgs.Log()[0];
-        EXPECT_EQ(shown.prompt, prompt);
-        EXPECT_EQ(shown.icon, icon);
-        EXPECT_EQ(shown.buttons, buttons);
-        EXPECT_EQ(shown.title, "Inventory");
-    }
-
-    std::unique_ptr<frmCategories> m_dialog;
 };
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // scripted answers to their name dialogs, the tab order walked with Tab and
 // where the forms put their controls.
 
+#include "AppFixture.h"
 #include "UiTestHelpers.h"
 
 #include "catalogue/ConfigDialogs.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 inline QStringList Entries(const VbComboBox& combo) {
     QStringList entries;
@@ -98,3 +100,28 @@ inline void ExpectOneBox(const MsgBoxScript& msgs, const QString& prompt, int ic
     EXPECT_EQ(shown.buttons, buttons);
     EXPECT_EQ(shown.title, "Inventory");
 }
+
+// A configuration dialog's test: the database open, the dialog made as the
+// menu makes it, and gone before the application folder is.
+template <class Dialog> class ConfigDialogFixture : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        OpenDatabase();
+    }
+    void TearDown() override {
+        m_dialog.reset();
+        AppFixture::TearDown();
+    }
+
+    // The dialog as the menu opens it, shown and active.
+    Dialog& Open() {
+        m_dialog = std::make_unique<Dialog>();
+        m_dialog->show();
+        QApplication::setActiveWindow(m_dialog.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
+        return *m_dialog;
+    }
+
+    std::unique_ptr<Dialog> m_dialog;
+};

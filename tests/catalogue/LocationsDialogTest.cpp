@@ -34,17 +34,8 @@ const QString kLocationInUse =
 const QString kDefaultWarehouse =
     QStringLiteral("The default warehouse cannot be deleted. To change this warehouse click Edit.");
 
-class LocationsDialog : public AppFixture {
+class LocationsDialog : public ConfigDialogFixture<frmLocations> {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        OpenDatabase();
-    }
-    void TearDown() override {
-        m_dialog.reset();
-        AppFixture::TearDown();
-    }
-
     qint64 AddWarehouse(const QString& name) {
         return Insert("INSERT INTO warehouse (name) VALUES (?)", {name});
     }
@@ -59,15 +50,6 @@ protected:
         return Rows("SELECT id, name, warehouseid FROM location ORDER BY id");
     }
 
-    // The dialog as the menu opens it, shown and active.
-    frmLocations& Open() {
-        m_dialog = std::make_unique<frmLocations>();
-        m_dialog->show();
-        QApplication::setActiveWindow(m_dialog.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
-        return *m_dialog;
-    }
-
     frmLocations& Choose(const QString& warehouse) {
         const int index = m_dialog->cboWarehouses->findText(warehouse);
         EXPECT_GE(index, 0) << warehouse.toStdString();
@@ -79,8 +61,6 @@ protected:
     void ExpectOneBox(const QString& prompt, int icon, int buttons = vbOKOnly) {
         ::ExpectOneBox(Msgs(), prompt, icon, buttons);
     }
-
-    std::unique_ptr<frmLocations> m_dialog;
 };
 
 // ---------------------------------------------------------------------------

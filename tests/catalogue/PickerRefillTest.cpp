@@ -2,6 +2,7 @@
 // what a configuration dialog adds, renames or removes shows there next time.
 
 #include "AppFixture.h"
+#include "ConfigDialogTestHelpers.h"
 #include "UiTestHelpers.h"
 
 #include "catalogue/frmAddLocation.h"
@@ -16,13 +17,6 @@
 #include <memory>
 
 namespace {
-
-QStringList Entries(const VbComboBox& combo) {
-    QStringList entries;
-    for (int i = 0; i < combo.ListCount(); ++i)
-        entries << combo.List(i);
-    return entries;
-}
 
 class PickerRefill : public AppFixture {
 protected:

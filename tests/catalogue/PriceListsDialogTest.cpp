@@ -39,17 +39,8 @@ std::function<void(QDialog*)> Answer(const QString& name) {
     };
 }
 
-class PriceListsDialog : public AppFixture {
+class PriceListsDialog : public ConfigDialogFixture<frmMultiplePricing> {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        OpenDatabase();
-    }
-    void TearDown() override {
-        m_dialog.reset();
-        AppFixture::TearDown();
-    }
-
     qint64 AddList(const QString& name) {
         return Insert("INSERT INTO PriceList (name) VALUES (?)", {name});
     }
@@ -66,14 +57,6 @@ protected:
                     "PriceListID");
     }
 
-    frmMultiplePricing& Open() {
-        m_dialog = std::make_unique<frmMultiplePricing>();
-        m_dialog->show();
-        QApplication::setActiveWindow(m_dialog.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
-        return *m_dialog;
-    }
-
     frmMultiplePricing& Select(const QString& entry) {
         const QList<QListWidgetItem*> found =
             m_dialog->lstItems->findItems(entry, Qt::MatchExactly);
@@ -82,8 +65,6 @@ protected:
             m_dialog->lstItems->setCurrentItem(found.first());
         return *m_dialog;
     }
-
-    std::unique_ptr<frmMultiplePricing> m_dialog;
 };
 
 // ---------------------------------------------------------------------------

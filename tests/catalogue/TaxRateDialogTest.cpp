@@ -41,19 +41,14 @@ std::function<void(QDialog*)> Answer(const QString& name, const QString& percent
     };
 }
 
-class TaxRateDialog : public AppFixture {
+class TaxRateDialog : public ConfigDialogFixture<frmTaxRate> {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        OpenDatabase();
+        ConfigDialogFixture::SetUp();
         // What the load step reads from the delivered settings row.
         SecondaryTaxEnable = false;
         SecondaryTaxPercentage = 10;
         SecondaryTaxName = "2nd Sales Tax";
-    }
-    void TearDown() override {
-        m_dialog.reset();
-        AppFixture::TearDown();
     }
 
     qint64 AddRate(const QString& name, double percentage) {
@@ -73,17 +68,6 @@ protected:
         return {SecondaryTaxEnable ? "True" : "False", QString::number(SecondaryTaxPercentage),
                 SecondaryTaxName};
     }
-
-    // The dialog as the menu opens it, shown and active.
-    frmTaxRate& Open() {
-        m_dialog = std::make_unique<frmTaxRate>();
-        m_dialog->show();
-        QApplication::setActiveWindow(m_dialog.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
-        return *m_dialog;
-    }
-
-    std::unique_ptr<frmTaxRate> m_dialog;
 };
 
 // ---------------------------------------------------------------------------
