@@ -5,10 +5,14 @@
 #include "ConfigDialogTestHelpers.h"
 #include "UiTestHelpers.h"
 
+#include "catalogue/frmAddCategory.h"
 #include "catalogue/frmAddLocation.h"
+#include "catalogue/frmAddTaxRate.h"
 #include "catalogue/frmAddWarehouse.h"
+#include "catalogue/frmCategories.h"
 #include "catalogue/frmItemDetails.h"
 #include "catalogue/frmLocations.h"
+#include "catalogue/frmTaxRate.h"
 #include "platform/widgets/VbComboBox.h"
 #include "shared/Globals.h"
 
@@ -58,6 +62,26 @@ TEST_F(PickerRefill, WarehousesAndLocationsAddedInTheirDialogAreOfferedByTheNext
     EXPECT_EQ(Entries(*after->cboWarehouse), QStringList({"Annex", "Main Warehouse"}));
     after->cboWarehouse->setListIndex(0);
     EXPECT_EQ(Entries(*after->cboStorage), QStringList({"N/A", "Shelf 9"}));
+}
+
+TEST_F(PickerRefill, TaxRatesAndCategoriesAddedInTheirDialogsAreOfferedByTheNextItemDialog) {
+    {
+        frmTaxRate rates;
+        Modals().OnShow("frmAddTaxRate", [](QDialog* dialog) {
+            auto& d = static_cast<frmAddTaxRate&>(*dialog);
+            Type(d.txtName, "GST");
+            Type(d.txtPercentage, "7.5");
+            d.cmdOk->click();
+        });
+        rates.cmdAdd->click();
+        frmCategories categories;
+        AddThrough<frmAddCategory>(categories.cmdCatAdd, "frmAddCategory", "Garden");
+    }
+    const auto after = NewItemDialog();
+    EXPECT_EQ(Entries(*after->cboTaxRate), QStringList({"N/A", "GST"}));
+    EXPECT_EQ(Entries(*after->cboCategory), QStringList({"N/A", "Garden"}));
+    after->cboCategory->setListIndex(1);
+    EXPECT_EQ(Entries(*after->cboSubCategory), QStringList({"All Sub-Categories", "None"}));
 }
 
 } // namespace
