@@ -4,6 +4,7 @@
 #include "frmCategories.h"
 #include "frmLocations.h"
 #include "frmMultiplePricing.h"
+#include "frmReceiveStock.h"
 #include "frmTaxRate.h"
 #include "platform/widgets/Modal.h"
 #include "platform/widgets/VbComboBox.h"
@@ -32,7 +33,12 @@ void RefillInventoryPriceLists() {
 
 } // namespace
 
-void mnuInventoryReceive_Click() {}
+void mnuInventoryReceive_Click() {
+    // Nothing is refreshed afterwards: a list showing keeps its counts until
+    // it is next refreshed.
+    frmReceiveStock dialog(Owner());
+    ShowModal(&dialog);
+}
 
 void mnuInvTaxRates_Click() {
     frmTaxRate dialog(Owner());

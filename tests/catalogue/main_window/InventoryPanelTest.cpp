@@ -4,6 +4,7 @@
 #include "app/frmMain.h"
 #include "catalogue/InventoryPanel.h"
 #include "catalogue/frmItemDetails.h"
+#include "catalogue/frmReceiveStock.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -100,6 +102,31 @@ void PressCancel(QDialog* dialog) {
     QTest::mouseClick(details->cmdCancel, Qt::LeftButton);
 }
 
+TEST_F(InventoryPanelTest, ReceiveStockBooksOverTheMainWindowAndTheListKeepsItsCounts) {
+    ASSERT_NO_FATAL_FAILURE(StartOnInventory());
+    const qint64 hammer = AddItem("1", "Hammer", 4);
+    DbConnection().Execute("UPDATE item SET Barcode = '0123' WHERE id = ?", {hammer});
+    Panel().RefreshInventoryList(1, 0);
+    ASSERT_EQ(Grid().TextMatrix(1, 4), "4");
+
+    bool shown = false;
+    Modals().OnShow("frmReceiveStock", [&](QDialog* dialog) {
+        auto& d = static_cast<frmReceiveStock&>(*dialog);
+        shown = true;
+        EXPECT_EQ(d.parentWidget(), m_main.get());
+        for (const char* key : {"0", "1", "2", "3"})
+            QTest::keyClick(QApplication::focusWidget(), key[0]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(d.txtAddQuantity));
+        QTest::keyClick(QApplication::focusWidget(), '6');
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    m_main->MenuItem(QStringLiteral("mnuInventoryReceive"))->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Scalar("SELECT NoInStock FROM item WHERE id = ?", {hammer}).toString(), "10");
+    EXPECT_EQ(Grid().TextMatrix(1, 4), "4"); // until the list is next refreshed
+}
 } // namespace
 
 // --- Filling the list ---------------------------------------------------------

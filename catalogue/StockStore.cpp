@@ -1,0 +1,33 @@
+#include "StockStore.h"
+
+#include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
+#include "shared/Globals.h"
+
+#include <cmath>
+#include <limits>
+
+std::optional<qint64> ParseReceivedQuantity(const QString& typed) {
+    double quantity = 0;
+    if (!TryParseLocaleNumber(typed, &quantity))
+        return std::nullopt;
+    // The stock count is a 32-bit whole number.
+    constexpr double kLimit = std::numeric_limits<qint32>::max();
+    if (!std::isfinite(quantity) || std::trunc(quantity) != quantity || std::abs(quantity) > kLimit)
+        return std::nullopt;
+    return static_cast<qint64>(quantity);
+}
+
+std::optional<qint64> FindItemByBarcode(const QString& barcode) {
+    DbReader found = DbConnection().OpenReader(
+        QStringLiteral("SELECT id FROM item WHERE Barcode = ?"), {barcode});
+    if (!found.Read())
+        return std::nullopt;
+    return found.Long(0);
+}
+
+void ReceiveStock(qint64 itemId, qint64 quantity) {
+    DbConnection().Execute(
+        QStringLiteral("UPDATE item SET NoInStock = IFNULL(NoInStock, 0) + ? WHERE id = ?"),
+        {quantity, itemId});
+}
