@@ -1,12 +1,19 @@
 #include "VendorsPanel.h"
 
+#include "catalogue/VendorStore.h"
+#include "catalogue/frmVendor.h"
+#include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Modal.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbLine.h"
+#include "shared/ListConventions.h"
 #include "shared/ListPanel.h"
 #include "shared/MainShell.h"
+#include "shared/modMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -43,19 +50,107 @@ VendorsPanel::VendorsPanel(MainShell& main, QWidget* parent)
                    [this] { cmdVendorDelete_Click(); });
 }
 
-void VendorsPanel::mnuVendorsView_Click() {}
+namespace {
 
-void VendorsPanel::mnuVendorAdd_Click() {}
+// Row 1 stands for "no vendor" and is never listed.
+const QString kVendorSelect =
+    QStringLiteral("SELECT id, businessname, contactname, phone FROM vendor WHERE id <> 1 ");
+const QString kVendorOrder = QStringLiteral("ORDER BY businessname");
 
-void VendorsPanel::cmdVendorNew_Click() {}
+} // namespace
 
-void VendorsPanel::cmdVendorEdit_Click() {}
+const QStringList& VendorsPanel::SortExpressions() {
+    static const QStringList expressions = {QString(), QStringLiteral("contactname"),
+                                            QStringLiteral("phone")};
+    return expressions;
+}
 
-void VendorsPanel::cmdVendorDelete_Click() {}
+void VendorsPanel::mnuVendorsView_Click() {
+    ShowPanel(5);
+    RefreshVendorList(1, 0);
+}
 
-void VendorsPanel::gVendors_Click() {}
+void VendorsPanel::mnuVendorAdd_Click() {
+    // The panel is not switched: a vendor added from the menu while another
+    // panel shows is listed out of sight.
+    CurrentVendorID = -1;
+    showVendorDialog();
+    RefreshVendorList(1, 0);
+}
 
-void VendorsPanel::gVendors_DblClick() {}
+void VendorsPanel::RefreshVendorList(int& SelectRow, qint64 SelectID) {
+    const ListQuery query{kVendorSelect, kVendorOrder, {}, QStringLiteral("id")};
+    const std::vector<FlexAlignment> alignments = {flexAlignLeftCenter, flexAlignLeftCenter,
+                                                   flexAlignLeftCenter};
+    const auto writeCells = [](const DbReader& record, FlexGrid& grid, int row) {
+        for (int col = 0; col < 3; ++col)
+            grid.setTextMatrix(row, col, record.Text(col + 1));
+    };
+    RefreshList(*gVendors, query, alignments, {}, writeCells, SelectRow, SelectID);
+}
+
+void VendorsPanel::cmdVendorNew_Click() {
+    mnuVendorAdd_Click();
+}
+
+void VendorsPanel::cmdVendorEdit_Click() {
+    const qint64 id = gVendors->RowData(gVendors->Row());
+    if (id == 0 || id == -1) {
+        MsgBox(QStringLiteral("No vendor has been selected. Select a vendor from the list and try "
+                              "again."),
+               vbInformation | vbOKOnly);
+        return;
+    }
+    CurrentVendorID = qint32(id);
+    showVendorDialog();
+    // OK or Cancel alike: the first row is selected, not the vendor just edited.
+    RefreshVendorList(1, 0);
+}
+
+void VendorsPanel::cmdVendorDelete_Click() {
+    const qint64 id = gVendors->RowData(gVendors->Row());
+    if (id == 0 || id == -1)
+        return;
+
+    const QString inUse = QStringLiteral("This vendor has existing items and cannot be deleted. To "
+                                         "delete this vendor first delete all items they supply.");
+    const QString inUseTitle = QStringLiteral("Cannot delete vendor.");
+    if (VendorItemCount(id) > 0) {
+        MsgBox(inUse, vbCritical | vbOKOnly, inUseTitle);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Delete vendor?"), vbYesNo | vbQuestion) == vbNo)
+        return;
+
+    try {
+        // An item given this vendor while the question was open keeps it.
+        if (!DeleteVendor(id)) {
+            MsgBox(inUse, vbCritical | vbOKOnly, inUseTitle);
+            return;
+        }
+    } catch (const DbError& error) {
+        MsgBox(QStringLiteral("The vendor could not be deleted; nothing was changed.\n\n") +
+                   error.message(),
+               vbCritical | vbOKOnly, inUseTitle);
+        return;
+    }
+    RefreshVendorList(gVendors->Row(), 0);
+}
+
+void VendorsPanel::gVendors_Click() {
+    SortByClickedTitle(*gVendors, SortExpressions(),
+                       [this](int& row, qint64 id) { RefreshVendorList(row, id); });
+}
+
+void VendorsPanel::gVendors_DblClick() {
+    if (DblClickOnDataRow(*gVendors))
+        cmdVendorEdit_Click();
+}
+
+void VendorsPanel::showVendorDialog() {
+    frmVendor dialog(m_main.Window());
+    ShowModal(&dialog);
+}
 
 void VendorsPanel::SetGridHeaders() {
     WriteGridHeaders(*gVendors,

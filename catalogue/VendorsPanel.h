@@ -2,7 +2,9 @@
 
 #include "shared/ListPanel.h"
 
+#include <QStringList>
 #include <QWidget>
+#include <QtGlobal>
 
 class MainShell;
 class FlexGrid;
@@ -23,11 +25,21 @@ public:
     // Menu Vendors > "&View Vendors" and "&Add Vendor...".
     void mnuVendorsView_Click();
     void mnuVendorAdd_Click();
+    // Rebuilds the list in the grid's order and selects the row of vendor
+    // SelectID, else row SelectRow (brought back to the last row); SelectRow
+    // receives the row selected.
+    void RefreshVendorList(int& SelectRow, qint64 SelectID);
+    void RefreshVendorList(int&& SelectRow, qint64 SelectID) {
+        RefreshVendorList(SelectRow, SelectID);
+    }
     void cmdVendorNew_Click();
     void cmdVendorEdit_Click();
     void cmdVendorDelete_Click();
     void gVendors_Click();
     void gVendors_DblClick();
+
+    // Sort expressions stored in the grid's tag by a click on each column's title.
+    static const QStringList& SortExpressions();
 
     QLabel* Label7 = nullptr;
     FlexGrid* gVendors = nullptr;
@@ -41,5 +53,8 @@ public:
     ListPanelParts Parts;
 
 private:
+    // Shows frmVendor modally for CurrentVendorID.
+    void showVendorDialog();
+
     MainShell& m_main;
 };

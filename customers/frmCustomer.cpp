@@ -12,11 +12,9 @@
 #include "shared/Globals.h"
 #include "shared/modMain.h"
 
-#include <QEvent>
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPalette>
 #include <QPushButton>
 
 namespace {
@@ -104,27 +102,10 @@ void frmCustomer::buildForm() {
     // The e-mail link: dark blue, with the hand pointer of a link.
     lblEmail = NewLabel(this, QStringLiteral("lblEmail"), QStringLiteral("Email"), 5160,
                         RowTop(7) + 30, 615, 255);
-    QPalette linkColours = lblEmail->palette();
-    linkColours.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    lblEmail->setPalette(linkColours);
-    lblEmail->setCursor(Qt::PointingHandCursor);
-    lblEmail->installEventFilter(this);
+    MakeLink(lblEmail, QColor(0, 0, 128), false, [this] { lblEmail_Click(); });
 
     ConnectHandler(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     ConnectHandler(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-}
-
-// A label has no Click of its own: a left-button release over it is one.
-bool frmCustomer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lblEmail && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton &&
-            lblEmail->rect().contains(mouse->position().toPoint())) {
-            RunHandler([this] { lblEmail_Click(); });
-            return true;
-        }
-    }
-    return VbDialog::eventFilter(watched, event);
 }
 
 void frmCustomer::Form_Load() {

@@ -51,7 +51,6 @@ public:
 
 protected:
     bool QueryUnload() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();

@@ -1,6 +1,7 @@
 #include "platform/widgets/DesignControls.h"
 
 #include "platform/widgets/ControlArray.h"
+#include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
@@ -12,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QVariant>
@@ -25,6 +27,31 @@ T* place(T* control, const QString& name, int left, int top, int width, int heig
     Move(control, left, top, width, height);
     return control;
 }
+
+// Turns a left-button release over its label into the label's click.
+class LinkClickFilter : public QObject {
+public:
+    LinkClickFilter(QLabel* label, std::function<void()> clicked)
+        : QObject(label)
+        , m_label(label)
+        , m_clicked(std::move(clicked)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_label && event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton &&
+                m_label->rect().contains(mouse->position().toPoint())) {
+                RunHandler(m_clicked);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLabel* m_label;
+    std::function<void()> m_clicked;
+};
 
 } // namespace
 
@@ -65,6 +92,19 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QString& caption, i
     if (buddy != nullptr)
         label->setBuddy(buddy);
     return label;
+}
+
+void MakeLink(QLabel* label, const QColor& colour, bool underlined, std::function<void()> clicked) {
+    QPalette linkColours = label->palette();
+    linkColours.setColor(QPalette::WindowText, colour);
+    label->setPalette(linkColours);
+    if (underlined) {
+        QFont font = label->font();
+        font.setUnderline(true);
+        label->setFont(font);
+    }
+    label->setCursor(Qt::PointingHandCursor);
+    label->installEventFilter(new LinkClickFilter(label, std::move(clicked)));
 }
 
 QLabel* NewArrayLabel(QWidget* parent, ControlArray<QLabel>& array, const QString& arrayName,

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 
 class FlexGrid;
+class QColor;
 class QCheckBox;
 class QFont;
 class QFrame;
@@ -39,6 +41,10 @@ void SetArrayIndex(QWidget* control, int index);
 // caption has one, moves the focus there); an empty name leaves it unnamed.
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                  int width, int height, QWidget* buddy = nullptr);
+// Makes a label look and act like a link: its text in `colour` (underlined
+// when asked), the hand pointer, and `clicked` run as an event handler when
+// the left button is released over it (a label has no Click of its own).
+void MakeLink(QLabel* label, const QColor& colour, bool underlined, std::function<void()> clicked);
 QLineEdit* NewTextBox(QWidget* parent, const QString& name, int left, int top, int width,
                       int height = 285);
 VbComboBox* NewComboBox(QWidget* parent, const QString& name, int left, int top, int width,
