@@ -1,15 +1,24 @@
 #include "ItemGroupsPanel.h"
 
+#include "ConfigDialogs.h"
+#include "ItemGroupStore.h"
+#include "frmItemGroup.h"
+#include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Modal.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbLine.h"
+#include "shared/ListConventions.h"
 #include "shared/ListPanel.h"
 #include "shared/MainShell.h"
+#include "shared/modMain.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
 
 ItemGroupsPanel::ItemGroupsPanel(MainShell& main, QWidget* parent)
     : QWidget(parent)
@@ -44,15 +53,80 @@ ItemGroupsPanel::ItemGroupsPanel(MainShell& main, QWidget* parent)
                    [this] { cmdItemGroupDelete_Click(); });
 }
 
-void ItemGroupsPanel::mnuInventoryViewItemGroup_Click() {}
+namespace {
 
-void ItemGroupsPanel::cmdItemGroupNew_Click() {}
+// No group row is current: the list holds only its title row.
+bool NoGroup(qint64 id) {
+    return id == 0 || id == -1;
+}
 
-void ItemGroupsPanel::cmdItemGroupEdit_Click() {}
+} // namespace
 
-void ItemGroupsPanel::cmdItemGroupDelete_Click() {}
+void ItemGroupsPanel::mnuInventoryViewItemGroup_Click() {
+    ShowPanel(6);
+    RefreshItemGroupList(1, 0);
+}
 
-void ItemGroupsPanel::gItemGroups_DblClick() {}
+void ItemGroupsPanel::RefreshItemGroupList(int& SelectRow, qint64 SelectID) {
+    // The list has no title click, so its tag stays empty: always by name.
+    const ListQuery query{
+        QStringLiteral("SELECT id, name FROM itemgroup "), QStringLiteral("ORDER BY name"), {}};
+    RefreshList(
+        *gItemGroups, query, {flexAlignLeftCenter}, {},
+        [](const DbReader& record, FlexGrid& grid, int row) {
+            grid.setTextMatrix(row, 0, record.Text(1));
+        },
+        SelectRow, SelectID);
+}
+
+void ItemGroupsPanel::showGroupDialog(qint32 groupId) {
+    CurrentItemGroupID = groupId;
+    frmItemGroup dialog(m_main.Window());
+    ShowModal(&dialog);
+}
+
+void ItemGroupsPanel::cmdItemGroupNew_Click() {
+    showGroupDialog(-1);
+    RefreshItemGroupList(1, 0);
+}
+
+void ItemGroupsPanel::cmdItemGroupEdit_Click() {
+    const qint64 id = gItemGroups->RowData(gItemGroups->Row());
+    if (NoGroup(id)) {
+        MsgBox(QStringLiteral("No item group has been selected. Select an item group from the "
+                              "list and try again."),
+               vbInformation | vbOKOnly);
+        return;
+    }
+    showGroupDialog(qint32(id));
+    // The same row position, whichever group a new name has brought there.
+    RefreshItemGroupList(gItemGroups->Row(), 0);
+}
+
+void ItemGroupsPanel::cmdItemGroupDelete_Click() {
+    const qint64 id = gItemGroups->RowData(gItemGroups->Row());
+    if (NoGroup(id))
+        return;
+
+    std::optional<qint64> members;
+    if (!TryChange([&] { members = ItemGroupMemberCount(id); }))
+        return;
+    if (*members > 0) {
+        MsgBox(QStringLiteral("This Item Group has existing items and cannot be deleted."),
+               vbCritical | vbOKOnly, QStringLiteral("Cannot delete Item Group."));
+        return;
+    }
+    if (MsgBox(QStringLiteral("Delete Item Group?"), vbYesNo | vbQuestion) == vbNo)
+        return;
+    if (!TryChange([&] { DeleteItemGroup(id); }))
+        return;
+    RefreshItemGroupList(gItemGroups->Row(), 0);
+}
+
+void ItemGroupsPanel::gItemGroups_DblClick() {
+    if (DblClickOnDataRow(*gItemGroups))
+        cmdItemGroupEdit_Click();
+}
 
 void ItemGroupsPanel::SetGridHeaders() {
     WriteGridHeaders(*gItemGroups, {{"Name", kTitleCentre, 800}}, 0, 100);

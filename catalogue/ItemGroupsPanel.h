@@ -3,6 +3,7 @@
 #include "shared/ListPanel.h"
 
 #include <QWidget>
+#include <QtGlobal>
 
 class MainShell;
 class FlexGrid;
@@ -22,6 +23,13 @@ public:
 
     // Menu Inventory > "View Item &Groups".
     void mnuInventoryViewItemGroup_Click();
+    // Rebuilds the list in name order and selects row SelectRow (brought
+    // back to the last row), or the row of group SelectID; SelectRow
+    // receives the row selected.
+    void RefreshItemGroupList(int& SelectRow, qint64 SelectID);
+    void RefreshItemGroupList(int&& SelectRow, qint64 SelectID) {
+        RefreshItemGroupList(SelectRow, SelectID);
+    }
     void cmdItemGroupNew_Click();
     void cmdItemGroupEdit_Click();
     void cmdItemGroupDelete_Click();
@@ -39,5 +47,8 @@ public:
     ListPanelParts Parts;
 
 private:
+    // Shows the group dialog for group `groupId` (-1: a new group).
+    void showGroupDialog(qint32 groupId);
+
     MainShell& m_main;
 };

@@ -5,6 +5,7 @@
 // where the forms put their controls.
 
 #include "AppFixture.h"
+#include "GridTestHelpers.h"
 #include "UiTestHelpers.h"
 
 #include "catalogue/ConfigDialogs.h"
@@ -23,13 +24,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-
-inline QStringList Entries(const VbComboBox& combo) {
-    QStringList entries;
-    for (int i = 0; i < combo.ListCount(); ++i)
-        entries << combo.List(i);
-    return entries;
-}
 
 inline QStringList Entries(const QListWidget& list) {
     QStringList entries;

@@ -45,9 +45,9 @@ inline void ClickGridTitle(FlexGrid& grid, int col) {
                       GridTitleCenter(grid, col));
 }
 
-// A click on a data row's second cell; the row becomes the current one.
-inline void ClickGridRow(FlexGrid& grid, int row) {
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, GridCellCenter(grid, row, 1));
+// A click on a data row's cell (the second by default); the row becomes the current one.
+inline void ClickGridRow(FlexGrid& grid, int row, int col = 1) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, GridCellCenter(grid, row, col));
     ASSERT_EQ(grid.Row(), row);
 }
 
