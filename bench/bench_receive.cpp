@@ -1,0 +1,197 @@
+// Speed of receiving stock by scan. Builds a shop of 100,000 items from the
+// delivered database, then times opening the Receive Stock window (the list
+// query and the grid fill) and one scan-and-update cycle (find the code,
+// select its row, book the quantity, refresh the row), each beside the bare
+// SQLite statements of the same work in the same run. Prints figures only.
+//
+// Run from the build folder after building:
+//     QT_QPA_PLATFORM=offscreen bench/bench_receive [path/to/db.mdb]
+// The database defaults to bin/db.mdb (the delivered one, relative to the
+// build folder); it is copied, never changed.
+
+#include "BenchSupport.h"
+#include "catalogue/frmReceiveStock.h"
+#include "platform/core/Database.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/MsgBox.h"
+#include "shared/Globals.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+constexpr int kItems = 100000;
+constexpr int kOpenings = 5;
+constexpr int kScans = 200;
+constexpr long long kFirstBarcode = 9300000000000LL;
+
+QByteArray barcodeOf(int item) {
+    return QByteArray::number(kFirstBarcode + item);
+}
+
+void fillShop(const QString& path) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    exec(db, "BEGIN");
+    sqlite3_stmt* item = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO item (id, Number, Name, Barcode, NoInStock) "
+                             "VALUES (?, ?, ?, ?, 10)",
+                             -1, &item, nullptr),
+          db);
+    for (int i = 1; i <= kItems; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        const QByteArray name = "Stock item " + number.rightJustified(6, '0');
+        const QByteArray barcode = barcodeOf(i);
+        sqlite3_bind_int(item, 1, i);
+        sqlite3_bind_text(item, 2, number.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(item, 3, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(item, 4, barcode.constData(), -1, SQLITE_TRANSIENT);
+        check(sqlite3_step(item), db);
+        sqlite3_reset(item);
+    }
+    sqlite3_finalize(item);
+    exec(db, "COMMIT");
+    exec(db, "ANALYZE");
+    sqlite3_close(db);
+}
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+double msSince(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    const QString path = PrepareProgramFolder(argc, argv, folder);
+    if (path.isEmpty())
+        return 1;
+    fillShop(path);
+
+    // A box would wait for a user who is not there: report it instead.
+    int boxes = 0;
+    SetMsgBoxHandler([&boxes](const MsgBoxRequest& request) {
+        ++boxes;
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.prompt));
+        return vbOK;
+    });
+    DbConnection().Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+
+    // Opening the window: its list of every item by name.
+    std::vector<double> openings;
+    for (int run = 0; run < kOpenings; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        frmReceiveStock dialog;
+        openings.push_back(msSince(timer));
+    }
+    sqlite3* bare = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &bare), bare);
+    std::vector<double> bareOpenings;
+    for (int run = 0; run < kOpenings; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        sqlite3_stmt* list = nullptr;
+        check(sqlite3_prepare_v2(bare,
+                                 "SELECT id, [number], name, noinstock FROM item ORDER BY name", -1,
+                                 &list, nullptr),
+              bare);
+        while (sqlite3_step(list) == SQLITE_ROW) {
+            sqlite3_column_int64(list, 0);
+            sqlite3_column_text(list, 1);
+            sqlite3_column_text(list, 2);
+            sqlite3_column_int64(list, 3);
+        }
+        sqlite3_finalize(list);
+        bareOpenings.push_back(msSince(timer));
+    }
+
+    // The scan-and-update cycle on one open window, as a clerk works.
+    frmReceiveStock dialog;
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> pick(1, kItems);
+    std::vector<int> items(kScans);
+    for (int& item : items)
+        item = pick(random);
+    std::vector<double> cycles;
+    for (int item : items) {
+        QElapsedTimer timer;
+        timer.start();
+        dialog.txtBarcode->setText(QString::fromLatin1(barcodeOf(item)));
+        dialog.cmdAddBarCodeItem->click();
+        dialog.txtAddQuantity->setText(QStringLiteral("3"));
+        dialog.cmdUpdateStockLevel->click();
+        cycles.push_back(msSince(timer));
+    }
+    // What the window booked, before the bare statements book as much again.
+    long long booked = 0;
+    for (DbReader total = DbConnection().OpenReader(
+             QStringLiteral("SELECT SUM(NoInStock) - 10 * COUNT(*) FROM item"));
+         total.Read();)
+        booked = total.Long(0);
+
+    std::vector<double> bareCycles;
+    sqlite3_stmt* find = nullptr;
+    sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* row = nullptr;
+    check(sqlite3_prepare_v2(bare, "SELECT id FROM item WHERE Barcode = ?", -1, &find, nullptr),
+          bare);
+    check(sqlite3_prepare_v2(bare,
+                             "UPDATE item SET NoInStock = IFNULL(NoInStock, 0) + ? WHERE id = ?",
+                             -1, &update, nullptr),
+          bare);
+    check(sqlite3_prepare_v2(bare, "SELECT id, [number], name, noinstock FROM item WHERE id = ?",
+                             -1, &row, nullptr),
+          bare);
+    for (int item : items) {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray code = barcodeOf(item);
+        sqlite3_bind_text(find, 1, code.constData(), -1, SQLITE_TRANSIENT);
+        const qint64 id = sqlite3_step(find) == SQLITE_ROW ? sqlite3_column_int64(find, 0) : 0;
+        sqlite3_reset(find);
+        sqlite3_bind_int(update, 1, 3);
+        sqlite3_bind_int64(update, 2, id);
+        check(sqlite3_step(update), bare);
+        sqlite3_reset(update);
+        sqlite3_bind_int64(row, 1, id);
+        check(sqlite3_step(row), bare);
+        sqlite3_reset(row);
+        bareCycles.push_back(msSince(timer));
+    }
+    sqlite3_finalize(find);
+    sqlite3_finalize(update);
+    sqlite3_finalize(row);
+    sqlite3_close(bare);
+
+    std::printf("receive stock, %d items, median of %d openings, %d scans of 3 units\n", kItems,
+                kOpenings, kScans);
+    std::printf("  open window (list + grid)  %9.1f ms\n", percentile(openings, 0.5));
+    std::printf("  bare list statement        %9.1f ms\n", percentile(bareOpenings, 0.5));
+    std::printf("  units booked               %9lld (expected %d)\n", booked, 3 * kScans);
+    std::printf("  messages shown             %9d\n", boxes);
+    std::printf("  cycle median               %9.3f ms\n", percentile(cycles, 0.5));
+    std::printf("  cycle 95th percentile      %9.3f ms\n", percentile(cycles, 0.95));
+    std::printf("  bare cycle median          %9.3f ms\n", percentile(bareCycles, 0.5));
+    std::printf("  bare cycle 95th pct.       %9.3f ms\n", percentile(bareCycles, 0.95));
+    return 0;
+}
