@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
+#include <vector>
 
 inline void check(int rc, sqlite3* db) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
@@ -42,4 +44,11 @@ inline QString PrepareProgramFolder(int argc, char** argv, const QTemporaryDir& 
     SetSettingsRoot(folder.filePath(QStringLiteral("settings")));
     SetCurrentLocale(LocaleProfile::EnglishUS());
     return path;
+}
+
+// The value below which the share `p` (0 to 1) of the timings lies.
+inline double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    return values[index];
 }

@@ -1,5 +1,7 @@
 #include "invoicing/NewInvoicePanel.h"
 
+#include "catalogue/StockStore.h"
+
 #include "invoicing/InvoiceStore.h"
 #include "invoicing/InvoicingGlobals.h"
 #include "invoicing/frmAddGroupItems.h"
@@ -61,17 +63,15 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
     Connection& db = DbConnection();
     const QString code = txtBarcode->text();
     // An empty box names no item, even when some items have no bar code.
-    Recordset found;
-    if (!code.isEmpty())
-        found = db.OpenRecordset(QStringLiteral("SELECT id FROM item WHERE Barcode = ?"), {code});
-    if (code.isEmpty() || found.EOF()) {
+    const std::optional<qint64> found = code.isEmpty() ? std::nullopt : FindItemByBarcode(code);
+    if (!found) {
         MsgBox(QStringLiteral("Item not found."), vbOKOnly + vbCritical);
         // Left selected, so the next scan replaces it.
         txtBarcode->setFocus();
         txtBarcode->selectAll();
         return;
     }
-    const qint32 itemId = found.Fields(0).toInt32();
+    const qint32 itemId = qint32(*found);
 
     const bool warranty = LineWarranty();
     const double discount = LineDiscount();
