@@ -35,54 +35,6 @@ namespace {
 constexpr int kItems = 100000;
 constexpr int kRuns = 5;
 
-// 100,000 items with names in another order than their ids, a few tax
-// rates, and a price in each of three price lists for every item.
-void fillShop(const QString& path) {
-    sqlite3* db = nullptr;
-    check(sqlite3_open(path.toUtf8().constData(), &db), db);
-    exec(db, "BEGIN");
-    exec(db, "INSERT INTO PriceList (name) VALUES ('Dealer'), ('Wholesale')");
-    exec(db, "INSERT INTO taxrate (name, percentage) VALUES ('GST', 10), ('VAT', 20), "
-             "('Zero', 0)");
-    sqlite3_stmt* item = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO item (Number, Name, Description, Barcode, TaxRateID, "
-                             "NoInStock) VALUES (?, ?, ?, ?, ?, ?)",
-                             -1, &item, nullptr),
-          db);
-    sqlite3_stmt* price = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO ItemPriceList (ItemID, PriceListID, Price) "
-                             "SELECT ?, id, ? * id FROM PriceList",
-                             -1, &price, nullptr),
-          db);
-    for (int i = 1; i <= kItems; ++i) {
-        const int scrambled = int((i * 7919LL) % kItems);
-        const QByteArray number = QByteArray::number(i);
-        const QByteArray name =
-            "Stock item " + QByteArray::number(scrambled).rightJustified(6, '0');
-        const QByteArray description = "Description of " + name;
-        const QByteArray barcode = QByteArray::number(9300000000000LL + i);
-        sqlite3_bind_text(item, 1, number.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(item, 2, name.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(item, 3, description.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(item, 4, barcode.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(item, 5, 1 + i % 4);
-        sqlite3_bind_int(item, 6, i % 120);
-        check(sqlite3_step(item), db);
-        sqlite3_reset(item);
-        sqlite3_bind_int64(price, 1, sqlite3_last_insert_rowid(db));
-        sqlite3_bind_double(price, 2, (i % 5000) / 100.0 + 0.95);
-        check(sqlite3_step(price), db);
-        sqlite3_reset(price);
-    }
-    sqlite3_finalize(item);
-    sqlite3_finalize(price);
-    exec(db, "COMMIT");
-    exec(db, "ANALYZE");
-    sqlite3_close(db);
-}
-
 // The statement stepped to its end, nothing read: the floor for any list.
 double bareSeconds(const QString& path, const QByteArray& sql, long* rows) {
     sqlite3* db = nullptr;
@@ -122,7 +74,7 @@ int main(int argc, char** argv) {
     const QString path = PrepareProgramFolder(argc, argv, folder);
     if (path.isEmpty())
         return 1;
-    fillShop(path);
+    FillPricedShop(path, kItems);
 
     frmMain main;
     if (!main.Load())

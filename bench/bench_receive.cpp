@@ -65,10 +65,6 @@ void fillShop(const QString& path) {
     sqlite3_close(db);
 }
 
-double msSince(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {

@@ -1,0 +1,154 @@
+// Speed of the inventory CSV export and the database backup. Builds a shop of
+// 100,000 items priced in 3 price lists from the delivered database (the
+// inventory bench's shop), then
+// times in one run: the export (statements, text, file written), the bare
+// SQLite read of the same rows, the old way of one price query per item and
+// list, the backup (online copy, integrity check, rename) and a plain copy of
+// the database file. Prints figures only.
+//
+// Run from the build folder after building:
+//     bench/bench_export [path/to/db.mdb]
+// The database defaults to bin/db.mdb (the delivered one, relative to the
+// build folder); it is copied, never changed.
+
+#include "BenchSupport.h"
+#include "exchange/CsvExport.h"
+#include "exchange/DatabaseBackup.h"
+#include "platform/core/Database.h"
+#include "shared/Globals.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+constexpr int kItems = 100000;
+constexpr int kLists = 3;
+constexpr int kRuns = 5;
+
+// The same rows read bare: every item column and every price, as text.
+qint64 bareRead(sqlite3* db) {
+    qint64 bytes = 0;
+    for (const char* sql :
+         {"SELECT id, MinStockLevel, ReorderLevel, Barcode, LocationID, SubCategoryID, VendorID, "
+          "NoInStock, name, description, TaxRateID FROM item",
+          "SELECT ItemID, PriceListID, Price FROM ItemPriceList",
+          "SELECT id, name FROM PriceList"}) {
+        sqlite3_stmt* stmt = nullptr;
+        check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db);
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                sqlite3_column_text(stmt, c);
+                bytes += sqlite3_column_bytes(stmt, c);
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    return bytes;
+}
+
+// One price query per item and list through the program's layer, as the
+// export was first described; the prices alone, without building the text.
+qint64 pricePerQuery(Connection& db) {
+    qint64 found = 0;
+    DbReader items = db.OpenReader(QStringLiteral("SELECT id FROM item"));
+    while (items.Read()) {
+        for (int list = 1; list <= kLists; ++list) {
+            Recordset price =
+                db.OpenRecordset(QStringLiteral("SELECT price FROM itemPriceList WHERE "
+                                                "priceListID = ? AND itemID = ?"),
+                                 {list, items.Long(0)});
+            found += price.EOF() ? 0 : 1;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    const QString path = PrepareProgramFolder(argc, argv, folder);
+    if (path.isEmpty())
+        return 1;
+    FillPricedShop(path, kItems);
+    DbConnection().Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+
+    const QString csv = folder.filePath(QStringLiteral("inventory.csv"));
+    std::vector<double> exports;
+    qint64 csvBytes = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray text = CsvExportText(CsvExportKind::Inventory, DbConnection());
+        if (!WriteWholeFile(csv, text)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(csv));
+            return 1;
+        }
+        exports.push_back(msSince(timer));
+        csvBytes = text.size();
+    }
+
+    sqlite3* bare = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &bare), bare);
+    std::vector<double> bareReads;
+    qint64 bareBytes = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        bareBytes = bareRead(bare);
+        bareReads.push_back(msSince(timer));
+    }
+    sqlite3_close(bare);
+
+    QElapsedTimer perQueryTimer;
+    perQueryTimer.start();
+    const qint64 perQueryPrices = pricePerQuery(DbConnection());
+    const double perQuery = msSince(perQueryTimer);
+
+    const QString backup = folder.filePath(QStringLiteral("backup.mdb"));
+    const QString plainCopy = folder.filePath(QStringLiteral("copy.mdb"));
+    std::vector<double> backups;
+    std::vector<double> copies;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        if (BackupDatabase(DbConnection(), backup) != BackupOutcome::Done) {
+            std::fprintf(stderr, "backup failed\n");
+            return 1;
+        }
+        backups.push_back(msSince(timer));
+
+        // The plain copy reads only the main file: the log is folded into it
+        // first (outside the timing), so both copies hold the same data.
+        DbConnection().Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QFile::remove(plainCopy);
+        timer.restart();
+        if (!QFile::copy(path, plainCopy)) {
+            std::fprintf(stderr, "copy failed\n");
+            return 1;
+        }
+        copies.push_back(msSince(timer));
+    }
+
+    std::printf("inventory export, %d items x %d price lists, median of %d runs\n", kItems, kLists,
+                kRuns);
+    std::printf("  export (read + text + file)   %9.1f ms  (%lld bytes)\n",
+                percentile(exports, 0.5), static_cast<long long>(csvBytes));
+    std::printf("  bare SQLite read, same rows   %9.1f ms  (%lld bytes of values)\n",
+                percentile(bareReads, 0.5), static_cast<long long>(bareBytes));
+    std::printf("  prices by one query each      %9.1f ms  (1 run, %lld prices, no text)\n",
+                perQuery, static_cast<long long>(perQueryPrices));
+    std::printf("database backup, %lld bytes, median of %d runs\n",
+                static_cast<long long>(QFile(path).size()), kRuns);
+    std::printf("  online backup + check + rename %8.1f ms\n", percentile(backups, 0.5));
+    std::printf("  plain file copy               %9.1f ms\n", percentile(copies, 0.5));
+    return 0;
+}

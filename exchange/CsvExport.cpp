@@ -1,0 +1,196 @@
+#include "exchange/CsvExport.h"
+
+#include "platform/core/Database.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/HourglassCursor.h"
+#include "platform/widgets/MsgBox.h"
+#include "shared/Globals.h"
+#include "shared/MainShell.h"
+#include "shared/modMain.h"
+
+#include <QHash>
+#include <QSaveFile>
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+QString quoted(const QString& text) {
+    QString field;
+    field.reserve(text.size() + 2);
+    field += u'"';
+    for (const QChar c : text) {
+        if (c == u'"')
+            field += u'"';
+        field += c;
+    }
+    field += u'"';
+    return field;
+}
+
+// Every field of the reader's current row through `q`, joined by commas.
+void appendFields(QString& out, const DbReader& reader) {
+    for (int i = 0; i < reader.FieldCount(); ++i) {
+        if (i > 0)
+            out += u',';
+        out += quoted(reader.Text(i));
+    }
+}
+
+QString inventoryText(Connection& db) {
+    Recordset lists = db.OpenRecordset(QStringLiteral("SELECT id, name FROM PriceList"));
+    QList<qint64> listIds;
+    QString out = QStringLiteral("id, MinStockLevel, ReorderLevel, Barcode, LocationID, "
+                                 "SubCategoryID, VendorID, NoInStock, name, description, "
+                                 "TaxRateID");
+    // Quoted and joined as the data lines are, so a comma or quote in a list's
+    // name cannot shift the titles after it.
+    for (; !lists.EOF(); lists.MoveNext()) {
+        listIds << lists.Field(0).toLong();
+        out += u',' + q(lists.Field(1));
+    }
+    out += kLineEnd;
+
+    // One read of every price instead of a query per item and list; an item
+    // without a price in some list gets an empty field there.
+    QHash<std::pair<qint64, qint64>, QString> prices;
+    DbReader priceRows =
+        db.OpenReader(QStringLiteral("SELECT ItemID, PriceListID, Price FROM ItemPriceList"));
+    while (priceRows.Read()) {
+        if (priceRows.IsNull(0) || priceRows.IsNull(1))
+            continue;
+        // The first row wins, as the first row of a per-item query would.
+        const std::pair<qint64, qint64> key{priceRows.Long(0), priceRows.Long(1)};
+        if (!prices.contains(key))
+            prices.insert(key, quoted(priceRows.Text(2)));
+    }
+    priceRows.Close();
+
+    const QString noPrice = QStringLiteral("\"\"");
+    DbReader items = db.OpenReader(QStringLiteral(
+        "SELECT id, MinStockLevel, ReorderLevel, Barcode, LocationID, SubCategoryID, VendorID, "
+        "NoInStock, name, description, TaxRateID FROM item"));
+    while (items.Read()) {
+        appendFields(out, items);
+        const qint64 itemId = items.Long(0);
+        for (const qint64 listId : std::as_const(listIds)) {
+            out += u',';
+            const auto price = prices.constFind({itemId, listId});
+            out += price == prices.cend() ? noPrice : *price;
+        }
+        out += kLineEnd;
+    }
+    return out;
+}
+
+// The header, then each row of `sql` with its fields quoted.
+QString plainText(Connection& db, const QString& header, const QString& sql) {
+    QString out = header + kLineEnd;
+    DbReader reader = db.OpenReader(sql);
+    while (reader.Read()) {
+        appendFields(out, reader);
+        out += kLineEnd;
+    }
+    return out;
+}
+
+QString bookingText(Connection& db) {
+    QString out = QStringLiteral("\"First Name\", Last Name, Boat Name, Phone, Business Name, "
+                                 "Yacht Club Member, Slip, From Date, To Date") +
+                  kLineEnd;
+    SQLText = QStringLiteral(
+        "SELECT FirstName, LastName, boatname, Phone, BusinessName, IsYachtClubMember, "
+        "s.name AS sname, fromdate, todate FROM Customer AS c, Booking AS b, BookingSlip AS bs, "
+        "Slip AS s WHERE b.customerid = c.id AND bs.bookingid = b.id AND bs.slipid = s.id;");
+    DbReader reader = db.OpenReader(SQLText);
+    constexpr int kMember = 5;
+    while (reader.Read()) {
+        for (int i = 0; i < reader.FieldCount(); ++i) {
+            if (i > 0)
+                out += u',';
+            if (i == kMember) {
+                const bool member = !reader.IsNull(i) && reader.Fields(i).toBool();
+                out += member ? QStringLiteral("\"Yes\"") : QStringLiteral("\"No\"");
+            } else {
+                out += quoted(reader.Text(i));
+            }
+        }
+        out += kLineEnd;
+    }
+    return out;
+}
+
+} // namespace
+
+QString q(const Variant& value) {
+    return quoted(NullToString(value));
+}
+
+QByteArray CsvExportText(CsvExportKind kind, Connection& db) {
+    QString text;
+    switch (kind) {
+    case CsvExportKind::Inventory:
+        text = inventoryText(db);
+        break;
+    case CsvExportKind::Customers:
+        SQLText = QStringLiteral("SELECT FirstName, LastName, Address1, Address2, City, State, "
+                                 "PostCode, Country, Phone, Email, BusinessName, SubmittedDate "
+                                 "FROM Customer;");
+        text = plainText(db,
+                         QStringLiteral("\"FirstName\", \"LastName\", \"Address1\", "
+                                        "\"Address2\", \"City\", \"State\", \"PostCode\", "
+                                        "\"Country\", \"Phone\", \"Email\", \"BusinessName\", "
+                                        "\"SubmittedDate\""),
+                         SQLText);
+        break;
+    case CsvExportKind::Invoices:
+        text = plainText(db, QStringLiteral("id, notes, submitteddate, invoiceno"),
+                         QStringLiteral("SELECT id, notes, submitteddate, invoiceno FROM invoice "
+                                        "ORDER BY submitteddate"));
+        break;
+    case CsvExportKind::Bookings:
+        text = bookingText(db);
+        break;
+    }
+    return text.toUtf8();
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+void ExportCsvCommand(CsvExportKind kind) {
+    // The item export can take a while, so it shows the hourglass from before
+    // the dialog until its message (or its end).
+    std::optional<HourglassCursor> hourglass;
+    if (kind == CsvExportKind::Inventory)
+        hourglass.emplace();
+    MainShell* shell = TheMainShell();
+    const QString path =
+        GetSaveFileName(shell ? shell->Window() : nullptr, QString(), QString(),
+                        QStringLiteral("CSV (*.csv)|*.csv|Text documents (*.txt)|*.txt"));
+    if (path.isEmpty())
+        return;
+    bool written = false;
+    try {
+        written = WriteWholeFile(path, CsvExportText(kind, DbConnection()));
+    } catch (const std::exception&) {
+        written = false;
+    }
+    hourglass.reset();
+    if (!written)
+        MsgBox(QStringLiteral("Unable to write to file, please check you have permissions and "
+                              "try again."),
+               vbCritical);
+}

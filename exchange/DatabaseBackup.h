@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class Connection;
+
+// What a backup came to.
+enum class BackupOutcome {
+    Done,         // the copy stands complete under the chosen name
+    LiveDatabase, // the chosen name is the database in use (or one of its side files)
+    Failed,       // nothing was written under the chosen name
+};
+
+// True when `target` names the open database's file or one of the files
+// SQLite keeps beside it (its write-ahead log, shared memory and journal),
+// directly, through a symbolic link or through another hard link.
+bool IsLiveDatabaseFile(const Connection& live, const QString& target);
+
+// Copies the open database to `target` with SQLite's online backup, so the
+// program's connections stay open and what the write-ahead log holds is
+// included. The copy is written under a temporary name beside the target,
+// made a self-contained single file, checked with integrity_check and only
+// then renamed over the target; on failure the temporary file is removed and
+// an existing target stays as it was.
+BackupOutcome BackupDatabase(Connection& live, const QString& target);
+
+// The menu command: asks for the file in the save dialog, backs the database
+// up and says how it went. The database stays open and in use throughout.
+void BackupDatabaseCommand();
