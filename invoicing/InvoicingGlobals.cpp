@@ -8,3 +8,7 @@ qint32 EditItemQuantity = 0;
 Currency EditItemPrice;
 QList<GroupItem> GroupItems;
 qint32 GroupItemCount = 0;
+bool ReorderFilterChosen = false;
+qint16 ReorderFilterMode = 0;
+QString ReorderFilterID = QStringLiteral("-1");
+QString ReorderSortField = QStringLiteral("Name");

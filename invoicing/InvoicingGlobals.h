@@ -3,6 +3,7 @@
 #include "platform/core/Currency.h"
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 // Values the invoice panel and its dialogs hand to each other: the opener
@@ -25,3 +26,12 @@ extern qint32 EditItemQuantity;     // new quantity from Item Quantity
 extern Currency EditItemPrice;      // new unit price from Item Quantity
 extern QList<GroupItem> GroupItems; // the chosen group's items, in order (first at index 0)
 extern qint32 GroupItemCount;       // number of entries in GroupItems
+
+// The filtered reorder report's choice, from its filter dialog to the Reports
+// menu: whether OK was clicked, the filter mode (ReorderFilter: 0 none,
+// 1 vendor, 2 item, 3 location), the chosen id as text ("-1" with no filter)
+// and the sort field ("Name" or "Number").
+extern bool ReorderFilterChosen;
+extern qint16 ReorderFilterMode;
+extern QString ReorderFilterID;
+extern QString ReorderSortField;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/widgets/ControlArray.h"
+#include "platform/widgets/VbDialog.h"
+
+class QPushButton;
+class QRadioButton;
+class VbComboBox;
+
+// "Filtered Reorder Report": asks how the reorder report is narrowed (no
+// filter, one vendor, one item or one item location) and in which order it
+// runs. The lists show the database as it is when the dialog opens; an
+// option whose list is empty cannot be chosen. OK hands the choice over in
+// ReorderFilterChosen, ReorderFilterMode, ReorderFilterID and
+// ReorderSortField; "&Close" (Esc, the close box) leaves ReorderFilterChosen
+// as the opener set it.
+class frmReorderReportFilter : public VbDialog {
+    Q_OBJECT
+public:
+    explicit frmReorderReportFilter(QWidget* parent = nullptr);
+
+    // Handlers.
+    void optFilter_Click(int index);
+    void cmdDisplay_Click(); // "OK", Enter
+    void cmdCancel_Click();  // "&Close", Esc
+
+    // In tab order.
+    ControlArray<QRadioButton> optFilter; // 0 no filter, 1 vendor, 2 item, 3 item location
+    VbComboBox* cboVendor = nullptr;
+    VbComboBox* cboItem = nullptr;
+    VbComboBox* cboItemLocation = nullptr;
+    VbComboBox* cboSort = nullptr;
+    QPushButton* cmdDisplay = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    bool QueryUnload() override;
+
+private:
+    void Form_Load();
+    // The list that belongs to option `index` (1 to 3), else null.
+    VbComboBox* ListOf(int index) const;
+};
