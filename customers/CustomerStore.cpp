@@ -40,3 +40,20 @@ qint64 SaveCustomer(const CustomerRecord& customer) {
     transaction.Commit();
     return id;
 }
+
+qint64 CustomerInvoiceCount(qint64 customerId) {
+    SQLText = QStringLiteral("SELECT count(*) FROM customer, invoice WHERE invoice.customerid = "
+                             "customer.id AND customer.id = ? ");
+    return DbConnection().OpenRecordset(SQLText, {Variant(customerId)}).Fields(0).toLong();
+}
+
+bool DeleteCustomer(qint64 customerId) {
+    Connection& db = DbConnection();
+    DbTransaction transaction(db);
+    if (CustomerInvoiceCount(customerId) > 0)
+        return false;
+    SQLText = QStringLiteral("DELETE FROM customer WHERE id = ?");
+    db.Execute(SQLText, {Variant(customerId)});
+    transaction.Commit();
+    return true;
+}

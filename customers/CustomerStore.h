@@ -29,3 +29,12 @@ struct CustomerRecord {
 // they are. A failure throws DbError with nothing changed. Gives the
 // customer's id.
 qint64 SaveCustomer(const CustomerRecord& customer);
+
+// How many invoices name the customer as theirs.
+qint64 CustomerInvoiceCount(qint64 customerId);
+
+// Deletes the customer in one transaction unless an invoice names it (checked
+// in the same transaction, so an invoice saved meanwhile keeps its customer).
+// Returns false, with nothing deleted, when an invoice names it; true
+// otherwise (also when the row was already gone).
+bool DeleteCustomer(qint64 customerId);

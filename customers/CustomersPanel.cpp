@@ -1,12 +1,21 @@
 #include "CustomersPanel.h"
 
+#include "CustomerCells.h"
+#include "CustomerGlobals.h"
+#include "CustomerStore.h"
+#include "frmCustomer.h"
+#include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Modal.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbLine.h"
+#include "shared/ListConventions.h"
 #include "shared/ListPanel.h"
 #include "shared/MainShell.h"
+#include "shared/modMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -47,21 +56,115 @@ CustomersPanel::CustomersPanel(MainShell& main, QWidget* parent)
                    [this] { cmdDeleteCustomer_Click(); });
 }
 
-void CustomersPanel::mnuCustomersView_Click() {}
+namespace {
 
-void CustomersPanel::mnuCustomerAdd_Click() {}
+const QString kCustomerSelect =
+    QStringLiteral("SELECT id, firstname, lastname, businessname, address1, address2, postcode, "
+                   "phone FROM customer ");
+const QString kCustomerOrder = QStringLiteral("ORDER BY lastname, firstname");
+
+// No customer row is current: the list holds only its title row.
+bool NoCustomer(qint64 id) {
+    return id == 0 || id == -1;
+}
+
+} // namespace
+
+const QStringList& CustomersPanel::SortExpressions() {
+    // Address sorts by the first line only.
+    static const QStringList expressions = {QString(), QStringLiteral("address1"),
+                                            QStringLiteral("postcode"), QStringLiteral("phone")};
+    return expressions;
+}
+
+void CustomersPanel::RefreshCustomerList(int& row, qint64 selectId) {
+    const ListQuery query{kCustomerSelect, kCustomerOrder, {}, QStringLiteral("id")};
+    // The phone column keeps the grid's own alignment.
+    const std::vector<FlexAlignment> alignments = {flexAlignLeftCenter, flexAlignLeftCenter,
+                                                   flexAlignLeftCenter};
+    const auto writeCells = [](const DbReader& record, FlexGrid& grid, int r) {
+        grid.setTextMatrix(r, 0, CustomerNameCell(record.Text(1), record.Text(2), record.Text(3)));
+        grid.setTextMatrix(r, 1, CustomerAddressCell(record.Text(4), record.Text(5)));
+        grid.setTextMatrix(r, 2, record.Text(6));
+        grid.setTextMatrix(r, 3, record.Text(7));
+    };
+    RefreshList(*gcust, query, alignments, {}, writeCells, row, selectId);
+}
+
+void CustomersPanel::mnuCustomersView_Click() {
+    ShowPanel(2);
+    RefreshCustomerList(1, 0);
+}
+
+void CustomersPanel::mnuCustomerAdd_Click() {
+    EditCustomerID = -1;
+    showCustomerDialog();
+    // The first row is selected, not the new customer.
+    RefreshCustomerList(1, 0);
+}
 
 void CustomersPanel::mnuCustomerFind_Click() {}
 
-void CustomersPanel::cmdCreateCustomer_Click() {}
+void CustomersPanel::cmdCreateCustomer_Click() {
+    mnuCustomerAdd_Click();
+}
 
-void CustomersPanel::cmdEditCustomer_Click() {}
+void CustomersPanel::cmdEditCustomer_Click() {
+    const qint64 id = gcust->RowData(gcust->Row());
+    if (!NoCustomer(id)) {
+        EditCustomerID = qint32(id);
+        showCustomerDialog();
+    }
+    // OK or Cancel alike: the customer is selected again wherever its name
+    // now sorts it.
+    RefreshCustomerList(1, EditCustomerID);
+}
 
-void CustomersPanel::cmdDeleteCustomer_Click() {}
+void CustomersPanel::cmdDeleteCustomer_Click() {
+    const qint64 id = gcust->RowData(gcust->Row());
+    if (NoCustomer(id))
+        return;
 
-void CustomersPanel::gcust_Click() {}
+    const QString inUse =
+        QStringLiteral("This customer has existing invoices and cannot be deleted. To delete "
+                       "this customer first delete all their invoices.");
+    const QString inUseTitle = QStringLiteral("Cannot delete customer.");
+    if (CustomerInvoiceCount(id) > 0) {
+        MsgBox(inUse, vbCritical | vbOKOnly, inUseTitle);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Delete customer?"), vbYesNo | vbQuestion) == vbNo)
+        return;
 
-void CustomersPanel::gcust_DblClick() {}
+    try {
+        // An invoice given this customer while the question was open keeps it.
+        if (!DeleteCustomer(id)) {
+            MsgBox(inUse, vbCritical | vbOKOnly, inUseTitle);
+            return;
+        }
+    } catch (const DbError& error) {
+        MsgBox(QStringLiteral("The customer could not be deleted; nothing was changed.\n\n") +
+                   error.message(),
+               vbCritical | vbOKOnly, inUseTitle);
+        return;
+    }
+    RefreshCustomerList(gcust->Row(), 0);
+}
+
+void CustomersPanel::gcust_Click() {
+    SortByClickedTitle(*gcust, SortExpressions(),
+                       [this](int& row, qint64 id) { RefreshCustomerList(row, id); });
+}
+
+void CustomersPanel::gcust_DblClick() {
+    if (DblClickOnDataRow(*gcust))
+        cmdEditCustomer_Click();
+}
+
+void CustomersPanel::showCustomerDialog() {
+    frmCustomer dialog(m_main.Window());
+    ShowModal(&dialog);
+}
 
 void CustomersPanel::Arrange(int W, int H, int T) {
     CustomersPanel* const cu = this;

@@ -2,7 +2,9 @@
 
 #include "shared/ListPanel.h"
 
+#include <QStringList>
 #include <QWidget>
+#include <QtGlobal>
 
 class MainShell;
 class FlexGrid;
@@ -20,11 +22,17 @@ public:
     // and column widths.
     void SetGridHeaders();
 
-    // Customers menu: "&View Customers", "&Add Customer...", "&Find Customer...".
     // The panel's share of the layout pass, in a client area W x H twips
     // below a toolbar T twips high; the other list panels follow it.
     void Arrange(int W, int H, int T);
 
+    // Rebuilds the list in the grid's order and selects the row of customer
+    // selectId, else row `row` (brought back to the last row); `row` receives
+    // the row selected.
+    void RefreshCustomerList(int& row, qint64 selectId);
+    void RefreshCustomerList(int&& row, qint64 selectId) { RefreshCustomerList(row, selectId); }
+
+    // Customers menu: "&View Customers", "&Add Customer...", "&Find Customer...".
     void mnuCustomersView_Click();
     void mnuCustomerAdd_Click();
     void mnuCustomerFind_Click();
@@ -33,6 +41,9 @@ public:
     void cmdDeleteCustomer_Click();
     void gcust_Click();
     void gcust_DblClick();
+
+    // Sort expressions stored in the grid's tag by a click on each column's title.
+    static const QStringList& SortExpressions();
 
     QLabel* Label3 = nullptr;
     FlexGrid* gcust = nullptr;
@@ -46,5 +57,8 @@ public:
     ListPanelParts Parts;
 
 private:
+    // Shows frmCustomer modally for EditCustomerID.
+    void showCustomerDialog();
+
     MainShell& m_main;
 };

@@ -1,6 +1,7 @@
 #include "frmResCustSearch.h"
 #include "platform/widgets/HourglassCursor.h"
 
+#include "CustomerCells.h"
 #include "CustomerGlobals.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"
@@ -134,10 +135,7 @@ void frmResCustSearch::RefreshCustomerScreen(int& row, qint64 selectId) {
         ListRowFilter(),
         [](const DbReader& record, FlexGrid& grid, int r) {
             grid.setTextMatrix(r, 0, record.Text(1) + u' ' + record.Text(2));
-            QString address = record.Text(3);
-            if (const QString second = record.Text(4); !second.isEmpty())
-                address += QStringLiteral(", ") + second;
-            grid.setTextMatrix(r, 1, address);
+            grid.setTextMatrix(r, 1, CustomerAddressCell(record.Text(3), record.Text(4)));
             grid.setTextMatrix(r, 2, record.Text(5));
             grid.setTextMatrix(r, 3, record.Text(6));
         },

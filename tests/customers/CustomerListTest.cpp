@@ -1,0 +1,76 @@
+// What the customer list shows of a customer, and the delete rule behind its
+// Delete button, without a window.
+
+#include "AppFixture.h"
+
+#include "customers/CustomerCells.h"
+#include "customers/CustomerStore.h"
+#include "shared/Globals.h"
+
+namespace {
+
+TEST(CustomerCells, TheNameCellJoinsTheNamesAndBracketsTheBusiness) {
+    const struct {
+        const char* first;
+        const char* last;
+        const char* business;
+        const char* cell;
+    } cases[] = {
+        {"John", "Smith", "Acme", "John Smith (Acme)"},
+        {"", "", "Acme", "(Acme)"},
+        {"John", "", "", "John "},
+        {"John", "", "Acme", "John (Acme)"},
+        {"", "Smith", "Acme", "Smith (Acme)"},
+        {"", "Smith", "", "Smith"},
+        {"John", "Smith", "", "John Smith"},
+        {"", "", "", ""},
+        {"Mary-Ann", "O'Neil", "Bits & Bytes", "Mary-Ann O'Neil (Bits & Bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(CustomerNameCell(c.first, c.last, c.business), QString::fromUtf8(c.cell));
+    }
+}
+
+TEST(CustomerCells, TheAddressCellAddsTheSecondLineOnlyWhenThereIsOne) {
+    EXPECT_EQ(CustomerAddressCell("1 High St", "Flat 2"), "1 High St, Flat 2");
+    EXPECT_EQ(CustomerAddressCell("1 High St", ""), "1 High St");
+    EXPECT_EQ(CustomerAddressCell("", "Flat 2"), ", Flat 2");
+    EXPECT_EQ(CustomerAddressCell("", ""), "");
+}
+
+class CustomerDelete : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        OpenDatabase();
+    }
+    qint64 AddCustomer(const QString& last) {
+        return Insert("INSERT INTO customer (LastName) VALUES (?)", {Variant(last)});
+    }
+    void AddInvoiceOf(qint64 customer) {
+        Insert("INSERT INTO invoice (InvoiceNo, CustomerID) VALUES ('00001', ?)",
+               {Variant(customer)});
+    }
+    long Customers() { return Scalar("SELECT count(*) FROM customer").toLong(); }
+};
+
+TEST_F(CustomerDelete, ACustomerWithAnInvoiceIsKeptAndOneWithoutIsDeleted) {
+    const qint64 kept = AddCustomer("Kept");
+    const qint64 gone = AddCustomer("Gone");
+    AddInvoiceOf(kept);
+    AddInvoiceOf(kept);
+
+    EXPECT_EQ(CustomerInvoiceCount(kept), 2);
+    EXPECT_EQ(CustomerInvoiceCount(gone), 0);
+    EXPECT_FALSE(DeleteCustomer(kept));
+    EXPECT_TRUE(DeleteCustomer(gone));
+
+    EXPECT_EQ(Rows("SELECT id FROM customer"), QList<QStringList>({{QString::number(kept)}}));
+    EXPECT_FALSE(DbConnection().InTransaction());
+    // A row already gone is no failure.
+    EXPECT_TRUE(DeleteCustomer(gone));
+    EXPECT_EQ(Customers(), 1);
+}
+
+} // namespace
