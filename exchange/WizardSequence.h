@@ -31,6 +31,11 @@ class QWidget;
 // the wizard's variables and a factory that makes page N. Do the wizard's
 // closing work when RunWizard returns true.
 
+// The message of the last page of the configuration, mailing-list and
+// web-order wizards.
+inline constexpr char kFinishConfigurationMessage[] =
+    "Click Finish to complete your configuration.";
+
 // The variables a wizard runs on. They live for the whole program (the
 // page and cancelled pairs are shared by wizards that never run at once;
 // the welcome flag belongs to the wizard or to the wizards that share it).
