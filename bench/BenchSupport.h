@@ -7,6 +7,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QFile>
 #include <QString>
@@ -51,4 +52,14 @@ inline double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
     return values[index];
+}
+
+// A box would wait for a user who is not there: each one is printed and
+// counted in `boxes` instead.
+inline void ReportMessageBoxes(int& boxes) {
+    SetMsgBoxHandler([&boxes](const MsgBoxRequest& request) {
+        ++boxes;
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.prompt));
+        return vbOK;
+    });
 }

@@ -21,11 +21,13 @@ const std::map<QString, int> kFloors = {
 };
 
 // Subsystems that may use a subsystem beside them, as the invoice editor
-// uses the customer search, the item tables and the printed reports.
+// uses the customer search, the item tables and the printed reports, and the
+// item import the item record.
 const std::multimap<QString, QString> kBeside = {
     {"invoicing", "customers"},
     {"invoicing", "catalogue"},
     {"invoicing", "invoicing/reports"},
+    {"exchange", "catalogue"},
 };
 
 // The program folder a path lies in ("invoicing/reports" for
