@@ -7,6 +7,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -104,4 +105,14 @@ inline void FillPricedShop(const QString& path, int items) {
 
 inline double msSince(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// A box would wait for a user who is not there: each one is printed and
+// counted in `boxes` instead.
+inline void ReportMessageBoxes(int& boxes) {
+    SetMsgBoxHandler([&boxes](const MsgBoxRequest& request) {
+        ++boxes;
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.prompt));
+        return vbOK;
+    });
 }

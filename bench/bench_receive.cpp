@@ -77,13 +77,8 @@ int main(int argc, char** argv) {
         return 1;
     fillShop(path);
 
-    // A box would wait for a user who is not there: report it instead.
     int boxes = 0;
-    SetMsgBoxHandler([&boxes](const MsgBoxRequest& request) {
-        ++boxes;
-        std::fprintf(stderr, "message: %s\n", qPrintable(request.prompt));
-        return vbOK;
-    });
+    ReportMessageBoxes(boxes);
     DbConnection().Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
 
     // Opening the window: its list of every item by name.

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(qt6-base-dev qt6-charts-dev libsqlite3-dev sqlite3 libgtest-dev ninja-build cmake g++
-          fonts-liberation2 libgl-dev libqt6opengl6-dev)
+          fonts-liberation2 libgl-dev libqt6opengl6-dev
+          clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -904,6 +904,48 @@ bool Connection::InTransaction() const {
     return sqlite3_get_autocommit(requireOpen()) == 0;
 }
 
+// ------------------------------------------------------------ DbCommand
+
+struct DbCommand::Impl {
+    Impl(sqlite3* db, const QString& sql)
+        : db(db)
+        , stmt(db, sql) {}
+    // Ready for a new run, whatever the last one left behind.
+    void rebind(const QList<Variant>& params) {
+        sqlite3_reset(stmt.get());
+        sqlite3_clear_bindings(stmt.get());
+        stmt.bindAll(params);
+    }
+    sqlite3* db;
+    Statement stmt;
+};
+
+DbCommand::DbCommand(Connection& connection, const QString& sql)
+    : m_impl(std::make_unique<Impl>(connection.requireOpen(), sql)) {}
+DbCommand::~DbCommand() = default;
+DbCommand::DbCommand(DbCommand&& other) noexcept = default;
+DbCommand& DbCommand::operator=(DbCommand&& other) noexcept = default;
+
+long DbCommand::Execute(const QList<Variant>& params) {
+    m_impl->rebind(params);
+    while (m_impl->stmt.step() == SQLITE_ROW) {
+    }
+    const long changed =
+        sqlite3_stmt_readonly(m_impl->stmt.get()) ? -1 : sqlite3_changes(m_impl->db);
+    sqlite3_reset(m_impl->stmt.get());
+    return changed;
+}
+
+std::optional<qint64> DbCommand::FirstLong(const QList<Variant>& params) {
+    m_impl->rebind(params);
+    std::optional<qint64> first;
+    sqlite3_stmt* st = m_impl->stmt.get();
+    if (m_impl->stmt.step() == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+        first = sqlite3_column_int64(st, 0);
+    sqlite3_reset(st);
+    return first;
+}
+
 // ------------------------------------------------------------ DbTransaction
 
 DbTransaction::DbTransaction(Connection& connection)

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 // The recordset keeps the old end-of-file test's name, EOF(), which the C
@@ -146,6 +147,30 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// One statement prepared once and run again and again with new parameters,
+// for bulk work (an import) where preparing it each time would cost more
+// than running it. The SQL dialect and the parameter rules are those of
+// Connection::Execute. Keep it no longer than its connection stays open.
+class DbCommand {
+public:
+    DbCommand(Connection& connection, const QString& sql);
+    ~DbCommand();
+    DbCommand(DbCommand&& other) noexcept;
+    DbCommand& operator=(DbCommand&& other) noexcept;
+    DbCommand(const DbCommand&) = delete;
+    DbCommand& operator=(const DbCommand&) = delete;
+
+    // Runs the statement to its end: the rows it changed, -1 for a query.
+    long Execute(const QList<Variant>& params);
+    // Runs a query: its first row's first column as a whole number; nothing
+    // when it gives no row or that value is Null.
+    std::optional<qint64> FirstLong(const QList<Variant>& params);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
 // A whole table opened for inserts: AddNew, SetField by name, Update. After
 // Update the fields read back the stored row, so Fields("id") (any case) gives
 // the new autonumber. Values are converted to the column's declared type when
@@ -232,6 +257,7 @@ private:
     friend class Recordset;
     friend class TableRecordset;
     friend class DbReader;
+    friend class DbCommand;
     sqlite3* requireOpen() const;
 
     sqlite3* m_db = nullptr;

@@ -21,7 +21,8 @@ const std::map<QString, int> kFloors = {
 };
 
 // Subsystems that may use a subsystem beside them, as the invoice editor
-// uses the customer search, the item tables and the printed reports.
+// uses the customer search, the item tables and the printed reports, and the
+// item import the item record.
 const std::multimap<QString, QString> kBeside = {
     {"invoicing", "customers"},
     {"invoicing", "catalogue"},

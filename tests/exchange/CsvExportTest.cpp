@@ -3,7 +3,7 @@
 // user's regional format, and files replaced only by a complete new one.
 
 #include "AppFixture.h"
-#include "CsvReader.h"
+#include "Rfc4180Reader.h"
 #include "ReadOnlyFolder.h"
 
 #include "exchange/CsvExport.h"

@@ -1,36 +1,113 @@
-// The tests' CSV reader against the examples of RFC 4180, so that what it
-// reads back from an export can be trusted.
+// Reading spreadsheet CSV exports: bytes to text, records to cells, titles.
 
-#include "CsvReader.h"
+#include "exchange/CsvReader.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(CsvReader, ReadsTheExamplesOfRfc4180) {
-    const struct {
-        QString text;
-        QList<QStringList> records;
-    } cases[] = {
-        {"aaa,bbb,ccc\r\nzzz,yyy,xxx\r\n", {{"aaa", "bbb", "ccc"}, {"zzz", "yyy", "xxx"}}},
-        {"aaa,bbb,ccc\r\nzzz,yyy,xxx", {{"aaa", "bbb", "ccc"}, {"zzz", "yyy", "xxx"}}},
-        {"field_name,field_name,field_name\r\naaa,bbb,ccc\r\n",
-         {{"field_name", "field_name", "field_name"}, {"aaa", "bbb", "ccc"}}},
-        {"aaa, bbb ,ccc\r\n", {{"aaa", " bbb ", "ccc"}}},
-        {"\"aaa\",\"bbb\",\"ccc\"\r\nzzz,yyy,xxx", {{"aaa", "bbb", "ccc"}, {"zzz", "yyy", "xxx"}}},
-        {"\"aaa\",\"b\r\nbb\",\"ccc\"\r\nzzz,yyy,xxx",
-         {{"aaa", "b\r\nbb", "ccc"}, {"zzz", "yyy", "xxx"}}},
-        {"\"aaa\",\"b\"\"bb\",\"ccc\"", {{"aaa", "b\"bb", "ccc"}}},
-        {"\"a,b\",\"\",,\"\"\"\"\r\n", {{"a,b", "", "", "\""}}},
-        {"", {}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ReadCsv(c.text), c.records) << c.text.toStdString();
+using Rows = std::vector<QStringList>;
+
+QString Show(const Rows& rows) {
+    QStringList lines;
+    for (const QStringList& row : rows)
+        lines << row.join(u'|');
+    return lines.join(u'/');
 }
 
-TEST(CsvReader, AnUndoubledQuoteDoesNotReadBackAsTheValue) {
-    // What a writer that leaves inner quotes single produces.
-    EXPECT_NE(ReadCsv("\"Say \"hi\"\",\"next\"\r\n"), (QList<QStringList>{{"Say \"hi\"", "next"}}));
+struct SplitCase {
+    const char* name;
+    QString text;
+    QChar qualifier;
+    Rows rows;
+};
+
+TEST(CsvReader, SplitsRecordsIntoTrimmedCells) {
+    const QChar none;
+    const SplitCase cases[] = {
+        {"no qualifier", "a,,c\na,b,\n  a , b  ", none, {{"a", "", "c"}, {"a", "b"}, {"a", "b"}}},
+        {"CR LF and LF both end a line",
+         "1,2\r\n3,4\n5,6\r\n",
+         none,
+         {{"1", "2"}, {"3", "4"}, {"5", "6"}}},
+        {"a lone CR is text", "a\rb,c", none, {{"a\rb", "c"}}},
+        {"last line without line end", "a,b\r\nc,d", none, {{"a", "b"}, {"c", "d"}}},
+        {"apostrophes", "'1','2, 3','4',5", u'\'', {{"1", "2, 3", "4", "5"}}},
+        {"quoted separator, doubled qualifier, line break",
+         "\"Bolt, 5\"\" long\",\"two\r\nlines\",x\r\n",
+         u'"',
+         {{"Bolt, 5\" long", "two\r\nlines", "x"}}},
+        {"qualifier inside a field is text", "O'Brien,5' hose", u'\'', {{"O'Brien", "5' hose"}}},
+        {"text after a closing qualifier is dropped", "\"a\"junk,b", u'"', {{"a", "b"}}},
+        {"an unclosed quote runs to the end", "x,\"a,b\r\nc", u'"', {{"x", "a,b\r\nc"}}},
+        {"quoted empty last field is kept", "a,\"\"", u'"', {{"a", ""}}},
+        {"spaces before a quote", "  \" a \" ,b", u'"', {{"a", "b"}}},
+        {"no qualifier keeps quotes", "\"a,b\"", none, {{"\"a", "b\""}}},
+        {"blank lines and empty records are no rows",
+         "a\r\n\r\n  \r\n,,,\r\nb\r\n\r\n",
+         none,
+         {{"a"}, {"b"}}},
+        {"qualified but blank", "\"\",\" \"\n1", u'"', {{"1"}}},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CsvTable table = ParseCsv(c.text, {c.qualifier, false});
+        EXPECT_EQ(Show(table.rows), Show(c.rows));
+    }
+}
+
+TEST(CsvReader, TitlesComeFromTheHeaderOrAreNumbered) {
+    struct Case {
+        const char* name;
+        QString text;
+        bool header;
+        QStringList titles;
+        int rows;
+    } cases[] = {
+        {"three names, five fields",
+         "A, B ,C\r\n1,2,3,4,5",
+         true,
+         {"A", "B", "C", "Field0", "Field1"},
+         1},
+        {"empty names are numbered", "A,,C,\r\n1,2,3,4", true, {"A", "Field0", "C", "Field1"}, 1},
+        {"no header", "1,2,3\r\n4", false, {"Field0", "Field1", "Field2"}, 2},
+        {"header only", "Name,Price", true, {"Name", "Price"}, 0},
+        {"quoted names", "\"Name, full\",\"Price\"\r\n", true, {"Name, full", "Price"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CsvTable table = ParseCsv(c.text, {u'"', c.header});
+        EXPECT_EQ(table.titles, c.titles);
+        EXPECT_EQ(table.rowCount(), c.rows);
+    }
+    EXPECT_EQ(ParseCsv(QString(), {QChar(), true}).titles, QStringList{"Field0"});
+}
+
+TEST(CsvReader, CellsBeyondAShortRowAreEmpty) {
+    const CsvTable table = ParseCsv("a,b,c\r\nd", {QChar(), false});
+    EXPECT_EQ(table.cell(1, 0), "d");
+    EXPECT_EQ(table.cell(1, 2), "");
+}
+
+TEST(CsvReader, DecodesUtf8WithoutItsMarkElseWindows1252) {
+    // "Crème brûlée" and a euro sign, as UTF-8 with a byte-order mark.
+    EXPECT_EQ(DecodeCsvBytes("\xEF\xBB\xBF"
+                             "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+                             "e \xE2\x82\xAC"),
+              QString::fromUtf8("Crème brûlée €"));
+    EXPECT_EQ(DecodeCsvBytes("Name"), "Name");
+    // The same in Windows-1252: not valid UTF-8.
+    EXPECT_EQ(DecodeCsvBytes("Cr\xE8me br\xFBl\xE9"
+                             "e \x80 \x96"),
+              QString::fromUtf8("Crème brûlée € –"));
+    EXPECT_EQ(DecodeCsvBytes("\xEF\xBB\xBF"), "");
+}
+
+TEST(CsvReader, QualifierEntries) {
+    EXPECT_EQ(CsvQualifierOf("\""), u'"');
+    EXPECT_EQ(CsvQualifierOf("'"), u'\'');
+    EXPECT_EQ(CsvQualifierOf("#"), u'#');
+    EXPECT_TRUE(CsvQualifierOf("(none)").isNull());
 }
 
 } // namespace

@@ -124,3 +124,25 @@ TEST_F(DbReaderTest, MisuseAndBadStatementsThrow) {
     Connection closed;
     EXPECT_THROW(closed.OpenReader(QStringLiteral("SELECT 1")), DbError);
 }
+
+namespace {
+
+// A command prepared once runs again with new parameters, and after a failure.
+TEST_F(DbReaderTest, ACommandRunsAgainWithNewParameters) {
+    DbCommand find(db, QStringLiteral("SELECT MIN(id) FROM item WHERE Name = ?"));
+    EXPECT_EQ(find.FirstLong({Variant(QStringLiteral("bolt"))}), 3);
+    EXPECT_EQ(find.FirstLong({Variant(QStringLiteral("Anchor"))}), 1);
+    EXPECT_EQ(find.FirstLong({Variant(QStringLiteral("Nail"))}), std::nullopt) << "Null";
+    DbCommand none(db, QStringLiteral("SELECT id FROM tax WHERE id = ?"));
+    EXPECT_EQ(none.FirstLong({Variant(qint64(9))}), std::nullopt) << "no row";
+
+    DbCommand add(db, QStringLiteral("INSERT INTO tax (id, name) VALUES (?, ?)"));
+    EXPECT_EQ(add.Execute({Variant(qint64(2)), Variant(QStringLiteral("VAT"))}), 1);
+    EXPECT_THROW(add.Execute({Variant(qint64(2)), Variant(QStringLiteral("Again"))}), DbError);
+    EXPECT_THROW(add.Execute({Variant(qint64(3))}), DbError) << "one parameter short";
+    EXPECT_EQ(add.Execute({Variant(qint64(3)), Variant(QStringLiteral("PST"))}), 1);
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM tax")).Fields(0).toLong(), 3);
+    EXPECT_THROW(DbCommand(db, QStringLiteral("SELECT nothing FROM nowhere")), DbError);
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// The import page's preview: the grid, row count, mapping combos and Next
+// filled from a file, its one timer, its failures, and the import's message.
+
+#include "AppFixture.h"
+
+#include "exchange/ImportPreview.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/VbComboBox.h"
+#include "shared/Globals.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+class ImportPreviewPage : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        OpenDatabase();
+        auto* layout = new QVBoxLayout(&window);
+        grid = new FlexGrid(&window);
+        rows = new QLabel(QStringLiteral("Rows"), &window);
+        next = new QPushButton(QStringLiteral("&Next"), &window);
+        layout->addWidget(grid);
+        layout->addWidget(rows);
+        layout->addWidget(next);
+        fields = BuildImportFields();
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            combos << new VbComboBox(&window);
+            layout->addWidget(combos.last());
+        }
+        grid->setVisible(false);
+        window.show();
+        preview = std::make_unique<ImportPreview>(*grid, *rows, *next, window);
+    }
+    QString WriteFile(const QByteArray& bytes) {
+        const QString path = AppFolder() + "/items.csv";
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+    bool Preview(const QString& path, CsvOptions options = {u'"', true}) {
+        return preview->DoImportPreview(path, options, fields, combos);
+    }
+    QStringList ComboEntries(int k) {
+        QStringList entries;
+        for (int i = 0; i < combos[k]->ListCount(); ++i)
+            entries << QStringLiteral("%1=%2").arg(combos[k]->List(i)).arg(combos[k]->ItemData(i));
+        return entries;
+    }
+
+    QWidget window;
+    FlexGrid* grid = nullptr;
+    QLabel* rows = nullptr;
+    QPushButton* next = nullptr;
+    QList<VbComboBox*> combos;
+    QList<ImportField> fields;
+    std::unique_ptr<ImportPreview> preview;
+};
+
+const QByteArray kFile = "\xEF\xBB\xBF"
+                         "Code,\"Name, full\",Price\r\n"
+                         "A1,\"Caf\xC3\xA9, \"\"Noir\"\"\",2.50\r\n"
+                         "\r\n"
+                         "B2,\"Two\r\nlines\",3,extra\r\n";
+
+TEST_F(ImportPreviewPage, TheTimerShowsTheFirstPreviewOnceAfterTheLoad) {
+    const QString path = WriteFile(kFile);
+    EXPECT_FALSE(Preview(path)) << "does nothing before the page is loaded";
+    EXPECT_FALSE(grid->isVisible());
+    int previews = 0;
+    preview->Start([&] {
+        ++previews;
+        Preview(path);
+    });
+    EXPECT_FALSE(next->isEnabled()) << "Next waits for the first preview";
+    EXPECT_EQ(preview->Timer1.interval(), 200);
+    QTest::qWait(100);
+    EXPECT_EQ(previews, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(previews, 1, 2000);
+    QTest::qWait(300);
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_TRUE(next->isEnabled());
+}
+
+TEST_F(ImportPreviewPage, TheGridTheRowCountAndTheMappingCombosShowTheFile) {
+    fields[1].Column = 2;  // stored by an earlier Next
+    fields[12].Column = 4; // a column this file lacks
+    preview->Start({});
+    ASSERT_TRUE(Preview(WriteFile(kFile)));
+    ASSERT_EQ(grid->Rows(), 3);
+    ASSERT_EQ(grid->Cols(), 4);
+    QStringList cells;
+    for (int r = 0; r < grid->Rows(); ++r)
+        for (int c = 0; c < grid->Cols(); ++c)
+            cells << grid->TextMatrix(r, c);
+    EXPECT_EQ(cells, (QStringList{"Code", "Name, full", "Price", "Field0",               //
+                                  "A1", QString::fromUtf8("Café, \"Noir\""), "2.50", "", //
+                                  "B2", "Two\r\nlines", "3", "extra"}));
+    EXPECT_EQ(grid->CellAlignment(1, 1), flexAlignLeftCenter);
+    EXPECT_EQ(rows->text(), "3 records.");
+    EXPECT_EQ(ComboEntries(0),
+              (QStringList{"(ignore)=-1", "Code=0", "Name, full=1", "Price=2", "Field0=3"}));
+    EXPECT_EQ(combos[0]->ListIndex(), 0);
+    EXPECT_EQ(combos[1]->Text(), "Price");
+    EXPECT_EQ(combos[12]->ListIndex(), -1);
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_EQ(preview->Table().rowCount(), 2);
+
+    // The options read the file again: no qualifier, no header.
+    ASSERT_TRUE(Preview(WriteFile("a,b\r\nc\r\n"), {QChar(), false}));
+    EXPECT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(grid->Cols(), 2);
+    EXPECT_EQ(grid->TextMatrix(0, 1), "Field1");
+    EXPECT_EQ(grid->TextMatrix(2, 1), "");
+    EXPECT_EQ(rows->text(), "3 records.");
+}
+
+TEST_F(ImportPreviewPage, AFileThatCannotBeReadLeavesNothingToImport) {
+    preview->Start({});
+    ASSERT_TRUE(Preview(WriteFile(kFile)));
+    struct Case {
+        const char* name;
+        std::function<QString()> file;
+        QString reason;
+    } cases[] = {
+        {"empty", [&] { return WriteFile(""); }, ""},
+        {"byte-order mark only", [&] { return WriteFile("\xEF\xBB\xBF"); }, ""},
+        {"missing", [&] { return AppFolder() + "/gone.csv"; }, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Msgs().Expect("Unable to to import CSV file.\r\n" + c.reason, vbOK);
+        EXPECT_FALSE(Preview(c.file()));
+        EXPECT_TRUE(Msgs().Pending().isEmpty()) << qPrintable(Msgs().Prompts().join("; "));
+        EXPECT_EQ(Msgs().Log().last().icon, vbCritical);
+        EXPECT_FALSE(next->isEnabled());
+        EXPECT_FALSE(grid->isVisible());
+        EXPECT_EQ(grid->Rows(), 1);
+        EXPECT_FALSE(preview->HasTable());
+        EXPECT_EQ(preview->Table().rowCount(), 0);
+    }
+}
+
+TEST_F(ImportPreviewPage, NoWindowEventRunsWhileThePreviewReads) {
+    preview->Start({});
+    QByteArray big = "Name,Price\r\n";
+    for (int i = 0; i < 2000; ++i)
+        big += "Item " + QByteArray::number(i) + "," + QByteArray::number(i) + ".5\r\n";
+    const QString path = WriteFile(big);
+    // A click on Cancel or the qualifier queued behind the preview may only
+    // run once the grid is filled.
+    bool ran = false;
+    int rowsSeen = -1;
+    QTimer::singleShot(0, &window, [&] {
+        ran = true;
+        rowsSeen = grid->Rows();
+    });
+    ASSERT_TRUE(Preview(path));
+    EXPECT_FALSE(ran);
+    QTRY_VERIFY(ran);
+    EXPECT_EQ(rowsSeen, 2001);
+}
+
+TEST_F(ImportPreviewPage, AFailingImportNamesItsRecordAndWritesNothing) {
+    preview->Start({});
+    ASSERT_TRUE(Preview(WriteFile("Name,Stock\r\nNail,5\r\nScrew,many\r\n")));
+    fields[0].Column = 0;
+    fields[8].Column = 1;
+    Msgs().Expect("Error occured when importing record 2\r\n"
+                  "Number in Stock: \"many\" is not a number.",
+                  vbOK);
+    EXPECT_FALSE(DoImport(preview->Table(), fields));
+    EXPECT_EQ(Msgs().Log().last().icon, vbCritical);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM item").toLong(), 0);
+
+    ASSERT_TRUE(Preview(WriteFile("Name,Stock\r\nNail,5\r\nScrew,6\r\n")));
+    EXPECT_TRUE(DoImport(preview->Table(), fields));
+    EXPECT_EQ(Rows("SELECT Name, NoInStock FROM item ORDER BY id"),
+              (QList<QStringList>{{"Nail", "5"}, {"Screw", "6"}}));
+}
+
+} // namespace
