@@ -37,10 +37,6 @@ constexpr int kRuns = 3;
 constexpr int kPreviewRows = 100000;
 constexpr int kKnownNames = 20;
 
-double msSince(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 // Two more price lists (three in all) and a few names the rows find.
 void PrepareShop(const QString& path) {
     sqlite3* db = nullptr;
