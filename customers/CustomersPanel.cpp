@@ -1,8 +1,10 @@
 #include "CustomersPanel.h"
 
+#include "customers/frmFindCustomer.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Modal.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbLine.h"
 #include "shared/ListPanel.h"
@@ -51,7 +53,12 @@ void CustomersPanel::mnuCustomersView_Click() {}
 
 void CustomersPanel::mnuCustomerAdd_Click() {}
 
-void CustomersPanel::mnuCustomerFind_Click() {}
+void CustomersPanel::mnuCustomerFind_Click() {
+    // The dialog edits and deletes on its own; this list catches up at its
+    // next refresh.
+    frmFindCustomer dialog(m_main.Window());
+    ShowModal(&dialog);
+}
 
 void CustomersPanel::cmdCreateCustomer_Click() {}
 

@@ -8,3 +8,5 @@ qint32 EditItemQuantity = 0;
 Currency EditItemPrice;
 QList<GroupItem> GroupItems;
 qint32 GroupItemCount = 0;
+bool InvoiceFound = false;
+qint32 FoundInvoiceID = -1;

@@ -25,3 +25,8 @@ extern qint32 EditItemQuantity;     // new quantity from Item Quantity
 extern Currency EditItemPrice;      // new unit price from Item Quantity
 extern QList<GroupItem> GroupItems; // the chosen group's items, in order (first at index 0)
 extern qint32 GroupItemCount;       // number of entries in GroupItems
+
+// Find Invoice's answer: whether the user chose an invoice, and which one
+// (-1 before a choice). The menu handler presets both.
+extern bool InvoiceFound;
+extern qint32 FoundInvoiceID;

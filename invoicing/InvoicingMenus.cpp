@@ -1,12 +1,44 @@
 #include "InvoicingMenus.h"
 
+#include "invoicing/InvoicingGlobals.h"
+#include "invoicing/NewInvoicePanel.h"
 #include "invoicing/frmConfigInvoice.h"
+#include "invoicing/frmFindInvoice.h"
+#include "invoicing/frmSetNextInvoiceNo.h"
 #include "platform/widgets/Modal.h"
+#include "shared/Globals.h"
 #include "shared/MainShell.h"
 
-void mnuReservationFind_Click() {}
+namespace {
 
-void mnuInvoiceSetInvoiceNo_Click() {}
+QWidget* DialogOwner() {
+    return TheMainShell() ? TheMainShell()->Window() : nullptr;
+}
+
+} // namespace
+
+void mnuReservationFind_Click() {
+    InvoiceFound = false;
+    FoundInvoiceID = -1;
+    {
+        frmFindInvoice dialog(DialogOwner());
+        ShowModal(&dialog);
+    }
+    if (!InvoiceFound)
+        return;
+    // The invoice editor is panel 0; it opens the current invoice for editing.
+    auto* editor =
+        TheMainShell() ? qobject_cast<NewInvoicePanel*>(TheMainShell()->Panel(0)) : nullptr;
+    if (!editor)
+        return;
+    CurrentInvoiceID = FoundInvoiceID;
+    editor->mnuReservationAdd_Click();
+}
+
+void mnuInvoiceSetInvoiceNo_Click() {
+    frmSetNextInvoiceNo dialog(DialogOwner());
+    ShowModal(&dialog);
+}
 
 void mnuReportReorder_Click() {}
 
@@ -15,6 +47,6 @@ void mnuReportFilterReorder_Click() {}
 void mnuReportStockLevel_Click() {}
 
 void mnuConfigInvoiceStyle_Click() {
-    frmConfigInvoice dialog(TheMainShell() ? TheMainShell()->Window() : nullptr);
+    frmConfigInvoice dialog(DialogOwner());
     ShowModal(&dialog);
 }
