@@ -1,15 +1,15 @@
 #include "CustomersPanel.h"
 
 #include "CustomerCells.h"
+#include "CustomerDelete.h"
 #include "CustomerGlobals.h"
-#include "CustomerStore.h"
 #include "frmCustomer.h"
+#include "frmFindCustomer.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Modal.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbLine.h"
 #include "shared/ListConventions.h"
@@ -103,7 +103,12 @@ void CustomersPanel::mnuCustomerAdd_Click() {
     RefreshCustomerList(1, 0);
 }
 
-void CustomersPanel::mnuCustomerFind_Click() {}
+void CustomersPanel::mnuCustomerFind_Click() {
+    // The dialog edits and deletes on its own; this list catches up at its
+    // next refresh.
+    frmFindCustomer dialog(m_main.Window());
+    ShowModal(&dialog);
+}
 
 void CustomersPanel::cmdCreateCustomer_Click() {
     mnuCustomerAdd_Click();
@@ -124,31 +129,8 @@ void CustomersPanel::cmdDeleteCustomer_Click() {
     const qint64 id = gcust->RowData(gcust->Row());
     if (NoCustomer(id))
         return;
-
-    const QString inUse =
-        QStringLiteral("This customer has existing invoices and cannot be deleted. To delete "
-                       "this customer first delete all their invoices.");
-    const QString inUseTitle = QStringLiteral("Cannot delete customer.");
-    if (CustomerInvoiceCount(id) > 0) {
-        MsgBox(inUse, vbCritical | vbOKOnly, inUseTitle);
-        return;
-    }
-    if (MsgBox(QStringLiteral("Delete customer?"), vbYesNo | vbQuestion) == vbNo)
-        return;
-
-    try {
-        // An invoice given this customer while the question was open keeps it.
-        if (!DeleteCustomer(id)) {
-            MsgBox(inUse, vbCritical | vbOKOnly, inUseTitle);
-            return;
-        }
-    } catch (const DbError& error) {
-        MsgBox(QStringLiteral("The customer could not be deleted; nothing was changed.\n\n") +
-                   error.message(),
-               vbCritical | vbOKOnly, inUseTitle);
-        return;
-    }
-    RefreshCustomerList(gcust->Row(), 0);
+    if (AskAndDeleteCustomer(id))
+        RefreshCustomerList(gcust->Row(), 0);
 }
 
 void CustomersPanel::gcust_Click() {

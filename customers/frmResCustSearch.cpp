@@ -11,6 +11,7 @@
 #include "platform/widgets/Twips.h"
 #include "shared/Globals.h"
 #include "shared/ListConventions.h"
+#include "shared/ListPanel.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,9 +22,6 @@ namespace {
 
 constexpr int kClientWidth = 8040;
 constexpr int kClientHeight = 5115;
-
-constexpr int kColumnWidths[] = {2400, 1600, 1100, 1600};
-const char* const kTitles[] = {"Name", "Address", "Postcode", "Phone"};
 
 const QString kSelect = QStringLiteral("SELECT id, firstname, lastname, address1, address2, "
                                        "postcode, phone FROM customer WHERE ");
@@ -44,6 +42,40 @@ QString CustomerLikeCriterion(const QString& column, const QString& text, QList<
     }
     params << Variant(u'%' + literal + u'%');
     return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
+
+void SetCustomerSearchColumns(FlexGrid& grid) {
+    WriteGridHeaders(grid,
+                     {{"Name", kTitleCentre, 2400},
+                      {"Address", kTitleCentre, 1600},
+                      {"Postcode", kTitleCentre, 1100},
+                      {"Phone", kTitleCentre, 1600}},
+                     1, 100);
+}
+
+int ListMatchingCustomers(FlexGrid& grid, const QStringList& criteria, const QList<Variant>& params,
+                          int& row, qint64 selectId) {
+    ListQuery query;
+    query.select = kSelect;
+    query.params = params;
+    // No criterion: every customer qualifies.
+    query.select += criteria.isEmpty() ? QStringLiteral(" id = id ")
+                                       : criteria.join(QStringLiteral(" OR ")) + u' ';
+    // The unary plus keeps the columns' collation but stops SQLite from
+    // walking the name index for the order: that walk looks up every
+    // customer by id, and a scan with a sort of the matches is several times
+    // faster. The order is the same.
+    query.defaultOrder = QStringLiteral("ORDER BY +lastname, +firstname");
+
+    return RefreshList(
+        grid, query, {flexAlignGeneral, flexAlignLeftCenter, flexAlignLeftCenter}, ListRowFilter(),
+        [](const DbReader& record, FlexGrid& g, int r) {
+            g.setTextMatrix(r, 0, record.Text(1) + u' ' + record.Text(2));
+            g.setTextMatrix(r, 1, CustomerAddressCell(record.Text(3), record.Text(4)));
+            g.setTextMatrix(r, 2, record.Text(5));
+            g.setTextMatrix(r, 3, record.Text(6));
+        },
+        row, selectId);
 }
 
 frmResCustSearch::frmResCustSearch(QWidget* parent)
@@ -90,21 +122,9 @@ void frmResCustSearch::Form_Load() {
     SelectedCustomerID = -1;
     cmdSelect->setEnabled(false);
 
-    gcust->setRedraw(false);
-    gcust->setCols(4);
+    RedrawOff redrawOff(*gcust);
+    SetCustomerSearchColumns(*gcust);
     gcust->setRows(1);
-    int sum = 0;
-    for (int c = 0; c < 4; ++c) {
-        gcust->setTextMatrix(0, c, QString::fromLatin1(kTitles[c]));
-        gcust->setCellAlignment(0, c, flexAlignCenterTop);
-        gcust->setColWidth(c, kColumnWidths[c]);
-        sum += kColumnWidths[c];
-    }
-    // The Address column takes the spare width but for 100 twips.
-    const int spare = Width(gcust) - sum;
-    if (spare > 0)
-        gcust->setColWidth(1, gcust->ColWidth(1) + spare - 100);
-    gcust->setRedraw(true);
 }
 
 QString frmResCustSearch::AAS(const QString& column, const QLineEdit* box,
@@ -116,30 +136,15 @@ void frmResCustSearch::RefreshCustomerScreen(int& row, qint64 selectId) {
     HourglassCursor hourglass;
     cmdSelect->setEnabled(false);
 
-    ListQuery query;
-    query.select = kSelect;
+    QList<Variant> params;
     QStringList criteria;
     for (const auto& [column, box] : {std::pair{QStringLiteral("firstname"), txtFirstname},
                                       std::pair{QStringLiteral("lastname"), txtLastname}}) {
-        const QString criterion = AAS(column, box, query.params);
+        const QString criterion = AAS(column, box, params);
         if (!criterion.isEmpty())
             criteria << criterion;
     }
-    // No name typed: every customer qualifies.
-    query.select += criteria.isEmpty() ? QStringLiteral(" id = id ")
-                                       : criteria.join(QStringLiteral(" OR ")) + u' ';
-    query.defaultOrder = QStringLiteral("ORDER BY lastname, firstname");
-
-    const int found = RefreshList(
-        *gcust, query, {flexAlignGeneral, flexAlignLeftCenter, flexAlignLeftCenter},
-        ListRowFilter(),
-        [](const DbReader& record, FlexGrid& grid, int r) {
-            grid.setTextMatrix(r, 0, record.Text(1) + u' ' + record.Text(2));
-            grid.setTextMatrix(r, 1, CustomerAddressCell(record.Text(3), record.Text(4)));
-            grid.setTextMatrix(r, 2, record.Text(5));
-            grid.setTextMatrix(r, 3, record.Text(6));
-        },
-        row, selectId);
+    const int found = ListMatchingCustomers(*gcust, criteria, params, row, selectId);
 
     if (found == 0)
         MsgBox(QStringLiteral("No matches found. Please try again or press Close to enter new "

@@ -20,6 +20,21 @@ class QPushButton;
 // rather than acting as wildcards. The comparison ignores case.
 QString CustomerLikeCriterion(const QString& column, const QString& text, QList<Variant>& params);
 
+// The columns of a customer search's result grid: "Name" 2400, "Address"
+// 1600, "Postcode" 1100 and "Phone" 1600 twips, the titles centred at the
+// top, the Address column taking the grid's spare width less 100 twips. The
+// grid's rows are left as they are.
+void SetCustomerSearchColumns(FlexGrid& grid);
+
+// Lists the customers matching any one of `criteria` (CustomerLikeCriterion
+// texts, their values in `params`), every customer when there is none, by
+// last name then first name: "first last" (Null as empty, the blank always
+// there), address1 with ", " and address2 when that is not empty, postcode
+// and phone; each row's data is the customer's id. `row` and `selectId`
+// select the row as RefreshList does. Returns the number of customers listed.
+int ListMatchingCustomers(FlexGrid& grid, const QStringList& criteria, const QList<Variant>& params,
+                          int& row, qint64 selectId);
+
 // "Customer Search", opened by the invoice panel's "Customer &Search". The
 // caller sets SelectedCustomerID to -1, constructs the dialog (which runs
 // its load step without showing it), puts its own first and last name into

@@ -12,3 +12,5 @@ bool ReorderFilterChosen = false;
 qint16 ReorderFilterMode = 0;
 QString ReorderFilterID = QStringLiteral("-1");
 QString ReorderSortField = QStringLiteral("Name");
+bool InvoiceFound = false;
+qint32 FoundInvoiceID = -1;

@@ -35,3 +35,7 @@ extern bool ReorderFilterChosen;
 extern qint16 ReorderFilterMode;
 extern QString ReorderFilterID;
 extern QString ReorderSortField;
+// Find Invoice's answer: whether the user chose an invoice, and which one
+// (-1 before a choice). The menu handler presets both.
+extern bool InvoiceFound;
+extern qint32 FoundInvoiceID;

@@ -1,15 +1,46 @@
 #include "InvoicingMenus.h"
 
 #include "invoicing/InvoicingGlobals.h"
+#include "invoicing/NewInvoicePanel.h"
 #include "invoicing/frmConfigInvoice.h"
+#include "invoicing/frmFindInvoice.h"
 #include "invoicing/frmReorderReportFilter.h"
+#include "invoicing/frmSetNextInvoiceNo.h"
 #include "invoicing/reports/StockReports.h"
 #include "platform/widgets/Modal.h"
+#include "shared/Globals.h"
 #include "shared/MainShell.h"
 
-void mnuReservationFind_Click() {}
+namespace {
 
-void mnuInvoiceSetInvoiceNo_Click() {}
+QWidget* DialogOwner() {
+    return TheMainShell() ? TheMainShell()->Window() : nullptr;
+}
+
+} // namespace
+
+void mnuReservationFind_Click() {
+    InvoiceFound = false;
+    FoundInvoiceID = -1;
+    {
+        frmFindInvoice dialog(DialogOwner());
+        ShowModal(&dialog);
+    }
+    if (!InvoiceFound)
+        return;
+    // The invoice editor is panel 0; it opens the current invoice for editing.
+    auto* editor =
+        TheMainShell() ? qobject_cast<NewInvoicePanel*>(TheMainShell()->Panel(0)) : nullptr;
+    if (!editor)
+        return;
+    CurrentInvoiceID = FoundInvoiceID;
+    editor->mnuReservationAdd_Click();
+}
+
+void mnuInvoiceSetInvoiceNo_Click() {
+    frmSetNextInvoiceNo dialog(DialogOwner());
+    ShowModal(&dialog);
+}
 
 void mnuReportReorder_Click() {
     ShowReorderReport();
@@ -18,7 +49,7 @@ void mnuReportReorder_Click() {
 void mnuReportFilterReorder_Click() {
     ReorderFilterChosen = false;
     {
-        frmReorderReportFilter dialog(TheMainShell() ? TheMainShell()->Window() : nullptr);
+        frmReorderReportFilter dialog(DialogOwner());
         ShowModal(&dialog);
     }
     if (ReorderFilterChosen)
@@ -30,6 +61,6 @@ void mnuReportStockLevel_Click() {
 }
 
 void mnuConfigInvoiceStyle_Click() {
-    frmConfigInvoice dialog(TheMainShell() ? TheMainShell()->Window() : nullptr);
+    frmConfigInvoice dialog(DialogOwner());
     ShowModal(&dialog);
 }

@@ -281,6 +281,8 @@ TEST_F(MainShell, EveryMenuItemHasItsNameCaptionShortcutAndVisibility) {
 }
 
 TEST_F(MainShell, ShortcutKeysRunTheirMenuItems) {
+    // Find Customer and Find Invoice open their dialogs: closed unanswered here.
+    Modals().CloseUnscripted();
     // The handlers work on the open database, as after start-up.
     ASSERT_TRUE(Main().Load());
     ShowWindow();
@@ -302,10 +304,14 @@ TEST_F(MainShell, ShortcutKeysRunTheirMenuItems) {
     };
     // Ctrl+P opens the print dialog, cancelled here.
     Files().AnswerPrint(false);
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        // A dialog that opened and closed took the activation with it.
+        QApplication::setActiveWindow(&Main());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
         EXPECT_EQ(Triggered([&] { QTest::keyClick(&Main(), c.key, c.modifiers); }),
                   QStringList{c.item})
             << c.item;
+    }
 }
 
 TEST_F(MainShell, HiddenItemsCanNeverBeChosenButStillRunWhenDispatched) {
@@ -367,6 +373,8 @@ TEST_F(MainShell, ToolbarHasTenNumberedButtonsWithKeysAndCaptions) {
 }
 
 TEST_F(MainShell, ClickingEachVisibleButtonRunsItsMenuItem) {
+    // Find Customer and Find Invoice open their dialogs: closed unanswered here.
+    Modals().CloseUnscripted();
     // The handlers work on the open database, as after start-up.
     ASSERT_TRUE(Main().Load());
     ShowWindow();
@@ -387,6 +395,8 @@ TEST_F(MainShell, ClickingEachVisibleButtonRunsItsMenuItem) {
 }
 
 TEST_F(MainShell, FindDropDownEntriesRunFindCustomerAndFindInvoice) {
+    // Find Customer and Find Invoice open their dialogs: closed unanswered here.
+    Modals().CloseUnscripted();
     const QList<QAction*> entries = Main().ToolbarButton(8)->menu()->actions();
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(Triggered([&] { entries[0]->trigger(); }), QStringList{"mnuCustomerFind"});
@@ -394,6 +404,8 @@ TEST_F(MainShell, FindDropDownEntriesRunFindCustomerAndFindInvoice) {
 }
 
 TEST_F(MainShell, DispatchComparesKeysExactlyAndIgnoresUnknownOnes) {
+    // Find Customer and Find Invoice open their dialogs: closed unanswered here.
+    Modals().CloseUnscripted();
     // The handlers work on the open database, as after start-up.
     ASSERT_TRUE(Main().Load());
     const struct {

@@ -1,0 +1,230 @@
+// Speed of the two Find dialogs. Builds a shop of 100,000 customers and
+// 100,000 invoices (spread over three years, so a month holds about 2,800)
+// from the delivered database, then times a Find Customer search (three
+// boxes filled, about 2,600 customers listed) and a Find Invoice search over
+// one month, each beside the bare SQLite statement of the same search in the
+// same run. Prints figures only.
+//
+// Run from the build folder after building:
+//     QT_QPA_PLATFORM=offscreen bench/bench_find [path/to/db.mdb]
+// The database defaults to bin/db.mdb (the delivered one, relative to the
+// build folder); it is copied, never changed.
+
+#include "BenchSupport.h"
+#include "customers/frmFindCustomer.h"
+#include "invoicing/frmFindInvoice.h"
+#include "platform/core/Database.h"
+#include "platform/core/JetSql.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/NullableDatePicker.h"
+#include "shared/Globals.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+constexpr int kCustomers = 100000;
+constexpr int kInvoices = 100000;
+constexpr int kRuns = 7;
+constexpr int kDays = 3 * 365;
+
+const char* const kFirstNames[] = {"Ann",  "Bob",   "Carol", "Dan",  "Eve",  "Frank", "Grace",
+                                   "Hugh", "Irene", "Jack",  "Kate", "Liam", "Mia",   "Noah",
+                                   "Olga", "Paul",  "Quinn", "Rosa", "Sam",  "Tina"};
+const char* const kLastNames[] = {
+    "Smith",  "Brown",    "Lee",    "Wilson", "Taylor",  "Martin", "White",  "Walker",
+    "Hall",   "Young",    "King",   "Wright", "Green",   "Baker",  "Adams",  "Nelson",
+    "Carter", "Mitchell", "Turner", "Parker", "Collins", "Morris", "Murphy", "Cook",
+    "Rogers", "Reed",     "Bell",   "Ward",   "Cox",     "Gray",   "James",  "Watson",
+    "Brooks", "Kelly",    "Price",  "Wood",   "Barnes",  "Ross",   "Long",   "Fisher"};
+const char* const kCities[] = {"Springfield",      "Shelbyville", "Ogdenville",    "Capital City",
+                               "North Haverbrook", "Brockway",    "Waverly Hills", "Cypress Creek"};
+
+template <size_t N> const char* pick(const char* const (&list)[N], std::mt19937& random) {
+    return list[std::uniform_int_distribution<size_t>(0, N - 1)(random)];
+}
+
+const QDate kFirstDay(2023, 1, 1);
+
+void fillShop(const QString& path) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    exec(db, "BEGIN");
+    std::mt19937 random(4711);
+    sqlite3_stmt* customer = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO customer (id, FirstName, LastName, BusinessName, "
+                             "Address1, Address2, City, State, Country, PostCode, Phone, Email) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, 'VIC', 'Australia', ?, ?, ?)",
+                             -1, &customer, nullptr),
+          db);
+    for (int i = 1; i <= kCustomers; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray first = pick(kFirstNames, random);
+        const QByteArray last = pick(kLastNames, random);
+        const QByteArray business = i % 3 == 0 ? last + " Trading " + n : QByteArray();
+        const QByteArray address1 = n + " " + pick(kLastNames, random) + " St";
+        const QByteArray address2 = i % 5 == 0 ? "Unit " + QByteArray::number(i % 40) : "";
+        const QByteArray postcode = QByteArray::number(3000 + i % 900);
+        const QByteArray phone = "03 " + QByteArray::number(90000000 + i);
+        const QByteArray email = first.toLower() + "." + last.toLower() + n + "@mail.test";
+        sqlite3_bind_int(customer, 1, i);
+        int column = 2;
+        for (const QByteArray* text : {&first, &last, &business, &address1, &address2}) {
+            sqlite3_bind_text(customer, column++, text->constData(), -1, SQLITE_TRANSIENT);
+        }
+        sqlite3_bind_text(customer, column++, pick(kCities, random), -1, SQLITE_STATIC);
+        for (const QByteArray* text : {&postcode, &phone, &email})
+            sqlite3_bind_text(customer, column++, text->constData(), -1, SQLITE_TRANSIENT);
+        check(sqlite3_step(customer), db);
+        sqlite3_reset(customer);
+    }
+    sqlite3_finalize(customer);
+
+    sqlite3_stmt* invoice = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO invoice (id, SubmittedDate, InvoiceNo, StockReturned, "
+                             "CustomerID, Paid) VALUES (?, ?, ?, 0, ?, 1)",
+                             -1, &invoice, nullptr),
+          db);
+    std::uniform_int_distribution<int> day(0, kDays - 1);
+    std::uniform_int_distribution<int> second(8 * 3600, 18 * 3600);
+    std::uniform_int_distribution<int> buyer(1, kCustomers);
+    for (int i = 1; i <= kInvoices; ++i) {
+        const QDateTime when(kFirstDay.addDays(day(random)), QTime(0, 0).addSecs(second(random)));
+        const QByteArray date = DateToDbText(when);
+        const QByteArray number = QByteArray::number(i).rightJustified(5, '0');
+        sqlite3_bind_int(invoice, 1, i);
+        sqlite3_bind_text(invoice, 2, date.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(invoice, 3, number.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(invoice, 4, buyer(random));
+        check(sqlite3_step(invoice), db);
+        sqlite3_reset(invoice);
+    }
+    sqlite3_finalize(invoice);
+    exec(db, "COMMIT");
+    exec(db, "ANALYZE");
+    sqlite3_close(db);
+}
+
+std::vector<double> timeRuns(const std::function<void()>& run) {
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times.push_back(msSince(timer));
+    }
+    return times;
+}
+
+// Steps a prepared statement through every row, reading each column as the
+// dialog does; gives the number of rows.
+int drain(sqlite3_stmt* statement) {
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(statement); ++c)
+            sqlite3_column_text(statement, c);
+    }
+    sqlite3_reset(statement);
+    return rows;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    const QString path = PrepareProgramFolder(argc, argv, folder);
+    if (path.isEmpty())
+        return 1;
+    fillShop(path);
+
+    // A box would wait for a user who is not there: report it instead.
+    int boxes = 0;
+    SetMsgBoxHandler([&boxes](const MsgBoxRequest& request) {
+        ++boxes;
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.prompt));
+        return vbOK;
+    });
+    DbConnection().Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+
+    // Find Customer: a last name, a phone and an e-mail fragment, any one matching.
+    frmFindCustomer findCustomer;
+    findCustomer.txtLastname->setText(QStringLiteral("mitch"));
+    findCustomer.txtEmail->setText(QStringLiteral("olga.reed"));
+    findCustomer.txtPhone->setText(QStringLiteral("9001234"));
+    const std::vector<double> customerRuns = timeRuns([&] { findCustomer.cmdOk_Click(); });
+    const QString customerCount = findCustomer.lblTotalCustomers->text();
+
+    // Find Invoice: one month.
+    frmFindInvoice findInvoice;
+    findInvoice.dtFromDate->setValue(Variant(QDateTime(QDate(2024, 6, 1), QTime(0, 0))));
+    findInvoice.dtToDate->setValue(Variant(QDateTime(QDate(2024, 6, 30), QTime(0, 0))));
+    const std::vector<double> invoiceRuns = timeRuns([&] { findInvoice.cmdOk_Click(); });
+    const QString invoiceCount = findInvoice.lblTotalCustomers->text();
+
+    // The same searches as bare statements.
+    sqlite3* bare = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &bare), bare);
+    // The program's cache and memory map, so that only the statements differ.
+    exec(bare, "PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456;");
+    // Prepared once, then stepped through every row on each run, as the
+    // dialogs' statements are.
+    const auto timeBare = [bare](const char* sql, int& rows) {
+        sqlite3_stmt* statement = nullptr;
+        check(sqlite3_prepare_v2(bare, sql, -1, &statement, nullptr), bare);
+        std::vector<double> runs = timeRuns([&] { rows = drain(statement); });
+        sqlite3_finalize(statement);
+        return runs;
+    };
+    // The dialog's statement, and the same with a plain ORDER BY, which lets
+    // SQLite walk the name index instead of sorting the matches.
+    const char* const customerSearch =
+        "SELECT id, firstname, lastname, address1, address2, postcode, phone FROM customer "
+        "WHERE lastname LIKE '%mitch%' ESCAPE '\\' OR phone LIKE '%9001234%' ESCAPE '\\' OR "
+        "email LIKE '%olga.reed%' ESCAPE '\\' ORDER BY ";
+    int bareCustomerCount = 0;
+    const std::vector<double> bareCustomerRuns = timeBare(
+        (QByteArray(customerSearch) + "+lastname, +firstname").constData(), bareCustomerCount);
+    int plainOrderCount = 0;
+    const std::vector<double> plainOrderRuns =
+        timeBare((QByteArray(customerSearch) + "lastname, firstname").constData(), plainOrderCount);
+    int bareInvoiceCount = 0;
+    const std::vector<double> bareInvoiceRuns = timeBare(
+        "SELECT invoice.id, businessname, invoice.SubmittedDate, firstname, lastname FROM "
+        "invoice, customer WHERE invoice.customerid = customer.id AND invoice.SubmittedDate >= "
+        "'2024-06-01 00:00:00' AND invoice.SubmittedDate <= '2024-06-30 23:59:00' ORDER BY "
+        "invoice.SubmittedDate",
+        bareInvoiceCount);
+    sqlite3_close(bare);
+
+    std::printf("find, %d customers and %d invoices, median of %d searches\n", kCustomers,
+                kInvoices, kRuns);
+    std::printf("  Find Customer (3 boxes)    %9.1f ms  %s customers listed\n",
+                percentile(customerRuns, 0.5), qPrintable(customerCount));
+    std::printf("  bare customer statement    %9.1f ms  %d rows\n",
+                percentile(bareCustomerRuns, 0.5), bareCustomerCount);
+    std::printf("  same, plain ORDER BY       %9.1f ms  %d rows\n", percentile(plainOrderRuns, 0.5),
+                plainOrderCount);
+    std::printf("  Find Invoice (one month)   %9.1f ms  %s invoices listed\n",
+                percentile(invoiceRuns, 0.5), qPrintable(invoiceCount));
+    std::printf("  bare invoice statement     %9.1f ms  %d rows\n",
+                percentile(bareInvoiceRuns, 0.5), bareInvoiceCount);
+    std::printf("  messages shown             %9d\n", boxes);
+    return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The invoice-number counter as Set Next Invoice Number shows and sets it.
+
+// The counter as text (empty for Null), or nothing when its table has no row.
+std::optional<QString> ReadNextInvoiceNo();
+
+// Typed text as a counter value: a whole number the user's number format
+// reads (blanks around it and a sign allowed) written with digits only, no
+// separators, decimals, currency symbol or exponent, within the column's 32
+// bits. Nothing for any other text, the empty text included.
+std::optional<qint32> ParseInvoiceCounter(const QString& text);
+
+// Sets the counter; without a counter row nothing changes.
+void SetNextInvoiceNo(qint32 number);
