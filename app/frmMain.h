@@ -42,7 +42,7 @@ public:
 
     void SetupToolbar();
     void FirstRun();
-    void Form_Resize();
+    void Form_Resize() override;
 
     // Toolbar and menu dispatch, by key as the toolbar buttons carry them.
     void Toolbar_ButtonClick(const QString& key);

@@ -9,6 +9,7 @@
 #include "platform/core/Settings.h"
 #include "platform/widgets/MsgBox.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -47,6 +48,25 @@ inline QString PrepareProgramFolder(int argc, char** argv, const QTemporaryDir& 
     SetCurrentLocale(LocaleProfile::EnglishUS());
     return path;
 }
+
+// What a program-level bench starts with: the offscreen platform unless
+// another is asked for, the application object, and the copy of the
+// delivered database that PrepareProgramFolder makes (`path` empty when it
+// failed).
+struct BenchProgram {
+    BenchProgram(int& argc, char** argv)
+        : app((UseOffscreenPlatform(), argc), argv)
+        , path(PrepareProgramFolder(argc, argv, folder)) {}
+
+    static void UseOffscreenPlatform() {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    QApplication app;
+    QTemporaryDir folder;
+    QString path;
+};
 
 // The value below which the share `p` (0 to 1) of the timings lies.
 inline double percentile(std::vector<double> values, double p) {
@@ -107,9 +127,9 @@ inline double msSince(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// A box would wait for a user who is not there: each one is printed and
-// counted in `boxes` instead.
-inline void ReportMessageBoxes(int& boxes) {
+// A box would wait for a user who is not there: each one is counted in
+// `boxes`, its text printed and OK answered.
+inline void CountMessageBoxes(int& boxes) {
     SetMsgBoxHandler([&boxes](const MsgBoxRequest& request) {
         ++boxes;
         std::fprintf(stderr, "message: %s\n", qPrintable(request.prompt));

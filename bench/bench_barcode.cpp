@@ -108,13 +108,11 @@ qint32 fillShop(const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    const QString path = PrepareProgramFolder(argc, argv, folder);
-    if (path.isEmpty())
+    BenchProgram program(argc, argv);
+    if (program.path.isEmpty())
         return 1;
+    QApplication& app = program.app;
+    const QString& path = program.path;
     const qint32 invoice = fillShop(path);
 
     // A box would wait for a user who is not there: report it instead.

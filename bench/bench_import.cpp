@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
         return 1;
     PrepareShop(path);
     int boxes = 0;
-    ReportMessageBoxes(boxes);
+    CountMessageBoxes(boxes);
 
     const CsvTable table = MakeTable();
     std::vector<double> imports;

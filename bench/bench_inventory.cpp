@@ -67,13 +67,11 @@ double median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    const QString path = PrepareProgramFolder(argc, argv, folder);
-    if (path.isEmpty())
+    BenchProgram program(argc, argv);
+    if (program.path.isEmpty())
         return 1;
+    QApplication& app = program.app;
+    const QString& path = program.path;
     FillPricedShop(path, kItems);
 
     frmMain main;

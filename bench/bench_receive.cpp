@@ -68,17 +68,14 @@ void fillShop(const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    const QString path = PrepareProgramFolder(argc, argv, folder);
-    if (path.isEmpty())
+    BenchProgram program(argc, argv);
+    if (program.path.isEmpty())
         return 1;
+    const QString& path = program.path;
     fillShop(path);
 
     int boxes = 0;
-    ReportMessageBoxes(boxes);
+    CountMessageBoxes(boxes);
     DbConnection().Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
 
     // Opening the window: its list of every item by name.

@@ -266,8 +266,9 @@ CREATE TABLE InvoiceLine (
 );
 -- Also serves the look-up of an invoice's line for an item (merging a second add).
 CREATE INDEX invoiceline_invoiceid_itemid ON InvoiceLine (InvoiceID, ItemID);
--- The item delete guard and the sales chart count lines by item.
-CREATE INDEX invoiceline_itemid ON InvoiceLine (ItemID);
+-- The item delete guard and the sales chart count lines by item; the chart reads an item's
+-- invoices and quantities from the index alone.
+CREATE INDEX invoiceline_itemid ON InvoiceLine (ItemID, InvoiceID, Quantity);
 
 -- Settings --------------------------------------------------------------------------------------
 

@@ -27,6 +27,9 @@ public:
     // enabled, hidden otherwise, the caption the tax's name followed by ":".
     // Each of the three changes is skipped on its own when it fails.
     virtual void ShowSecondTax() = 0;
+    // The window's layout pass, as after a change of its size: fits the
+    // panels and their contents to the client area again.
+    virtual void Form_Resize() = 0;
 
     // Control arrays that lie on the main window; each panel adds its own
     // elements as it builds itself.

@@ -1,12 +1,18 @@
 #include "ReportsPanel.h"
 
+#include "QuickStatistics.h"
+#include "StatisticsChart.h"
+#include "platform/core/Database.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/HourglassCursor.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
+#include "shared/Globals.h"
 #include "shared/ListPanel.h"
 #include "shared/MainShell.h"
+#include "shared/modMain.h"
 
 #include <QChart>
 #include <QChartView>
@@ -127,19 +133,153 @@ ReportsPanel::ReportsPanel(MainShell& main, QWidget* parent)
     ConnectHandler(cmdExpand, &QPushButton::clicked, this, [this] { cmdExpand_Click(); });
 }
 
-void ReportsPanel::mnuReportQuick_Click() {}
+void ReportsPanel::mnuReportQuick_Click() {
+    ShowPanel(3);
+    ShowReports();
+}
 
-void ReportsPanel::cboGraphStyle_Click() {}
+void ReportsPanel::ShowReports() {
+    TryStep([&] { cboReportFirstProduct->Clear(); });
+    TryStep([&] { cboReportSecondProduct->Clear(); });
+    TryStep([&] { FillItemPickers(); });
+    SelectFirstItems();
 
-void ReportsPanel::cboGraphType_Click() {}
+    const QDate today = StatisticsToday();
+    auto count = [](QLabel* label, const auto& figure) {
+        TryStep([&] { label->setText(QString::number(figure())); });
+    };
+    auto text = [](QLabel* label, const auto& figure) {
+        TryStep([&] {
+            if (const std::optional<QString> value = figure())
+                label->setText(*value);
+        });
+    };
+    count(lblTotalResToday, [&] { return InvoicesBetween(today, today); });
+    text(lblMostResDate, [] { return BusiestInvoiceDate(true); });
+    text(lblLeastResDate, [] { return BusiestInvoiceDate(false); });
+    text(lblMostPopMonth, [] { return BusiestMonth(true); });
+    text(lblLeastPopMonth, [] { return BusiestMonth(false); });
+    text(lblRecCust, [] { return MostRepeatingCustomer(); });
+    auto wholeMonth = [](const QDate& day) {
+        const QDate first(day.year(), day.month(), 1);
+        return InvoicesBetween(first, first.addDays(DaysInMonth(first) - 1));
+    };
+    count(lblResThisMonth, [&] { return wholeMonth(today); });
+    // A year back keeps day and month; 29 February becomes 28 February.
+    count(lblResThisMonthYTD, [&] { return wholeMonth(today.addYears(-1)); });
+    count(lblTotRes, [] { return TotalInvoices(); });
 
-void ReportsPanel::cboReportFirstProduct_Click() {}
+    // The week box: counts from Monday up to today, "-" for the days to come.
+    const QDate monday = MondayOf(today);
+    const int daysSoFar = DaysOfWeekSoFar(today);
+    for (int k = 0; k < 7; ++k) {
+        const QDate day = monday.addDays(k);
+        if (k < daysSoFar)
+            count(lblGuestDOW(k), [&] { return InvoicesBetween(day, day); });
+        else
+            lblGuestDOW(k)->setText(QStringLiteral("-"));
+    }
+}
 
-void ReportsPanel::cboReportSecondProduct_Click() {}
+void ReportsPanel::FillItemPickers() {
+    for (DbReader rs =
+             DbConnection().OpenReader(QStringLiteral("SELECT id, name FROM item ORDER BY name"));
+         rs.Read();) {
+        const QString name = rs.Text(1);
+        const qint64 id = rs.Long(0);
+        for (VbComboBox* picker : {cboReportFirstProduct, cboReportSecondProduct}) {
+            picker->AddItem(name);
+            picker->setItemData(picker->NewIndex(), id);
+        }
+    }
+}
 
-void ReportsPanel::RefreshGraph(int) {}
+// The first item in red and, when there is one, the second in green; each
+// choice redraws the chart through the picker's Click.
+void ReportsPanel::SelectFirstItems() {
+    TryStep([&] {
+        if (cboReportFirstProduct->ListCount() > 0)
+            cboReportFirstProduct->setListIndex(0);
+    });
+    TryStep([&] {
+        const int count = cboReportSecondProduct->ListCount();
+        if (count > 1)
+            cboReportSecondProduct->setListIndex(1);
+        else if (count == 1)
+            cboReportSecondProduct->setListIndex(0);
+    });
+}
 
-void ReportsPanel::cmdExpand_Click() {}
+void ReportsPanel::cboGraphStyle_Click() {
+    RefreshGraph(cboGraphType->ListIndex());
+}
+
+void ReportsPanel::cboGraphType_Click() {
+    RefreshGraph(cboGraphType->ListIndex());
+}
+
+void ReportsPanel::cboReportFirstProduct_Click() {
+    ItemPicker_Click(cboReportFirstProduct);
+}
+
+void ReportsPanel::cboReportSecondProduct_Click() {
+    ItemPicker_Click(cboReportSecondProduct);
+}
+
+void ReportsPanel::ItemPicker_Click(VbComboBox* picker) {
+    picker->setToolTip(picker->Text());
+    RefreshGraph(cboGraphType->ListIndex());
+}
+
+void ReportsPanel::RefreshGraph(int GraphType) {
+    const HourglassCursor hourglass;
+    if (GraphType == 2)
+        picCompareProducts->show(); // and it stays shown
+    if (GraphType < 0 || GraphType > 2)
+        return;
+    VbComboBox* const first = cboReportFirstProduct;
+    VbComboBox* const second = cboReportSecondProduct;
+    if (GraphType == 2 && (first->ListIndex() < 0 || second->ListIndex() < 0))
+        return; // no items to compare: the chart stays as it was
+
+    const QDate today = StatisticsToday();
+    ChartTable table;
+    QList<QColor> colours;
+    try {
+        if (GraphType == 0) {
+            table = InvoicesPerDay(today);
+        } else if (GraphType == 1) {
+            table = InvoicesPerMonth(today);
+        } else {
+            table = ItemSalesPerMonth(today, first->ItemData(first->ListIndex()),
+                                      second->ItemData(second->ListIndex()));
+            colours = {QColor(Qt::red), QColor(Qt::green)}; // as the pickers' captions say
+        }
+    } catch (...) {
+        // A chart of figures that could not be read would mislead.
+        ShowChartFailure(*c->chart());
+        return;
+    }
+    DrawChart(*c->chart(), cboGraphStyle->ListIndex(), table, colours);
+}
+
+void ReportsPanel::cmdExpand_Click() {
+    QFrame* const area = m_main.Shape1(2);
+    if (cmdExpand->text() == QStringLiteral("<< Expand")) {
+        SetLeft(c, Left(area) + 50);
+        SetWidth(c, Width(area) - 100);
+        cmdExpand->setText(QStringLiteral("Shrink >>"));
+        SetLeft(cmdExpand, Left(area) + 70);
+        Frame2->hide();
+    } else {
+        SetLeft(c, 3870);
+        SetWidth(c, 7215);
+        cmdExpand->setText(QStringLiteral("<< Expand"));
+        SetLeft(cmdExpand, 3910);
+        Frame2->show();
+    }
+    m_main.Form_Resize();
+}
 
 void ReportsPanel::Arrange(int W, int H, int T) {
     ReportsPanel* const rp = this;

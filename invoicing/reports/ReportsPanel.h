@@ -18,8 +18,14 @@ class ReportsPanel : public QWidget {
 public:
     ReportsPanel(MainShell& main, QWidget* parent);
 
-    // Menu Reports > "&Quick Statistics" (also the toolbar's "Reports").
+    // Menu Reports > "&Quick Statistics" (also the toolbar's "Reports"):
+    // shows the panel and fills it.
     void mnuReportQuick_Click();
+
+    // Refills the item pickers (which redraws the chart) and works out every
+    // figure and the week counts afresh. Each figure stands alone: one that
+    // cannot be worked out keeps the text it had.
+    void ShowReports();
 
     // The panel's shares of the main window's load step: the weekday
     // captions of the week box in the user's language, Monday first; the
@@ -36,7 +42,13 @@ public:
     void cboGraphType_Click();
     void cboReportFirstProduct_Click();
     void cboReportSecondProduct_Click();
+    // Redraws the chart for graph type 0 (invoices per day of this month),
+    // 1 (invoices per month over a year) or 2 (two items' sales per month);
+    // any other type draws nothing. A chart whose figures cannot be read is
+    // emptied and says so in its title.
     void RefreshGraph(int GraphType);
+    // Toggles the chart between its normal size and the whole panel, then
+    // has the main window lay itself out again.
     void cmdExpand_Click();
 
     VbComboBox* cboGraphType = nullptr;
@@ -62,5 +74,9 @@ public:
     ControlArray<QLabel> lblGuestDOW; // 0 Monday .. 6 Sunday
 
 private:
+    void FillItemPickers();
+    void SelectFirstItems();
+    void ItemPicker_Click(VbComboBox* picker);
+
     MainShell& m_main;
 };

@@ -44,6 +44,7 @@ public:
     void ShowSecondTax() override {
         shown << (SecondaryTaxEnable ? "True " : "False ") + SecondaryTaxName;
     }
+    void Form_Resize() override {}
     QStringList shown;
 
 private:
