@@ -145,22 +145,14 @@ int drain(sqlite3_stmt* statement) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    const QString path = PrepareProgramFolder(argc, argv, folder);
-    if (path.isEmpty())
+    BenchProgram program(argc, argv);
+    if (program.path.isEmpty())
         return 1;
+    const QString& path = program.path;
     fillShop(path);
 
-    // A box would wait for a user who is not there: report it instead.
     int boxes = 0;
-    SetMsgBoxHandler([&boxes](const MsgBoxRequest& request) {
-        ++boxes;
-        std::fprintf(stderr, "message: %s\n", qPrintable(request.prompt));
-        return vbOK;
-    });
+    CountMessageBoxes(boxes);
     DbConnection().Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
 
     // Find Customer: a last name, a phone and an e-mail fragment, any one matching.

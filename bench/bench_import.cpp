@@ -175,13 +175,11 @@ QString CopyOf(const QString& path, const QTemporaryDir& folder, const QString& 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    const QString path = PrepareProgramFolder(argc, argv, folder);
-    if (path.isEmpty())
+    BenchProgram program(argc, argv);
+    if (program.path.isEmpty())
         return 1;
+    const QString& path = program.path;
+    const QTemporaryDir& folder = program.folder;
     PrepareShop(path);
     int boxes = 0;
     CountMessageBoxes(boxes);
