@@ -19,6 +19,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/HelpKey.h"
 #include "platform/widgets/Twips.h"
 
 #include <QAction>
@@ -85,6 +86,8 @@ const ToolbarRow kToolbarRows[] = {
 };
 constexpr int kFindButton = 8;
 
+constexpr int kHelpTopic = 2;
+
 // The menu item each toolbar key stands for: the toolbar runs that item, so
 // a click does exactly what the menu does.
 struct KeyTarget {
@@ -144,6 +147,9 @@ frmMain::frmMain(QWidget* parent)
     buildToolbar();
     buildPanels();
     buildMenus();
+    // F1 opens the focused control's topic, this one where none names its own.
+    SetHelpContextID(this, kHelpTopic);
+    InstallHelpKey(this, [this] { return m_helpFile; });
 
     // The designed client area, below the menu bar.
     resize(TwipsToPixels(12525), TwipsToPixels(8850) + menuBar()->sizeHint().height());

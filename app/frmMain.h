@@ -48,6 +48,10 @@ public:
     void Toolbar_ButtonClick(const QString& key);
     void Toolbar_ButtonMenuClick(const QString& key);
     void mnuFileExit_Click();
+    // File > Page Setup: the page set-up dialog for later printing.
+    void DoPageSetup();
+    // File > Print: the print dialog, then a picture of the window on one page.
+    void DoPrint();
     void Label1_MouseDown(int index);
 
     QWidget* Window() override { return this; }

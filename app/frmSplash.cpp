@@ -2,7 +2,6 @@
 
 #include "app/frmMain.h"
 #include "platform/core/AppInfo.h"
-#include "platform/core/Settings.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/Twips.h"
 #include "shared/modDetectWindows.h"
@@ -68,11 +67,6 @@ bool IsModifierOnly(int key) {
 }
 
 } // namespace
-
-QString ProductSiteUrl() {
-    return GetSetting(kSettingsAppName, QStringLiteral("Config"), QStringLiteral("ProductSiteUrl"),
-                      QString::fromUtf8(kDefaultProductSiteUrl));
-}
 
 frmSplash::frmSplash(QWidget* parent)
     : VbDialog(parent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WebAddresses.h"
 #include "platform/widgets/VbDialog.h"
 
 #include <QString>
@@ -7,11 +8,6 @@
 class QFrame;
 class QLabel;
 class QTimer;
-
-// Where the splash window and the about box point users for product news.
-inline constexpr char kDefaultProductSiteUrl[] = "https://www.velmora.example/inventory";
-// The product's web address: "ProductSiteUrl" in section "Config", else the default.
-QString ProductSiteUrl();
 
 // The splash window shown while the main window loads in the background.
 // Timer2 loads the main window (hidden); Timer1, a key or a click on Frame1

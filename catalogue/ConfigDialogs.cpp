@@ -3,8 +3,8 @@
 #include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/HelpKey.h"
 #include "platform/widgets/MsgBox.h"
-#include "platform/widgets/Shell.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
 #include "shared/Globals.h"
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 
 QString EditGuardMessage(const QString& word) {
     return QStringLiteral("No %1 has been selected to edit. Please select a %1 and try again.")
@@ -130,10 +129,7 @@ void SetHelpTopic(QWidget* window, int topic) {
 }
 
 void SetHelpTopic(QWidget* window, std::function<int()> topic) {
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
-    f1->setContext(Qt::WindowShortcut);
-    ConnectHandler(f1, &QShortcut::activated, window,
-                   [topic = std::move(topic)] { ShowHelp(HelpFile(), topic()); });
+    InstallHelpKey(window, HelpFile, std::move(topic));
 }
 
 ConfigNameDialog::ConfigNameDialog(QWidget* parent, const QString& name, const ConfigKind& kind,

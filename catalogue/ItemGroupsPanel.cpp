@@ -7,6 +7,7 @@
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/HelpKey.h"
 #include "platform/widgets/Modal.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
@@ -45,6 +46,9 @@ ItemGroupsPanel::ItemGroupsPanel(MainShell& main, QWidget* parent)
     picItemGroupsBot = Parts.buttonBar;
 
     ConnectHandler(gItemGroups, &FlexGrid::DblClick, this, [this] { gItemGroups_DblClick(); });
+    // F1 on the buttons opens the panel's help topic.
+    for (QPushButton* button : {cmdItemGroupNew, cmdItemGroupEdit, cmdItemGroupDelete})
+        SetHelpContextID(button, 14);
     ConnectHandler(cmdItemGroupNew, &QPushButton::clicked, this,
                    [this] { cmdItemGroupNew_Click(); });
     ConnectHandler(cmdItemGroupEdit, &QPushButton::clicked, this,

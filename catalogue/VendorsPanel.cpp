@@ -6,6 +6,7 @@
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/HelpKey.h"
 #include "platform/widgets/Modal.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
@@ -44,6 +45,9 @@ VendorsPanel::VendorsPanel(MainShell& main, QWidget* parent)
 
     ConnectHandler(gVendors, &FlexGrid::Click, this, [this] { gVendors_Click(); });
     ConnectHandler(gVendors, &FlexGrid::DblClick, this, [this] { gVendors_DblClick(); });
+    // F1 on the buttons opens the panel's help topic.
+    for (QPushButton* button : {cmdVendorNew, cmdVendorEdit, cmdVendorDelete})
+        SetHelpContextID(button, 9);
     ConnectHandler(cmdVendorNew, &QPushButton::clicked, this, [this] { cmdVendorNew_Click(); });
     ConnectHandler(cmdVendorEdit, &QPushButton::clicked, this, [this] { cmdVendorEdit_Click(); });
     ConnectHandler(cmdVendorDelete, &QPushButton::clicked, this,

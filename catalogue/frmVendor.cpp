@@ -4,10 +4,12 @@
 #include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/HelpKey.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Shell.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/TypingLimit.h"
+#include "shared/Globals.h"
 
 #include <QColor>
 #include <QLabel>
@@ -40,6 +42,9 @@ constexpr int RowTop(int n) {
     return 120 + 330 * n;
 }
 
+constexpr int kBoxHelpTopic = 5;
+constexpr int kButtonHelpTopic = 1;
+
 constexpr int kNotesRow = 11;
 constexpr int kButtonTop = RowTop(kNotesRow) + kNotesHeight + 135;
 
@@ -69,6 +74,7 @@ void frmVendor::buildForm() {
                          int width = kBoxWidth) {
         target = NewTextBox(this, name, kBoxLeft, RowTop(row), width, kRowHeight);
         SetTypingLimit(target, kTextLimit);
+        SetHelpContextID(target, kBoxHelpTopic);
         if (!caption.isEmpty())
             label(caption, RowTop(row), target);
         ++row;
@@ -106,6 +112,10 @@ void frmVendor::buildForm() {
                           kButtonTop, 1095, 375);
     SetDefaultButton(cmdOk);
     SetCancelButton(cmdCancel);
+    SetHelpContextID(cmdOk, kButtonHelpTopic);
+    SetHelpContextID(cmdCancel, kButtonHelpTopic);
+    // The notes box and the labels name no topic: F1 there opens nothing.
+    InstallHelpKey(this, HelpFile);
 
     // The e-mail link: dark blue and underlined, with the hand pointer of a link.
     lblEmail = NewLabel(this, QStringLiteral("lblEmail"), QStringLiteral("Email"),

@@ -13,3 +13,11 @@ extern qint32 EditCustomerID;
 // The customer chosen in the invoice panel's customer search; -1 when the
 // dialog was left without a choice.
 extern qint32 SelectedCustomerID;
+
+// The booking the Reservation Summary shows; set by its opener.
+extern qint16 SummaryBookingID;
+// What the user chose in the Reservation Summary: 1 edit the booking, 2 cancel
+// it, -1 closed. The close box leaves it as it was.
+extern qint16 BookingSummaryAction;
+// The booking ShowBookingConfirmation writes; 0 for none.
+extern qint16 ConfirmationBookingID;

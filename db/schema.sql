@@ -336,7 +336,6 @@ CREATE TABLE Slip (
 
 -- One row per booking and slip it occupies.
 CREATE TABLE BookingSlip (
-    id        INTEGER PRIMARY KEY AUTOINCREMENT,
     bookingid INTEGER
         CHECK (typeof(bookingid) IN ('integer','null') AND bookingid BETWEEN -2147483648 AND 2147483647),
     slipid    INTEGER

@@ -9,7 +9,6 @@
 #include "shared/modMain.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -156,18 +155,6 @@ QByteArray CsvExportText(CsvExportKind kind, Connection& db) {
         break;
     }
     return text.toUtf8();
-}
-
-bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
 }
 
 void ExportCsvCommand(CsvExportKind kind) {

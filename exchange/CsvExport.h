@@ -2,6 +2,8 @@
 
 #include "platform/core/Variant.h"
 
+#include "exchange/TextFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,11 +23,6 @@ QString q(const Variant& value);
 // line per record, every line ended by CR LF; UTF-8 without a byte-order mark.
 // A failing statement throws DbError.
 QByteArray CsvExportText(CsvExportKind kind, Connection& db);
-
-// Writes `bytes` to `path` through a temporary file beside it that replaces
-// the old file only once it is complete, so a failure leaves the old file as
-// it was. False when the file cannot be written.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes);
 
 // The menu command: asks for the file in the save dialog, writes the export
 // and reports a failure. Cancel writes and deletes nothing.

@@ -1,7 +1,10 @@
 #include "ExchangeMenus.h"
 
+#include "exchange/ConfigWizard.h"
 #include "exchange/CsvExport.h"
 #include "exchange/DatabaseBackup.h"
+#include "exchange/MailingListWizard.h"
+#include "platform/widgets/ErrorGuard.h"
 
 void mnuFileImportInventory_Click() {}
 
@@ -25,10 +28,15 @@ void mnuFileBackup_Click() {
     BackupDatabaseCommand();
 }
 
-void mnuCustMailingList_Click() {}
+void mnuCustMailingList_Click() {
+    RunMailingListWizard();
+}
 
 void mnuWebConfig_Click() {}
 
 void mnuWebCreatePage_Click() {}
 
-void mnuConfigureWizard_Click() {}
+void mnuConfigureWizard_Click() {
+    // The first-run prompt calls this directly, outside any menu's guard.
+    RunHandler(RunConfigWizard);
+}

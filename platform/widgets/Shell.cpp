@@ -31,12 +31,18 @@ bool Perform(const ShellRequest& request) {
     switch (request.kind) {
     case ShellRequest::Kind::Open:
         return QDesktopServices::openUrl(UrlFor(request.target));
-    case ShellRequest::Kind::Help:
-        if (!QFileInfo(request.target).isFile()) {
+    case ShellRequest::Kind::Help: {
+        const QString page = HelpPageFor(request.target, request.detail);
+        if (page.isEmpty()) {
             MsgBox(HelpMissingMessage(request.target), vbExclamation);
             return false;
         }
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(request.target));
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
+            MsgBox(HelpUnopenedMessage(page), vbExclamation);
+            return false;
+        }
+        return true;
+    }
     case ShellRequest::Kind::Start:
         return QProcess::startDetached(request.target, QStringList());
     case ShellRequest::Kind::Edit:
@@ -72,6 +78,32 @@ QString BuildMailto(const QString& address, const QString& subject, const QStrin
 
 QString HelpMissingMessage(const QString& helpFile) {
     return QStringLiteral("The help file ") + helpFile + QStringLiteral(" could not be found.");
+}
+
+QString HelpUnopenedMessage(const QString& page) {
+    return QStringLiteral("The help page ") + page + QStringLiteral(" could not be opened.");
+}
+
+QString HelpPageFor(const QString& helpFile, const QString& detail) {
+    if (helpFile.isEmpty())
+        return QString();
+    const QFileInfo file(helpFile);
+    const QString folder = file.absolutePath() + u'/' + file.completeBaseName() + u'/';
+    bool isTopic = false;
+    const int topic = detail.toInt(&isTopic);
+    QString page;
+    if (detail == QLatin1String("contents"))
+        page = QStringLiteral("1.html");
+    else if (isTopic && topic > 0)
+        page = QString::number(topic) + QStringLiteral(".html");
+    else if (detail == QLatin1String("index") || detail == QLatin1String("search"))
+        page = detail + QStringLiteral(".html");
+    for (const QString& candidate : {page.isEmpty() ? QString() : folder + page,
+                                     folder + QStringLiteral("index.html"), helpFile}) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return QString();
 }
 
 void ShowHelp(const QString& helpFile, int topicNumber) {

@@ -21,13 +21,24 @@ bool ShellOpen(const QString& target);
 QString BuildMailto(const QString& address, const QString& subject = QString(),
                     const QString& body = QString());
 
-// The old help viewer's commands. The help file is opened with the desktop's
-// viewer (which cannot jump to a topic); a missing file is reported in a box
-// "The help file <path> could not be found.".
+// The old help viewer's commands, which return at once. There is no viewer
+// for the old help file here: the help file "<folder>/qhelp.hlp" stands for
+// the pages of the folder "<folder>/qhelp" beside it, opened with the
+// desktop's browser (see HelpPageFor). When none of them exists the box
+// "The help file <path> could not be found." says so, and one the desktop
+// cannot open "The help page <page> could not be opened.".
 enum class HelpCommand { Contents, Index, Search };
 void ShowHelp(const QString& helpFile, int topicNumber);
 void ShowHelpCommand(const QString& helpFile, HelpCommand command);
 QString HelpMissingMessage(const QString& helpFile);
+QString HelpUnopenedMessage(const QString& page);
+
+// The file a help request opens: topic n (or "contents", topic 1) is
+// "qhelp/<n>.html", "index" is "qhelp/index.html" and "search"
+// "qhelp/search.html". A missing page gives way to "qhelp/index.html", and
+// that to the help file itself, for a desktop that has a viewer for it.
+// Empty when none of them exists.
+QString HelpPageFor(const QString& helpFile, const QString& detail);
 
 // The path of a system information program, empty when none is installed.
 // searchPaths: where to look instead of PATH (tests).

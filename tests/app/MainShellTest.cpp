@@ -300,6 +300,8 @@ TEST_F(MainShell, ShortcutKeysRunTheirMenuItems) {
         {Qt::Key_F4, Qt::ShiftModifier, "mnuReportQuick"},
         {Qt::Key_F5, Qt::ShiftModifier, "mnuVendorsView"},
     };
+    // Ctrl+P opens the print dialog, cancelled here.
+    Files().AnswerPrint(false);
     for (const auto& c : cases)
         EXPECT_EQ(Triggered([&] { QTest::keyClick(&Main(), c.key, c.modifiers); }),
                   QStringList{c.item})

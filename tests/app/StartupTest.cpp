@@ -5,6 +5,7 @@
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "app/frmTip.h"
+#include "exchange/WizardSequence.h"
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Settings.h"
@@ -402,12 +403,18 @@ TEST_F(Startup, FirstStartPromptsOnceAndOffersTheTutorial) {
         return script(request);
     });
     Msgs().Expect(kFirstPrompt, vbYes);
+    bool wizard = false;
+    Modals().OnShow("frmWizConfig_Welcome", [&](QDialog* d) {
+        wizard = true;
+        static_cast<WizardPageWindow*>(d)->cmdCancel->click();
+    });
     const bool started = Main();
     SetMsgBoxHandler(script);
     ASSERT_TRUE(started);
 
     EXPECT_EQ(flagAtPrompt, QStringList({"False"}));
     ASSERT_EQ(Msgs().Log().size(), 1) << "Yes goes straight on to the wizard";
+    EXPECT_TRUE(wizard);
     EXPECT_EQ(Msgs().Log()[0].buttons, vbYesNoCancel);
     EXPECT_EQ(Msgs().Log()[0].icon, vbQuestion);
     EXPECT_EQ(Msgs().Log()[0].title, "Inventory");
@@ -445,6 +452,7 @@ TEST_F(Startup, FirstRunFlagThatIsNoBooleanCountsAsAFirstStart) {
 }
 
 TEST_F(Startup, DecliningTheTutorialOffersTheWizardWithoutHelp) {
+    OpenDatabase();
     frmMain main;
     const struct {
         int first;
@@ -455,7 +463,15 @@ TEST_F(Startup, DecliningTheTutorialOffersTheWizardWithoutHelp) {
         MsgBoxScript msgs;
         msgs.Expect(kFirstPrompt, c.first);
         msgs.Expect(kWizardPrompt, c.second);
+        ModalScript modals;
+        bool wizard = false;
+        if (c.second == vbYes)
+            modals.OnShow("frmWizConfig_Welcome", [&](QDialog* d) {
+                wizard = true;
+                static_cast<WizardPageWindow*>(d)->cmdCancel->click();
+            });
         main.FirstRun();
+        EXPECT_EQ(wizard, c.second == vbYes);
         ASSERT_EQ(msgs.Log().size(), 2);
         EXPECT_EQ(msgs.Log()[1].buttons, vbYesNoCancel);
         EXPECT_EQ(msgs.Log()[1].icon, vbQuestion);

@@ -26,6 +26,7 @@ const std::multimap<QString, QString> kBeside = {
     {"invoicing", "customers"},
     {"invoicing", "catalogue"},
     {"invoicing", "invoicing/reports"},
+    {"exchange", "catalogue"},
 };
 
 // The program folder a path lies in ("invoicing/reports" for

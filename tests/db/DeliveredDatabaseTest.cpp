@@ -313,6 +313,26 @@ TEST_F(DeliveredDatabaseTest, DeletedIdsAreNeverIssuedAgain) {
     }
 }
 
+// The booking tables hold the columns the booking views and the bookings export read, and no
+// others (the export's boat name and club flag live on the booking).
+TEST_F(DeliveredDatabaseTest, BookingTablesHaveExactlyTheirColumns) {
+    const struct {
+        const char* table;
+        const char* columns;
+    } cases[] = {
+        {"Booking",
+         "id,customerid,noadults,nokids,fromdate,todate,costpernight,othercharges,salestax,"
+         "totalpayable,amountpayed,paymentmethod,creditcardno,creditcardexpiry,creditcardtype,"
+         "notes,boatname,isyachtclubmember"},
+        {"BookingSlip", "bookingid,slipid"},
+        {"Slip", "id,name"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(columnNames(QString("SELECT * FROM %1").arg(c.table)).join(',').toStdString(),
+                  c.columns)
+            << c.table;
+}
+
 // The program's statements name these columns; each must prepare against the delivered file,
 // without a missing or ambiguous column.
 TEST_F(DeliveredDatabaseTest, ProgramStatementsFindEveryColumn) {

@@ -1,0 +1,45 @@
+#include "WebAddresses.h"
+
+#include "platform/core/AppInfo.h"
+#include "platform/core/Settings.h"
+
+#include <QUrl>
+
+namespace {
+
+QString Stored(const char* key, const char* defaultValue) {
+    return GetSetting(kSettingsAppName, QStringLiteral("Config"), QString::fromLatin1(key),
+                      QString::fromUtf8(defaultValue))
+        .trimmed();
+}
+
+QString WebAddress(const char* key, const char* defaultValue) {
+    const QString address = Stored(key, defaultValue);
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty())
+        return address;
+    return QString::fromUtf8(defaultValue);
+}
+
+} // namespace
+
+QString SupportSiteUrl() {
+    return WebAddress("SupportSiteUrl", kDefaultSupportSiteUrl);
+}
+
+QString FeedbackEmailAddress() {
+    return Stored("FeedbackEmailAddress", kDefaultFeedbackEmailAddress);
+}
+
+QString ProductSiteUrl() {
+    return WebAddress("ProductSiteUrl", kDefaultProductSiteUrl);
+}
+
+QString MakerSiteUrl() {
+    return WebAddress("MakerSiteUrl", kDefaultMakerSiteUrl);
+}
+
+QString CustomReportsUrl() {
+    return ProductSiteUrl() + QStringLiteral("/InventoryCustomisation.php?s=app");
+}
