@@ -1,28 +1,12 @@
 #include "exchange/clsBase64.h"
 
 #include <QFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace {
 
 constexpr int kLineLength = 76;
 const QString kDecodeSource = QStringLiteral("Base64.DecodeArr");
 const QString kFileSource = QStringLiteral("Base64.DecodeToFile");
-
-QByteArray AnsiFromText(const QString& text) {
-    QStringEncoder encoder("windows-1252");
-    if (!encoder.isValid())
-        encoder = QStringEncoder(QStringConverter::Latin1);
-    return encoder(text);
-}
-
-QString TextFromAnsi(const QByteArray& bytes) {
-    QStringDecoder decoder("windows-1252");
-    if (!decoder.isValid())
-        decoder = QStringDecoder(QStringConverter::Latin1);
-    return decoder(bytes);
-}
 
 [[noreturn]] void RaiseInvalidText(const QString& description) {
     throw Base64Error(clsBase64::kInvalidTextError, kDecodeSource, description);
@@ -50,7 +34,7 @@ clsBase64::clsBase64() {
 QString clsBase64::Encode(const QString& text) const {
     if (text.isEmpty())
         return QString();
-    return EncodeArr(AnsiFromText(text));
+    return EncodeArr(text.toUtf8());
 }
 
 QString clsBase64::EncodeFromFile(const QString& fileName) const {
@@ -102,7 +86,7 @@ QString clsBase64::EncodeArr(const QByteArray& bytes) const {
 QString clsBase64::Decode(const QString& text) const {
     if (text.isEmpty())
         return QString();
-    return TextFromAnsi(DecodeArr(text));
+    return QString::fromUtf8(DecodeArr(text));
 }
 
 QByteArray clsBase64::DecodeArr(const QString& text) const {

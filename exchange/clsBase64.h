@@ -23,7 +23,8 @@ private:
 // Converts bytes, texts and files to and from Base64 (the standard alphabet
 // with "=" padding). Encoded text is broken into lines of 76 characters, each
 // complete line followed by CR LF; text of 76 characters or fewer has no line
-// break. Texts go to and from bytes through the ANSI code page.
+// break. Texts go to and from bytes in UTF-8, as the files the program
+// writes for other programs do.
 class clsBase64 {
 public:
     // "File already exists." from DecodeToFile.

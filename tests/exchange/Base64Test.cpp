@@ -3,6 +3,7 @@
 // outside the alphabet, and the file variants.
 
 #include "ReadOnlyFolder.h"
+#include "TestFiles.h"
 
 #include "exchange/clsBase64.h"
 
@@ -43,17 +44,6 @@ QByteArray Bytes(int count, unsigned seed) {
     return bytes;
 }
 
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 } // namespace
 
 TEST(Base64, StandardVectorsEncodeAndDecodeBothWays) {
@@ -75,11 +65,10 @@ TEST(Base64, StandardVectorsEncodeAndDecodeBothWays) {
     EXPECT_EQ(base64.EncodeArr(QByteArray()), QString());
 }
 
-TEST(Base64, TextsGoThroughTheAnsiCodePage) {
+TEST(Base64, TextsGoThroughUtf8) {
     clsBase64 base64;
-    // "café €": é is E9 and the euro sign 80 in the ANSI code page.
     const QString text = QStringLiteral("caf\u00e9 \u20ac");
-    EXPECT_EQ(base64.Encode(text), QByteArray("caf\xe9 \x80").toBase64());
+    EXPECT_EQ(base64.Encode(text), QByteArray("caf\xc3\xa9 \xe2\x82\xac").toBase64());
     EXPECT_EQ(base64.Decode(base64.Encode(text)), text);
 }
 
@@ -169,9 +158,9 @@ TEST(Base64, EncodeFromFileReadsTheWholeFile) {
     clsBase64 base64;
     const QString full = dir.filePath(QStringLiteral("full.bin"));
     const QByteArray bytes = Bytes(5000, 11);
-    WriteFile(full, bytes);
+    WriteFileBytes(full, bytes);
     const QString empty = dir.filePath(QStringLiteral("empty.bin"));
-    WriteFile(empty, QByteArray());
+    WriteFileBytes(empty, QByteArray());
 
     EXPECT_EQ(base64.EncodeFromFile(full), base64.EncodeArr(bytes));
     EXPECT_EQ(base64.DecodeArr(base64.EncodeFromFile(full)), bytes);
@@ -193,7 +182,7 @@ TEST(Base64, DecodeToFileNeverTouchesAnExistingFile) {
     QTemporaryDir dir;
     clsBase64 base64;
     const QString path = dir.filePath(QStringLiteral("there.bin"));
-    WriteFile(path, "old contents");
+    WriteFileBytes(path, "old contents");
     EXPECT_EQ(RaisedBy([&] { base64.DecodeToFile(QStringLiteral("Zm9v"), path); }),
               QStringLiteral("-2147220504|Base64.DecodeToFile|File already exists."));
     EXPECT_EQ(FileBytes(path), QByteArray("old contents"));
