@@ -2,8 +2,7 @@
 
 #include "platform/core/AppInfo.h"
 #include "platform/core/Settings.h"
-
-#include <QUrl>
+#include "platform/core/WebAddress.h"
 
 namespace {
 
@@ -15,11 +14,7 @@ QString Stored(const char* key, const char* defaultValue) {
 
 QString WebAddress(const char* key, const char* defaultValue) {
     const QString address = Stored(key, defaultValue);
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty())
-        return address;
-    return QString::fromUtf8(defaultValue);
+    return IsWebAddress(address) ? address : QString::fromUtf8(defaultValue);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "exchange/CsvExport.h"
 #include "exchange/DatabaseBackup.h"
 #include "exchange/MailingListWizard.h"
+#include "exchange/WebOrderPage.h"
+#include "exchange/WebOrderWizard.h"
 #include "platform/widgets/ErrorGuard.h"
 
 void mnuFileImportInventory_Click() {}
@@ -32,9 +34,15 @@ void mnuCustMailingList_Click() {
     RunMailingListWizard();
 }
 
-void mnuWebConfig_Click() {}
+// The Web Orders menu is hidden, so these two are reached only from code:
+// they guard themselves as a menu's handler would.
+void mnuWebConfig_Click() {
+    RunHandler(RunWebOrderWizard);
+}
 
-void mnuWebCreatePage_Click() {}
+void mnuWebCreatePage_Click() {
+    RunHandler(CreateWebOrderPageCommand);
+}
 
 void mnuConfigureWizard_Click() {
     // The first-run prompt calls this directly, outside any menu's guard.

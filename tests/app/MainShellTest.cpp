@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/frmMain.h"
+#include "exchange/WizardSequence.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Settings.h"
 #include "platform/widgets/FlexGrid.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -74,6 +76,11 @@ protected:
         for (const auto& c : connections)
             QObject::disconnect(c);
         return fired;
+    }
+
+    void CancelWebOrderWizard() {
+        Modals().OnShow("frmWizOConfig_Welcome",
+                        [](QDialog* d) { static_cast<WizardPageWindow*>(d)->cmdCancel->click(); });
     }
 
     std::unique_ptr<frmMain> m_main;
@@ -323,7 +330,10 @@ TEST_F(MainShell, HiddenItemsCanNeverBeChosenButStillRunWhenDispatched) {
         EXPECT_TRUE(item->shortcut().isEmpty()) << name;
     }
     EXPECT_FALSE(Main().Menu("mnuWeb")->menuAction()->isEnabled());
-    // The hidden toolbar button runs the hidden item's handler all the same.
+    // The hidden toolbar button runs the hidden item's handler all the same:
+    // the web order wizard opens on the database, and is cancelled here.
+    ASSERT_TRUE(Main().Load());
+    CancelWebOrderWizard();
     EXPECT_EQ(Triggered([&] { Main().Toolbar_ButtonClick("Web Orders"); }),
               QStringList{"mnuWebConfig"});
 }
@@ -430,6 +440,7 @@ TEST_F(MainShell, DispatchComparesKeysExactlyAndIgnoresUnknownOnes) {
         {true, "invoice", {}},
         {true, "Invoice...", {}},
     };
+    CancelWebOrderWizard(); // opened by "Web Orders"
     for (const auto& c : cases) {
         const QString key = c.key;
         EXPECT_EQ(Triggered([&] {

@@ -2,6 +2,7 @@
 // kept between runs, and a file that is replaced in one step or not at all.
 
 #include "AppFixture.h"
+#include "TestFiles.h"
 #include "UiTestHelpers.h"
 #include "WizardTestHelpers.h"
 
@@ -60,15 +61,8 @@ protected:
         m_shown += DrivePages(drivers, [] { RunHandler([] { mnuCustMailingList_Click(); }); });
     }
 
-    static QByteArray Bytes(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-    static void Write(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    static QByteArray Bytes(const QString& path) { return FileBytes(path); }
+    static void Write(const QString& path, const QByteArray& bytes) { WriteFileBytes(path, bytes); }
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
