@@ -3,12 +3,15 @@
 #include "exchange/ConfigWizard.h"
 #include "exchange/CsvExport.h"
 #include "exchange/DatabaseBackup.h"
+#include "exchange/ImportWizard.h"
 #include "exchange/MailingListWizard.h"
 #include "exchange/WebOrderPage.h"
 #include "exchange/WebOrderWizard.h"
 #include "platform/widgets/ErrorGuard.h"
 
-void mnuFileImportInventory_Click() {}
+void mnuFileImportInventory_Click() {
+    RunImportWizard();
+}
 
 void mnuFileExportResCSV_Click() {
     ExportCsvCommand(CsvExportKind::Invoices);

@@ -1,5 +1,6 @@
 #include "ImportPreview.h"
 
+#include "platform/core/Database.h"
 #include "platform/core/Variant.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/HourglassCursor.h"
@@ -132,13 +133,39 @@ void ImportPreview::ShowTable() {
     }
 }
 
-bool DoImport(const CsvTable& table, const QList<ImportField>& fields) {
+PendingImport::PendingImport() = default;
+
+PendingImport::~PendingImport() {
+    Discard();
+}
+
+bool PendingImport::Write(const CsvTable& table, const QList<ImportField>& fields) {
+    Discard();
     ImportOutcome outcome;
     {
         HourglassCursor hourglass;
-        outcome = ImportItems(table, fields);
+        outcome = ImportItemsUncommitted(table, fields, m_transaction);
     }
     if (!outcome.ok)
         MsgBox(ImportFailureMessage(outcome), vbOKOnly + vbCritical);
     return outcome.ok;
+}
+
+bool PendingImport::Commit() {
+    if (!m_transaction)
+        return true;
+    std::unique_ptr<DbTransaction> transaction = std::move(m_transaction);
+    try {
+        transaction->Commit();
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("Unable to save the imported items: ") + QString::fromUtf8(e.what()),
+               vbOKOnly + vbCritical);
+        return false;
+    }
+    return true;
+}
+
+void PendingImport::Discard() {
+    // DbTransaction rolls back what it has not committed as it goes.
+    m_transaction.reset();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class FlexGrid;
 class QLabel;
@@ -71,7 +72,28 @@ void FillMappingCombo(VbComboBox& combo, const QStringList& titles, qint16 colum
 // gives an empty text.
 QString ReadCsvFile(const QString& fileName);
 
-// The page's DoImport: imports the table with the hourglass showing and,
-// when a row fails, shows "Error occured when importing record n" with the
-// reason. Returns whether the import was written.
-bool DoImport(const CsvTable& table, const QList<ImportField>& fields);
+// The import the preview page writes when it is left with Next. It stays
+// uncommitted until the wizard is finished: Back to the preview page or
+// Cancel roll it back, so going Back and Next again imports once, and a
+// cancelled wizard writes nothing.
+class PendingImport {
+public:
+    PendingImport();
+    ~PendingImport(); // rolls back what was not committed
+    PendingImport(const PendingImport&) = delete;
+    PendingImport& operator=(const PendingImport&) = delete;
+
+    // The page's DoImport: rolls back any earlier import, then writes the
+    // table with the hourglass showing. When a row fails, shows "Error
+    // occured when importing record n" with the reason and leaves nothing
+    // written. Returns whether the import was written.
+    bool Write(const CsvTable& table, const QList<ImportField>& fields);
+    bool Written() const { return m_transaction != nullptr; }
+    // Makes the written import last; true when there was nothing to commit.
+    // A failure is reported and leaves nothing written.
+    bool Commit();
+    void Discard();
+
+private:
+    std::unique_ptr<DbTransaction> m_transaction;
+};

@@ -266,12 +266,14 @@ QList<ImportField> BuildImportFields() {
     return fields;
 }
 
-ImportOutcome ImportItems(const CsvTable& table, const QList<ImportField>& fields) {
+ImportOutcome ImportItemsUncommitted(const CsvTable& table, const QList<ImportField>& fields,
+                                     std::unique_ptr<DbTransaction>& transaction) {
     Connection& db = DbConnection();
     ImportOutcome outcome;
     int row = 0;
+    transaction.reset();
     try {
-        DbTransaction transaction(db);
+        auto writing = std::make_unique<DbTransaction>(db);
         // The mapped fields in table order; a mapped field whose column the
         // file lacks reads empty cells, as a short row does.
         QList<std::pair<const ImportField*, FieldStep>> steps;
@@ -279,24 +281,44 @@ ImportOutcome ImportItems(const CsvTable& table, const QList<ImportField>& field
             if (field.Column >= 0)
                 if (FieldStep step = StepFor(db, field))
                     steps.append({&field, std::move(step)});
-        RowCommands commands{DbCommand(db, kInsertItem), DbCommand(db, kInsertPrice)};
-        QList<PricedList> lists;
-        for (DbReader list = db.OpenReader(kPriceListQuery); list.Read();) {
-            PricedList priced{list.Long(0), {}};
-            const QString fieldName = kPriceListFieldPrefix + list.Text(1);
-            for (const ImportField& field : fields)
-                if (field.FieldName == fieldName && field.Column >= 0)
-                    priced.fields << &field;
-            lists << priced;
+        {
+            RowCommands commands{DbCommand(db, kInsertItem), DbCommand(db, kInsertPrice)};
+            QList<PricedList> lists;
+            for (DbReader list = db.OpenReader(kPriceListQuery); list.Read();) {
+                PricedList priced{list.Long(0), {}};
+                const QString fieldName = kPriceListFieldPrefix + list.Text(1);
+                for (const ImportField& field : fields)
+                    if (field.FieldName == fieldName && field.Column >= 0)
+                        priced.fields << &field;
+                lists << priced;
+            }
+            for (; row < table.rowCount(); ++row)
+                ImportRow(db, commands, table, row, steps, lists);
         }
-        for (; row < table.rowCount(); ++row)
-            ImportRow(db, commands, table, row, steps, lists);
-        transaction.Commit();
+        // The prepared statements are gone before the caller commits or rolls back.
+        steps.clear();
+        transaction = std::move(writing);
         outcome.imported = table.rowCount();
     } catch (const std::exception& e) {
         outcome.ok = false;
         outcome.record = row + 1;
         outcome.description = QString::fromUtf8(e.what());
+    }
+    return outcome;
+}
+
+ImportOutcome ImportItems(const CsvTable& table, const QList<ImportField>& fields) {
+    std::unique_ptr<DbTransaction> transaction;
+    ImportOutcome outcome = ImportItemsUncommitted(table, fields, transaction);
+    if (!outcome.ok)
+        return outcome;
+    try {
+        transaction->Commit();
+    } catch (const std::exception& e) {
+        outcome.ok = false;
+        outcome.record = table.rowCount() + 1;
+        outcome.description = QString::fromUtf8(e.what());
+        outcome.imported = 0;
     }
     return outcome;
 }

@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
+
+class DbTransaction;
 
 // The item import over plain values: a parsed CSV table and the mapping of
 // its columns to the item's fields and price lists in, new items (with any
@@ -52,6 +55,13 @@ struct ImportOutcome {
 // mapped or the cell is empty). Names are looked up without regard to case;
 // a name not found is added, and found by the rows after it.
 ImportOutcome ImportItems(const CsvTable& table, const QList<ImportField>& fields);
+
+// The same import left uncommitted: on success `transaction` holds the open
+// transaction it was written in, for the caller to commit or roll back (the
+// import wizard keeps it open until Finish); on failure everything has been
+// rolled back and `transaction` is null.
+ImportOutcome ImportItemsUncommitted(const CsvTable& table, const QList<ImportField>& fields,
+                                     std::unique_ptr<DbTransaction>& transaction);
 
 // The message for a failed import: "Error occured when importing record n",
 // a line break and the description.

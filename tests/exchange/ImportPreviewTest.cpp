@@ -176,17 +176,43 @@ TEST_F(ImportPreviewPage, AFailingImportNamesItsRecordAndWritesNothing) {
     ASSERT_TRUE(Preview(WriteFile("Name,Stock\r\nNail,5\r\nScrew,many\r\n")));
     fields[0].Column = 0;
     fields[8].Column = 1;
+    PendingImport pending;
     Msgs().Expect("Error occured when importing record 2\r\n"
                   "Number in Stock: \"many\" is not a number.",
                   vbOK);
-    EXPECT_FALSE(DoImport(preview->Table(), fields));
+    EXPECT_FALSE(pending.Write(preview->Table(), fields));
     EXPECT_EQ(Msgs().Log().last().icon, vbCritical);
+    EXPECT_FALSE(pending.Written());
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM item").toLong(), 0);
+    EXPECT_FALSE(DbConnection().InTransaction());
 
     ASSERT_TRUE(Preview(WriteFile("Name,Stock\r\nNail,5\r\nScrew,6\r\n")));
-    EXPECT_TRUE(DoImport(preview->Table(), fields));
+    EXPECT_TRUE(pending.Write(preview->Table(), fields));
+    EXPECT_TRUE(pending.Commit());
+    EXPECT_FALSE(DbConnection().InTransaction());
     EXPECT_EQ(Rows("SELECT Name, NoInStock FROM item ORDER BY id"),
               (QList<QStringList>{{"Nail", "5"}, {"Screw", "6"}}));
+}
+
+TEST_F(ImportPreviewPage, AWrittenImportLastsOnlyWhenCommitted) {
+    preview->Start({});
+    ASSERT_TRUE(Preview(WriteFile("Name\r\nNail\r\n")));
+    fields[0].Column = 0;
+    {
+        PendingImport dropped;
+        ASSERT_TRUE(dropped.Write(preview->Table(), fields));
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM item").toLong(), 1) << "written, not yet committed";
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM item").toLong(), 0) << "rolled back when dropped";
+
+    PendingImport pending;
+    ASSERT_TRUE(pending.Write(preview->Table(), fields));
+    ASSERT_TRUE(pending.Write(preview->Table(), fields)) << "written again in place of the first";
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM item").toLong(), 1);
+    pending.Discard();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM item").toLong(), 0);
+    EXPECT_TRUE(pending.Commit()) << "nothing to commit";
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM item").toLong(), 0);
 }
 
 } // namespace

@@ -20,6 +20,9 @@ inline void ClickNext(QDialog* d) {
 inline void ClickCancel(QDialog* d) {
     static_cast<WizardPageWindow*>(d)->cmdCancel->click();
 }
+inline void ClickBack(QDialog* d) {
+    static_cast<WizardPageWindow*>(d)->cmdBack->click();
+}
 
 // Stands in for the user of a wizard while `run` runs: each page, as it
 // opens, goes to the driver given for its window name, or to Next. Gives the

@@ -1,0 +1,267 @@
+#include "ImportWizard.h"
+
+#include "catalogue/InventoryPanel.h"
+#include "platform/widgets/DesignControls.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbComboBox.h"
+#include "shared/Globals.h"
+#include "shared/MainShell.h"
+#include "shared/modMain.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+QString ImportFileName;
+QString ImportTextQualifier = QStringLiteral("(none)");
+bool ImportFirstLineHasNames = true;
+QList<ImportField> ImportFields;
+
+namespace {
+
+constexpr qint16 kEndPage = 5;
+
+const QString kNoQualifier = QStringLiteral("(none)");
+
+// The preview page is taller than the others and has no side picture: its
+// mapping area and grid take the page's whole width.
+constexpr int kPreviewFrameTop = 4740;
+
+// The mapping area: the visible window, the scrolling panel inside it and
+// the rows the panel holds.
+constexpr int kBackHeight = 1425;
+constexpr int kForeTop = 60;
+constexpr int kForeHeight = 6000;
+constexpr int kLabelHeight = 195;
+constexpr int kComboHeight = 315;
+constexpr int kLabelStep = kLabelHeight + 160;
+constexpr int kComboStep = kComboHeight + 50;
+constexpr int kScrollStep = 150;
+
+std::unique_ptr<WizardPageWindow> MakeImportPage(qint16 page, QWidget* owner, WizardVariables vars,
+                                                 PendingImport& pending) {
+    switch (page) {
+    case 1:
+        return std::make_unique<frmWizImport_Welcome>(owner, vars);
+    case 2:
+        return std::make_unique<frmWizImport_File>(owner, vars);
+    case 3:
+        return std::make_unique<frmWizImport_Preview>(owner, vars, pending);
+    case 4:
+        return std::make_unique<frmWizImport_Complete>(owner, vars);
+    default:
+        return nullptr;
+    }
+}
+
+// Shows the inventory panel with its list rebuilt, as View Inventory does.
+void ShowInventoryPanel() {
+    MainShell* shell = TheMainShell();
+    if (auto* inventory = shell ? qobject_cast<InventoryPanel*>(shell->Panel(4)) : nullptr)
+        inventory->mnuViewInventory_Click();
+}
+
+} // namespace
+
+void RunImportWizard() {
+    ImportTextQualifier = kNoQualifier;
+    ImportFirstLineHasNames = true;
+    ImportFields = BuildImportFields();
+    // Whatever is still uncommitted when the wizard ends is rolled back here.
+    PendingImport pending;
+    const bool finished = RunWizard({WizardPage, WizardCancelled, WizardShowWelcome, kEndPage},
+                                    [&pending](qint16 page, QWidget* owner, WizardVariables vars) {
+                                        return MakeImportPage(page, owner, vars, pending);
+                                    });
+    if (!finished || !pending.Commit())
+        return;
+    ShowInventoryPanel();
+}
+
+// ---------------------------------------------------------------------------
+
+frmWizImport_Welcome::frmWizImport_Welcome(QWidget* parent, WizardVariables vars)
+    : WizardWelcomeWindow(parent, vars, QStringLiteral("frmWizImport_Welcome"),
+                          QStringLiteral("Inventory Import Wizard"),
+                          QStringLiteral("Welcome to the Inventory Import Wizard"),
+                          QStringLiteral("Using this wizard you can import inventory "
+                                         "information.")) {}
+
+// ---------------------------------------------------------------------------
+
+frmWizImport_File::frmWizImport_File(QWidget* parent, WizardVariables vars)
+    : WizardPageWindow(parent, vars, QStringLiteral("frmWizImport_File"),
+                       QStringLiteral("Choose the file to import"),
+                       QStringLiteral("Enter the CSV file to import or click browse to locate "
+                                      "it.")) {
+    txtName = NewTextBox(this, QStringLiteral("txtName"), kContentLeft, kContentTop + 300, 3600);
+    NewLabel(this, QStringLiteral("lblName"), QStringLiteral("CSV file to import:"), kContentLeft,
+             kContentTop, 3600, 255, txtName);
+    cmdAdd = NewButton(this, QStringLiteral("cmdAdd"), QStringLiteral("&Browse"),
+                       kContentLeft + 3720, kContentTop + 255, 1215, 375);
+    ConnectHandler(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    ButtonsLastInTabOrder();
+    txtName->setText(ImportFileName);
+    txtName->selectAll();
+}
+
+void frmWizImport_File::cmdAdd_Click() {
+    QString chosen;
+    try {
+        chosen = GetOpenFileName(this, QString(), QString(), QStringLiteral("CSV (*.csv)|*.csv"));
+    } catch (const std::exception&) {
+        MsgBox(
+            QStringLiteral("Unable to read file, please check you have permissions and try again."),
+            vbOKOnly + vbCritical);
+        return;
+    }
+    if (!chosen.isEmpty())
+        txtName->setText(chosen);
+}
+
+bool frmWizImport_File::LeavePage() {
+    const QString name = txtName->text();
+    if (name.isEmpty()) {
+        MsgBox(QStringLiteral("No file has been entered. Please enter a file to continue."),
+               vbCritical);
+        return false;
+    }
+    // A folder's name, a folder or a hidden file is no file to import.
+    const QFileInfo file(name);
+    if (name.endsWith(u'\\') || name.endsWith(u'/') || !file.isFile() || file.isHidden()) {
+        MsgBox(QStringLiteral("Cannot open file. Please select a file to continue."), vbCritical);
+        return false;
+    }
+    ImportFileName = name;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+frmWizImport_Preview::frmWizImport_Preview(QWidget* parent, WizardVariables vars,
+                                           PendingImport& pending)
+    : WizardPageWindow(parent, vars, QStringLiteral("frmWizImport_Preview"),
+                       QStringLiteral("Choose the fields to import"),
+                       QStringLiteral("Choose the fields you want to import."))
+    , m_pending(pending) {
+    // Coming back here from the last page undoes the import its Next wrote;
+    // Next writes it again from what this page then shows.
+    m_pending.Discard();
+
+    picWizard->hide();
+    Move(lblMessage, 60, 240, 6465, 495);
+    SetHeight(this, kPreviewFrameTop + Height(fraButtons));
+    SetTop(fraButtons, kPreviewFrameTop);
+
+    lblImportFields = NewLabel(this, QStringLiteral("lblImportFields"),
+                               QStringLiteral("Import Fields:"), 60, 810, 2400, 195);
+    picBack = NewBox(this, QStringLiteral("picBack"), 90, 1050, 6465, kBackHeight);
+    picFore = NewBox(picBack, QStringLiteral("picFore"), 60, kForeTop, 5895, kForeHeight);
+    VScroll = new QScrollBar(Qt::Vertical, picBack);
+    VScroll->setObjectName(QStringLiteral("VScroll"));
+    Move(VScroll, 6150, 0, 285, 1395);
+
+    int labelTop = 60;
+    int comboTop = 0;
+    const qsizetype count = ImportFields.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const int index = int(i) + 1;
+        const ImportField& field = ImportFields[i];
+        auto* combo = NewComboBox(picFore, QStringLiteral("cboImportField"), 2430, comboTop, 2655,
+                                  kComboHeight);
+        SetArrayIndex(combo, index);
+        cboImportField.Add(index, combo);
+        NewArrayLabel(picFore, lblTableField, QStringLiteral("lblTableField"), index,
+                      field.DisplayName + QStringLiteral(":"), 0, labelTop, 2400, kLabelHeight,
+                      combo);
+        FillMappingCombo(*combo, {}, field.Column);
+        labelTop += kLabelStep;
+        comboTop += kComboStep;
+    }
+    // More rows than the designed panel holds make it taller, and the scroll
+    // bar reaches the last of them.
+    const int rowsBottom = comboTop - kComboStep + kComboHeight + 60;
+    SetHeight(picFore, std::max(kForeHeight, rowsBottom));
+    const int stepsToLastRow =
+        std::max(0, (rowsBottom + kForeTop - kBackHeight + kScrollStep - 1) / kScrollStep);
+    VScroll->setRange(1, std::max(int(2 * count), 1 + stepsToLastRow));
+    VScroll->setSingleStep(1);
+    VScroll->setPageStep(kBackHeight / kScrollStep);
+    VScroll->setValue(1);
+    ConnectHandler(VScroll, &QScrollBar::valueChanged, this, [this] { VScroll_Change(); });
+
+    lblPreview = NewLabel(this, QStringLiteral("lblPreview"), QStringLiteral("Preview:"), 60, 2610,
+                          2400, 195);
+    g = NewGrid(this, QStringLiteral("g"), 60, 2850, 6525, 1395);
+    g->setVisible(false);
+    lblRows =
+        NewLabel(this, QStringLiteral("lblRows"), QStringLiteral("Rows"), 90, 4350, 1800, 195);
+    cboSep = NewComboBox(this, QStringLiteral("cboSep"), 3270, 4320, 945);
+    lblSep = NewLabel(this, QStringLiteral("lblSep"), QStringLiteral("String separator:"), 1950,
+                      4365, 1290, 195, cboSep);
+    for (const QString& entry :
+         {QStringLiteral("\""), QStringLiteral("'"), QStringLiteral("#"), kNoQualifier})
+        cboSep->AddItem(entry);
+    chkFirstLine = NewCheckBox(this, QStringLiteral("chkFirstLine"),
+                               QStringLiteral("First line has field names"), 4350, 4350, 2235, 255);
+    ButtonsLastInTabOrder();
+    // The page opens on the mapping, so that Enter there is Next once the
+    // preview allows it (Next itself is disabled until then).
+    if (cboImportField.Exists(1))
+        cboImportField(1)->setFocus();
+
+    Preview = std::make_unique<ImportPreview>(*g, *lblRows, *cmdNext, *this);
+    ConnectHandler(cboSep, &VbComboBox::Click, this, [this] { DoImportPreview(); });
+    ConnectHandler(chkFirstLine, &QCheckBox::toggled, this, [this] { DoImportPreview(); });
+    // Not loaded yet: these previews do nothing.
+    SelectComboByText(*cboSep, ImportTextQualifier);
+    chkFirstLine->setChecked(ImportFirstLineHasNames);
+    Preview->Start([this] { DoImportPreview(); });
+}
+
+QList<VbComboBox*> frmWizImport_Preview::MappingCombos() const {
+    QList<VbComboBox*> combos;
+    for (VbComboBox* combo : cboImportField)
+        combos << combo;
+    return combos;
+}
+
+void frmWizImport_Preview::DoImportPreview() {
+    Preview->DoImportPreview(ImportFileName,
+                             {CsvQualifierOf(cboSep->Text()), chkFirstLine->isChecked()},
+                             ImportFields, MappingCombos());
+}
+
+void frmWizImport_Preview::VScroll_Change() {
+    SetTop(picFore, kForeTop - (VScroll->value() - 1) * kScrollStep);
+}
+
+bool frmWizImport_Preview::LeavePage() {
+    // Only a table the preview read to its end is imported.
+    if (!Preview->HasTable())
+        return false;
+    ImportTextQualifier = cboSep->Text();
+    ImportFirstLineHasNames = chkFirstLine->isChecked();
+    const QList<VbComboBox*> combos = MappingCombos();
+    for (qsizetype i = 0; i < combos.size() && i < ImportFields.size(); ++i) {
+        // No entry chosen (a column an earlier file had): the field is not imported.
+        const VbComboBox& combo = *combos[i];
+        ImportFields[i].Column =
+            combo.ListIndex() < 0 ? qint16(-1) : qint16(combo.ItemData(combo.ListIndex()));
+    }
+    return m_pending.Write(Preview->Table(), ImportFields);
+}
+
+// ---------------------------------------------------------------------------
+
+frmWizImport_Complete::frmWizImport_Complete(QWidget* parent, WizardVariables vars)
+    : WizardFinishWindow(parent, vars, QStringLiteral("frmWizImport_Complete"),
+                         QStringLiteral("Data has been imported. Click Finish to close the "
+                                        "wizard.")) {}

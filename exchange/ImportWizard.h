@@ -1,0 +1,104 @@
+#pragma once
+
+#include "exchange/ImportPreview.h"
+#include "exchange/ItemImport.h"
+#include "exchange/WizardSequence.h"
+#include "platform/widgets/ControlArray.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+class FlexGrid;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class VbComboBox;
+
+// The item import wizard: a CSV file, its preview with a column chosen for
+// each item field and price list, and the import. The import is written when
+// the preview page is left with Next and made lasting by Finish, which then
+// shows the inventory panel; Back to the preview page or Cancel leave the
+// database as it was.
+
+// The working values of the wizard; they last while the program runs.
+// The file accepted on the File page, offered again at the next run.
+extern QString ImportFileName;
+// The "String separator:" entry and the first-line option, set to "(none)"
+// and checked at the start of every run; stored by the preview page's Next.
+extern QString ImportTextQualifier;
+extern bool ImportFirstLineHasNames;
+// The fields a column can be mapped to, rebuilt unmapped at every run; the
+// preview page's Next stores the chosen columns.
+extern QList<ImportField> ImportFields;
+
+// File > "Import In&ventory...".
+void RunImportWizard();
+
+class frmWizImport_Welcome : public WizardWelcomeWindow {
+    Q_OBJECT
+public:
+    frmWizImport_Welcome(QWidget* parent, WizardVariables vars);
+};
+
+// "Choose the file to import": the file typed or chosen with Browse. Next
+// refuses an empty name and a name that is not an existing, visible file.
+class frmWizImport_File : public WizardPageWindow {
+    Q_OBJECT
+public:
+    frmWizImport_File(QWidget* parent, WizardVariables vars);
+
+    void cmdAdd_Click();
+
+    QLineEdit* txtName = nullptr;
+    QPushButton* cmdAdd = nullptr;
+
+protected:
+    bool LeavePage() override;
+};
+
+// "Choose the fields to import": one label and combo per import field in a
+// scrolling area, the preview grid with its qualifier and first-line options.
+// Opening the page rolls back an import written by an earlier Next, so the
+// import runs once whatever the user does with Back and Next.
+class frmWizImport_Preview : public WizardPageWindow {
+    Q_OBJECT
+public:
+    frmWizImport_Preview(QWidget* parent, WizardVariables vars, PendingImport& pending);
+
+    // Reads the file again with the page's current choices.
+    void DoImportPreview();
+    void VScroll_Change();
+
+    QLabel* lblImportFields = nullptr;
+    QWidget* picBack = nullptr;
+    QWidget* picFore = nullptr;
+    QScrollBar* VScroll = nullptr;
+    ControlArray<QLabel> lblTableField; // from 1, one per import field
+    ControlArray<VbComboBox> cboImportField;
+    QLabel* lblPreview = nullptr;
+    FlexGrid* g = nullptr;
+    QLabel* lblSep = nullptr;
+    VbComboBox* cboSep = nullptr;
+    QCheckBox* chkFirstLine = nullptr;
+    QLabel* lblRows = nullptr;
+    std::unique_ptr<ImportPreview> Preview; // over g, lblRows and cmdNext
+
+protected:
+    // Stores the choices and the mapping and writes the import; a failing
+    // import keeps the page open (nothing was written).
+    bool LeavePage() override;
+
+private:
+    QList<VbComboBox*> MappingCombos() const;
+
+    PendingImport& m_pending;
+};
+
+class frmWizImport_Complete : public WizardFinishWindow {
+    Q_OBJECT
+public:
+    frmWizImport_Complete(QWidget* parent, WizardVariables vars);
+};

@@ -1,0 +1,446 @@
+// The item import wizard driven page by page: a spreadsheet's export mapped
+// with ignored columns and two price lists, the import written once whatever
+// Back and Next do, Cancel writing nothing, the File page's messages, Next
+// waiting for a preview that read the file, and the scrolling mapping area.
+
+#include "AppFixture.h"
+#include "UiTestHelpers.h"
+#include "WizardTestHelpers.h"
+
+#include "exchange/ExchangeMenus.h"
+#include "exchange/ImportWizard.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/VbComboBox.h"
+#include "shared/Globals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+template <class Page> Page& As(QDialog* d) {
+    return *static_cast<Page*>(d);
+}
+
+constexpr auto Next = ClickNext;
+constexpr auto Back = ClickBack;
+constexpr auto Cancel = ClickCancel;
+
+const char* const kPages[] = {"frmWizImport_Welcome", "frmWizImport_File", "frmWizImport_Preview",
+                              "frmWizImport_Complete"};
+
+// A spreadsheet's export: byte-order mark, CR LF, a quoted name holding a
+// comma and doubled quotes, a description over two lines, accented names, a
+// "Notes" column nobody imports.
+const QByteArray kExport = "\xEF\xBB\xBF"
+                           "Code,Name,Description,Supplier,Stock,Notes,Retail,Trade\r\n"
+                           "B-100,\"Bolt, 5\"\" hex\",\"Zinc plated\r\nbox of 50\",Acme Tools,12,"
+                           "fragile,4.50,3.25\r\n"
+                           "C-200,Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+                           "e,,Fournisseur \xC3\x89lite,7,,2,\r\n";
+
+// The tables an import writes to.
+const char* const kWritten[] = {"item",     "ItemPriceList", "vendor",
+                                "location", "SubCategory",   "taxrate"};
+
+class ImportWizard : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        OpenDatabase();
+        ImportFileName.clear();
+        trade = Insert("INSERT INTO PriceList (name) VALUES ('Trade')");
+        retail = Scalar("SELECT id FROM PriceList WHERE name = 'Retail'").toLong();
+        file = WriteFile("items.csv", kExport);
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes) {
+        const QString path = AppFolder() + "/" + name;
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        return path;
+    }
+
+    // One run of the wizard from the File menu; unlisted pages go Next, the
+    // File page types `file` unless it has a driver of its own.
+    QStringList Run(QHash<QString, PageDriver> drivers) {
+        if (!drivers.contains(kPages[1]))
+            drivers[kPages[1]] = [this](QDialog* d) {
+                Type(As<frmWizImport_File>(d).txtName, file);
+                Next(d);
+            };
+        return DrivePages(drivers, [] { RunHandler([] { mnuFileImportInventory_Click(); }); });
+    }
+
+    // Waits for the preview page's first preview (its timer).
+    static bool WaitForPreview(frmWizImport_Preview& p) {
+        return QTest::qWaitFor([&] { return p.g->isVisible() && p.cmdNext->isEnabled(); }, 3000);
+    }
+    // Maps field `index` (from 1) to file column `column`, -1 ignoring it, as
+    // the user picks the entry.
+    static void Map(frmWizImport_Preview& p, int index, int column) {
+        VbComboBox* combo = p.cboImportField(index);
+        for (int i = 0; i < combo->ListCount(); ++i)
+            if (combo->ItemData(i) == column)
+                combo->setListIndex(i);
+    }
+    // The export's mapping: Code, Name, Description, Supplier, Stock and both
+    // prices; Notes and the rest ignored.
+    static void MapTheExport(frmWizImport_Preview& p) {
+        p.cboSep->setListIndex(0); // the double quotation mark
+        for (const auto& [index, column] :
+             {std::pair{2, 0}, {1, 1}, {3, 2}, {7, 3}, {9, 4}, {13, 6}, {14, 7}})
+            Map(p, index, column);
+    }
+
+    QStringList Counts() {
+        QStringList counts;
+        for (const char* table : kWritten)
+            counts << QStringLiteral("%1=%2").arg(table).arg(
+                Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLong());
+        return counts;
+    }
+    QList<QStringList> Items() {
+        return Rows("SELECT item.Number, item.Name, item.Description, vendor.BusinessName, "
+                    "item.NoInStock, item.LocationID, item.TaxRateID FROM item "
+                    "JOIN vendor ON vendor.id = item.VendorID ORDER BY item.id");
+    }
+    QList<QStringList> Prices() {
+        return Rows("SELECT item.Number, PriceList.name, ItemPriceList.Price FROM ItemPriceList "
+                    "JOIN item ON item.id = ItemPriceList.ItemID "
+                    "JOIN PriceList ON PriceList.id = ItemPriceList.PriceListID "
+                    "ORDER BY item.id, PriceList.name");
+    }
+
+    qint64 trade = 0;
+    long retail = 0;
+    QString file;
+};
+
+} // namespace
+
+TEST_F(ImportWizard, ASpreadsheetExportGoesThroughEveryPageIntoItemsWithTwoPriceLists) {
+    const QStringList shown =
+        Run({{kPages[0],
+              [](QDialog* d) {
+                  auto& p = As<frmWizImport_Welcome>(d);
+                  EXPECT_EQ(p.windowTitle(), "Inventory Import Wizard");
+                  EXPECT_EQ(p.Label2->text(), "Welcome to the Inventory Import Wizard");
+                  EXPECT_EQ(p.lblWelcomeMessage->text(),
+                            "Using this wizard you can import inventory information.");
+                  Next(d);
+              }},
+             {kPages[1],
+              [this](QDialog* d) {
+                  auto& p = As<frmWizImport_File>(d);
+                  EXPECT_EQ(p.windowTitle(), "Choose the file to import");
+                  EXPECT_EQ(p.lblMessage->text(),
+                            "Enter the CSV file to import or click browse to locate it.");
+                  EXPECT_EQ(p.findChild<QLabel*>("lblName")->text(), "CSV file to import:");
+                  Type(p.txtName, file);
+                  Next(d);
+              }},
+             {kPages[2],
+              [this](QDialog* d) {
+                  auto& p = As<frmWizImport_Preview>(d);
+                  EXPECT_EQ(p.windowTitle(), "Choose the fields to import");
+                  EXPECT_EQ(p.lblMessage->text(), "Choose the fields you want to import.");
+                  EXPECT_FALSE(p.g->isVisible()) << "hidden until the first preview";
+                  EXPECT_FALSE(p.cmdNext->isEnabled());
+                  EXPECT_EQ(p.lblRows->text(), "Rows");
+                  EXPECT_EQ(p.cboSep->Text(), "(none)");
+                  EXPECT_TRUE(p.chkFirstLine->isChecked());
+                  QStringList sep;
+                  for (int i = 0; i < p.cboSep->ListCount(); ++i)
+                      sep << p.cboSep->List(i);
+                  EXPECT_EQ(sep, QStringList({"\"", "'", "#", "(none)"}));
+                  // One row per field, the price lists by name after the counts.
+                  ASSERT_EQ(p.lblTableField.UBound(), 14);
+                  EXPECT_EQ(p.lblTableField(1)->text(), "Item Name:");
+                  EXPECT_EQ(p.lblTableField(12)->text(), "Warranty Returns:");
+                  EXPECT_EQ(p.lblTableField(13)->text(), "Retail:");
+                  EXPECT_EQ(p.lblTableField(14)->text(), "Trade:");
+                  EXPECT_EQ(Top(p.lblTableField(2)) - Top(p.lblTableField(1)), 355);
+                  EXPECT_EQ(Top(p.cboImportField(2)) - Top(p.cboImportField(1)), 365);
+                  ASSERT_TRUE(WaitForPreview(p));
+                  MapTheExport(p);
+                  ASSERT_EQ(p.g->Rows(), 3);
+                  ASSERT_EQ(p.g->Cols(), 8);
+                  EXPECT_EQ(p.g->TextMatrix(1, 1), "Bolt, 5\" hex");
+                  EXPECT_EQ(p.g->TextMatrix(1, 2), "Zinc plated\r\nbox of 50");
+                  EXPECT_EQ(p.g->TextMatrix(2, 3), QString::fromUtf8("Fournisseur Élite"));
+                  EXPECT_EQ(p.g->TextMatrix(0, 0), "Code") << "no byte-order mark in the title";
+                  EXPECT_EQ(p.lblRows->text(), "3 records.");
+                  EXPECT_EQ(p.cboImportField(6)->Text(), "(ignore)");
+                  EXPECT_EQ(p.cboImportField(14)->Text(), "Trade");
+                  Next(d);
+              }},
+             {kPages[3], [this](QDialog* d) {
+                  auto& p = As<frmWizImport_Complete>(d);
+                  EXPECT_EQ(p.windowTitle(), "Finished");
+                  EXPECT_EQ(p.lblMessage->text(),
+                            "Data has been imported. Click Finish to close the wizard.");
+                  EXPECT_EQ(p.cmdNext->text(), "&Finish");
+                  EXPECT_EQ(Items().size(), 2) << "written when the preview page was left";
+                  Next(d);
+              }}});
+    EXPECT_EQ(shown, QStringList({kPages[0], kPages[1], kPages[2], kPages[3]}));
+    EXPECT_EQ(Items(), (QList<QStringList>{
+                           {"B-100", "Bolt, 5\" hex", "Zinc plated\r\nbox of 50", "Acme Tools",
+                            "12", "1", "1"},
+                           {"C-200", QString::fromUtf8("Crème brûlée"), "",
+                            QString::fromUtf8("Fournisseur Élite"), "7", "1", "1"},
+                       }));
+    EXPECT_EQ(Prices(), (QList<QStringList>{{"B-100", "Retail", "4.5"},
+                                            {"B-100", "Trade", "3.25"},
+                                            {"C-200", "Retail", "2"},
+                                            {"C-200", "Trade", "0"}}));
+    EXPECT_FALSE(DbConnection().InTransaction());
+    EXPECT_EQ(ImportFileName, file);
+    EXPECT_EQ(ImportTextQualifier, "\"");
+    EXPECT_TRUE(ImportFirstLineHasNames);
+    EXPECT_EQ(ImportFields[1].Column, 0);
+    EXPECT_EQ(ImportFields[5].Column, -1);
+    EXPECT_TRUE(Msgs().Log().isEmpty());
+}
+
+TEST_F(ImportWizard, BackFromTheLastPageAndNextAgainImportsOnceWithTheMappingShownLast) {
+    int previewVisits = 0;
+    int lastVisits = 0;
+    Run({{kPages[2],
+          [&](QDialog* d) {
+              auto& p = As<frmWizImport_Preview>(d);
+              ++previewVisits;
+              EXPECT_EQ(Items().size(), 0) << "visit " << previewVisits;
+              ASSERT_TRUE(WaitForPreview(p));
+              if (previewVisits == 1) {
+                  MapTheExport(p);
+              } else {
+                  // The choices stored by the first Next are shown again.
+                  EXPECT_EQ(p.cboSep->Text(), "\"");
+                  EXPECT_EQ(p.cboImportField(2)->Text(), "Code");
+                  EXPECT_EQ(p.cboImportField(14)->Text(), "Trade");
+                  Map(p, 14, -1);
+              }
+              Next(d);
+          }},
+         {kPages[3], [&](QDialog* d) {
+              ++lastVisits;
+              EXPECT_EQ(Items().size(), 2);
+              if (lastVisits == 1)
+                  Back(d);
+              else
+                  Next(d);
+          }}});
+    EXPECT_EQ(previewVisits, 2);
+    EXPECT_EQ(Items().size(), 2);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendor WHERE BusinessName = 'Acme Tools'").toLong(), 1);
+    EXPECT_EQ(Prices(), (QList<QStringList>{{"B-100", "Retail", "4.5"},
+                                            {"B-100", "Trade", "0"},
+                                            {"C-200", "Retail", "2"},
+                                            {"C-200", "Trade", "0"}}))
+        << "the mapping of the second Next";
+}
+
+TEST_F(ImportWizard, CancelOnAnyPageWritesNothing) {
+    const QStringList before = Counts();
+    for (int cancelOn = 0; cancelOn < 4; ++cancelOn) {
+        SCOPED_TRACE(cancelOn);
+        QHash<QString, PageDriver> drivers;
+        drivers[kPages[2]] = [](QDialog* d) {
+            auto& p = As<frmWizImport_Preview>(d);
+            ASSERT_TRUE(WaitForPreview(p));
+            MapTheExport(p);
+            Next(d);
+        };
+        drivers[kPages[cancelOn]] = cancelOn == 2 ? PageDriver([](QDialog* d) {
+            auto& p = As<frmWizImport_Preview>(d);
+            ASSERT_TRUE(WaitForPreview(p));
+            MapTheExport(p);
+            Cancel(d);
+        })
+                                                  : PageDriver(Cancel);
+        const QStringList shown = Run(drivers);
+        EXPECT_EQ(shown.size(), cancelOn + 1);
+        EXPECT_EQ(Counts(), before);
+        EXPECT_FALSE(DbConnection().InTransaction());
+    }
+    EXPECT_TRUE(Msgs().Log().isEmpty());
+}
+
+TEST_F(ImportWizard, FilePageRefusesWhatIsNoFileAndOffersTheLastFileAccepted) {
+    ASSERT_TRUE(QDir(AppFolder()).mkdir("folder.csv"));
+    const QString hidden = WriteFile(".hidden.csv", kExport);
+    const QString noName = "No file has been entered. Please enter a file to continue.";
+    const QString cannotOpen = "Cannot open file. Please select a file to continue.";
+    const struct {
+        QString typed;
+        QString message;
+    } refused[] = {
+        {"", noName},
+        {AppFolder() + "/missing.csv", cannotOpen},
+        {AppFolder() + "/folder.csv", cannotOpen},
+        {AppFolder() + "/", cannotOpen},
+        {file + "\\", cannotOpen},
+        {hidden, cannotOpen},
+    };
+    Run({{kPages[1],
+          [&](QDialog* d) {
+              auto& p = As<frmWizImport_File>(d);
+              EXPECT_EQ(p.txtName->text(), "") << "nothing accepted yet";
+              for (const auto& c : refused) {
+                  SCOPED_TRACE(c.typed.toStdString());
+                  Type(p.txtName, c.typed);
+                  Msgs().Expect(c.message, vbOK);
+                  p.cmdNext->click();
+                  EXPECT_TRUE(p.isVisible());
+                  EXPECT_EQ(Msgs().Log().last().icon, vbCritical);
+              }
+              Type(p.txtName, file);
+              Next(d);
+          }},
+         {kPages[2], Cancel}});
+    EXPECT_EQ(ImportFileName, file);
+
+    // The next run offers it again, selected, with a fresh mapping and options.
+    ImportTextQualifier = "#";
+    ImportFirstLineHasNames = false;
+    ImportFields[0].Column = 1;
+    Run({{kPages[1],
+          [this](QDialog* d) {
+              auto& p = As<frmWizImport_File>(d);
+              EXPECT_EQ(p.txtName->text(), file);
+              EXPECT_EQ(p.txtName->selectedText(), file);
+              Next(d);
+          }},
+         {kPages[2], [](QDialog* d) {
+              auto& p = As<frmWizImport_Preview>(d);
+              EXPECT_EQ(p.cboSep->Text(), "(none)");
+              EXPECT_TRUE(p.chkFirstLine->isChecked());
+              ASSERT_TRUE(WaitForPreview(p));
+              for (VbComboBox* combo : p.cboImportField)
+                  EXPECT_EQ(combo->Text(), "(ignore)");
+              Cancel(d);
+          }}});
+}
+
+TEST_F(ImportWizard, BrowsePutsTheChosenFileInTheBoxAndReportsADialogThatFails) {
+    Files().AnswerOpen("");
+    Files().AnswerOpen(file);
+    Run({{kPages[1], [this](QDialog* d) {
+              auto& p = As<frmWizImport_File>(d);
+              EXPECT_EQ(p.cmdAdd->text(), "&Browse");
+              Type(p.txtName, "kept");
+              p.cmdAdd->click(); // cancelled
+              EXPECT_EQ(p.txtName->text(), "kept");
+              p.cmdAdd->click();
+              EXPECT_EQ(p.txtName->text(), file);
+
+              const FileDialogHandler script = SetFileDialogHandler(
+                  [](const FileDialogRequest&) -> QString { throw std::runtime_error("denied"); });
+              Msgs().Expect("Unable to read file, please check you have permissions and try "
+                            "again.",
+                            vbOK);
+              p.cmdAdd->click();
+              SetFileDialogHandler(script);
+              EXPECT_EQ(Msgs().Log().value(0).icon, vbCritical);
+              EXPECT_EQ(p.txtName->text(), file);
+              Cancel(d);
+          }}});
+    ASSERT_EQ(Files().Log().size(), 2);
+    EXPECT_EQ(Files().Log()[1].kind, FileDialogRequest::Kind::Open);
+    EXPECT_EQ(Files().Log()[1].filter, "CSV (*.csv)|*.csv");
+}
+
+TEST_F(ImportWizard, NextWaitsForAPreviewThatReadTheFile) {
+    const QString empty = WriteFile("empty.csv", "");
+    Run({{kPages[1],
+          [&](QDialog* d) {
+              Type(As<frmWizImport_File>(d).txtName, empty);
+              Next(d);
+          }},
+         {kPages[2], [&](QDialog* d) {
+              auto& p = As<frmWizImport_Preview>(d);
+              Msgs().Expect("Unable to to import CSV file.\r\n", vbOK);
+              EXPECT_TRUE(QTest::qWaitFor([&] { return !Msgs().Log().isEmpty(); }, 3000));
+              EXPECT_FALSE(p.cmdNext->isEnabled());
+              EXPECT_FALSE(p.g->isVisible());
+              // Enter (Next's key) does nothing either.
+              EXPECT_EQ(QApplication::focusWidget(), p.cboImportField(1));
+              QTest::keyClick(p.cboImportField(1), Qt::Key_Return);
+              EXPECT_TRUE(p.isVisible());
+
+              // The file filled meanwhile: a changed option reads it again.
+              WriteFile("empty.csv", "Name\r\nNail\r\n");
+              p.chkFirstLine->click();
+              EXPECT_TRUE(p.cmdNext->isEnabled());
+              EXPECT_EQ(p.lblRows->text(), "3 records.");
+              p.chkFirstLine->click();
+              EXPECT_EQ(p.lblRows->text(), "2 records.");
+              Map(p, 1, 0);
+              QTest::keyClick(p.cboImportField(1), Qt::Key_Return);
+          }}});
+    EXPECT_EQ(Rows("SELECT Name FROM item"), QList<QStringList>{{"Nail"}});
+}
+
+TEST_F(ImportWizard, AFailingRowKeepsThePageOpenWithNothingWritten) {
+    Run({{kPages[2], [this](QDialog* d) {
+              auto& p = As<frmWizImport_Preview>(d);
+              ASSERT_TRUE(WaitForPreview(p));
+              MapTheExport(p);
+              Map(p, 9, 5); // the stock from "Notes": "fragile" is no number
+              Msgs().Expect("Error occured when importing record 1\r\n"
+                            "Number in Stock: \"fragile\" is not a number.",
+                            vbOK);
+              p.cmdNext->click();
+              EXPECT_TRUE(p.isVisible()) << "stays to have the mapping mended";
+              EXPECT_EQ(Msgs().Log().value(0).icon, vbCritical);
+              EXPECT_EQ(Items().size(), 0);
+              EXPECT_EQ(
+                  Scalar("SELECT COUNT(*) FROM vendor WHERE BusinessName = 'Acme Tools'").toLong(),
+                  0);
+              Map(p, 9, 4);
+              Next(d);
+          }}});
+    EXPECT_EQ(Items().size(), 2);
+}
+
+TEST_F(ImportWizard, TheMappingAreaScrollsToTheLastOfManyPriceLists) {
+    for (const char* name : {"List A", "List B", "List C", "List D", "List E"})
+        Insert("INSERT INTO PriceList (name) VALUES (?)", {QString::fromLatin1(name)});
+    Run({{kPages[2], [](QDialog* d) {
+              auto& p = As<frmWizImport_Preview>(d);
+              ASSERT_EQ(p.cboImportField.UBound(), 19);
+              EXPECT_EQ(p.lblTableField(13)->text(), "List A:");
+              EXPECT_EQ(p.lblTableField(19)->text(), "Trade:");
+              EXPECT_EQ(p.VScroll->minimum(), 1);
+              EXPECT_EQ(p.VScroll->value(), 1);
+              EXPECT_EQ(Top(p.picFore), 60);
+              p.VScroll->setValue(3);
+              EXPECT_EQ(Top(p.picFore), 60 - 2 * 150);
+              // At the end the last row shows whole inside the visible area.
+              p.VScroll->setValue(p.VScroll->maximum());
+              QWidget* last = p.cboImportField(19);
+              const int bottom = Top(p.picFore) + Top(last) + Height(last);
+              EXPECT_GT(Top(p.picFore) + Top(last), 0);
+              EXPECT_LE(bottom, Height(p.picBack));
+              EXPECT_TRUE(last->isVisibleTo(d));
+              Cancel(d);
+          }}});
+}
+
+TEST_F(ImportWizard, WithTheWelcomePageOffTheWizardOpensOnTheFilePage) {
+    WizardShowWelcome = false;
+    const QStringList shown = Run({{kPages[1], Cancel}});
+    EXPECT_EQ(shown, QStringList({kPages[1]}));
+}
