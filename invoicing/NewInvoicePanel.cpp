@@ -261,19 +261,6 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
 
 namespace {
 
-// Gives a date picker the user's short-date picture. Only the display changes,
-// so the picker must not report it as the user's edit.
-void ShowShortDates(NullableDatePicker& picker) {
-    // The short-date picture the locale information gives (LOCALE_SSHORTDATE).
-    QString picture = CurrentLocale().shortDatePicture;
-    if (picture.isEmpty())
-        return;
-    if (!picture.contains(QLatin1String("yyyy")))
-        picture.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    const QSignalBlocker quiet(picker.dateEdit());
-    picker.dateEdit()->setDisplayFormat(picture);
-}
-
 // Told when the invoice on the panel has lost its row (another copy of the
 // program deleted it, or it was never made) and when a change would take an
 // amount beyond the money range; in both cases nothing was written.
@@ -374,10 +361,10 @@ void NewInvoicePanel::CreateNewInvoice() {
     chkWarrantyInvoice->setChecked(false);
 
     const QDateTime created = CurrentMoment();
-    ShowShortDates(*lblInvoiceDate);
+    lblInvoiceDate->ShowShortDates();
     lblInvoiceDate->setValue(Variant(created));
 
-    ShowShortDates(*dtShippedDate);
+    dtShippedDate->ShowShortDates();
     dtShippedDate->setValue(Variant::Null());
     chkPaid->setChecked(false);
 
@@ -429,12 +416,12 @@ void NewInvoicePanel::EditInvoice() {
         SelectComboByText(*cboPaymentMethod, NullToString(rs.Fields("paymentmethod")));
         lblInvoiceNo->setText(NullToString(rs.Fields("invoiceno")));
 
-        ShowShortDates(*lblInvoiceDate);
+        lblInvoiceDate->ShowShortDates();
         const Variant submitted = rs.Fields("submitteddate");
         if (!submitted.isNull())
             lblInvoiceDate->setValue(submitted);
 
-        ShowShortDates(*dtShippedDate);
+        dtShippedDate->ShowShortDates();
         dtShippedDate->setValue(rs.Fields("shippeddate"));
         chkPaid->setChecked(isTrue(rs.Fields("paid")));
     }

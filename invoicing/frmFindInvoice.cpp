@@ -58,11 +58,13 @@ void frmFindInvoice::buildForm() {
 
     dtFromDate = new NullableDatePicker(this);
     dtFromDate->setObjectName(QStringLiteral("dtFromDate"));
+    dtFromDate->ShowShortDates();
     Move(dtFromDate, 1320, 240, 2400, 315);
     NewArrayLabel(this, lblLabels, QStringLiteral("lblLabels"), 0, QStringLiteral("From Date:"),
                   120, 270, 1140, 255, dtFromDate);
     dtToDate = new NullableDatePicker(this);
     dtToDate->setObjectName(QStringLiteral("dtToDate"));
+    dtToDate->ShowShortDates();
     Move(dtToDate, 1320, 720, 2400, 315);
     NewArrayLabel(this, lblLabels, QStringLiteral("lblLabels"), 1, QStringLiteral("To Date:"), 120,
                   750, 1140, 255, dtToDate);

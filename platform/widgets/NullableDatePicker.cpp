@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <stdexcept>
 
 NullableDatePicker::NullableDatePicker(QWidget* parent)
@@ -84,4 +85,15 @@ void NullableDatePicker::showChecked(bool checked) {
     m_check->setChecked(checked);
     m_edit->setEnabled(checked);
     m_fromCode = false;
+}
+
+void NullableDatePicker::ShowShortDates() {
+    // The short-date picture the locale information gives (LOCALE_SSHORTDATE).
+    QString picture = CurrentLocale().shortDatePicture;
+    if (picture.isEmpty())
+        return;
+    if (!picture.contains(QLatin1String("yyyy")))
+        picture.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    const QSignalBlocker quiet(m_edit);
+    m_edit->setDisplayFormat(picture);
 }

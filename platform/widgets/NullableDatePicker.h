@@ -25,6 +25,10 @@ public:
     bool CheckBox() const { return m_hasCheckBox; }
     void setCheckBox(bool on);
 
+    // Shows dates in the user's short-date picture (four-digit years). Only
+    // the display changes, so no Change() is raised.
+    void ShowShortDates();
+
     QCheckBox* checkBoxWidget() const { return m_check; }
     QDateEdit* dateEdit() const { return m_edit; }
 

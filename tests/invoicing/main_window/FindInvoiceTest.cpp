@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +123,14 @@ TEST_F(FindInvoice, OpensCollapsedOnTodayAndGrowsToShowTheResults) {
     EXPECT_EQ(d.gres->ColWidth(0), Width(d.gres) - 1600 - 1600 - d.gres->ColWidth(3) - 100);
     EXPECT_EQ(Left(d.picBut), Width(&d) - Width(d.picBut) - 100);
     EXPECT_EQ(Top(d.Label1), Top(d.gres) + Height(d.gres) + 10);
+}
+
+TEST_F(FindInvoice, TheDatesShowInTheUsersShortDatePicture) {
+    SetCurrentLocale(LocaleProfile::GermanGermany());
+    frmFindInvoice& d = Shown();
+    d.dtFromDate->setValue(Variant(QDateTime(QDate(2026, 3, 7), QTime(0, 0))));
+    EXPECT_EQ(d.dtFromDate->dateEdit()->text(), "07.03.2026");
+    EXPECT_EQ(d.dtToDate->dateEdit()->displayFormat(), "dd.MM.yyyy");
 }
 
 TEST_F(FindInvoice, ADayRunsFromMidnightTo1159PmOldestFirst) {
