@@ -3,8 +3,8 @@
 // user's regional format, and files replaced only by a complete new one.
 
 #include "AppFixture.h"
-#include "Rfc4180Reader.h"
 #include "ReadOnlyFolder.h"
+#include "Rfc4180Reader.h"
 
 #include "exchange/CsvExport.h"
 #include "exchange/ExchangeMenus.h"
