@@ -101,11 +101,8 @@ frmWizImport_File::frmWizImport_File(QWidget* parent, WizardVariables vars)
                        QStringLiteral("Choose the file to import"),
                        QStringLiteral("Enter the CSV file to import or click browse to locate "
                                       "it.")) {
-    txtName = NewTextBox(this, QStringLiteral("txtName"), kContentLeft, kContentTop + 300, 3600);
-    NewLabel(this, QStringLiteral("lblName"), QStringLiteral("CSV file to import:"), kContentLeft,
-             kContentTop, 3600, 255, txtName);
-    cmdAdd = NewButton(this, QStringLiteral("cmdAdd"), QStringLiteral("&Browse"),
-                       kContentLeft + 3720, kContentTop + 255, 1215, 375);
+    cmdAdd =
+        AddFileNameRow(txtName, QStringLiteral("CSV file to import:"), QStringLiteral("cmdAdd"));
     ConnectHandler(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     ButtonsLastInTabOrder();
     txtName->setText(ImportFileName);

@@ -2,7 +2,6 @@
 
 #include "exchange/TextFile.h"
 #include "platform/core/Database.h"
-#include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MsgBox.h"
@@ -69,11 +68,8 @@ frmWizMailList_File::frmWizMailList_File(QWidget* parent, WizardVariables vars)
                        QStringLiteral("Enter the Mailing List filename"),
                        QStringLiteral("Enter the filename you would like to populate with your "
                                       "email list.")) {
-    txtName = NewTextBox(this, QStringLiteral("txtName"), kContentLeft, kContentTop + 300, 3600);
-    NewLabel(this, QStringLiteral("lblName"), QStringLiteral("Mailing List Filename:"),
-             kContentLeft, kContentTop, 3600, 255, txtName);
-    cmdBrowse = NewButton(this, QStringLiteral("cmdBrowse"), QStringLiteral("&Browse"),
-                          kContentLeft + 3720, kContentTop + 255, 1215, 375);
+    cmdBrowse = AddFileNameRow(txtName, QStringLiteral("Mailing List Filename:"),
+                               QStringLiteral("cmdBrowse"));
     ConnectHandler(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     ButtonsLastInTabOrder();
     txtName->setText(MailingListFileName);

@@ -112,14 +112,10 @@ bool LoadWebOrderSettings(WebOrderSettingsValues& values) {
 }
 
 void StoreWebOrderSettings(const WebOrderSettingsValues& values) {
-    Connection& db = DbConnection();
-    DbTransaction transaction(db);
-    db.Execute(QStringLiteral("UPDATE settings SET webbookingemail=?"), {values.Email});
-    db.Execute(QStringLiteral("UPDATE settings SET webbookingproviderindex=?"),
-               {Variant(static_cast<long>(values.ProviderIndex))});
-    db.Execute(QStringLiteral("UPDATE settings SET webbookingprovidercustom=?"),
-               {values.ProviderCustom});
-    transaction.Commit();
+    DbConnection().Execute(
+        QStringLiteral("UPDATE settings SET webbookingemail=?, webbookingproviderindex=?, "
+                       "webbookingprovidercustom=?"),
+        {values.Email, Variant(static_cast<long>(values.ProviderIndex)), values.ProviderCustom});
 }
 
 bool IsUsableCustomAddress(const QString& address) {

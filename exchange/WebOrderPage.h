@@ -27,7 +27,7 @@ QString FormMailServiceName();
 // Fills `values` from the settings row; an index that is neither 0 nor 1
 // (Null included) reads as 0. False, `values` unchanged, without a row.
 bool LoadWebOrderSettings(WebOrderSettingsValues& values);
-// Writes the three columns in one transaction, every value bound. Throws
+// Writes the three columns in one statement, every value bound. Throws
 // DbError with nothing changed.
 void StoreWebOrderSettings(const WebOrderSettingsValues& values);
 

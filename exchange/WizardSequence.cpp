@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
@@ -84,6 +85,15 @@ void WizardPageWindow::ButtonsLastInTabOrder() {
         setTabOrder(last, cmdBack);
     setTabOrder(cmdBack, cmdNext);
     setTabOrder(cmdNext, cmdCancel);
+}
+
+QPushButton* WizardPageWindow::AddFileNameRow(QLineEdit*& txtName, const QString& caption,
+                                              const QString& buttonName) {
+    txtName = NewTextBox(this, QStringLiteral("txtName"), kContentLeft, kContentTop + 300, 3600);
+    NewLabel(this, QStringLiteral("lblName"), caption, kContentLeft, kContentTop, 3600, 255,
+             txtName);
+    return NewButton(this, buttonName, QStringLiteral("&Browse"), kContentLeft + 3720,
+                     kContentTop + 255, 1215, 375);
 }
 
 void WizardPageWindow::cmdBack_Click() {

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -91,6 +92,11 @@ protected:
     WizardVariables& Vars() { return m_vars; }
     // Keeps the buttons last in tab order after the page's own controls.
     void ButtonsLastInTabOrder();
+    // The file pages' row: the name box `txtName` under the label `lblName`
+    // showing `caption`, and beside it the button `buttonName` "&Browse",
+    // which is returned.
+    QPushButton* AddFileNameRow(QLineEdit*& txtName, const QString& caption,
+                                const QString& buttonName);
 
 private:
     WizardVariables m_vars;
