@@ -1,18 +1,15 @@
 #include "frmMultiplePricing.h"
 
-#include "ConfigDialogs.h"
 #include "frmAddPriceList.h"
 #include "platform/widgets/DesignControls.h"
-#include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbLine.h"
 
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 
 frmMultiplePricing::frmMultiplePricing(QWidget* parent)
-    : VbDialog(parent) {
+    : OneLevelConfigDialog(parent, PriceListKind()) {
     setObjectName(QStringLiteral("frmMultiplePricing"));
     setWindowTitle(QStringLiteral("Configure Multiple Item Pricing"));
     setFont(DesignFont());
@@ -48,13 +45,7 @@ void frmMultiplePricing::buildForm() {
     Line1 = NewLine(this, QStringLiteral("Line1"), 60, 2940, 5790, 2940);
     cmdCancel = NewButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Close"), 4560, 3120,
                           1095, 375);
-    SetCancelButton(cmdCancel);
-
-    ConnectHandler(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    ConnectHandler(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    ConnectHandler(cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
-    ConnectHandler(lstItems, &QListWidget::itemDoubleClicked, this, [this] { cmdEdit_Click(); });
-    ConnectHandler(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    WireControls();
 }
 
 void frmMultiplePricing::Setup() {
@@ -69,29 +60,7 @@ void frmMultiplePricing::Setup() {
     SelectFirst(*lstItems);
 }
 
-void frmMultiplePricing::cmdAdd_Click() {
-    CurrentPriceListID = -1;
+void frmMultiplePricing::ShowRecordDialog(qint64 id) {
+    CurrentPriceListID = static_cast<qint32>(id);
     ShowNameDialog<frmAddPriceList>(this);
-    Setup();
-}
-
-void frmMultiplePricing::cmdEdit_Click() {
-    const auto list =
-        GuardedSelection(SelectedId(*lstItems), EditGuardMessage(PriceListKind().word));
-    if (!list)
-        return;
-    CurrentPriceListID = static_cast<qint32>(*list);
-    ShowNameDialog<frmAddPriceList>(this);
-    Setup();
-}
-
-void frmMultiplePricing::cmdRemove_Click() {
-    const auto list =
-        GuardedSelection(SelectedId(*lstItems), RemoveGuardMessage(PriceListKind().word));
-    if (list && RemoveConfigRecord(PriceListKind(), *list))
-        Setup();
-}
-
-void frmMultiplePricing::cmdCancel_Click() {
-    Unload();
 }

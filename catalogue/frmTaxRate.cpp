@@ -1,6 +1,5 @@
 #include "frmTaxRate.h"
 
-#include "ConfigDialogs.h"
 #include "TaxStore.h"
 #include "frmAddTaxRate.h"
 #include "platform/widgets/DesignControls.h"
@@ -15,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 
 namespace {
 
@@ -25,7 +23,7 @@ const QString kSecondTaxNotANumber =
 } // namespace
 
 frmTaxRate::frmTaxRate(QWidget* parent)
-    : VbDialog(parent) {
+    : OneLevelConfigDialog(parent, TaxRateKind()) {
     setObjectName(QStringLiteral("frmTaxRate"));
     setWindowTitle(QStringLiteral("Configure Tax Rates"));
     setFont(DesignFont());
@@ -82,14 +80,8 @@ void frmTaxRate::buildForm() {
     chkEnableTax2 = NewCheckBox(this, QStringLiteral("chkEnableTax2"),
                                 QStringLiteral("Enable Secondary Tax"), 150, 2970, 2865, 315);
     Line2 = NewLine(this, QStringLiteral("Line2"), 60, 4320, 5790, 4320);
-    SetCancelButton(cmdCancel);
-
-    ConnectHandler(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    ConnectHandler(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    ConnectHandler(cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
-    ConnectHandler(lstItems, &QListWidget::itemDoubleClicked, this, [this] { cmdEdit_Click(); });
+    WireControls();
     ConnectHandler(chkEnableTax2, &QCheckBox::clicked, this, [this] { chkEnableTax2_Click(); });
-    ConnectHandler(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
 void frmTaxRate::Setup() {
@@ -113,26 +105,9 @@ void frmTaxRate::chkEnableTax2_Click() {
     txtSalesTaxName2->setEnabled(enabled);
 }
 
-void frmTaxRate::cmdAdd_Click() {
-    CurrentTaxRateID = -1;
+void frmTaxRate::ShowRecordDialog(qint64 id) {
+    CurrentTaxRateID = static_cast<qint32>(id);
     ShowNameDialog<frmAddTaxRate>(this);
-    Setup();
-}
-
-void frmTaxRate::cmdEdit_Click() {
-    const auto rate = GuardedSelection(SelectedId(*lstItems), EditGuardMessage(TaxRateKind().word));
-    if (!rate)
-        return;
-    CurrentTaxRateID = static_cast<qint32>(*rate);
-    ShowNameDialog<frmAddTaxRate>(this);
-    Setup();
-}
-
-void frmTaxRate::cmdRemove_Click() {
-    const auto rate =
-        GuardedSelection(SelectedId(*lstItems), RemoveGuardMessage(TaxRateKind().word));
-    if (rate && RemoveConfigRecord(TaxRateKind(), *rate))
-        Setup();
 }
 
 void frmTaxRate::cmdCancel_Click() {

@@ -1,34 +1,25 @@
 #pragma once
 
-#include "platform/widgets/VbDialog.h"
+#include "catalogue/OneLevelConfigDialog.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QPushButton;
 class VbLine;
 
 // "Configure Tax Rates": the tax rates in a list box with Add, Edit and
 // Remove, each change stored at once, and the secondary sales tax, which
 // only Close (or Esc) stores; it then brings the invoice panel's second-tax
 // labels up to date. The window's close box stores nothing.
-class frmTaxRate : public VbDialog {
+class frmTaxRate : public OneLevelConfigDialog {
     Q_OBJECT
 public:
     explicit frmTaxRate(QWidget* parent = nullptr);
 
     // Refills the rates and selects the first, and puts the secondary-tax
     // boxes back to the process-wide values.
-    void Setup();
+    void Setup() override;
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QListWidget* lstItems = nullptr;
-    QPushButton* cmdAdd = nullptr;
-    QPushButton* cmdEdit = nullptr;
-    QPushButton* cmdRemove = nullptr;
-    VbLine* Line1 = nullptr;
     QCheckBox* chkEnableTax2 = nullptr;
     QLabel* Label3 = nullptr;
     QLineEdit* txtSalesTax2 = nullptr;
@@ -36,13 +27,13 @@ public:
     QLabel* Label5 = nullptr;
     QLineEdit* txtSalesTaxName2 = nullptr;
     VbLine* Line2 = nullptr;
-    QPushButton* cmdCancel = nullptr;
+
+protected:
+    void ShowRecordDialog(qint64 id) override;
+    // Stores the secondary sales tax, then closes.
+    void cmdCancel_Click() override;
 
 private:
     void buildForm();
     void chkEnableTax2_Click();
-    void cmdAdd_Click();
-    void cmdEdit_Click();
-    void cmdRemove_Click();
-    void cmdCancel_Click();
 };
