@@ -40,12 +40,8 @@ void ShowPageSetupDialog(QWidget* owner) {
     if (!chosen)
         return;
     PrinterChoice& printer = AppPrinter();
-    for (const QString& installed : InstalledPrinterNames()) {
-        if (installed == chosen->printerName) {
-            printer.printerName = installed;
-            break;
-        }
-    }
+    if (InstalledPrinterNames().contains(chosen->printerName))
+        printer.printerName = chosen->printerName;
     // Also when no installed printer matched: then the settings go to the
     // printer already chosen.
     printer.pageSize = chosen->pageSize;

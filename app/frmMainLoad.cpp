@@ -52,8 +52,8 @@ void frmMain::Form_Load() {
     QString folder = GetSetting(kSettingsAppName, kConfig, QStringLiteral("DBPath"), defaultFolder);
     if (folder.isEmpty())
         folder = defaultFolder;
-    const bool completeFolder = !folder.endsWith(u'/') && !folder.endsWith(u'\\');
-    if (completeFolder)
+    const bool addSeparator = !folder.endsWith(u'/') && !folder.endsWith(u'\\');
+    if (addSeparator)
         folder += u'/';
     const QString databaseFile = folder + QStringLiteral("db.mdb");
     const QString connectionString = kConnectionPrefix + databaseFile;
@@ -72,7 +72,7 @@ void frmMain::Form_Load() {
     }
 
     // A settings store that cannot be written keeps the folder for this run only.
-    if (completeFolder)
+    if (addSeparator)
         TryStep([&] { SaveSetting(kSettingsAppName, kConfig, QStringLiteral("DBPath"), folder); });
 
     // Without a lock (no lock file can be made there) the file is not worked

@@ -38,6 +38,14 @@ QString MonthLabel(const QDate& month) {
     return Format(Variant(MakeDate(month)), QStringLiteral("mmm-yyyy"));
 }
 
+const QString kCountBetween =
+    QStringLiteral("SELECT count(*) FROM invoice WHERE submitteddate BETWEEN ? AND ?");
+
+// A chart runs its statement once per point: it is prepared once per chart.
+qint64 CountBetween(DbCommand& count, const QDate& first, const QDate& last) {
+    return count.FirstLong(DayWindow(first, last)).value_or(0);
+}
+
 } // namespace
 
 QDate StatisticsToday() {
@@ -49,10 +57,13 @@ void SetStatisticsToday(const QDate& today) {
 }
 
 qint64 InvoicesBetween(const QDate& first, const QDate& last) {
-    const std::optional<Variant> count = FirstValue(
-        QStringLiteral("SELECT count(*) FROM invoice WHERE submitteddate BETWEEN ? AND ?"),
-        DayWindow(first, last));
-    return count ? CLng(*count) : 0;
+    DbCommand count(DbConnection(), kCountBetween);
+    return CountBetween(count, first, last);
+}
+
+qint64 InvoicesInMonthOf(const QDate& day) {
+    const QDate first = FirstOfMonth(day);
+    return InvoicesBetween(first, LastOfMonth(first));
 }
 
 std::optional<QString> BusiestInvoiceDate(bool most) {
@@ -109,9 +120,10 @@ int DaysOfWeekSoFar(const QDate& today) {
 ChartTable InvoicesPerDay(const QDate& today) {
     ChartTable table;
     table.columns.resize(1);
+    DbCommand count(DbConnection(), kCountBetween);
     const QDate first = FirstOfMonth(today);
     for (QDate d = first; d.month() == first.month(); d = d.addDays(1)) {
-        table.columns[0].append(double(InvoicesBetween(d, d)));
+        table.columns[0].append(double(CountBetween(count, d, d)));
         table.rowLabels.append(Format(Variant(MakeDate(d)), QStringLiteral("Short Date")));
     }
     return table;
@@ -120,10 +132,11 @@ ChartTable InvoicesPerDay(const QDate& today) {
 ChartTable InvoicesPerMonth(const QDate& today) {
     ChartTable table;
     table.columns.resize(1);
+    DbCommand count(DbConnection(), kCountBetween);
     const QDate first = FirstOfMonth(today).addMonths(-11);
     for (int r = 0; r < 12; ++r) {
         const QDate month = first.addMonths(r);
-        table.columns[0].append(double(InvoicesBetween(month, LastOfMonth(month))));
+        table.columns[0].append(double(CountBetween(count, month, LastOfMonth(month))));
         table.rowLabels.append(MonthLabel(month));
     }
     return table;
@@ -133,17 +146,19 @@ ChartTable ItemSalesPerMonth(const QDate& today, qint64 firstItem, qint64 second
     ChartTable table;
     table.columns.resize(2);
     const qint64 items[] = {firstItem, secondItem};
+    // Quantities are whole numbers, so their sum is one too.
+    DbCommand sold(
+        DbConnection(),
+        QStringLiteral("SELECT sum(quantity) FROM invoice, invoiceline "
+                       "WHERE invoiceline.itemid = ? AND invoice.id = invoiceline.invoiceid "
+                       "AND submitteddate BETWEEN ? AND ?"));
     const QDate first = FirstOfMonth(today).addMonths(-11);
     for (int r = 0; r < 12; ++r) {
         const QDate month = first.addMonths(r);
         for (int c = 0; c < 2; ++c) {
-            const std::optional<Variant> sum = FirstValue(
-                QStringLiteral(
-                    "SELECT sum(quantity) FROM invoice, invoiceline "
-                    "WHERE invoiceline.itemid = ? AND invoice.id = invoiceline.invoiceid "
-                    "AND submitteddate BETWEEN ? AND ?"),
-                QList<Variant>{Variant(items[c])} + DayWindow(month, LastOfMonth(month)));
-            table.columns[c].append(!sum || sum->isNull() ? 0.0 : CDbl(*sum));
+            const std::optional<qint64> sum = sold.FirstLong(QList<Variant>{Variant(items[c])} +
+                                                             DayWindow(month, LastOfMonth(month)));
+            table.columns[c].append(double(sum.value_or(0)));
         }
         table.rowLabels.append(MonthLabel(month));
     }

@@ -23,6 +23,8 @@ void SetStatisticsToday(const QDate& today);
 // Invoices whose stored date lies from `first` 00:00 to `last` 23:59:00. The
 // window is bound as two dates, so it reads the same in any language.
 qint64 InvoicesBetween(const QDate& first, const QDate& last);
+// The same for the whole calendar month of `day`.
+qint64 InvoicesInMonthOf(const QDate& day);
 
 // The invoice date with the most (or fewest) invoices as "dd-mmm-yyyy"; the
 // first of equal dates the database returns.

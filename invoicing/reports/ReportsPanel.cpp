@@ -160,13 +160,9 @@ void ReportsPanel::ShowReports() {
     text(lblMostPopMonth, [] { return BusiestMonth(true); });
     text(lblLeastPopMonth, [] { return BusiestMonth(false); });
     text(lblRecCust, [] { return MostRepeatingCustomer(); });
-    auto wholeMonth = [](const QDate& day) {
-        const QDate first(day.year(), day.month(), 1);
-        return InvoicesBetween(first, first.addDays(DaysInMonth(first) - 1));
-    };
-    count(lblResThisMonth, [&] { return wholeMonth(today); });
+    count(lblResThisMonth, [&] { return InvoicesInMonthOf(today); });
     // A year back keeps day and month; 29 February becomes 28 February.
-    count(lblResThisMonthYTD, [&] { return wholeMonth(today.addYears(-1)); });
+    count(lblResThisMonthYTD, [&] { return InvoicesInMonthOf(today.addYears(-1)); });
     count(lblTotRes, [] { return TotalInvoices(); });
 
     // The week box: counts from Monday up to today, "-" for the days to come.
