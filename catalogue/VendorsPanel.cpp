@@ -116,29 +116,17 @@ void VendorsPanel::cmdVendorDelete_Click() {
     if (id == 0 || id == -1)
         return;
 
-    const QString inUse = QStringLiteral("This vendor has existing items and cannot be deleted. To "
-                                         "delete this vendor first delete all items they supply.");
-    const QString inUseTitle = QStringLiteral("Cannot delete vendor.");
-    if (VendorItemCount(id) > 0) {
-        MsgBox(inUse, vbCritical | vbOKOnly, inUseTitle);
-        return;
-    }
-    if (MsgBox(QStringLiteral("Delete vendor?"), vbYesNo | vbQuestion) == vbNo)
-        return;
-
-    try {
+    const bool deleted = AskAndDeleteGuarded(
+        {QStringLiteral("Delete vendor?"),
+         QStringLiteral("This vendor has existing items and cannot be deleted. To delete this "
+                        "vendor first delete all items they supply."),
+         QStringLiteral("Cannot delete vendor."),
+         QStringLiteral("The vendor could not be deleted; nothing was changed.")},
+        [id] { return VendorItemCount(id) > 0; },
         // An item given this vendor while the question was open keeps it.
-        if (!DeleteVendor(id)) {
-            MsgBox(inUse, vbCritical | vbOKOnly, inUseTitle);
-            return;
-        }
-    } catch (const DbError& error) {
-        MsgBox(QStringLiteral("The vendor could not be deleted; nothing was changed.\n\n") +
-                   error.message(),
-               vbCritical | vbOKOnly, inUseTitle);
-        return;
-    }
-    RefreshVendorList(gVendors->Row(), 0);
+        [id] { return DeleteVendor(id); });
+    if (deleted)
+        RefreshVendorList(gVendors->Row(), 0);
 }
 
 void VendorsPanel::gVendors_Click() {

@@ -207,8 +207,6 @@ void frmFindCustomer::cmdDeleteCustomer_Click() {
     const qint64 id = gcust->RowData(gcust->Row());
     if (id == 0 || id == -1)
         return;
-    if (!AskAndDeleteCustomer(id))
-        return;
-    int row = gcust->Row();
-    RefreshCustomerScreen(row, 0);
+    if (AskAndDeleteCustomer(id))
+        RefreshCustomerScreen(gcust->Row(), 0);
 }

@@ -1,6 +1,7 @@
 #include "ListConventions.h"
 
 #include "platform/core/Database.h"
+#include "platform/widgets/MsgBox.h"
 #include "shared/Globals.h"
 
 #include <algorithm>
@@ -71,4 +72,26 @@ bool SortByClickedTitle(FlexGrid& grid, const QStringList& sortExpressions,
 
 bool DblClickOnDataRow(const FlexGrid& grid) {
     return grid.MouseRow() != 0;
+}
+
+bool AskAndDeleteGuarded(const GuardedDeleteTexts& texts, const std::function<bool()>& inUse,
+                         const std::function<bool()>& remove) {
+    if (inUse()) {
+        MsgBox(texts.inUse, vbCritical | vbOKOnly, texts.inUseTitle);
+        return false;
+    }
+    if (MsgBox(texts.question, vbYesNo | vbQuestion) == vbNo)
+        return false;
+
+    try {
+        if (!remove()) {
+            MsgBox(texts.inUse, vbCritical | vbOKOnly, texts.inUseTitle);
+            return false;
+        }
+    } catch (const DbError& error) {
+        MsgBox(texts.failed + QStringLiteral("\n\n") + error.message(), vbCritical | vbOKOnly,
+               texts.inUseTitle);
+        return false;
+    }
+    return true;
 }

@@ -72,3 +72,23 @@ bool SortByClickedTitle(FlexGrid& grid, const QStringList& sortExpressions,
 // Whether the double-click just seen was on a data row (not the title row),
 // the case in which a list's DblClick does what its View/Edit button does.
 bool DblClickOnDataRow(const FlexGrid& grid);
+
+// The words of a delete that the record's uses can refuse.
+struct GuardedDeleteTexts {
+    // Asked Yes/No before anything is deleted ("Delete vendor?").
+    QString question;
+    // Said when a use keeps the record.
+    QString inUse;
+    // The title of that message and of a failure's.
+    QString inUseTitle;
+    // The first line of a failure's message, the database's text below it.
+    QString failed;
+};
+
+// The Delete step the customer and vendor lists share: when inUse() says a
+// use keeps the record, texts.inUse is shown and nothing is asked; else, on
+// Yes to texts.question, remove() runs. remove() returns false when a use
+// appeared while the question was open (texts.inUse again) and may throw
+// DbError (texts.failed). True only when the record was deleted.
+bool AskAndDeleteGuarded(const GuardedDeleteTexts& texts, const std::function<bool()>& inUse,
+                         const std::function<bool()>& remove);
