@@ -65,11 +65,7 @@ TEST_F(CategoriesDialog, FormShowsItsCaptionsLayoutAndTabOrderWithTheFocusOnClos
     EXPECT_EQ(d.windowTitle(), "Configure Categories");
     EXPECT_EQ(Width(&d), 6705);
     EXPECT_EQ(Height(&d), 4380);
-    const struct {
-        QWidget* control;
-        QString caption;
-        int left, top, width, height;
-    } controls[] = {
+    ExpectPlaced({
         {d.Label1, "Instructions - configure the Categories and Sub-Categories items can be in.",
          90, 90, 6615, 465},
         {d.Label2, "Categories:", 60, 600, 915, 255},
@@ -83,20 +79,7 @@ TEST_F(CategoriesDialog, FormShowsItsCaptionsLayoutAndTabOrderWithTheFocusOnClos
         {d.cmdEdit, "&Edit Sub-Category", 3600, 2070, 1815, 375},
         {d.cmdRemove, "&Remove Sub-Category", 3600, 2820, 1815, 375},
         {d.cmdCancel, "&Close", 5520, 3900, 1095, 375},
-    };
-    for (const auto& c : controls) {
-        SCOPED_TRACE(c.control->objectName().toStdString());
-        if (auto* button = qobject_cast<QPushButton*>(c.control)) {
-            EXPECT_EQ(button->text(), c.caption);
-        }
-        if (auto* label = qobject_cast<QLabel*>(c.control)) {
-            EXPECT_EQ(label->text(), c.caption);
-        }
-        EXPECT_EQ(Left(c.control), c.left);
-        EXPECT_EQ(Top(c.control), c.top);
-        EXPECT_EQ(Width(c.control), c.width);
-        EXPECT_EQ(Height(c.control), c.height);
-    }
+    });
     EXPECT_EQ(QApplication::focusWidget(), d.cmdCancel);
     EXPECT_EQ(
         TabOrder(d.cmdCancel, 10),
@@ -342,13 +325,8 @@ TEST_F(CategoriesDialog, WithOnlyTheNoneCategoryEachButtonShowsItsGuard) {
     EXPECT_EQ(Entries(*d.cboCategories), QStringList());
     EXPECT_EQ(Entries(*d.lstItems), QStringList());
     const auto before = Tables();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.prompt.toStdString());
-        MsgBoxScript msgs;
-        msgs.Expect(c.prompt, vbOK);
-        (d.*c.button)->click();
-        ExpectOneBox(msgs, c.prompt, vbCritical);
-    }
+    for (const auto& c : cases)
+        ExpectGuard(d.*c.button, c.prompt);
     EXPECT_EQ(Tables(), before);
 }
 

@@ -6,6 +6,7 @@
 
 #include "AppFixture.h"
 #include "GridTestHelpers.h"
+#include "MsgBoxTestHelpers.h"
 #include "UiTestHelpers.h"
 
 #include "catalogue/ConfigDialogs.h"
@@ -13,8 +14,10 @@
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QListWidget>
@@ -64,19 +67,28 @@ inline QStringList TabOrder(QWidget* first, int count) {
     return order;
 }
 
-// A control where the form puts it, in twips, with a button's caption.
+// A control where the form puts it, in twips, with its caption: a button's or
+// label's text, or what a box holds.
 struct Placed {
     QWidget* control;
     QString caption;
     int left, top, width, height;
 };
 
+inline QString CaptionOf(const QWidget* control) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (const auto* box = qobject_cast<const QLineEdit*>(control))
+        return box->text();
+    return QString();
+}
+
 inline void ExpectPlaced(const QList<Placed>& controls) {
     for (const Placed& c : controls) {
         SCOPED_TRACE(c.control->objectName().toStdString());
-        if (auto* button = qobject_cast<QPushButton*>(c.control)) {
-            EXPECT_EQ(button->text(), c.caption);
-        }
+        EXPECT_EQ(CaptionOf(c.control), c.caption);
         EXPECT_EQ(Left(c.control), c.left);
         EXPECT_EQ(Top(c.control), c.top);
         EXPECT_EQ(Width(c.control), c.width);
@@ -84,15 +96,13 @@ inline void ExpectPlaced(const QList<Placed>& controls) {
     }
 }
 
-// The one box shown, checked for its icon, buttons and title.
-inline void ExpectOneBox(const MsgBoxScript& msgs, const QString& prompt, int icon,
-                         int buttons = vbOKOnly) {
-    ASSERT_EQ(msgs.Log().size(), 1) << msgs.Prompts().join(" | ").toStdString();
-    const MsgBoxShown& shown = msgs.Log()[0];
-    EXPECT_EQ(shown.prompt, prompt);
-    EXPECT_EQ(shown.icon, icon);
-    EXPECT_EQ(shown.buttons, buttons);
-    EXPECT_EQ(shown.title, "Inventory");
+// Clicks a button that only guards: one critical box, answered with OK.
+inline void ExpectGuard(QPushButton* button, const QString& prompt) {
+    SCOPED_TRACE(prompt.toStdString());
+    MsgBoxScript msgs;
+    msgs.Expect(prompt, vbOK);
+    button->click();
+    ExpectOneBox(msgs, prompt, vbCritical);
 }
 
 // A configuration dialog's test: the database open, the dialog made as the

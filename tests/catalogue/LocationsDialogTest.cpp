@@ -262,15 +262,8 @@ TEST_F(LocationsDialog, EachButtonWithoutASelectionShowsItsGuard) {
     d.Setup(999); // no warehouse carries that id: none is chosen
     ASSERT_EQ(d.cboWarehouses->ListIndex(), -1);
     const auto before = std::make_pair(Warehouses(), Locations());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.prompt.toStdString());
-        MsgBoxScript msgs;
-        msgs.Expect(c.prompt, vbOK);
-        (d.*c.button)->click();
-        ASSERT_EQ(msgs.Log().size(), 1);
-        EXPECT_EQ(msgs.Log()[0].icon, vbCritical);
-        EXPECT_EQ(msgs.Log()[0].buttons, vbOKOnly);
-    }
+    for (const auto& c : cases)
+        ExpectGuard(d.*c.button, c.prompt);
     EXPECT_EQ(std::make_pair(Warehouses(), Locations()), before);
 }
 

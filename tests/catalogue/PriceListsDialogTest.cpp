@@ -30,15 +30,6 @@ const QString kDeleteQuestion = QStringLiteral(
     "All pricing for this Price List will be lost. Are you sure you want to delete this Price "
     "List?");
 
-// Answers the name dialog: types the name and presses OK.
-std::function<void(QDialog*)> Answer(const QString& name) {
-    return [name](QDialog* dialog) {
-        auto& d = static_cast<frmAddPriceList&>(*dialog);
-        Type(d.txtName, name);
-        d.cmdOk->click();
-    };
-}
-
 class PriceListsDialog : public ConfigDialogFixture<frmMultiplePricing> {
 protected:
     qint64 AddList(const QString& name) {
@@ -75,12 +66,11 @@ TEST_F(PriceListsDialog, FormShowsItsCaptionsLayoutAndTabOrder) {
     EXPECT_EQ(d.windowTitle(), "Configure Multiple Item Pricing");
     EXPECT_EQ(Width(&d), 5850);
     EXPECT_EQ(Height(&d), 3615);
-    EXPECT_EQ(d.Label1->text(), "Instructions - configure the available Pricing Lists. Each item "
-                                "can multiple pricing.");
-    EXPECT_EQ(d.Label2->text(), "Price Lists:");
     ExpectPlaced({
-        {d.Label1, "", 150, 60, 5535, 465},
-        {d.Label2, "", 90, 570, 4455, 555},
+        {d.Label1,
+         "Instructions - configure the available Pricing Lists. Each item can multiple pricing.",
+         150, 60, 5535, 465},
+        {d.Label2, "Price Lists:", 90, 570, 4455, 555},
         {d.lstItems, "", 60, 810, 3465, 1815},
         {d.cmdAdd, "&Add", 3630, 810, 1095, 375},
         {d.cmdEdit, "&Edit", 3630, 1290, 1095, 375},
@@ -103,9 +93,8 @@ TEST_F(PriceListsDialog, NameDialogShowsItsCaptionTextsAndTabOrder) {
         EXPECT_EQ(Height(&d), 1530);
         EXPECT_EQ(d.lblInstructions->text(),
                   "Instructions - enter the Price List name and then click OK.");
-        EXPECT_EQ(d.lblName->text(), "Name:");
         ExpectPlaced({
-            {d.lblName, "", 120, 480, 1635, 255},
+            {d.lblName, "Name:", 120, 480, 1635, 255},
             {d.txtName, "", 1170, 450, 2115, 285},
             {d.cmdOk, "OK", 3360, 960, 1095, 375},
             {d.cmdCancel, "&Cancel", 4590, 960, 1095, 375},
@@ -150,16 +139,8 @@ TEST_F(PriceListsDialog, EditAndRemoveWithoutASelectionShowTheirGuards) {
     };
     frmMultiplePricing& d = Open();
     d.lstItems->clearSelection();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.prompt.toStdString());
-        MsgBoxScript msgs;
-        msgs.Expect(c.prompt, vbOK);
-        (d.*c.button)->click();
-        ASSERT_EQ(msgs.Log().size(), 1);
-        EXPECT_EQ(msgs.Log()[0].icon, vbCritical);
-        EXPECT_EQ(msgs.Log()[0].buttons, vbOKOnly);
-        EXPECT_EQ(msgs.Log()[0].title, "Inventory");
-    }
+    for (const auto& c : cases)
+        ExpectGuard(d.*c.button, c.prompt);
     EXPECT_EQ(Lists(), QList<QStringList>({{"1", "Retail"}}));
 }
 
@@ -232,7 +213,7 @@ TEST_F(PriceListsDialog, ANewListPricesEveryItemAtZero) {
     AddPrice(second, 1, 3);
     Modals().OnShow("frmAddPriceList", [&](QDialog* dialog) {
         EXPECT_EQ(CurrentPriceListID, -1);
-        Answer("Trade")(dialog);
+        Answer<frmAddPriceList>("Trade")(dialog);
     });
     frmMultiplePricing& d = Open();
     d.cmdAdd->click();

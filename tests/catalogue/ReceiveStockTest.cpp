@@ -139,7 +139,7 @@ TEST_F(ReceiveStock, OpensWithTheBarcodeBoxFocusedAndTheFirstItemByNameSelected)
     ExpectPlaced({{d.txtBarcode, "", 1320, 720, 2505, 285},
                   {d.cmdAddBarCodeItem, "Search", 3930, 720, 1305, 375},
                   {d.gInventory, "", 180, 1350, 8415, 2505},
-                  {d.txtAddQuantity, "", 1560, 3990, 825, 285},
+                  {d.txtAddQuantity, "0", 1560, 3990, 825, 285},
                   {d.cmdUpdateStockLevel, "Update Stock Level", 2520, 3990, 1635, 375},
                   {d.cmdCancel, "&Close", 7470, 4380, 1095, 375}});
     EXPECT_EQ(TabOrder(d.txtBarcode, 6),

@@ -73,40 +73,12 @@ protected:
 // ---------------------------------------------------------------------------
 // Forms
 
-// A control's caption (or a box's text) and place, in twips.
-struct ControlSpec {
-    QWidget* control;
-    QString caption;
-    int left, top, width, height;
-};
-
-QString CaptionOf(const QWidget* control) {
-    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
-        return button->text();
-    if (const auto* label = qobject_cast<const QLabel*>(control))
-        return label->text();
-    if (const auto* box = qobject_cast<const QLineEdit*>(control))
-        return box->text();
-    return QString();
-}
-
-void ExpectControls(const QList<ControlSpec>& controls) {
-    for (const ControlSpec& c : controls) {
-        SCOPED_TRACE(c.control->objectName().toStdString());
-        EXPECT_EQ(CaptionOf(c.control), c.caption);
-        EXPECT_EQ(Left(c.control), c.left);
-        EXPECT_EQ(Top(c.control), c.top);
-        EXPECT_EQ(Width(c.control), c.width);
-        EXPECT_EQ(Height(c.control), c.height);
-    }
-}
-
 TEST_F(TaxRateDialog, FormShowsItsCaptionsLayoutAndTabOrder) {
     frmTaxRate& d = Open();
     EXPECT_EQ(d.windowTitle(), "Configure Tax Rates");
     EXPECT_EQ(Width(&d), 5850);
     EXPECT_EQ(Height(&d), 4920);
-    ExpectControls({
+    ExpectPlaced({
         {d.Label1,
          "Instructions - configure the available Tax Rates. Each item can have any Tax Rate "
          "associated with it.",
@@ -139,7 +111,7 @@ TEST_F(TaxRateDialog, NameDialogShowsItsCaptionsLayoutAndTabOrder) {
         EXPECT_EQ(d.windowTitle(), "Tax Rate Details");
         EXPECT_EQ(Width(&d), 5880);
         EXPECT_EQ(Height(&d), 1725);
-        ExpectControls({
+        ExpectPlaced({
             {d.lblInstructions,
              "Instructions - enter the Tax Rate name, tax percentage and then click OK.", 90, 90,
              5685, 255},
@@ -256,13 +228,8 @@ TEST_F(TaxRateDialog, EditAndRemoveWithoutASelectionShowTheirGuards) {
     frmTaxRate& d = Open(); // only the sentinel: nothing is listed
     ASSERT_EQ(d.lstItems->count(), 0);
     const auto before = Rates();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.prompt.toStdString());
-        MsgBoxScript msgs;
-        msgs.Expect(c.prompt, vbOK);
-        (d.*c.button)->click();
-        ExpectOneBox(msgs, c.prompt, vbCritical);
-    }
+    for (const auto& c : cases)
+        ExpectGuard(d.*c.button, c.prompt);
     EXPECT_EQ(Rates(), before);
 }
 

@@ -1,5 +1,6 @@
 #include "GridTestHelpers.h"
 #include "MainWindowFixture.h"
+#include "MsgBoxTestHelpers.h"
 #include "UiTestHelpers.h"
 
 #include "app/frmMain.h"
@@ -59,12 +60,7 @@ protected:
 
     // The one box shown, checked for its text, title, icon and buttons.
     void ExpectOneBox(const QString& prompt, const QString& title, int icon, int buttons) {
-        ASSERT_EQ(Msgs().Log().size(), 1);
-        const MsgBoxShown& box = Msgs().Log().first();
-        EXPECT_EQ(box.prompt, prompt);
-        EXPECT_EQ(box.title, title);
-        EXPECT_EQ(box.icon, icon);
-        EXPECT_EQ(box.buttons, buttons);
+        ::ExpectOneBox(Msgs(), prompt, icon, buttons, title);
     }
 };
 
