@@ -177,8 +177,9 @@ void ImportPreview::FitColumns() {
         for (int row = 1; row < rows; ++row) {
             const QString text = m_grid.TextMatrix(row, c);
             // A cell of several lines is as wide as its widest line.
-            for (const QStringView line : QStringView(text).tokenize(u'\n')) {
-                const qreal advance = metrics.horizontalAdvance(line.toString());
+            const QStringList lines = text.contains(u'\n') ? text.split(u'\n') : QStringList(text);
+            for (const QString& line : lines) {
+                const qreal advance = metrics.horizontalAdvance(line);
                 if (advance > widestAdvance) {
                     widestAdvance = advance;
                     widest = text;
