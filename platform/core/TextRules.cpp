@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 #include <unicode/uset.h>
@@ -75,6 +76,10 @@ struct LikePattern {
     bool hasEscape = false;
     // A pattern ending in its escape character matches nothing.
     bool never = false;
+    // "%text%" with text of ASCII only (the searches' shape): the text in
+    // lower case, looked for directly in texts of ASCII only.
+    bool asciiInfix = false;
+    QByteArray infix;
 };
 
 std::unique_ptr<LikePattern> compileLike(const unsigned char* p, const unsigned char* end,
@@ -106,7 +111,41 @@ std::unique_ptr<LikePattern> compileLike(const unsigned char* p, const unsigned 
             pattern->kinds.push_back(LikePattern::Char);
         }
     }
+    const size_t n = pattern->kinds.size();
+    if (!pattern->never && n >= 2 && pattern->kinds.front() == LikePattern::AnyRun &&
+        pattern->kinds.back() == LikePattern::AnyRun) {
+        pattern->asciiInfix = true;
+        for (size_t i = 1; i + 1 < n; ++i) {
+            if (pattern->kinds[i] != LikePattern::Char || pattern->chars[i] >= 0x80)
+                pattern->asciiInfix = false;
+            else
+                pattern->infix.append(char(pattern->chars[i]));
+        }
+    }
     return pattern;
+}
+
+char lowerAscii(unsigned char c) {
+    return char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+}
+
+// The "%text%" search in a text of ASCII only; nothing when the text holds
+// any other character (a few of those fold to ASCII letters).
+std::optional<bool> asciiInfixMatches(const QByteArray& infix, const unsigned char* text,
+                                      const unsigned char* end) {
+    const qsizetype m = infix.size();
+    for (const unsigned char* t = text; t < end; ++t) {
+        if (*t >= 0x80)
+            return std::nullopt;
+        if (end - t < m || lowerAscii(*t) != infix[0])
+            continue;
+        qsizetype k = 1;
+        while (k < m && lowerAscii(t[k]) == infix[k])
+            ++k;
+        if (k == m)
+            return true;
+    }
+    return m == 0;
 }
 
 // Whether the text matches: the usual wildcard walk that, on a mismatch,
@@ -114,6 +153,9 @@ std::unique_ptr<LikePattern> compileLike(const unsigned char* p, const unsigned 
 bool likeMatches(const LikePattern& pattern, const unsigned char* text, const unsigned char* end) {
     if (pattern.never)
         return false;
+    if (pattern.asciiInfix)
+        if (const std::optional<bool> found = asciiInfixMatches(pattern.infix, text, end))
+            return *found;
     const size_t n = pattern.kinds.size();
     size_t p = 0;
     size_t runP = 0;

@@ -90,6 +90,13 @@ TEST_F(TextRules, LikeIgnoresCaseForEveryLetterButNotAccents) {
         {"a%b%c", "AxxBxxC", true},
         {"a%b%c", "AxxBxx", false},
         {"%a%a", "aaaa", true},
+        {"%TCH%", "Smitchell", true}, // the searches' shape: "%text%"
+        {"%tchx%", "Smitchell", false},
+        {"%kelvin%",
+         "\xE2\x84\xAA"
+         "ELVIN",
+         true}, // the Kelvin sign folds to k
+        {"%ö%", "Ö", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " / " + c.text);
