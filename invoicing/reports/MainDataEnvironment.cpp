@@ -347,11 +347,10 @@ DataEnvironment::DataEnvironment()
                  QStringLiteral("SELECT item.number, * FROM item, vendor WHERE item.vendorid = "
                                 "vendor.id AND item.noinstock < item.reorderlevel"),
                  {})
-    , repStockLevel(
-          QStringLiteral("repStockLevel"),
-          QStringLiteral(
-              "SELECT * FROM item, vendor WHERE item.vendorid = vendor.id ORDER BY item.name"),
-          {})
+    , repStockLevel(QStringLiteral("repStockLevel"),
+                    QStringLiteral("SELECT * FROM item, vendor WHERE item.vendorid = vendor.id "
+                                   "ORDER BY item.name COLLATE LOCALE"),
+                    {})
     , repInvoice(
           QStringLiteral("repInvoice"),
           QStringLiteral(

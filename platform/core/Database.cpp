@@ -1,6 +1,7 @@
 #include "platform/core/Database.h"
 
 #include "platform/core/JetSql.h"
+#include "platform/core/TextRules.h"
 #include "platform/core/VbConv.h"
 
 #include <cstring>
@@ -37,7 +38,7 @@ public:
     Statement(sqlite3* db, const QString& jetSql)
         : m_db(db)
         , m_sql(jetSql) {
-        const QByteArray text = TranslateJetSql(jetSql).toUtf8();
+        const QByteArray text = PreferIndexOrder(db, TranslateJetSql(jetSql)).toUtf8();
         const char* tail = nullptr;
         const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail);
         if (rc != SQLITE_OK)
@@ -803,6 +804,7 @@ void Connection::Open(const QString& connectionString) {
         fail(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
     try {
         RegisterJetFunctions(db);
+        RegisterTextRules(db);
     } catch (const DbError& e) {
         fail(e.message(), e.code());
     }
@@ -814,6 +816,7 @@ void Connection::Open(const QString& connectionString) {
 void Connection::Close() {
     if (!m_db)
         return;
+    ForgetIndexOrders(m_db);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
