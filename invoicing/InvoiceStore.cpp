@@ -1,6 +1,7 @@
 #include "InvoiceStore.h"
 
 #include "platform/core/Database.h"
+#include "platform/core/TextRules.h"
 #include "platform/core/VbConv.h"
 #include "shared/Globals.h"
 
@@ -127,9 +128,10 @@ void AdvanceInvoiceCounter() {
 
 bool InvoiceNoTaken(qint64 invoiceId, const QString& number) {
     Connection& db = DbConnection();
-    const Recordset same = db.OpenRecordset(
-        QStringLiteral("SELECT id FROM invoice WHERE InvoiceNo = ? AND id <> ? LIMIT 1"),
-        {Variant(number), Variant(invoiceId)});
+    const Recordset same = db.OpenRecordset(QStringLiteral("SELECT id FROM invoice WHERE ") +
+                                                TextEqualSql(QStringLiteral("InvoiceNo")) +
+                                                QStringLiteral(" AND id <> ? LIMIT 1"),
+                                            TextEqualParams(number) << Variant(invoiceId));
     if (!same.EOF())
         return true;
     qint64 value = 0;

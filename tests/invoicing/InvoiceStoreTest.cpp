@@ -375,19 +375,21 @@ TEST_F(InvoiceStoreTest, TheCounterAdvancesByOneWithinTheCallersTransaction) {
 
 TEST_F(InvoiceStoreTest, ANumberIsTakenWhenAnotherInvoiceCarriesItAsTextOrValue) {
     // The fixture's invoices carry "7" and "8".
-    for (const char* number : {"00042", " 43 ", "A-17", "44a", ""})
-        Insert("INSERT INTO invoice (InvoiceNo) VALUES (?)", {QString::fromLatin1(number)});
+    for (const char* number : {"00042", " 43 ", "A-17", "44a", "", "\xC3\x96-1"})
+        Insert("INSERT INTO invoice (InvoiceNo) VALUES (?)", {QString::fromUtf8(number)});
     const struct {
         const char* number;
         bool taken;
     } cases[] = {
-        {"8", true},   {"00008", true}, {"7", false}, // the invoice's own number is free
-        {"42", true},  {"00043", true}, {"a-17", true}, {"A-17 ", false},
-        {"44", false}, {"44a", true},   {"", true},     {"9", false},
+        {"8", true},    {"00008", true}, {"7", false}, // the invoice's own number is free
+        {"42", true},   {"00043", true}, {"a-17", true}, {"A-17 ", false},     {"44", false},
+        {"44a", true},  {"", true},      {"9", false},   {"\xC3\xB6-1", true}, // "ö-1" is taken by
+                                                                               // "Ö-1"
+        {"O-1", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
-        EXPECT_EQ(InvoiceNoTaken(invoice, QString::fromLatin1(c.number)), c.taken);
+        EXPECT_EQ(InvoiceNoTaken(invoice, QString::fromUtf8(c.number)), c.taken);
     }
 }
 
