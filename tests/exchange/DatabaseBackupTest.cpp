@@ -5,6 +5,7 @@
 
 #include "AppFixture.h"
 #include "ReadOnlyFolder.h"
+#include "TestFiles.h"
 
 #include "exchange/DatabaseBackup.h"
 #include "exchange/ExchangeMenus.h"
@@ -14,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <thread>
 #include <unistd.h>
 
@@ -290,6 +293,51 @@ TEST_F(DatabaseBackup, AFailedRenameLeavesNoTemporaryFileBehind) {
     EXPECT_TRUE(QFileInfo(Target("taken.mdb")).isDir());
     EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(", ").toStdString();
     ExpectDatabaseInUse();
+}
+
+// A backup killed part-way leaves its hidden temporary copy (and maybe a
+// side file of SQLite's) beside its target; the next backup into the folder
+// clears what is its own and dead, and nothing else.
+TEST_F(DatabaseBackup, TheNextBackupRemovesWhatKilledBackupsLeftAndNothingElse) {
+    const QByteArray database = [] {
+        QFile file(DELIVERED_DB);
+        return file.open(QIODevice::ReadOnly) ? file.read(8192) : QByteArray();
+    }();
+    ASSERT_TRUE(database.startsWith("SQLite format 3"));
+    const struct {
+        const char* name;
+        QByteArray content;
+        bool removed;
+    } files[] = {
+        {".backup.mdb.AbC123", database, true},
+        {".backup.mdb.AbC123-journal", "journal", true},
+        {".monday.mdb.Xyz789", database, true}, // a killed backup to another name
+        {".monday.mdb.Xyz789-wal", "log", true},
+        {".backup.mdb.Q1w2E3", "", true},        // killed before its first page
+        {".backup.mdb.Zz9Zz9-shm", "shm", true}, // its copy already gone
+        {".held.mdb.Live12", database, false},   // a backup still at work
+        {".bashrc.AbCdEf", "export A=1\n", false},
+        {".empty.mdb.AAAAAA", "", false}, // empty and not of this target: not known as ours
+        {".notes.txt.AbCdEf-wal", "x", false},
+        {"backup.mdb.AbC123", database, false}, // not hidden
+    };
+    for (const auto& f : files) {
+        QFile file(Target(f.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.content);
+    }
+    WriteFileBytes(Target(".notes.txt.AbCdEf"), "another program's");
+    const int held = ::open(QFile::encodeName(Target(".held.mdb.Live12")).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    Msgs().Expect(kSuccess, vbOK);
+    Backup(Target());
+    ::close(held);
+    ExpectSoundCopy(Target());
+    for (const auto& f : files)
+        EXPECT_EQ(QFile::exists(Target(f.name)), !f.removed) << f.name;
+    EXPECT_TRUE(QFile::exists(Target(".notes.txt.AbCdEf")));
 }
 
 } // namespace
