@@ -290,7 +290,7 @@ TEST_F(LoadStep, AnyFolderNameAUserCanMakeOpens) {
         ASSERT_NO_THROW(reports.OpenConnection());
         EXPECT_EQ(QDir::cleanPath(reports.MainConn.FileName()), QDir::cleanPath(folder + "/db.mdb"))
             << "the reports work on the same file";
-        reports.MainConn.Close();
+        ResetMainDataEnvironment(); // its folder goes with this test
         m_main.reset();
         DbConnection().Close();
     }

@@ -228,8 +228,8 @@ TEST_F(Startup, MissingDatabaseFoundWhenTheSplashClosedEarly) {
 // desktop session): a start that ended the program is a failure.
 TEST_F(Startup, AStartThatCannotOpenTheDatabaseEndsWithAFailureStatus) {
     // No file at all, and another program's SQLite file in its place.
-    const std::function<void()> takeAway[] = {
-        [this] { ASSERT_TRUE(QFile::remove(DatabaseFile())); },
+    const std::function<void()> putInPlace[] = {
+        [] {},
         [this] {
             sqlite3* db = nullptr;
             ASSERT_EQ(sqlite3_open(QFile::encodeName(DatabaseFile()).constData(), &db), SQLITE_OK);
@@ -238,10 +238,9 @@ TEST_F(Startup, AStartThatCannotOpenTheDatabaseEndsWithAFailureStatus) {
             sqlite3_close(db);
         },
     };
-    for (const auto& change : takeAway) {
-        QFile::remove(DatabaseFile());
-        QFile::copy(DELIVERED_DB, DatabaseFile());
-        change();
+    for (const auto& put : putInPlace) {
+        ASSERT_TRUE(QFile::remove(DatabaseFile()) || !QFile::exists(DatabaseFile()));
+        put();
         const qsizetype shown = Msgs().Log().size();
         Msgs().Expect("Unable to open database " + AppFolder() + "/db.mdb", vbOK);
         Modals().OnShow("frmSplash",

@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
 
@@ -293,6 +294,33 @@ TEST_F(DatabaseBackup, AFailedRenameLeavesNoTemporaryFileBehind) {
     EXPECT_TRUE(QFileInfo(Target("taken.mdb")).isDir());
     EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(", ").toStdString();
     ExpectDatabaseInUse();
+}
+
+// A backup killed at any moment leaves at most its one temporary file: no
+// journal, log or shared-memory file is ever made beside the target.
+TEST_F(DatabaseBackup, MakesNoFileButItsTemporaryCopyBesideTheTarget) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(m_targets.path()).constData(),
+                                  IN_CREATE | IN_MOVED_TO),
+              0);
+    Msgs().Expect(kSuccess, vbOK);
+    Backup(Target());
+    QStringList made;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            made << QString::fromUtf8(event->name) +
+                        ((event->mask & IN_MOVED_TO) ? " moved in" : "");
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    ASSERT_EQ(made.size(), 2) << made.join(", ").toStdString();
+    EXPECT_TRUE(made[0].startsWith(".backup.mdb.")) << made[0].toStdString();
+    EXPECT_EQ(made[1], "backup.mdb moved in");
+    ExpectSoundCopy(Target());
 }
 
 // A backup killed part-way leaves its hidden temporary copy (and maybe a
