@@ -396,8 +396,9 @@ void DataEnvironment::DataEnvironment_Initialize() {
     if (folder.isEmpty())
         folder = defaultFolder;
     MainConnConnectionString =
-        QStringLiteral("Provider=MSDataShape.1;Persist Security Info=False;Data Source=") + folder +
-        QStringLiteral("db.mdb;Data Provider=MICROSOFT.JET.OLEDB.4.0");
+        QStringLiteral("Provider=MSDataShape.1;Persist Security Info=False;Data Source=") +
+        Connection::ConnectionStringValue(folder + QStringLiteral("db.mdb")) +
+        QStringLiteral(";Data Provider=MICROSOFT.JET.OLEDB.4.0");
 }
 
 void DataEnvironment::OpenConnection() {
