@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 #include <filesystem>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -78,6 +79,18 @@ bool writeCopy(sqlite3* source, const QString& path) {
     return ok;
 }
 
+// The permissions the exports give a file: those of the file it replaces, or
+// for a new file the user's default (read and write for all, less the umask).
+std::filesystem::perms PermissionsFor(const QString& target) {
+    std::error_code error;
+    const std::filesystem::file_status existing = std::filesystem::status(fsPath(target), error);
+    if (!error && std::filesystem::is_regular_file(existing))
+        return existing.permissions();
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return std::filesystem::perms(0666 & ~mask);
+}
+
 } // namespace
 
 bool IsLiveDatabaseFile(const Connection& live, const QString& target) {
@@ -111,6 +124,9 @@ BackupOutcome BackupDatabase(Connection& live, const QString& target) {
             return BackupOutcome::Failed;
         temporary = file.fileName();
     }
+    // The temporary file is made private to the owner; the backup is not.
+    std::error_code permissionError;
+    std::filesystem::permissions(fsPath(temporary), PermissionsFor(target), permissionError);
 
     bool ok = writeCopy(live.Handle(), temporary);
     if (ok) {
