@@ -543,6 +543,8 @@ TEST_F(QuickStatistics, TheAxesShowWholeNumbersOnceAndWholeRowLabels) {
             if (expanded)
                 QTest::mouseClick(R().cmdExpand, Qt::LeftButton);
             QCoreApplication::processEvents();
+            // The axes of the charts drawn before leave the scene as the event loop goes on.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
             const QStringList counts = AxisTexts(*R().c, false);
             ASSERT_GE(counts.size(), 2) << counts.join(", ").toStdString();
