@@ -180,7 +180,7 @@ TEST_F(Captions, EveryWindowShowsEveryCaptionWhole) {
     bool cancelled = false;
     bool showWelcome = true;
     const WizardVariables vars{page, cancelled, showWelcome, 99};
-    PendingImport pending;
+    ImportRun imports;
     QWidget* owner = m_main.get();
     using Make = std::function<QWidget*()>;
     const Make dialogs[] = {
@@ -222,7 +222,7 @@ TEST_F(Captions, EveryWindowShowsEveryCaptionWhole) {
         [&] { return new frmWizConfig_Complete(owner, vars); },
         [&] { return new frmWizImport_Welcome(owner, vars); },
         [&] { return new frmWizImport_File(owner, vars); },
-        [&] { return new frmWizImport_Preview(owner, vars, pending); },
+        [&] { return new frmWizImport_Preview(owner, vars, imports); },
         [&] { return new frmWizImport_Complete(owner, vars); },
         [&] { return new frmWizMailList_Welcome(owner, vars); },
         [&] { return new frmWizMailList_File(owner, vars); },
