@@ -3,6 +3,8 @@
 #include "catalogue/ItemStore.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Database.h"
+#include "platform/core/TextRules.h"
+#include "platform/core/VbConv.h"
 #include "shared/Globals.h"
 
 #include <functional>
@@ -14,7 +16,8 @@ const QString kPriceListFieldPrefix = QStringLiteral("PriceList.");
 
 namespace {
 
-const QString kPriceListQuery = QStringLiteral("SELECT id, name FROM PriceList ORDER BY name;");
+const QString kPriceListQuery =
+    QStringLiteral("SELECT id, name FROM PriceList ORDER BY name COLLATE LOCALE;");
 
 // A row that cannot be imported, with what is wrong with it.
 class RowError : public std::runtime_error {
@@ -23,25 +26,27 @@ public:
         : std::runtime_error(description.toStdString()) {}
 };
 
-// Where a name field looks its name up and how a missing one is added (its
-// one parameter is the name, stored as it stands).
+// Where a name field looks its name up (the first of the table's rows whose
+// name column equals it as the program compares text) and how a missing one
+// is added (its one parameter is the name, stored as it stands).
 struct NameTable {
     const char* fieldName;
     qint64 ItemRecord::*target;
-    const char* findSql;
+    const char* table;
+    const char* nameColumn;
     const char* addSql;
 };
 
 const NameTable kNameTables[] = {
-    {"LocationID", &ItemRecord::locationId, "SELECT MIN(id) FROM location WHERE name = ?",
+    {"LocationID", &ItemRecord::locationId, "location", "name",
      "INSERT INTO location (Name, WarehouseID) VALUES (?, 1)"},
-    {"SubCategoryID", &ItemRecord::subCategoryId, "SELECT MIN(id) FROM SubCategory WHERE name = ?",
+    {"SubCategoryID", &ItemRecord::subCategoryId, "SubCategory", "name",
      "INSERT INTO SubCategory (Name, CategoryID) VALUES (?, 1)"},
-    {"VendorID", &ItemRecord::vendorId, "SELECT MIN(id) FROM Vendor WHERE businessname = ?",
+    {"VendorID", &ItemRecord::vendorId, "Vendor", "businessname",
      "INSERT INTO Vendor (BusinessName, ContactName, notes, Address1, Address2, City, State, "
      "PostCode, Country, Phone, Email, Fax) VALUES (?, '', '', '', '', '', '', '', '', '', '', "
      "'')"},
-    {"TaxRateID", &ItemRecord::taxRateId, "SELECT MIN(id) FROM TaxRate WHERE name = ?",
+    {"TaxRateID", &ItemRecord::taxRateId, "TaxRate", "name",
      "INSERT INTO TaxRate (Name, Percentage) VALUES (?, 0)"},
 };
 
@@ -65,36 +70,6 @@ const ItemColumn<qint64> kCountColumns[] = {
     {"WarrantyReturns", &ItemRecord::warrantyReturns},
 };
 
-// The parts of a number written with a '.' decimal point: an optional sign,
-// digits, an optional point and digits, at least one digit in all.
-struct PlainNumber {
-    bool negative = false;
-    QStringView whole;
-    QStringView fraction;
-};
-
-std::optional<PlainNumber> SplitPlainNumber(QStringView text) {
-    PlainNumber n;
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        n.negative = text[i] == u'-';
-        ++i;
-    }
-    const qsizetype wholeStart = i;
-    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
-        ++i;
-    n.whole = text.sliced(wholeStart, i - wholeStart);
-    if (i < text.size() && text[i] == u'.') {
-        const qsizetype fractionStart = ++i;
-        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
-            ++i;
-        n.fraction = text.sliced(fractionStart, i - fractionStart);
-    }
-    if (i != text.size() || (n.whole.isEmpty() && n.fraction.isEmpty()))
-        return std::nullopt;
-    return n;
-}
-
 QString NotANumber(const ImportField& field, const QString& cell) {
     return QStringLiteral("%1: \"%2\" is not a number.").arg(field.DisplayName, cell);
 }
@@ -102,39 +77,29 @@ QString OutOfRange(const ImportField& field, const QString& cell) {
     return QStringLiteral("%1: %2 is out of range.").arg(field.DisplayName, cell);
 }
 
+// A number cell read as the user types an amount in the program (`convert`
+// is CLng or CCur): by the user's locale, with its grouping, decimal
+// separator and currency symbol. What it refuses fails the row, naming the field.
+template <typename Convert>
+auto ReadNumber(const ImportField& field, const QString& cell, Convert convert) {
+    try {
+        return convert(Variant(cell));
+    } catch (const TypeMismatch& e) {
+        throw RowError(e.IsOverflow() ? OutOfRange(field, cell) : NotANumber(field, cell));
+    }
+}
+
 // A count: rounded to a whole number, halves to the even one, within the
 // 32-bit range of the item's count columns.
 qint64 ReadCount(const ImportField& field, const QString& cell) {
-    const std::optional<PlainNumber> n = SplitPlainNumber(cell);
-    if (!n)
-        throw RowError(NotANumber(field, cell));
-    qint64 whole = 0;
-    for (const QChar digit : n->whole) {
-        whole = whole * 10 + (digit.unicode() - u'0');
-        if (whole > 2147483648LL)
-            throw RowError(OutOfRange(field, cell));
-    }
-    if (!n->fraction.isEmpty()) {
-        const int first = n->fraction[0].unicode() - u'0';
-        bool restNonZero = false;
-        for (const QChar digit : n->fraction.sliced(1))
-            restNonZero = restNonZero || digit != u'0';
-        if (first > 5 || (first == 5 && (restNonZero || whole % 2 == 1)))
-            ++whole;
-    }
-    const qint64 value = n->negative ? -whole : whole;
+    const qint64 value = ReadNumber(field, cell, CLng);
     if (value > 2147483647LL || value < -2147483648LL)
         throw RowError(OutOfRange(field, cell));
     return value;
 }
 
 Currency ReadPrice(const ImportField& field, const QString& cell) {
-    if (!SplitPlainNumber(cell))
-        throw RowError(NotANumber(field, cell));
-    Currency price;
-    if (!Currency::fromInvariantText(cell, &price))
-        throw RowError(OutOfRange(field, cell));
-    return price;
+    return ReadNumber(field, cell, CCur);
 }
 
 // The first `size` characters, never splitting a character that takes two.
@@ -151,7 +116,7 @@ struct NameCommands {
     DbCommand find;
     DbCommand add;
     qint64 FindOrAdd(Connection& db, const QString& name) {
-        if (const std::optional<qint64> id = find.FirstLong({Variant(name)}))
+        if (const std::optional<qint64> id = find.FirstLong(TextEqualParams(name)))
             return *id;
         add.Execute({Variant(name)});
         return db.LastInsertId();
@@ -174,7 +139,9 @@ FieldStep StepFor(Connection& db, const ImportField& field) {
     for (const NameTable& table : kNameTables)
         if (name == QLatin1String(table.fieldName)) {
             auto commands = std::make_shared<NameCommands>(
-                NameCommands{DbCommand(db, QString::fromLatin1(table.findSql)),
+                NameCommands{DbCommand(db, QStringLiteral("SELECT MIN(id) FROM %1 WHERE ")
+                                                   .arg(QLatin1String(table.table)) +
+                                               TextEqualSql(QLatin1String(table.nameColumn))),
                              DbCommand(db, QString::fromLatin1(table.addSql))});
             return [commands, target = table.target](Connection& db, const QString& cell,
                                                      ItemRecord& item) {
@@ -266,22 +233,20 @@ QList<ImportField> BuildImportFields() {
     return fields;
 }
 
-ImportOutcome ImportItemsUncommitted(const CsvTable& table, const QList<ImportField>& fields,
-                                     std::unique_ptr<DbTransaction>& transaction) {
+ImportOutcome ImportItems(const CsvTable& table, const QList<ImportField>& fields) {
     Connection& db = DbConnection();
     ImportOutcome outcome;
     int row = 0;
-    transaction.reset();
     try {
-        auto writing = std::make_unique<DbTransaction>(db);
-        // The mapped fields in table order; a mapped field whose column the
-        // file lacks reads empty cells, as a short row does.
-        QList<std::pair<const ImportField*, FieldStep>> steps;
-        for (const ImportField& field : fields)
-            if (field.Column >= 0)
-                if (FieldStep step = StepFor(db, field))
-                    steps.append({&field, std::move(step)});
+        DbTransaction transaction(db);
         {
+            // The mapped fields in table order; a mapped field whose column the
+            // file lacks reads empty cells, as a short row does.
+            QList<std::pair<const ImportField*, FieldStep>> steps;
+            for (const ImportField& field : fields)
+                if (field.Column >= 0)
+                    if (FieldStep step = StepFor(db, field))
+                        steps.append({&field, std::move(step)});
             RowCommands commands{DbCommand(db, kInsertItem), DbCommand(db, kInsertPrice)};
             QList<PricedList> lists;
             for (DbReader list = db.OpenReader(kPriceListQuery); list.Read();) {
@@ -295,30 +260,14 @@ ImportOutcome ImportItemsUncommitted(const CsvTable& table, const QList<ImportFi
             for (; row < table.rowCount(); ++row)
                 ImportRow(db, commands, table, row, steps, lists);
         }
-        // The prepared statements are gone before the caller commits or rolls back.
-        steps.clear();
-        transaction = std::move(writing);
+        // The prepared statements are gone before the commit.
+        row = table.rowCount();
+        transaction.Commit();
         outcome.imported = table.rowCount();
     } catch (const std::exception& e) {
         outcome.ok = false;
         outcome.record = row + 1;
         outcome.description = QString::fromUtf8(e.what());
-    }
-    return outcome;
-}
-
-ImportOutcome ImportItems(const CsvTable& table, const QList<ImportField>& fields) {
-    std::unique_ptr<DbTransaction> transaction;
-    ImportOutcome outcome = ImportItemsUncommitted(table, fields, transaction);
-    if (!outcome.ok)
-        return outcome;
-    try {
-        transaction->Commit();
-    } catch (const std::exception& e) {
-        outcome.ok = false;
-        outcome.record = table.rowCount() + 1;
-        outcome.description = QString::fromUtf8(e.what());
-        outcome.imported = 0;
     }
     return outcome;
 }

@@ -3,7 +3,7 @@
 # scripts/run.sh and scripts/test.sh call it before they build.
 set -euo pipefail
 
-packages=(qt6-base-dev qt6-charts-dev libsqlite3-dev sqlite3 libgtest-dev ninja-build cmake g++
+packages=(qt6-base-dev qt6-charts-dev libsqlite3-dev libicu-dev sqlite3 libgtest-dev ninja-build cmake g++
           fonts-liberation2 libgl-dev libqt6opengl6-dev
           clang libclang-rt-dev clang-format git)
 missing=()

@@ -178,8 +178,8 @@ void ReportsPanel::ShowReports() {
 }
 
 void ReportsPanel::FillItemPickers() {
-    for (DbReader rs =
-             DbConnection().OpenReader(QStringLiteral("SELECT id, name FROM item ORDER BY name"));
+    for (DbReader rs = DbConnection().OpenReader(
+             QStringLiteral("SELECT id, name FROM item ORDER BY name COLLATE LOCALE"));
          rs.Read();) {
         const QString name = rs.Text(1);
         const qint64 id = rs.Long(0);
