@@ -22,6 +22,7 @@
 #include "shared/modMain.h"
 
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <initializer_list>
 
@@ -173,7 +174,12 @@ void frmMain::Form_Load() {
             label->setText(caption);
     });
 
-    TryStep([&] { picArrivals->cboInvoiceFilter->setListIndex(0); });
+    // The invoice list is read once, at the end: the filter's choice is made
+    // here without the Click that would read it now too.
+    TryStep([&] {
+        const QSignalBlocker quiet(picArrivals->cboInvoiceFilter);
+        picArrivals->cboInvoiceFilter->setListIndex(0);
+    });
     TryStep([&] { picInventory->cboInvoicePriceList->setListIndex(0); });
     TryStep([&] { ShowPanel(1); });
     TryStep([&] { picArrivals->RefreshInvoiceList(1, 0); });

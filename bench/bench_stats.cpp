@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kInvoices = 100000;
 constexpr int kLinesPerInvoice = 5;
-constexpr int kItems = 2000;
+constexpr int kItems = 100000;
 constexpr int kCustomers = 5000;
 constexpr int kDays = 4 * 365;
 constexpr int kRuns = 7;
