@@ -3,8 +3,9 @@
 // in the database, beside the bare SQLite bulk insert of the same rows (the
 // same items, prices and new names, prepared statements, one transaction) in
 // the same run; then the preview of a 100,000-row file: reading and parsing
-// alone, and the whole preview with the grid filled and its columns fitted.
-// Prints figures only.
+// alone, and the whole preview with the grid filled and its columns fitted;
+// last the preview of a file with one 10 MB field, until the page has drawn
+// its grid (the goal is within 2 s). Prints figures only.
 //
 // Run from the build folder after building:
 //     QT_QPA_PLATFORM=offscreen bench/bench_import [path/to/db.mdb]
@@ -240,7 +241,7 @@ int main(int argc, char** argv) {
     QList<VbComboBox*> combos;
     for (qsizetype i = 0; i < fields.size(); ++i)
         combos << new VbComboBox(&window);
-    ImportPreview preview(grid, rows, next, window);
+    ImportPreview preview(grid, rows, next);
     preview.Start({});
     preview.Timer1.stop();
     QElapsedTimer previewTimer;
@@ -263,6 +264,31 @@ int main(int argc, char** argv) {
     std::printf("  read and parse             %9.1f ms  (%d rows)\n", parseMs, parsed.rowCount());
     std::printf("  whole preview (grid, fit)  %9.1f ms  (%s, %d grid rows, \"%s\")\n", previewMs,
                 previewed ? "done" : "FAILED", grid.Rows(), qPrintable(rows.text()));
+
+    // One 10 MB field, as a page shows it: the preview, then the grid drawn.
+    QByteArray huge = "Name,Notes\r\nWidget,\"";
+    huge += QByteArray(10 * 1024 * 1024, 'x');
+    huge += "\"\r\n";
+    const QString hugeCsv = folder.filePath(QStringLiteral("huge.csv"));
+    {
+        QFile out(hugeCsv);
+        out.open(QIODevice::WriteOnly);
+        out.write(huge);
+    }
+    window.resize(500, 300);
+    grid.resize(480, 200);
+    window.show();
+    QElapsedTimer hugeTimer;
+    hugeTimer.start();
+    const bool hugeShown = preview.DoImportPreview(hugeCsv, {u'"', true}, fields, combos);
+    grid.viewport()->repaint();
+    QApplication::processEvents();
+    const double hugeMs = msSince(hugeTimer);
+    std::printf("preview of a file with one %.1f MB field\n", huge.size() / 1e6);
+    std::printf("  preview and grid drawn     %9.1f ms  (%s, goal: within 2000 ms; value kept %lld "
+                "characters)\n",
+                hugeMs, hugeShown ? "done" : "FAILED",
+                hugeShown ? qint64(preview.Table().cell(0, 1).size()) : 0LL);
     std::printf("  messages shown             %9d\n", boxes);
     return 0;
 }

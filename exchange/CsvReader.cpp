@@ -13,7 +13,7 @@ constexpr char16_t kCp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QString DecodeCp1252(const QByteArray& bytes) {
+QString DecodeCp1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char byte : bytes) {
@@ -138,13 +138,21 @@ bool AllEmpty(const QStringList& fields) {
 
 QString DecodeCsvBytes(const QByteArray& bytes) {
     QByteArrayView body(bytes);
+    // A UTF-16 mark in either byte order: spreadsheets save "Unicode text" so.
+    if (body.startsWith("\xFF\xFE") || body.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(body.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                         : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        return utf16(body.sliced(2));
+    }
     if (body.startsWith("\xEF\xBB\xBF"))
         body = body.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(body);
     if (!utf8.hasError())
         return text;
-    return DecodeCp1252(bytes);
+    // The mark goes in this reading too: a title must not start with it.
+    return DecodeCp1252(body);
 }
 
 QChar CsvQualifierOf(const QString& entry) {

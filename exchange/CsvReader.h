@@ -10,8 +10,10 @@
 // database-free (Qt Core only), so the parser can be fuzzed on its own.
 //
 // The format read:
-// - The bytes are UTF-8 when they are valid UTF-8 (a leading byte-order mark
-//   is dropped), else Windows-1252, the code page older spreadsheets write.
+// - Bytes that start with a UTF-16 byte-order mark (either byte order) are
+//   UTF-16. Other bytes are UTF-8 when they are valid UTF-8, else
+//   Windows-1252, the code page older spreadsheets write; a leading UTF-8
+//   byte-order mark is dropped in both readings.
 // - A line ends with LF or CR LF; a CR alone is an ordinary character.
 // - Fields are separated by commas. With a text qualifier q, a field whose
 //   first character other than a space is q is quoted: it runs to the next q
@@ -48,6 +50,7 @@ struct CsvTable {
     int rowCount() const { return int(rows.size()); }
     // Empty beyond the row's own fields.
     QString cell(int row, int column) const;
+    bool operator==(const CsvTable&) const = default;
 };
 
 // Splits `text` into a table; at least one column.

@@ -1,15 +1,19 @@
 #include "ImportPreview.h"
 
-#include "platform/core/Database.h"
-#include "platform/core/Variant.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/HourglassCursor.h"
 #include "platform/widgets/MsgBox.h"
+#include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
 #include "shared/modMain.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -17,15 +21,43 @@ namespace {
 const QString kPreviewFailed = QStringLiteral("Unable to to import CSV file.");
 // Column widths are 16-bit twips.
 constexpr int kWidestColumn = 32767;
+// The mapping keeps a column's index in 16 bits.
+constexpr int kMostColumns = 32767;
+// A cell or title longer than this is shown cut, with "..."; no column is
+// wide enough to show more of it, and measuring and drawing a text of
+// megabytes would freeze the page. The import takes the whole value.
+constexpr qsizetype kShownCharacters = 1000;
+
+QString Shown(const QString& text) {
+    if (text.size() <= kShownCharacters)
+        return text;
+    qsizetype keep = kShownCharacters;
+    if (text[keep - 1].isHighSurrogate())
+        --keep;
+    return text.left(keep) + QStringLiteral("...");
+}
+
+// How wide a column must be to draw `text` whole in a data cell, in pixels:
+// the text as the grid's font sets it, the style's margins and the grid line.
+int CellPixels(const FlexGrid& grid, const QString& text) {
+    QStyleOptionViewItem option;
+    option.initFrom(&grid);
+    option.widget = &grid;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // Drawn as the item delegate draws a line break.
+    option.text = QString(text).replace(u'\n', QChar::LineSeparator);
+    const QSize size =
+        grid.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &grid);
+    return size.width() + (grid.showGrid() ? 1 : 0);
+}
 
 } // namespace
 
-ImportPreview::ImportPreview(FlexGrid& grid, QLabel& rowsLabel, QWidget& nextButton,
-                             QWidget& window)
+ImportPreview::ImportPreview(FlexGrid& grid, QLabel& rowsLabel, QWidget& nextButton)
     : m_grid(grid)
     , m_rowsLabel(rowsLabel)
-    , m_next(nextButton)
-    , m_window(window) {
+    , m_next(nextButton) {
     Timer1.setInterval(200);
     Timer1.setSingleShot(true);
     connect(&Timer1, &QTimer::timeout, this, [this] {
@@ -48,7 +80,11 @@ QString ReadCsvFile(const QString& fileName) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw std::runtime_error(file.errorString().toStdString());
-    return DecodeCsvBytes(bytes);
+    QString text = DecodeCsvBytes(bytes);
+    // NUL characters are in no spreadsheet's text; such a file is something else.
+    if (text.contains(QChar(u'\0')))
+        throw std::runtime_error("The file is not a text file.");
+    return text;
 }
 
 void FillMappingCombo(VbComboBox& combo, const QStringList& titles, qint16 column) {
@@ -56,7 +92,7 @@ void FillMappingCombo(VbComboBox& combo, const QStringList& titles, qint16 colum
     combo.AddItem(QStringLiteral("(ignore)"));
     combo.setItemData(combo.NewIndex(), -1);
     for (qsizetype c = 0; c < titles.size(); ++c) {
-        combo.AddItem(titles[c]);
+        combo.AddItem(Shown(titles[c]));
         combo.setItemData(combo.NewIndex(), c);
     }
     combo.setListIndex(-1);
@@ -79,6 +115,8 @@ bool ImportPreview::DoImportPreview(const QString& fileName, const CsvOptions& o
             if (text.isEmpty())
                 throw std::runtime_error(std::string());
             m_table = ParseCsv(text, options);
+            if (m_table.columnCount() > kMostColumns)
+                throw std::runtime_error("The file has more than 32,767 columns.");
             m_hasTable = true;
             ShowTable();
             for (qsizetype k = 0; k < combos.size() && k < fields.size(); ++k)
@@ -96,6 +134,8 @@ bool ImportPreview::DoImportPreview(const QString& fileName, const CsvOptions& o
         }
     }
     if (done) {
+        // Measured once the grid shows the table (its titles with it).
+        FitColumns();
         m_grid.setVisible(true);
         m_next.setEnabled(true);
     } else {
@@ -113,59 +153,62 @@ void ImportPreview::ShowTable() {
     m_grid.setRows(rows + 1);
     for (int c = 0; c < columns; ++c) {
         m_grid.setColAlignment(c, flexAlignLeftCenter);
-        m_grid.setTextMatrix(0, c, m_table.titles[c]);
+        m_grid.setTextMatrix(0, c, Shown(m_table.titles[c]));
     }
     for (int r = 0; r < rows; ++r) {
         const QStringList& fields = m_table.rows[size_t(r)];
         for (qsizetype c = 0; c < fields.size(); ++c)
-            m_grid.setTextMatrix(r + 1, int(c), fields[c]);
+            m_grid.setTextMatrix(r + 1, int(c), Shown(fields[c]));
     }
     m_rowsLabel.setText(QStringLiteral("%1 records.").arg(rows + 1));
     m_grid.setCol(0);
     m_grid.setColSel(columns - 1);
-    for (int c = 0; c < columns; ++c) {
-        try {
-            AutoFitGridColumn(qint16(c), m_grid, m_window);
-        } catch (const TypeMismatch&) {
-            // A cell too wide for a column's 16-bit width gets the widest column there is.
-            m_grid.setColWidth(c, kWidestColumn);
+}
+
+// Each column as wide as its widest cell or its title needs to be drawn
+// whole, up to the widest column there is.
+void ImportPreview::FitColumns() {
+    m_grid.ensurePolished();
+    const QFontMetricsF metrics(m_grid.font());
+    const int rows = m_grid.Rows();
+    for (int c = 0; c < m_grid.Cols(); ++c) {
+        QString widest;
+        qreal widestAdvance = -1;
+        for (int row = 1; row < rows; ++row) {
+            const QString text = m_grid.TextMatrix(row, c);
+            // A cell of several lines is as wide as its widest line.
+            const QStringList lines = text.contains(u'\n') ? text.split(u'\n') : QStringList(text);
+            for (const QString& line : lines) {
+                const qreal advance = metrics.horizontalAdvance(line);
+                if (advance > widestAdvance) {
+                    widestAdvance = advance;
+                    widest = text;
+                }
+            }
         }
+        int pixels = m_grid.horizontalHeader()->sectionSizeHint(c);
+        if (widestAdvance >= 0)
+            pixels = std::max(pixels, CellPixels(m_grid, widest));
+        m_grid.setColWidth(c, std::min<qint64>(qint64(pixels) * TwipsPerPixel, kWidestColumn));
     }
 }
 
-PendingImport::PendingImport() = default;
-
-PendingImport::~PendingImport() {
-    Discard();
-}
-
-bool PendingImport::Write(const CsvTable& table, const QList<ImportField>& fields) {
-    Discard();
+bool ImportRun::Write(const QString& fileName, const CsvTable& table,
+                      const QList<ImportField>& fields) {
+    Done import{fileName, table, {}};
+    for (const ImportField& field : fields)
+        import.columns << field.Column;
+    if (m_done.contains(import))
+        return true;
     ImportOutcome outcome;
     {
         HourglassCursor hourglass;
-        outcome = ImportItemsUncommitted(table, fields, m_transaction);
+        outcome = ImportItems(table, fields);
     }
-    if (!outcome.ok)
+    if (!outcome.ok) {
         MsgBox(ImportFailureMessage(outcome), vbOKOnly + vbCritical);
-    return outcome.ok;
-}
-
-bool PendingImport::Commit() {
-    if (!m_transaction)
-        return true;
-    std::unique_ptr<DbTransaction> transaction = std::move(m_transaction);
-    try {
-        transaction->Commit();
-    } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("Unable to save the imported items: ") + QString::fromUtf8(e.what()),
-               vbOKOnly + vbCritical);
         return false;
     }
+    m_done << std::move(import);
     return true;
-}
-
-void PendingImport::Discard() {
-    // DbTransaction rolls back what it has not committed as it goes.
-    m_transaction.reset();
 }

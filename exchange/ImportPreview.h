@@ -8,7 +8,6 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
-#include <memory>
 
 class FlexGrid;
 class QLabel;
@@ -25,7 +24,7 @@ class VbComboBox;
 class ImportPreview : public QObject {
     Q_OBJECT
 public:
-    ImportPreview(FlexGrid& grid, QLabel& rowsLabel, QWidget& nextButton, QWidget& window);
+    ImportPreview(FlexGrid& grid, QLabel& rowsLabel, QWidget& nextButton);
 
     // The page's one timer: 200 ms after Start, once, it runs `firstPreview`
     // (the page calls DoImportPreview with its current choices from there).
@@ -49,11 +48,11 @@ public:
 
 private:
     void ShowTable();
+    void FitColumns();
 
     FlexGrid& m_grid;
     QLabel& m_rowsLabel;
     QWidget& m_next;
-    QWidget& m_window;
     CsvTable m_table;
     bool m_hasTable = false;
     bool m_ready = false;
@@ -68,32 +67,29 @@ private:
 void FillMappingCombo(VbComboBox& combo, const QStringList& titles, qint16 column);
 
 // Reads a whole CSV file as text (see DecodeCsvBytes). Throws
-// std::runtime_error with the reason when it cannot be read; an empty file
-// gives an empty text.
+// std::runtime_error with the reason when it cannot be read or is no text (it
+// holds NUL characters); an empty file gives an empty text.
 QString ReadCsvFile(const QString& fileName);
 
-// The import the preview page writes when it is left with Next. It stays
-// uncommitted until the wizard is finished: Back to the preview page or
-// Cancel roll it back, so going Back and Next again imports once, and a
-// cancelled wizard writes nothing.
-class PendingImport {
+// The imports of one run of the wizard. The preview page's Next imports its
+// table at once, all rows or none, so Cancel on the last page keeps it and
+// another connection sees it. Back from the last page and Next again with
+// the same file and mapping imports nothing more (the rows are in already);
+// another file or mapping is imported.
+class ImportRun {
 public:
-    PendingImport();
-    ~PendingImport(); // rolls back what was not committed
-    PendingImport(const PendingImport&) = delete;
-    PendingImport& operator=(const PendingImport&) = delete;
-
-    // The page's DoImport: rolls back any earlier import, then writes the
-    // table with the hourglass showing. When a row fails, shows "Error
-    // occured when importing record n" with the reason and leaves nothing
-    // written. Returns whether the import was written.
-    bool Write(const CsvTable& table, const QList<ImportField>& fields);
-    bool Written() const { return m_transaction != nullptr; }
-    // Makes the written import last; true when there was nothing to commit.
-    // A failure is reported and leaves nothing written.
-    bool Commit();
-    void Discard();
+    // The page's DoImport. Imports `table` with the hourglass showing unless
+    // this run imported the same file, table and mapping already. When a row
+    // fails, shows "Error occured when importing record n" with the reason
+    // and writes nothing. Returns whether the rows are imported.
+    bool Write(const QString& fileName, const CsvTable& table, const QList<ImportField>& fields);
 
 private:
-    std::unique_ptr<DbTransaction> m_transaction;
+    struct Done {
+        QString fileName;
+        CsvTable table;
+        QList<qint16> columns;
+        bool operator==(const Done&) const = default;
+    };
+    QList<Done> m_done;
 };

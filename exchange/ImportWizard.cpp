@@ -13,11 +13,13 @@
 #include "shared/modMain.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 QString ImportFileName;
 QString ImportTextQualifier = QStringLiteral("(none)");
@@ -41,19 +43,21 @@ constexpr int kForeTop = 60;
 constexpr int kForeHeight = 6000;
 constexpr int kLabelHeight = 195;
 constexpr int kComboHeight = 315;
-constexpr int kLabelStep = kLabelHeight + 160;
-constexpr int kComboStep = kComboHeight + 50;
+// Label and drop-down share one row step, the label centred on its
+// drop-down, so that no row drifts from its caption however many there are.
+constexpr int kRowStep = kComboHeight + 50;
+constexpr int kLabelOffset = (kComboHeight - kLabelHeight) / 2;
 constexpr int kScrollStep = 150;
 
 std::unique_ptr<WizardPageWindow> MakeImportPage(qint16 page, QWidget* owner, WizardVariables vars,
-                                                 PendingImport& pending) {
+                                                 ImportRun& imports) {
     switch (page) {
     case 1:
         return std::make_unique<frmWizImport_Welcome>(owner, vars);
     case 2:
         return std::make_unique<frmWizImport_File>(owner, vars);
     case 3:
-        return std::make_unique<frmWizImport_Preview>(owner, vars, pending);
+        return std::make_unique<frmWizImport_Preview>(owner, vars, imports);
     case 4:
         return std::make_unique<frmWizImport_Complete>(owner, vars);
     default:
@@ -74,15 +78,14 @@ void RunImportWizard() {
     ImportTextQualifier = kNoQualifier;
     ImportFirstLineHasNames = true;
     ImportFields = BuildImportFields();
-    // Whatever is still uncommitted when the wizard ends is rolled back here.
-    PendingImport pending;
+    // What the preview page's Next imported stays, whichever way the wizard ends.
+    ImportRun imports;
     const bool finished = RunWizard({WizardPage, WizardCancelled, WizardShowWelcome, kEndPage},
-                                    [&pending](qint16 page, QWidget* owner, WizardVariables vars) {
-                                        return MakeImportPage(page, owner, vars, pending);
+                                    [&imports](qint16 page, QWidget* owner, WizardVariables vars) {
+                                        return MakeImportPage(page, owner, vars, imports);
                                     });
-    if (!finished || !pending.Commit())
-        return;
-    ShowInventoryPanel();
+    if (finished)
+        ShowInventoryPanel();
 }
 
 // ---------------------------------------------------------------------------
@@ -143,15 +146,11 @@ bool frmWizImport_File::LeavePage() {
 // ---------------------------------------------------------------------------
 
 frmWizImport_Preview::frmWizImport_Preview(QWidget* parent, WizardVariables vars,
-                                           PendingImport& pending)
+                                           ImportRun& imports)
     : WizardPageWindow(parent, vars, QStringLiteral("frmWizImport_Preview"),
                        QStringLiteral("Choose the fields to import"),
                        QStringLiteral("Choose the fields you want to import."))
-    , m_pending(pending) {
-    // Coming back here from the last page undoes the import its Next wrote;
-    // Next writes it again from what this page then shows.
-    m_pending.Discard();
-
+    , m_imports(imports) {
     picWizard->hide();
     Move(lblMessage, 60, 240, 6465, 495);
     SetHeight(this, kPreviewFrameTop + Height(fraButtons));
@@ -165,7 +164,6 @@ frmWizImport_Preview::frmWizImport_Preview(QWidget* parent, WizardVariables vars
     VScroll->setObjectName(QStringLiteral("VScroll"));
     Move(VScroll, 6150, 0, 285, 1395);
 
-    int labelTop = 60;
     int comboTop = 0;
     const qsizetype count = ImportFields.size();
     for (qsizetype i = 0; i < count; ++i) {
@@ -174,17 +172,21 @@ frmWizImport_Preview::frmWizImport_Preview(QWidget* parent, WizardVariables vars
         auto* combo = NewComboBox(picFore, QStringLiteral("cboImportField"), 2430, comboTop, 2655,
                                   kComboHeight);
         SetArrayIndex(combo, index);
+        combo->setAccessibleName(field.DisplayName);
         cboImportField.Add(index, combo);
-        NewArrayLabel(picFore, lblTableField, QStringLiteral("lblTableField"), index,
-                      field.DisplayName + QStringLiteral(":"), 0, labelTop, 2400, kLabelHeight,
-                      combo);
+        QLabel* label = NewArrayLabel(picFore, lblTableField, QStringLiteral("lblTableField"),
+                                      index, field.DisplayName + QStringLiteral(":"), 0,
+                                      comboTop + kLabelOffset, 2400, kLabelHeight, combo);
+        label->installEventFilter(this);
+        combo->installEventFilter(this);
         FillMappingCombo(*combo, {}, field.Column);
-        labelTop += kLabelStep;
-        comboTop += kComboStep;
+        comboTop += kRowStep;
     }
+    picBack->installEventFilter(this);
+    picFore->installEventFilter(this);
     // More rows than the designed panel holds make it taller, and the scroll
     // bar reaches the last of them.
-    const int rowsBottom = comboTop - kComboStep + kComboHeight + 60;
+    const int rowsBottom = comboTop - kRowStep + kComboHeight + 60;
     SetHeight(picFore, std::max(kForeHeight, rowsBottom));
     const int stepsToLastRow =
         std::max(0, (rowsBottom + kForeTop - kBackHeight + kScrollStep - 1) / kScrollStep);
@@ -214,7 +216,7 @@ frmWizImport_Preview::frmWizImport_Preview(QWidget* parent, WizardVariables vars
     if (cboImportField.Exists(1))
         cboImportField(1)->setFocus();
 
-    Preview = std::make_unique<ImportPreview>(*g, *lblRows, *cmdNext, *this);
+    Preview = std::make_unique<ImportPreview>(*g, *lblRows, *cmdNext);
     ConnectHandler(cboSep, &VbComboBox::Click, this, [this] { DoImportPreview(); });
     ConnectHandler(chkFirstLine, &QCheckBox::toggled, this, [this] { DoImportPreview(); });
     // Not loaded yet: these previews do nothing.
@@ -240,6 +242,38 @@ void frmWizImport_Preview::VScroll_Change() {
     SetTop(picFore, kForeTop - (VScroll->value() - 1) * kScrollStep);
 }
 
+void frmWizImport_Preview::ScrollIntoView(const QWidget* row) {
+    const int shownTop = Top(picFore) + Top(row);
+    const int shownBottom = shownTop + Height(row);
+    int value = VScroll->value();
+    if (shownTop < 0)
+        value -= (-shownTop + kScrollStep - 1) / kScrollStep;
+    else if (shownBottom > kBackHeight)
+        value += (shownBottom - kBackHeight + kScrollStep - 1) / kScrollStep;
+    VScroll->setValue(value);
+}
+
+bool frmWizImport_Preview::eventFilter(QObject* watched, QEvent* event) {
+    const bool inMappingArea = watched == picBack || watched == picFore ||
+                               (watched->parent() == picFore && watched->isWidgetType());
+    if (inMappingArea && event->type() == QEvent::Wheel) {
+        // Anywhere over the mapping area (labels, drop-downs, gaps) the wheel
+        // scrolls it. Sent as a new event, which goes to the scroll bar alone.
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        QWheelEvent scroll(QPointF(), wheel->globalPosition(), wheel->pixelDelta(),
+                           wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                           wheel->phase(), wheel->inverted(), wheel->source(),
+                           wheel->pointingDevice());
+        QCoreApplication::sendEvent(VScroll, &scroll);
+        return true;
+    }
+    // A drop-down reached with Tab comes into view.
+    if (inMappingArea && event->type() == QEvent::FocusIn && watched != picBack &&
+        watched != picFore)
+        ScrollIntoView(static_cast<QWidget*>(watched));
+    return WizardPageWindow::eventFilter(watched, event);
+}
+
 bool frmWizImport_Preview::LeavePage() {
     // Only a table the preview read to its end is imported.
     if (!Preview->HasTable())
@@ -253,7 +287,7 @@ bool frmWizImport_Preview::LeavePage() {
         ImportFields[i].Column =
             combo.ListIndex() < 0 ? qint16(-1) : qint16(combo.ItemData(combo.ListIndex()));
     }
-    return m_pending.Write(Preview->Table(), ImportFields);
+    return m_imports.Write(ImportFileName, Preview->Table(), ImportFields);
 }
 
 // ---------------------------------------------------------------------------

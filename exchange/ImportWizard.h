@@ -18,10 +18,9 @@ class QScrollBar;
 class VbComboBox;
 
 // The item import wizard: a CSV file, its preview with a column chosen for
-// each item field and price list, and the import. The import is written when
-// the preview page is left with Next and made lasting by Finish, which then
-// shows the inventory panel; Back to the preview page or Cancel leave the
-// database as it was.
+// each item field and price list, and the import. The import is written, all
+// rows or none, when the preview page is left with Next, and stays whichever
+// way the wizard ends; Finish then shows the inventory panel.
 
 // The working values of the wizard; they last while the program runs.
 // The file accepted on the File page, offered again at the next run.
@@ -61,12 +60,12 @@ protected:
 
 // "Choose the fields to import": one label and combo per import field in a
 // scrolling area, the preview grid with its qualifier and first-line options.
-// Opening the page rolls back an import written by an earlier Next, so the
-// import runs once whatever the user does with Back and Next.
+// The wheel over the mapping area scrolls it, and a drop-down reached with
+// Tab is scrolled into view.
 class frmWizImport_Preview : public WizardPageWindow {
     Q_OBJECT
 public:
-    frmWizImport_Preview(QWidget* parent, WizardVariables vars, PendingImport& pending);
+    frmWizImport_Preview(QWidget* parent, WizardVariables vars, ImportRun& imports);
 
     // Reads the file again with the page's current choices.
     void DoImportPreview();
@@ -87,14 +86,18 @@ public:
     std::unique_ptr<ImportPreview> Preview; // over g, lblRows and cmdNext
 
 protected:
-    // Stores the choices and the mapping and writes the import; a failing
-    // import keeps the page open (nothing was written).
+    // Stores the choices and the mapping and imports the rows (unless this
+    // run imported the same already); a failing import keeps the page open
+    // (nothing was written).
     bool LeavePage() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QList<VbComboBox*> MappingCombos() const;
+    // Scrolls the mapping area so that `row` (a label or drop-down) shows whole.
+    void ScrollIntoView(const QWidget* row);
 
-    PendingImport& m_pending;
+    ImportRun& m_imports;
 };
 
 class frmWizImport_Complete : public WizardFinishWindow {

@@ -3,6 +3,7 @@
 #include "catalogue/ItemStore.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
 #include "shared/Globals.h"
 
 #include <functional>
@@ -65,36 +66,6 @@ const ItemColumn<qint64> kCountColumns[] = {
     {"WarrantyReturns", &ItemRecord::warrantyReturns},
 };
 
-// The parts of a number written with a '.' decimal point: an optional sign,
-// digits, an optional point and digits, at least one digit in all.
-struct PlainNumber {
-    bool negative = false;
-    QStringView whole;
-    QStringView fraction;
-};
-
-std::optional<PlainNumber> SplitPlainNumber(QStringView text) {
-    PlainNumber n;
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        n.negative = text[i] == u'-';
-        ++i;
-    }
-    const qsizetype wholeStart = i;
-    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
-        ++i;
-    n.whole = text.sliced(wholeStart, i - wholeStart);
-    if (i < text.size() && text[i] == u'.') {
-        const qsizetype fractionStart = ++i;
-        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
-            ++i;
-        n.fraction = text.sliced(fractionStart, i - fractionStart);
-    }
-    if (i != text.size() || (n.whole.isEmpty() && n.fraction.isEmpty()))
-        return std::nullopt;
-    return n;
-}
-
 QString NotANumber(const ImportField& field, const QString& cell) {
     return QStringLiteral("%1: \"%2\" is not a number.").arg(field.DisplayName, cell);
 }
@@ -102,39 +73,29 @@ QString OutOfRange(const ImportField& field, const QString& cell) {
     return QStringLiteral("%1: %2 is out of range.").arg(field.DisplayName, cell);
 }
 
+// A number cell read as the user types an amount in the program (`convert`
+// is CLng or CCur): by the user's locale, with its grouping, decimal
+// separator and currency symbol. What it refuses fails the row, naming the field.
+template <typename Convert>
+auto ReadNumber(const ImportField& field, const QString& cell, Convert convert) {
+    try {
+        return convert(Variant(cell));
+    } catch (const TypeMismatch& e) {
+        throw RowError(e.IsOverflow() ? OutOfRange(field, cell) : NotANumber(field, cell));
+    }
+}
+
 // A count: rounded to a whole number, halves to the even one, within the
 // 32-bit range of the item's count columns.
 qint64 ReadCount(const ImportField& field, const QString& cell) {
-    const std::optional<PlainNumber> n = SplitPlainNumber(cell);
-    if (!n)
-        throw RowError(NotANumber(field, cell));
-    qint64 whole = 0;
-    for (const QChar digit : n->whole) {
-        whole = whole * 10 + (digit.unicode() - u'0');
-        if (whole > 2147483648LL)
-            throw RowError(OutOfRange(field, cell));
-    }
-    if (!n->fraction.isEmpty()) {
-        const int first = n->fraction[0].unicode() - u'0';
-        bool restNonZero = false;
-        for (const QChar digit : n->fraction.sliced(1))
-            restNonZero = restNonZero || digit != u'0';
-        if (first > 5 || (first == 5 && (restNonZero || whole % 2 == 1)))
-            ++whole;
-    }
-    const qint64 value = n->negative ? -whole : whole;
+    const qint64 value = ReadNumber(field, cell, CLng);
     if (value > 2147483647LL || value < -2147483648LL)
         throw RowError(OutOfRange(field, cell));
     return value;
 }
 
 Currency ReadPrice(const ImportField& field, const QString& cell) {
-    if (!SplitPlainNumber(cell))
-        throw RowError(NotANumber(field, cell));
-    Currency price;
-    if (!Currency::fromInvariantText(cell, &price))
-        throw RowError(OutOfRange(field, cell));
-    return price;
+    return ReadNumber(field, cell, CCur);
 }
 
 // The first `size` characters, never splitting a character that takes two.
@@ -266,22 +227,20 @@ QList<ImportField> BuildImportFields() {
     return fields;
 }
 
-ImportOutcome ImportItemsUncommitted(const CsvTable& table, const QList<ImportField>& fields,
-                                     std::unique_ptr<DbTransaction>& transaction) {
+ImportOutcome ImportItems(const CsvTable& table, const QList<ImportField>& fields) {
     Connection& db = DbConnection();
     ImportOutcome outcome;
     int row = 0;
-    transaction.reset();
     try {
-        auto writing = std::make_unique<DbTransaction>(db);
-        // The mapped fields in table order; a mapped field whose column the
-        // file lacks reads empty cells, as a short row does.
-        QList<std::pair<const ImportField*, FieldStep>> steps;
-        for (const ImportField& field : fields)
-            if (field.Column >= 0)
-                if (FieldStep step = StepFor(db, field))
-                    steps.append({&field, std::move(step)});
+        DbTransaction transaction(db);
         {
+            // The mapped fields in table order; a mapped field whose column the
+            // file lacks reads empty cells, as a short row does.
+            QList<std::pair<const ImportField*, FieldStep>> steps;
+            for (const ImportField& field : fields)
+                if (field.Column >= 0)
+                    if (FieldStep step = StepFor(db, field))
+                        steps.append({&field, std::move(step)});
             RowCommands commands{DbCommand(db, kInsertItem), DbCommand(db, kInsertPrice)};
             QList<PricedList> lists;
             for (DbReader list = db.OpenReader(kPriceListQuery); list.Read();) {
@@ -295,30 +254,14 @@ ImportOutcome ImportItemsUncommitted(const CsvTable& table, const QList<ImportFi
             for (; row < table.rowCount(); ++row)
                 ImportRow(db, commands, table, row, steps, lists);
         }
-        // The prepared statements are gone before the caller commits or rolls back.
-        steps.clear();
-        transaction = std::move(writing);
+        // The prepared statements are gone before the commit.
+        row = table.rowCount();
+        transaction.Commit();
         outcome.imported = table.rowCount();
     } catch (const std::exception& e) {
         outcome.ok = false;
         outcome.record = row + 1;
         outcome.description = QString::fromUtf8(e.what());
-    }
-    return outcome;
-}
-
-ImportOutcome ImportItems(const CsvTable& table, const QList<ImportField>& fields) {
-    std::unique_ptr<DbTransaction> transaction;
-    ImportOutcome outcome = ImportItemsUncommitted(table, fields, transaction);
-    if (!outcome.ok)
-        return outcome;
-    try {
-        transaction->Commit();
-    } catch (const std::exception& e) {
-        outcome.ok = false;
-        outcome.record = table.rowCount() + 1;
-        outcome.description = QString::fromUtf8(e.what());
-        outcome.imported = 0;
     }
     return outcome;
 }

@@ -5,9 +5,6 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
-#include <memory>
-
-class DbTransaction;
 
 // The item import over plain values: a parsed CSV table and the mapping of
 // its columns to the item's fields and price lists in, new items (with any
@@ -46,22 +43,16 @@ struct ImportOutcome {
     int imported = 0; // the items added
 };
 
-// Imports every row of `table` as a new item, in one transaction: one row's
-// failure rolls the whole import back. Numbers in the file are read with a
-// '.' decimal point whatever the user's locale (an optional sign, digits, an
-// optional point and digits); a mapped cell that is not such a number fails
-// its row. Counts are rounded to whole numbers, halves to the even one.
-// Every item gets one price row per price list (0 where the list is not
-// mapped or the cell is empty). Names are looked up without regard to case;
-// a name not found is added, and found by the rows after it.
+// Imports every row of `table` as a new item, in one transaction committed
+// before it returns: one row's failure rolls the whole import back. Number
+// cells are read as the user types an amount, by the user's locale (its
+// grouping, decimal separator and currency symbol); a mapped cell that is no
+// such number, or out of its column's range, fails its row. Counts are
+// rounded to whole numbers, halves to the even one. Every item gets one
+// price row per price list (0 where the list is not mapped or the cell is
+// empty). Names are looked up without regard to case; a name not found is
+// added, and found by the rows after it.
 ImportOutcome ImportItems(const CsvTable& table, const QList<ImportField>& fields);
-
-// The same import left uncommitted: on success `transaction` holds the open
-// transaction it was written in, for the caller to commit or roll back (the
-// import wizard keeps it open until Finish); on failure everything has been
-// rolled back and `transaction` is null.
-ImportOutcome ImportItemsUncommitted(const CsvTable& table, const QList<ImportField>& fields,
-                                     std::unique_ptr<DbTransaction>& transaction);
 
 // The message for a failed import: "Error occured when importing record n",
 // a line break and the description.

@@ -7,6 +7,7 @@
 #include "shared/MainShell.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -70,6 +71,24 @@ WizardPageWindow::WizardPageWindow(QWidget* parent, WizardVariables vars, const 
     ConnectHandler(cmdBack, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
     ConnectHandler(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
     ConnectHandler(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+void WizardPageWindow::showEvent(QShowEvent* event) {
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        // Nor does the wheel take the focus to it.
+        combo->setFocusPolicy(Qt::StrongFocus);
+        combo->installEventFilter(this);
+    }
+    VbDialog::showEvent(event);
+}
+
+bool WizardPageWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(watched) != nullptr) {
+        // Ignored, the wheel passes to the drop-down's parent.
+        event->ignore();
+        return true;
+    }
+    return VbDialog::eventFilter(watched, event);
 }
 
 void WizardPageWindow::ButtonsLastInTabOrder() {

@@ -84,6 +84,11 @@ public:
     static constexpr int kContentBottom = 4080;
 
 protected:
+    // A wheel turned over a drop-down of the page never changes its choice
+    // (the open list still scrolls): the wheel goes on to what holds it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
     // Checks the page's input and copies it into the wizard's working values.
     // Returning false keeps the page open with nothing changed; the check
     // has told the user why.

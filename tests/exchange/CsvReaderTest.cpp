@@ -103,6 +103,33 @@ TEST(CsvReader, DecodesUtf8WithoutItsMarkElseWindows1252) {
     EXPECT_EQ(DecodeCsvBytes("\xEF\xBB\xBF"), "");
 }
 
+TEST(CsvReader, DecodesUtf16ByItsMarkAndDropsAUtf8MarkInEitherReading) {
+    const QString text = QString::fromUtf8("SKU,Caf\xC3\xA9 \xE2\x82\xAC\r\nA1,\xF0\x9F\x98\x80");
+    QByteArray little("\xFF\xFE", 2);
+    QByteArray big("\xFE\xFF", 2);
+    for (const QChar c : text) {
+        little += char(c.unicode() & 0xFF);
+        little += char(c.unicode() >> 8);
+        big += char(c.unicode() >> 8);
+        big += char(c.unicode() & 0xFF);
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"UTF-16, little end first", little, text},
+        {"UTF-16, big end first", big, text},
+        {"UTF-16 mark only", QByteArray("\xFF\xFE", 2), ""},
+        {"UTF-8 mark, then a Windows-1252 byte", "\xEF\xBB\xBFSKU,Caf\xE9",
+         QString::fromUtf8("SKU,Caf\xC3\xA9")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecodeCsvBytes(c.bytes), c.text);
+    }
+}
+
 TEST(CsvReader, QualifierEntries) {
     EXPECT_EQ(CsvQualifierOf("\""), u'"');
     EXPECT_EQ(CsvQualifierOf("'"), u'\'');

@@ -1,5 +1,6 @@
 // The import page's preview: the grid, row count, mapping combos and Next
-// filled from a file, its one timer, its failures, and the import's message.
+// filled from a file, its columns fitted, its one timer, its failures, a huge
+// field, and the wizard's import with its message.
 
 #include "AppFixture.h"
 
@@ -9,6 +10,7 @@
 #include "shared/Globals.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -37,7 +39,7 @@ protected:
         }
         grid->setVisible(false);
         window.show();
-        preview = std::make_unique<ImportPreview>(*grid, *rows, *next, window);
+        preview = std::make_unique<ImportPreview>(*grid, *rows, *next);
     }
     QString WriteFile(const QByteArray& bytes) {
         const QString path = AppFolder() + "/items.csv";
@@ -136,6 +138,19 @@ TEST_F(ImportPreviewPage, AFileThatCannotBeReadLeavesNothingToImport) {
         {"empty", [&] { return WriteFile(""); }, ""},
         {"byte-order mark only", [&] { return WriteFile("\xEF\xBB\xBF"); }, ""},
         {"missing", [&] { return AppFolder() + "/gone.csv"; }, "No such file or directory"},
+        {"NUL bytes, not UTF-16",
+         [&] { return WriteFile(QByteArray("Name,Price\r\nNa") + '\0' + "il,1\r\n"); },
+         "The file is not a text file."},
+        {"NUL characters in UTF-16", [&] { return WriteFile(QByteArray("\xFF\xFEN\0\0\0", 6)); },
+         "The file is not a text file."},
+        {"32,768 columns",
+         [&] {
+             QByteArray header = "Name";
+             for (int c = 1; c < 32768; ++c)
+                 header += ",c";
+             return WriteFile(header + "\r\nNail\r\n");
+         },
+         "The file has more than 32,767 columns."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,48 +186,107 @@ TEST_F(ImportPreviewPage, NoWindowEventRunsWhileThePreviewReads) {
     EXPECT_EQ(rowsSeen, 2001);
 }
 
+TEST_F(ImportPreviewPage, UnicodeTextFilesAreReadInEitherByteOrder) {
+    preview->Start({});
+    const QString text = QString::fromUtf8("Name,Price\r\nCaf\xC3\xA9,2\r\n");
+    for (const bool littleEndFirst : {true, false}) {
+        SCOPED_TRACE(littleEndFirst);
+        QByteArray bytes = littleEndFirst ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : text) {
+            const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+            bytes += littleEndFirst ? QByteArray{&low, 1} + high : QByteArray{&high, 1} + low;
+        }
+        ASSERT_TRUE(Preview(WriteFile(bytes)));
+        ASSERT_EQ(grid->Cols(), 2);
+        EXPECT_EQ(grid->TextMatrix(0, 0), "Name");
+        EXPECT_EQ(grid->TextMatrix(1, 0), QString::fromUtf8("Caf\xC3\xA9"));
+        EXPECT_EQ(rows->text(), "2 records.");
+    }
+}
+
+TEST_F(ImportPreviewPage, EveryColumnFitsItsWidestCellAndTitleAsDrawn) {
+    preview->Start({});
+    ASSERT_TRUE(Preview(WriteFile("Code,A rather long column title here,Notes\r\n"
+                                  "A1,x,\"Fits the whole of this longer note, commas too\"\r\n"
+                                  "WWWWWWWWWWWWWWWWWWWW,y,\"two\r\nlines\"\r\n")));
+    for (int c = 0; c < grid->Cols(); ++c) {
+        SCOPED_TRACE(c);
+        // What the grid and its title row need to draw the texts without cutting them.
+        EXPECT_GE(grid->columnWidth(c),
+                  static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c));
+        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c));
+    }
+}
+
+TEST_F(ImportPreviewPage, AHugeFieldIsShownCutAndKeptWhole) {
+    preview->Start({});
+    const QByteArray huge(10 * 1024 * 1024, 'x');
+    ASSERT_TRUE(Preview(WriteFile("Name,Notes\r\nWidget,\"" + huge + "\"\r\n")));
+    const QString shown = grid->TextMatrix(1, 1);
+    EXPECT_TRUE(shown.endsWith("xxx...")) << shown.size();
+    EXPECT_LT(shown.size(), 2000);
+    EXPECT_EQ(preview->Table().cell(0, 1).size(), huge.size()) << "the import takes it all";
+    EXPECT_EQ(grid->ColWidth(1), 32767);
+    EXPECT_TRUE(next->isEnabled());
+}
+
 TEST_F(ImportPreviewPage, AFailingImportNamesItsRecordAndWritesNothing) {
     preview->Start({});
     ASSERT_TRUE(Preview(WriteFile("Name,Stock\r\nNail,5\r\nScrew,many\r\n")));
     fields[0].Column = 0;
     fields[8].Column = 1;
-    PendingImport pending;
+    ImportRun imports;
     Msgs().Expect("Error occured when importing record 2\r\n"
                   "Number in Stock: \"many\" is not a number.",
                   vbOK);
-    EXPECT_FALSE(pending.Write(preview->Table(), fields));
+    EXPECT_FALSE(imports.Write("items.csv", preview->Table(), fields));
     EXPECT_EQ(Msgs().Log().last().icon, vbCritical);
-    EXPECT_FALSE(pending.Written());
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM item").toLong(), 0);
     EXPECT_FALSE(DbConnection().InTransaction());
 
+    // Mended, the same file and mapping import.
     ASSERT_TRUE(Preview(WriteFile("Name,Stock\r\nNail,5\r\nScrew,6\r\n")));
-    EXPECT_TRUE(pending.Write(preview->Table(), fields));
-    EXPECT_TRUE(pending.Commit());
+    EXPECT_TRUE(imports.Write("items.csv", preview->Table(), fields));
     EXPECT_FALSE(DbConnection().InTransaction());
     EXPECT_EQ(Rows("SELECT Name, NoInStock FROM item ORDER BY id"),
               (QList<QStringList>{{"Nail", "5"}, {"Screw", "6"}}));
 }
 
-TEST_F(ImportPreviewPage, AWrittenImportLastsOnlyWhenCommitted) {
+TEST_F(ImportPreviewPage, ARunImportsTheSameFileAndMappingOnce) {
     preview->Start({});
-    ASSERT_TRUE(Preview(WriteFile("Name\r\nNail\r\n")));
-    fields[0].Column = 0;
-    {
-        PendingImport dropped;
-        ASSERT_TRUE(dropped.Write(preview->Table(), fields));
-        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM item").toLong(), 1) << "written, not yet committed";
+    ASSERT_TRUE(Preview(WriteFile("Name,Code\r\nNail,N1\r\n")));
+    const CsvTable nail = preview->Table();
+    ASSERT_TRUE(Preview(WriteFile("Name,Code\r\nScrew,S1\r\n")));
+    const CsvTable screw = preview->Table();
+    QList<ImportField> byName = fields;
+    byName[0].Column = 0;
+    QList<ImportField> byCode = fields;
+    byCode[0].Column = 1;
+    ImportRun imports;
+    const struct {
+        const char* name;
+        QString file;
+        const CsvTable* table;
+        const QList<ImportField>* mapping;
+        QStringList items;
+    } steps[] = {
+        {"first", "a.csv", &nail, &byName, {"Nail"}},
+        {"the same again", "a.csv", &nail, &byName, {"Nail"}},
+        {"another mapping", "a.csv", &nail, &byCode, {"Nail", "N1"}},
+        {"the first mapping once more", "a.csv", &nail, &byName, {"Nail", "N1"}},
+        {"the file changed", "a.csv", &screw, &byName, {"Nail", "N1", "Screw"}},
+        {"another file", "b.csv", &screw, &byName, {"Nail", "N1", "Screw", "Screw"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_TRUE(imports.Write(step.file, *step.table, *step.mapping));
+        QStringList items;
+        for (const QStringList& row : Rows("SELECT Name FROM item ORDER BY id"))
+            items << row[0];
+        EXPECT_EQ(items, step.items);
+        EXPECT_FALSE(DbConnection().InTransaction());
     }
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM item").toLong(), 0) << "rolled back when dropped";
-
-    PendingImport pending;
-    ASSERT_TRUE(pending.Write(preview->Table(), fields));
-    ASSERT_TRUE(pending.Write(preview->Table(), fields)) << "written again in place of the first";
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM item").toLong(), 1);
-    pending.Discard();
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM item").toLong(), 0);
-    EXPECT_TRUE(pending.Commit()) << "nothing to commit";
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM item").toLong(), 0);
+    EXPECT_TRUE(Msgs().Log().isEmpty());
 }
 
 } // namespace

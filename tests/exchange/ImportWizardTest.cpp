@@ -1,7 +1,9 @@
 // The item import wizard driven page by page: a spreadsheet's export mapped
-// with ignored columns and two price lists, the import written once whatever
-// Back and Next do, Cancel writing nothing, the File page's messages, Next
-// waiting for a preview that read the file, and the scrolling mapping area.
+// with ignored columns and two price lists, the import committed when the
+// preview page is left and written once whatever Back and Next do, Cancel
+// before that writing nothing, the File page's messages, Next waiting for a
+// preview that read the file, numbers read in the user's locale, and the
+// mapping area: its scrolling, the wheel, Tab and its labels.
 
 #include "AppFixture.h"
 #include "UiTestHelpers.h"
@@ -9,12 +11,14 @@
 
 #include "exchange/ExchangeMenus.h"
 #include "exchange/ImportWizard.h"
+#include "platform/core/LocaleProfile.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
 #include "shared/Globals.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -24,6 +28,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -103,6 +110,28 @@ protected:
             Map(p, index, column);
     }
 
+    // Notches of the wheel turned over the middle of `w` (positive: towards
+    // the user, scrolling down), delivered as the window system delivers them.
+    static void TurnWheel(QWidget* w, int notches) {
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QApplication::sendEvent(w, &wheel);
+    }
+    // What every drop-down of the preview page shows.
+    static QStringList Choices(const frmWizImport_Preview& p) {
+        QStringList choices{p.cboSep->Text()};
+        for (VbComboBox* combo : p.cboImportField)
+            choices << combo->Text();
+        return choices;
+    }
+    // Whether `w`, inside the mapping area's scrolling panel, shows whole.
+    static bool ShowsWhole(const frmWizImport_Preview& p, const QWidget* w) {
+        const int top = Top(p.picFore) + Top(w);
+        return top >= 0 && top + Height(w) <= Height(p.picBack);
+    }
+
     QStringList Counts() {
         QStringList counts;
         for (const char* table : kWritten)
@@ -170,8 +199,6 @@ TEST_F(ImportWizard, ASpreadsheetExportGoesThroughEveryPageIntoItemsWithTwoPrice
                   EXPECT_EQ(p.lblTableField(12)->text(), "Warranty Returns:");
                   EXPECT_EQ(p.lblTableField(13)->text(), "Retail:");
                   EXPECT_EQ(p.lblTableField(14)->text(), "Trade:");
-                  EXPECT_EQ(Top(p.lblTableField(2)) - Top(p.lblTableField(1)), 355);
-                  EXPECT_EQ(Top(p.cboImportField(2)) - Top(p.cboImportField(1)), 365);
                   ASSERT_TRUE(WaitForPreview(p));
                   MapTheExport(p);
                   ASSERT_EQ(p.g->Rows(), 3);
@@ -214,55 +241,54 @@ TEST_F(ImportWizard, ASpreadsheetExportGoesThroughEveryPageIntoItemsWithTwoPrice
     EXPECT_TRUE(Msgs().Log().isEmpty());
 }
 
-TEST_F(ImportWizard, BackFromTheLastPageAndNextAgainImportsOnceWithTheMappingShownLast) {
+TEST_F(ImportWizard, BackFromTheLastPageAndNextAgainImportsOnlyAnotherMapping) {
+    // After each Next: the same mapping again imports nothing more, another one imports.
+    const int itemsAfterNext[] = {2, 2, 4};
     int previewVisits = 0;
     int lastVisits = 0;
     Run({{kPages[2],
           [&](QDialog* d) {
               auto& p = As<frmWizImport_Preview>(d);
               ++previewVisits;
-              EXPECT_EQ(Items().size(), 0) << "visit " << previewVisits;
               ASSERT_TRUE(WaitForPreview(p));
               if (previewVisits == 1) {
                   MapTheExport(p);
               } else {
-                  // The choices stored by the first Next are shown again.
+                  // The choices stored by the last Next are shown again.
                   EXPECT_EQ(p.cboSep->Text(), "\"");
                   EXPECT_EQ(p.cboImportField(2)->Text(), "Code");
                   EXPECT_EQ(p.cboImportField(14)->Text(), "Trade");
-                  Map(p, 14, -1);
               }
+              if (previewVisits == 3)
+                  Map(p, 14, -1);
               Next(d);
           }},
          {kPages[3], [&](QDialog* d) {
+              EXPECT_EQ(Items().size(), itemsAfterNext[lastVisits]) << "visit " << lastVisits;
               ++lastVisits;
-              EXPECT_EQ(Items().size(), 2);
-              if (lastVisits == 1)
+              if (lastVisits < 3)
                   Back(d);
               else
                   Next(d);
           }}});
-    EXPECT_EQ(previewVisits, 2);
-    EXPECT_EQ(Items().size(), 2);
+    EXPECT_EQ(previewVisits, 3);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendor WHERE BusinessName = 'Acme Tools'").toLong(), 1);
     EXPECT_EQ(Prices(), (QList<QStringList>{{"B-100", "Retail", "4.5"},
+                                            {"B-100", "Trade", "3.25"},
+                                            {"C-200", "Retail", "2"},
+                                            {"C-200", "Trade", "0"},
+                                            {"B-100", "Retail", "4.5"},
                                             {"B-100", "Trade", "0"},
                                             {"C-200", "Retail", "2"},
-                                            {"C-200", "Trade", "0"}}))
-        << "the mapping of the second Next";
+                                            {"C-200", "Trade", "0"}}));
+    EXPECT_TRUE(Msgs().Log().isEmpty());
 }
 
-TEST_F(ImportWizard, CancelOnAnyPageWritesNothing) {
+TEST_F(ImportWizard, CancelBeforeTheLastPageWritesNothing) {
     const QStringList before = Counts();
-    for (int cancelOn = 0; cancelOn < 4; ++cancelOn) {
+    for (int cancelOn = 0; cancelOn < 3; ++cancelOn) {
         SCOPED_TRACE(cancelOn);
         QHash<QString, PageDriver> drivers;
-        drivers[kPages[2]] = [](QDialog* d) {
-            auto& p = As<frmWizImport_Preview>(d);
-            ASSERT_TRUE(WaitForPreview(p));
-            MapTheExport(p);
-            Next(d);
-        };
         drivers[kPages[cancelOn]] = cancelOn == 2 ? PageDriver([](QDialog* d) {
             auto& p = As<frmWizImport_Preview>(d);
             ASSERT_TRUE(WaitForPreview(p));
@@ -275,6 +301,42 @@ TEST_F(ImportWizard, CancelOnAnyPageWritesNothing) {
         EXPECT_EQ(Counts(), before);
         EXPECT_FALSE(DbConnection().InTransaction());
     }
+    EXPECT_TRUE(Msgs().Log().isEmpty());
+}
+
+TEST_F(ImportWizard, TheImportIsCommittedWhileTheLastPageIsOpenAndCancelThereKeepsIt) {
+    Run({{kPages[2],
+          [](QDialog* d) {
+              auto& p = As<frmWizImport_Preview>(d);
+              ASSERT_TRUE(WaitForPreview(p));
+              MapTheExport(p);
+              Next(d);
+          }},
+         {kPages[3], [this](QDialog* d) {
+              // Another connection to the file sees the items, as after a crash it would.
+              sqlite3* other = nullptr;
+              ASSERT_EQ(sqlite3_open_v2(DatabaseFile().toUtf8().constData(), &other,
+                                        SQLITE_OPEN_READONLY, nullptr),
+                        SQLITE_OK);
+              sqlite3_stmt* read = nullptr;
+              EXPECT_EQ(sqlite3_prepare_v2(other,
+                                           "SELECT Number, (SELECT COUNT(*) FROM ItemPriceList "
+                                           "WHERE ItemID = item.id) FROM item ORDER BY id",
+                                           -1, &read, nullptr),
+                        SQLITE_OK);
+              QStringList seen;
+              while (read != nullptr && sqlite3_step(read) == SQLITE_ROW)
+                  seen << QStringLiteral("%1:%2").arg(
+                      reinterpret_cast<const char*>(sqlite3_column_text(read, 0)),
+                      QString::number(sqlite3_column_int(read, 1)));
+              sqlite3_finalize(read);
+              sqlite3_close(other);
+              EXPECT_EQ(seen, QStringList({"B-100:2", "C-200:2"}));
+              EXPECT_FALSE(DbConnection().InTransaction());
+              Cancel(d);
+          }}});
+    EXPECT_EQ(Items().size(), 2);
+    EXPECT_EQ(Prices().size(), 4);
     EXPECT_TRUE(Msgs().Log().isEmpty());
 }
 
@@ -437,6 +499,113 @@ TEST_F(ImportWizard, TheMappingAreaScrollsToTheLastOfManyPriceLists) {
               EXPECT_TRUE(last->isVisibleTo(d));
               Cancel(d);
           }}});
+}
+
+TEST_F(ImportWizard, TheWheelScrollsTheMappingAreaAndNeverChangesAChoice) {
+    Run({{kPages[2], [](QDialog* d) {
+              auto& p = As<frmWizImport_Preview>(d);
+              ASSERT_TRUE(WaitForPreview(p));
+              MapTheExport(p);
+              const QStringList mapped = Choices(p);
+              const struct {
+                  const char* name;
+                  QWidget* over;
+              } places[] = {
+                  {"a drop-down", p.cboImportField(2)},
+                  {"a label", p.lblTableField(5)},
+                  {"the gap between rows", p.picFore},
+                  {"the area's edge", p.picBack},
+              };
+              for (const auto& place : places) {
+                  SCOPED_TRACE(place.name);
+                  const int value = p.VScroll->value();
+                  const int panelTop = Top(p.picFore);
+                  TurnWheel(place.over, 1);
+                  EXPECT_GT(p.VScroll->value(), value);
+                  EXPECT_LT(Top(p.picFore), panelTop);
+                  TurnWheel(place.over, -1);
+                  EXPECT_EQ(p.VScroll->value(), value);
+                  EXPECT_EQ(Choices(p), mapped);
+              }
+              // Nor with the keyboard focus on the drop-down, nor on the separator
+              // (which would read the file again and drop the mapping).
+              for (VbComboBox* combo : {p.cboImportField(2), p.cboSep}) {
+                  combo->setFocus();
+                  TurnWheel(combo, 3);
+                  TurnWheel(combo, -1);
+                  EXPECT_EQ(Choices(p), mapped) << qPrintable(combo->objectName());
+              }
+              Cancel(d);
+          }}});
+}
+
+TEST_F(ImportWizard, TabBringsADropDownOutOfViewIntoView) {
+    Run({{kPages[2], [](QDialog* d) {
+              auto& p = As<frmWizImport_Preview>(d);
+              ASSERT_TRUE(WaitForPreview(p));
+              const int last = p.cboImportField.UBound();
+              ASSERT_FALSE(ShowsWhole(p, p.cboImportField(last)));
+              p.cboImportField(1)->setFocus();
+              for (int i = 2; i <= last; ++i) {
+                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                  ASSERT_EQ(QApplication::focusWidget(), p.cboImportField(i));
+                  EXPECT_TRUE(ShowsWhole(p, p.cboImportField(i))) << i;
+              }
+              for (int i = last - 1; i >= 1; --i) {
+                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+                  ASSERT_EQ(QApplication::focusWidget(), p.cboImportField(i));
+                  EXPECT_TRUE(ShowsWhole(p, p.cboImportField(i))) << i;
+              }
+              Cancel(d);
+          }}});
+}
+
+TEST_F(ImportWizard, EveryLabelStandsLevelWithItsDropDownAndIsItsBuddy) {
+    // Nine price lists in all.
+    for (const char* name : {"List A", "List B", "List C", "List D", "List E", "List F", "List G"})
+        Insert("INSERT INTO PriceList (name) VALUES (?)", {QString::fromLatin1(name)});
+    Run({{kPages[2], [](QDialog* d) {
+              auto& p = As<frmWizImport_Preview>(d);
+              ASSERT_EQ(p.cboImportField.UBound(), 21);
+              for (int i = 1; i <= 21; ++i) {
+                  SCOPED_TRACE(i);
+                  QLabel* label = p.lblTableField(i);
+                  VbComboBox* combo = p.cboImportField(i);
+                  EXPECT_LE(
+                      std::abs(label->geometry().center().y() - combo->geometry().center().y()), 1);
+                  EXPECT_EQ(label->buddy(), combo);
+                  EXPECT_EQ(combo->accessibleName() + ":", label->text());
+              }
+              EXPECT_EQ(p.lblTableField(21)->text(), "Trade:");
+              Cancel(d);
+          }}});
+}
+
+TEST_F(ImportWizard, NumbersAreReadAsTheUserWritesThemInTheirLocale) {
+    SetCurrentLocale(LocaleProfile::GermanGermany());
+    file = WriteFile("de.csv", "Name,Bestand,Preis\r\n"
+                               "Nagel,\"1.234\",\"1.234,50\"\r\n"
+                               "Schraube,7,\"5,00 \xE2\x82\xAC\"\r\n"
+                               "D\xC3\xBC"
+                               "bel,\"2,5\",12\r\n");
+    Run({{kPages[2], [](QDialog* d) {
+              auto& p = As<frmWizImport_Preview>(d);
+              ASSERT_TRUE(WaitForPreview(p));
+              p.cboSep->setListIndex(0);
+              Map(p, 1, 0);
+              Map(p, 9, 1);
+              Map(p, 13, 2);
+              Next(d);
+          }}});
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+    EXPECT_TRUE(Msgs().Log().isEmpty());
+    EXPECT_EQ(Rows("SELECT item.Name, item.NoInStock, ItemPriceList.Price FROM item "
+                   "JOIN ItemPriceList ON ItemPriceList.ItemID = item.id "
+                   "AND ItemPriceList.PriceListID = ? ORDER BY item.id",
+                   {qint64(retail)}),
+              (QList<QStringList>{{"Nagel", "1234", "1234.5"},
+                                  {"Schraube", "7", "5"},
+                                  {QString::fromUtf8("Dübel"), "2", "12"}}));
 }
 
 TEST_F(ImportWizard, WithTheWelcomePageOffTheWizardOpensOnTheFilePage) {

@@ -68,7 +68,6 @@ TEST_F(ItemImport, FieldsAreTheItemsThenOnePerPriceListByName) {
 }
 
 TEST_F(ItemImport, ASpreadsheetExportBecomesItemsWithTheirPricesAndNames) {
-    SetCurrentLocale(LocaleProfile::GermanGermany()); // the file's numbers are not the user's
     const CsvTable table = ParseCsv(DecodeCsvBytes(kExport), {u'"', true});
     ASSERT_EQ(table.rowCount(), 3);
     const QList<ImportField> fields = Mapped({{"Number", 0},
@@ -82,7 +81,6 @@ TEST_F(ItemImport, ASpreadsheetExportBecomesItemsWithTheirPricesAndNames) {
                                               {"PriceList.Trade", 9}});
     const QList<QStringList> counter = Rows("SELECT itemnumber FROM nextitemno");
     const ImportOutcome outcome = ImportItems(table, fields);
-    SetCurrentLocale(LocaleProfile::EnglishUS());
     ASSERT_TRUE(outcome.ok) << qPrintable(outcome.description);
     EXPECT_EQ(outcome.imported, 3);
 
@@ -134,29 +132,43 @@ TEST_F(ItemImport, UnmappedAndEmptyCellsLeaveTheDefaults) {
               (QList<QStringList>{{"1", "0"}, {QString::number(trade), "0"}}));
 }
 
-TEST_F(ItemImport, NumbersAreReadWithADecimalPoint) {
+TEST_F(ItemImport, NumbersAreReadAsTheUserTypesThemInTheirLocale) {
+    const LocaleProfile us = LocaleProfile::EnglishUS();
+    const LocaleProfile de = LocaleProfile::GermanGermany();
     struct Case {
+        const LocaleProfile* locale;
         QString cell;
         QString stock; // empty: the row fails
         QString price;
     } cases[] = {
-        {"12345", "12345", "12345"},
-        {"12.5", "12", "12.5"},
-        {"13.5", "14", "13.5"},
-        {"-2.5", "-2", "-2.5"},
-        {"12.50001", "13", "12.5"},
-        {".75", "1", "0.75"},
-        {"+3", "3", "3"},
-        {"2147483647", "2147483647", "2147483647"},
-        {"2147483648", "", "2147483648"},
-        {"1,234", "", ""},
-        {"1e3", "", ""},
-        {"$5", "", ""},
-        {"abc", "", ""},
-        {"-", "", ""},
+        {&us, "12345", "12345", "12345"},
+        {&us, "12.5", "12", "12.5"},
+        {&us, "13.5", "14", "13.5"},
+        {&us, "-2.5", "-2", "-2.5"},
+        {&us, "12.50001", "13", "12.5"},
+        {&us, ".75", "1", "0.75"},
+        {&us, "+3", "3", "3"},
+        {&us, "2147483647", "2147483647", "2147483647"},
+        {&us, "2147483648", "", "2147483648"},
+        {&us, "1e20", "", ""},
+        {&us, "1,234", "1234", "1234"},
+        {&us, "1,234.50", "1234", "1234.5"},
+        {&us, "$5.00", "5", "5"},
+        {&us, "($1,000.25)", "-1000", "-1000.25"},
+        {&us, "1e3", "1000", "1000"},
+        {&us, "5,00 \u20AC", "", ""},
+        {&us, "abc", "", ""},
+        {&us, "12abc", "", ""},
+        {&us, "-", "", ""},
+        {&de, "1.234,50", "1234", "1234.5"},
+        {&de, "5,00 \u20AC", "5", "5"},
+        {&de, "2,5", "2", "2.5"},
+        {&de, "3,5", "4", "3.5"},
+        {&de, "$5", "", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.cell.toStdString());
+        SCOPED_TRACE((c.locale == &de ? "de " : "us ") + c.cell.toStdString());
+        SetCurrentLocale(*c.locale);
         const CsvTable table = ParseCsv("x,\"" + c.cell + "\"", {u'"', false});
         DbConnection().Execute("DELETE FROM ItemPriceList");
         DbConnection().Execute("DELETE FROM item");
@@ -174,6 +186,7 @@ TEST_F(ItemImport, NumbersAreReadWithADecimalPoint) {
         DbConnection().Execute("DELETE FROM ItemPriceList");
         DbConnection().Execute("DELETE FROM item");
         const ImportOutcome price = ImportItems(table, Mapped({{"PriceList.Trade", 1}}));
+        SetCurrentLocale(us); // the stored price read back as this test writes it
         if (c.price.isEmpty()) {
             EXPECT_FALSE(price.ok);
             EXPECT_TRUE(price.description.startsWith("Trade: ")) << qPrintable(price.description);
@@ -184,9 +197,13 @@ TEST_F(ItemImport, NumbersAreReadWithADecimalPoint) {
                       QList<QStringList>{{c.price}});
         }
     }
+    SetCurrentLocale(us);
     EXPECT_EQ(
         ImportItems(ParseCsv("abc", {QChar(), false}), Mapped({{"NoInStock", 0}})).description,
         "Number in Stock: \"abc\" is not a number.");
+    EXPECT_EQ(ImportItems(ParseCsv("1e20", {QChar(), false}), Mapped({{"PriceList.Trade", 0}}))
+                  .description,
+              "Trade: 1e20 is out of range.");
 }
 
 TEST_F(ItemImport, AFailingRowRollsEverythingBackAndIsNamed) {
