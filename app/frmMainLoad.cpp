@@ -22,7 +22,6 @@
 #include "shared/modMain.h"
 
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QStringList>
 #include <initializer_list>
 
@@ -174,15 +173,10 @@ void frmMain::Form_Load() {
             label->setText(caption);
     });
 
-    // The invoice list is read once, at the end: the filter's choice is made
-    // here without the Click that would read it now too.
-    TryStep([&] {
-        const QSignalBlocker quiet(picArrivals->cboInvoiceFilter);
-        picArrivals->cboInvoiceFilter->setListIndex(0);
-    });
+    // The filter's Click reads the invoice list: the one read of it here.
+    TryStep([&] { picArrivals->cboInvoiceFilter->setListIndex(0); });
     TryStep([&] { picInventory->cboInvoicePriceList->setListIndex(0); });
     TryStep([&] { ShowPanel(1); });
-    TryStep([&] { picArrivals->RefreshInvoiceList(1, 0); });
 }
 
 void frmMain::ShowSecondTax() {

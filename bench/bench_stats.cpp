@@ -50,6 +50,8 @@ QByteArray dbText(const QDate& day, const QTime& time = QTime(0, 0)) {
 void fillShop(const QString& path) {
     sqlite3* db = nullptr;
     check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    // Room for the whole shop in memory, so the transaction never spills.
+    exec(db, "PRAGMA cache_size=-1048576");
     exec(db, "BEGIN");
     // Rows of an id and two texts, the texts made from the id.
     auto insertRows = [db](const char* sql, int count, auto first, auto second) {
