@@ -29,6 +29,10 @@ namespace {
 
 const QString kConfig = QStringLiteral("Config");
 const QString kConnectionPrefix = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
+// The records every panel lists: a file without them is another program's
+// database, however much it looks like one.
+const QStringList kOwnTables = {QStringLiteral("customer"), QStringLiteral("item"),
+                                QStringLiteral("invoice")};
 
 } // namespace
 
@@ -56,7 +60,9 @@ void frmMain::Form_Load() {
     if (addSeparator)
         folder += u'/';
     const QString databaseFile = folder + QStringLiteral("db.mdb");
-    const QString connectionString = kConnectionPrefix + databaseFile;
+    // Quoted where the folder's name needs it, so that a ";" in it stays in the file name.
+    const QString connectionString =
+        kConnectionPrefix + Connection::ConnectionStringValue(databaseFile);
 
     // Another copy working on the file is left wholly alone: this one ends
     // before it has written anything, the folder setting included.
@@ -75,7 +81,7 @@ void frmMain::Form_Load() {
     if (addSeparator)
         TryStep([&] { SaveSetting(kSettingsAppName, kConfig, QStringLiteral("DBPath"), folder); });
 
-    // Without a lock (no lock file can be made there) the file is not worked
+    // Without a lock (the file cannot even be read) the file is not worked
     // on: nothing would keep a second copy off it.
     bool opened = false;
     if (lock == DatabaseLock::Result::Taken) {
@@ -84,7 +90,7 @@ void frmMain::Form_Load() {
             // folder setting decides which file the program works on.
             if (DbConnection().IsOpen())
                 DbConnection().Close();
-            DbConnection().Open(connectionString);
+            DbConnection().Open(connectionString, kOwnTables);
         });
     }
     if (!opened) {

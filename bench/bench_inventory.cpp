@@ -17,6 +17,7 @@
 #include "platform/core/JetSql.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/Settings.h"
+#include "platform/core/TextRules.h"
 #include "platform/widgets/FlexGrid.h"
 #include "shared/Globals.h"
 
@@ -43,6 +44,8 @@ double bareSeconds(const QString& path, const QByteArray& sql, long* rows) {
     check(sqlite3_exec(db, "PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456;", nullptr,
                        nullptr, nullptr),
           db);
+    // The program's text rules, which the list's order names.
+    RegisterTextRules(db);
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt* stmt = nullptr;
@@ -81,7 +84,10 @@ int main(int argc, char** argv) {
     InventoryPanel& panel = *main.picInventory;
     panel.mnuViewInventory_Click();
     app.processEvents();
-    const QByteArray sql = TranslateJetSql(SQLText).toUtf8();
+    // The statement as the program's connection runs it (in the index's
+    // order where that is the user's order).
+    const QByteArray sql =
+        PreferIndexOrder(DbConnection().Handle(), TranslateJetSql(SQLText)).toUtf8();
 
     std::vector<double> refresh, bare;
     long bareRows = 0;

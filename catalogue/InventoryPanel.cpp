@@ -86,7 +86,7 @@ const QString kInventorySelect = QStringLiteral(
     "SELECT item.id, [number], item.name, noinstock, taxrate.name AS tname, price, PriceListID "
     "FROM (TaxRate INNER JOIN Item ON TaxRate.ID = Item.TaxRateID) "
     "LEFT JOIN ItemPriceList ON Item.ID = ItemPriceList.ItemID ");
-const QString kInventoryOrder = QStringLiteral("ORDER BY item.name");
+const QString kInventoryOrder = QStringLiteral("ORDER BY item.name COLLATE LOCALE");
 
 // Field positions in kInventorySelect.
 enum InventoryField { fNumber = 1, fName = 2, fInStock = 3, fTaxName = 4, fPrice = 5, fList = 6 };
@@ -94,9 +94,9 @@ enum InventoryField { fNumber = 1, fName = 2, fInStock = 3, fTaxName = 4, fPrice
 } // namespace
 
 const QStringList& InventoryPanel::SortExpressions() {
-    static const QStringList expressions = {QStringLiteral("[number]"), QString(),
-                                            QStringLiteral("price"), QStringLiteral("taxrate.name"),
-                                            QStringLiteral("noinstock")};
+    static const QStringList expressions = {
+        QStringLiteral("[number] COLLATE LOCALE"), QString(), QStringLiteral("price"),
+        QStringLiteral("taxrate.name COLLATE LOCALE"), QStringLiteral("noinstock")};
     return expressions;
 }
 
@@ -226,5 +226,5 @@ void InventoryPanel::SetGridHeaders() {
 void InventoryPanel::FillPriceLists() {
     cboInvoicePriceList->Clear();
     AddComboRows(*cboInvoicePriceList,
-                 QStringLiteral("SELECT id, name FROM PriceList ORDER BY name"));
+                 QStringLiteral("SELECT id, name FROM PriceList ORDER BY name COLLATE LOCALE"));
 }

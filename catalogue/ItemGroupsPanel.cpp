@@ -73,8 +73,9 @@ void ItemGroupsPanel::mnuInventoryViewItemGroup_Click() {
 
 void ItemGroupsPanel::RefreshItemGroupList(int& SelectRow, qint64 SelectID) {
     // The list has no title click, so its tag stays empty: always by name.
-    const ListQuery query{
-        QStringLiteral("SELECT id, name FROM itemgroup "), QStringLiteral("ORDER BY name"), {}};
+    const ListQuery query{QStringLiteral("SELECT id, name FROM itemgroup "),
+                          QStringLiteral("ORDER BY name COLLATE LOCALE"),
+                          {}};
     RefreshList(
         *gItemGroups, query, {flexAlignLeftCenter}, {},
         [](const DbReader& record, FlexGrid& grid, int row) {

@@ -1,6 +1,7 @@
 #include "ItemStore.h"
 
 #include "platform/core/Database.h"
+#include "platform/core/TextRules.h"
 #include "shared/Globals.h"
 
 const QString kItemCustomFieldQuery =
@@ -21,8 +22,8 @@ QList<ItemClash> FindItemClashes(const ItemRecord& item) {
         if (check.text.isEmpty())
             continue;
         QString sql = QStringLiteral("SELECT COUNT(*) FROM item WHERE ") +
-                      QString::fromLatin1(check.column) + QStringLiteral("=?");
-        QList<Variant> params = {Variant(check.text)};
+                      TextEqualSql(QString::fromLatin1(check.column));
+        QList<Variant> params = TextEqualParams(check.text);
         if (item.id != -1) {
             sql += QStringLiteral(" AND id<>?");
             params << Variant(item.id);

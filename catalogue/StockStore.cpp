@@ -1,6 +1,7 @@
 #include "StockStore.h"
 
 #include "platform/core/Database.h"
+#include "platform/core/TextRules.h"
 #include "platform/core/VbConv.h"
 #include "shared/Globals.h"
 
@@ -19,8 +20,9 @@ std::optional<qint64> ParseReceivedQuantity(const QString& typed) {
 }
 
 std::optional<qint64> FindItemByBarcode(const QString& barcode) {
-    DbReader found = DbConnection().OpenReader(
-        QStringLiteral("SELECT id FROM item WHERE Barcode = ?"), {barcode});
+    DbReader found = DbConnection().OpenReader(QStringLiteral("SELECT id FROM item WHERE ") +
+                                                   TextEqualSql(QStringLiteral("Barcode")),
+                                               TextEqualParams(barcode));
     if (!found.Read())
         return std::nullopt;
     return found.Long(0);

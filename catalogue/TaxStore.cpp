@@ -35,8 +35,8 @@ TaxRate TaxRateOf(const Recordset& rs) {
 
 QList<TaxRate> ReadTaxRates() {
     QList<TaxRate> rates;
-    Recordset rs = DbConnection().OpenRecordset(
-        QStringLiteral("SELECT id, name, percentage FROM [taxrate] WHERE id<>1 ORDER BY name"));
+    Recordset rs = DbConnection().OpenRecordset(QStringLiteral(
+        "SELECT id, name, percentage FROM [taxrate] WHERE id<>1 ORDER BY name COLLATE LOCALE"));
     while (!rs.EOF()) {
         rates << TaxRateOf(rs);
         rs.MoveNext();

@@ -59,13 +59,13 @@ namespace {
 // Row 1 stands for "no vendor" and is never listed.
 const QString kVendorSelect =
     QStringLiteral("SELECT id, businessname, contactname, phone FROM vendor WHERE id <> 1 ");
-const QString kVendorOrder = QStringLiteral("ORDER BY businessname");
+const QString kVendorOrder = QStringLiteral("ORDER BY businessname COLLATE LOCALE");
 
 } // namespace
 
 const QStringList& VendorsPanel::SortExpressions() {
-    static const QStringList expressions = {QString(), QStringLiteral("contactname"),
-                                            QStringLiteral("phone")};
+    static const QStringList expressions = {QString(), QStringLiteral("contactname COLLATE LOCALE"),
+                                            QStringLiteral("phone COLLATE LOCALE")};
     return expressions;
 }
 

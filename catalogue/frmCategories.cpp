@@ -16,10 +16,10 @@ frmCategories::frmCategories(QWidget* parent)
           parent,
           {.parent = CategoryKind(),
            .child = SubCategoryKind(),
-           .parentsSql =
-               QStringLiteral("SELECT id, name FROM [Category] WHERE id<>1 ORDER BY name"),
+           .parentsSql = QStringLiteral(
+               "SELECT id, name FROM [Category] WHERE id<>1 ORDER BY name COLLATE LOCALE"),
            .childrenSql = QStringLiteral("SELECT id, name FROM [SubCategory] WHERE id<>1 AND "
-                                         "categoryid = ? ORDER BY name")}) {
+                                         "categoryid = ? ORDER BY name COLLATE LOCALE")}) {
     setObjectName(QStringLiteral("frmCategories"));
     setWindowTitle(QStringLiteral("Configure Categories"));
     setFont(DesignFont());

@@ -260,7 +260,7 @@ void frmItemDetails::Form_Load() {
 // Step 1: one label and box per price list, in name order.
 void frmItemDetails::loadPriceRows() {
     Recordset rs = DbConnection().OpenRecordset(
-        QStringLiteral("SELECT id, name FROM pricelist ORDER BY name"));
+        QStringLiteral("SELECT id, name FROM pricelist ORDER BY name COLLATE LOCALE"));
     int j = 0;
     while (!rs.EOF()) {
         const QString caption = NullToString(rs["name"]) + u':';
@@ -310,11 +310,14 @@ void frmItemDetails::fillPickers() {
     };
     const QString na = QStringLiteral("N/A");
     fill(*cboCategory, na,
-         QStringLiteral("SELECT id, name FROM category WHERE id<>1 ORDER BY name"));
+         QStringLiteral("SELECT id, name FROM category WHERE id<>1 ORDER BY name COLLATE LOCALE"));
     fill(*cboVendor, na,
-         QStringLiteral("SELECT id, businessname FROM vendor WHERE id<>1 ORDER BY businessname"));
-    fill(*cboWarehouse, QString(), QStringLiteral("SELECT id, name FROM Warehouse ORDER BY name"));
-    fill(*cboTaxRate, na, QStringLiteral("SELECT id, name FROM taxrate WHERE id<>1 ORDER BY name"));
+         QStringLiteral("SELECT id, businessname FROM vendor WHERE id<>1 ORDER BY businessname "
+                        "COLLATE LOCALE"));
+    fill(*cboWarehouse, QString(),
+         QStringLiteral("SELECT id, name FROM Warehouse ORDER BY name COLLATE LOCALE"));
+    fill(*cboTaxRate, na,
+         QStringLiteral("SELECT id, name FROM taxrate WHERE id<>1 ORDER BY name COLLATE LOCALE"));
 }
 
 // Step 4: one label and one control per custom field, by ascending pos.
@@ -388,7 +391,7 @@ void frmItemDetails::buildCustomFields() {
             }
             Recordset options = DbConnection().OpenRecordset(
                 QStringLiteral("SELECT option FROM itemCustomFieldOption WHERE "
-                               "itemCustomFieldID = ? ORDER BY option"),
+                               "itemCustomFieldID = ? ORDER BY option COLLATE LOCALE"),
                 {rs["id"]});
             while (!options.EOF()) {
                 list->AddItem(NullToString(options["option"]));
@@ -577,7 +580,7 @@ void frmItemDetails::cboCategory_Click() {
     if (chosen >= 0)
         AddComboRows(*cboSubCategory,
                      QStringLiteral("SELECT id, name FROM subcategory WHERE subcategory.id<>1 AND "
-                                    "categoryid = ? ORDER BY name"),
+                                    "categoryid = ? ORDER BY name COLLATE LOCALE"),
                      {Variant(cboCategory->ItemData(chosen))});
     cboSubCategory->setListIndex(cboSubCategory->ListCount() > 1 ? 1 : 0);
 }
@@ -590,7 +593,7 @@ void frmItemDetails::cboWarehouse_Click() {
     if (chosen >= 0)
         AddComboRows(*cboStorage,
                      QStringLiteral("SELECT id, name FROM location WHERE id<>1 AND warehouseid = ? "
-                                    "ORDER BY name"),
+                                    "ORDER BY name COLLATE LOCALE"),
                      {Variant(cboWarehouse->ItemData(chosen))});
     cboStorage->setListIndex(0);
 }

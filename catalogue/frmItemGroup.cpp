@@ -95,7 +95,8 @@ void frmItemGroup::Form_Load() {
     WriteGridHeaders(*gItems, {{"Name", kTitleCentre, 800}}, 0, 100);
     gItems->setColAlignment(0, flexAlignLeftCenter);
 
-    AddComboRows(*cboItems, QStringLiteral("SELECT id, name FROM item ORDER BY name;"));
+    AddComboRows(*cboItems,
+                 QStringLiteral("SELECT id, name FROM item ORDER BY name COLLATE LOCALE;"));
     if (cboItems->ListCount() > 0)
         cboItems->setListIndex(0);
 

@@ -15,9 +15,10 @@ frmLocations::frmLocations(QWidget* parent)
     : TwoLevelConfigDialog(
           parent, {.parent = WarehouseKind(),
                    .child = LocationKind(),
-                   .parentsSql = QStringLiteral("SELECT id, name FROM [Warehouse] ORDER BY name"),
+                   .parentsSql = QStringLiteral(
+                       "SELECT id, name FROM [Warehouse] ORDER BY name COLLATE LOCALE"),
                    .childrenSql = QStringLiteral("SELECT id, name FROM [Location] WHERE id<>1 AND "
-                                                 "warehouseid = ? ORDER BY name")}) {
+                                                 "warehouseid = ? ORDER BY name COLLATE LOCALE")}) {
     setObjectName(QStringLiteral("frmLocations"));
     setWindowTitle(QStringLiteral("Configure Item Locations"));
     setFont(DesignFont());

@@ -49,8 +49,8 @@ void frmMultiplePricing::buildForm() {
 }
 
 void frmMultiplePricing::Setup() {
-    QList<NamedRecord> lists =
-        ReadNamedRecords(QStringLiteral("SELECT id, name FROM [PriceList] ORDER BY name"));
+    QList<NamedRecord> lists = ReadNamedRecords(
+        QStringLiteral("SELECT id, name FROM [PriceList] ORDER BY name COLLATE LOCALE"));
     // Only this dialog marks the default list; elsewhere it shows its plain name.
     for (NamedRecord& list : lists) {
         if (list.id == PriceListKind().defaultId)

@@ -25,7 +25,7 @@ const QString kNoValidNumber =
                    "try again.");
 
 const QString kListSelect = QStringLiteral("SELECT id, [number], name, noinstock FROM item ");
-const QString kListOrder = QStringLiteral("ORDER BY item.name");
+const QString kListOrder = QStringLiteral("ORDER BY item.name COLLATE LOCALE");
 
 void WriteItemCells(const DbReader& record, FlexGrid& grid, int row) {
     grid.setTextMatrix(row, 0, record.Text(1));

@@ -61,7 +61,8 @@ namespace {
 const QString kCustomerSelect =
     QStringLiteral("SELECT id, firstname, lastname, businessname, address1, address2, postcode, "
                    "phone FROM customer ");
-const QString kCustomerOrder = QStringLiteral("ORDER BY lastname, firstname");
+const QString kCustomerOrder =
+    QStringLiteral("ORDER BY lastname COLLATE LOCALE, firstname COLLATE LOCALE");
 
 // No customer row is current: the list holds only its title row.
 bool NoCustomer(qint64 id) {
@@ -72,8 +73,9 @@ bool NoCustomer(qint64 id) {
 
 const QStringList& CustomersPanel::SortExpressions() {
     // Address sorts by the first line only.
-    static const QStringList expressions = {QString(), QStringLiteral("address1"),
-                                            QStringLiteral("postcode"), QStringLiteral("phone")};
+    static const QStringList expressions = {QString(), QStringLiteral("address1 COLLATE LOCALE"),
+                                            QStringLiteral("postcode COLLATE LOCALE"),
+                                            QStringLiteral("phone COLLATE LOCALE")};
     return expressions;
 }
 

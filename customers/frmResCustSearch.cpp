@@ -61,11 +61,11 @@ int ListMatchingCustomers(FlexGrid& grid, const QStringList& criteria, const QLi
     // No criterion: every customer qualifies.
     query.select += criteria.isEmpty() ? QStringLiteral(" id = id ")
                                        : criteria.join(QStringLiteral(" OR ")) + u' ';
-    // The unary plus keeps the columns' collation but stops SQLite from
-    // walking the name index for the order: that walk looks up every
-    // customer by id, and a scan with a sort of the matches is several times
-    // faster. The order is the same.
-    query.defaultOrder = QStringLiteral("ORDER BY +lastname, +firstname");
+    // The matches are sorted in the user's language. (The name index, in
+    // NOCASE order, could not give that order; walking it would also look up
+    // every customer by id, several times slower than sorting the matches.)
+    query.defaultOrder =
+        QStringLiteral("ORDER BY lastname COLLATE LOCALE, firstname COLLATE LOCALE");
 
     return RefreshList(
         grid, query, {flexAlignGeneral, flexAlignLeftCenter, flexAlignLeftCenter}, ListRowFilter(),

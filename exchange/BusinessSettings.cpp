@@ -1,6 +1,7 @@
 #include "BusinessSettings.h"
 
 #include "catalogue/TaxStore.h"
+#include "exchange/TextFile.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
@@ -8,7 +9,6 @@
 #include "shared/Globals.h"
 #include "shared/modMain.h"
 
-#include <QFile>
 #include <stdexcept>
 
 WizardSettingsValues WizardSettings;
@@ -79,10 +79,10 @@ std::optional<QString> CopyLogoIntoAppFolder(const QString& source) {
     } catch (const std::runtime_error&) {
         return std::nullopt; // every name is taken
     }
-    if (!QFile::copy(source, target)) {
-        QFile::remove(target); // a partial copy is no logo
+    // Written whole or not at all: a full disk leaves no partial picture.
+    const std::optional<QByteArray> picture = ReadWholeFile(source);
+    if (!picture || !WriteWholeFile(target, *picture))
         return std::nullopt;
-    }
     return target;
 }
 

@@ -10,10 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
+#include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -65,22 +69,121 @@ bool copyReadsBackWhole(sqlite3* db) {
     return ok;
 }
 
+bool closeDb(sqlite3* db) {
+    if (sqlite3_close(db) == SQLITE_OK)
+        return true;
+    sqlite3_close_v2(db);
+    return false;
+}
+
+// Where the database header keeps the file format versions for writing and
+// reading: 2 marks a write-ahead-log file, 1 a plain single file.
+constexpr qint64 kFormatVersionOffset = 18;
+
+// The pages carry the live file's write-ahead-log mark. Cleared on the file
+// itself (what switching the journal mode would write, without making a log
+// and a shared-memory file beside the copy first), the copy is a plain single
+// file that can be moved and copied on its own. Synced, so the copy is on the
+// disk before it takes the target's place.
+bool markAsSingleFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray header = file.read(kFormatVersionOffset + 2);
+    if (!header.startsWith(QByteArrayLiteral("SQLite format 3")) ||
+        header.size() != kFormatVersionOffset + 2)
+        return false;
+    const bool marked = file.seek(kFormatVersionOffset) && file.write("\x01\x01", 2) == 2 &&
+                        file.flush() && ::fsync(file.handle()) == 0;
+    file.close();
+    return marked && file.error() == QFileDevice::NoError;
+}
+
 // Backs up into the file `path` (which exists, empty) and checks the copy.
 bool writeCopy(sqlite3* source, const QString& path) {
     sqlite3* copy = nullptr;
     bool ok = sqlite3_open_v2(path.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE, nullptr) ==
               SQLITE_OK;
+    // No rollback journal: a copy that fails is thrown away whole, and a
+    // crash leaves no journal beside it.
+    ok =
+        ok && sqlite3_exec(copy, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = ok && copyPages(source, copy);
-    // The pages carry the live file's write-ahead-log mode; the copy is made a
-    // plain single file, so it can be moved and copied on its own.
-    ok = ok &&
-         sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    ok = ok && copyReadsBackWhole(copy);
-    if (sqlite3_close(copy) != SQLITE_OK) {
-        sqlite3_close_v2(copy);
-        ok = false;
+    ok = closeDb(copy) && ok;
+    ok = ok && markAsSingleFile(path);
+    if (!ok)
+        return false;
+    sqlite3* check = nullptr;
+    ok = sqlite3_open_v2(path.toUtf8().constData(), &check, SQLITE_OPEN_READONLY, nullptr) ==
+         SQLITE_OK;
+    ok = ok && copyReadsBackWhole(check);
+    return closeDb(check) && ok;
+}
+
+// The temporary copies a backup makes beside its target: "." + the target's
+// name + "." + six letters or digits, maybe with a side file of SQLite's.
+const QRegularExpression& temporaryName() {
+    static const QRegularExpression name(
+        QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"));
+    return name;
+}
+
+// True when no backup holds the file: each holds its temporary locked while
+// it works, and the lock ends with its process, however that ends.
+bool unheld(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+// Removes what backups into `folder` left behind when they were killed: a
+// temporary copy (a database, or empty when the backup died at once) that no
+// running backup holds, and the side files of one. Anything else of that
+// shape (another program's hidden file) is left alone.
+void removeLeftovers(const QString& folder, const QString& targetName) {
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList removedCopies;
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = temporaryName().match(name);
+        if (!match.hasMatch() || !match.captured(1).isEmpty())
+            continue;
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray start = file.read(16);
+        file.close();
+        // An empty one is taken as ours only under this target's name.
+        const bool ours = start == QByteArrayLiteral("SQLite format 3\0") ||
+                          (start.isEmpty() && name.startsWith(u'.' + targetName + u'.') &&
+                           name.size() == targetName.size() + 8);
+        if (ours && unheld(path) && QFile::remove(path))
+            removedCopies << name;
     }
-    return ok;
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = temporaryName().match(name);
+        if (!match.hasMatch() || match.captured(1).isEmpty())
+            continue;
+        const QString copy = name.chopped(match.capturedLength(1));
+        if (removedCopies.contains(copy) || !names.contains(copy))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+// Makes a folder's change of names (the rename of the finished copy) last
+// through a power cut.
+void syncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -107,15 +210,16 @@ BackupOutcome BackupDatabase(Connection& live, const QString& target) {
         return BackupOutcome::Failed;
 
     const QFileInfo info(target);
-    QString temporary;
-    {
-        QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                            QStringLiteral(".XXXXXX"));
-        file.setAutoRemove(false);
-        if (!file.open())
-            return BackupOutcome::Failed;
-        temporary = file.fileName();
-    }
+    removeLeftovers(info.absolutePath(), info.fileName());
+    // Held open and locked while the backup works on it, so that the next
+    // backup knows a killed one's leftover from a copy still being written.
+    QTemporaryFile held(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    held.setAutoRemove(false);
+    if (!held.open())
+        return BackupOutcome::Failed;
+    const QString temporary = held.fileName();
+    ::flock(held.handle(), LOCK_EX | LOCK_NB);
 
     bool ok = writeCopy(live.Handle(), temporary);
     if (ok) {
@@ -123,11 +227,13 @@ BackupOutcome BackupDatabase(Connection& live, const QString& target) {
         std::filesystem::rename(fsPath(temporary), fsPath(target), error);
         ok = !error;
     }
+    held.close();
     if (!ok) {
         for (const char* side : kSideFiles)
             QFile::remove(temporary + QLatin1String(side));
         return BackupOutcome::Failed;
     }
+    syncFolder(info.absolutePath());
     return BackupOutcome::Done;
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/ItemStore.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Database.h"
+#include "platform/core/TextRules.h"
 #include "platform/core/VbConv.h"
 #include "shared/Globals.h"
 
@@ -15,7 +16,8 @@ const QString kPriceListFieldPrefix = QStringLiteral("PriceList.");
 
 namespace {
 
-const QString kPriceListQuery = QStringLiteral("SELECT id, name FROM PriceList ORDER BY name;");
+const QString kPriceListQuery =
+    QStringLiteral("SELECT id, name FROM PriceList ORDER BY name COLLATE LOCALE;");
 
 // A row that cannot be imported, with what is wrong with it.
 class RowError : public std::runtime_error {
@@ -24,25 +26,27 @@ public:
         : std::runtime_error(description.toStdString()) {}
 };
 
-// Where a name field looks its name up and how a missing one is added (its
-// one parameter is the name, stored as it stands).
+// Where a name field looks its name up (the first of the table's rows whose
+// name column equals it as the program compares text) and how a missing one
+// is added (its one parameter is the name, stored as it stands).
 struct NameTable {
     const char* fieldName;
     qint64 ItemRecord::*target;
-    const char* findSql;
+    const char* table;
+    const char* nameColumn;
     const char* addSql;
 };
 
 const NameTable kNameTables[] = {
-    {"LocationID", &ItemRecord::locationId, "SELECT MIN(id) FROM location WHERE name = ?",
+    {"LocationID", &ItemRecord::locationId, "location", "name",
      "INSERT INTO location (Name, WarehouseID) VALUES (?, 1)"},
-    {"SubCategoryID", &ItemRecord::subCategoryId, "SELECT MIN(id) FROM SubCategory WHERE name = ?",
+    {"SubCategoryID", &ItemRecord::subCategoryId, "SubCategory", "name",
      "INSERT INTO SubCategory (Name, CategoryID) VALUES (?, 1)"},
-    {"VendorID", &ItemRecord::vendorId, "SELECT MIN(id) FROM Vendor WHERE businessname = ?",
+    {"VendorID", &ItemRecord::vendorId, "Vendor", "businessname",
      "INSERT INTO Vendor (BusinessName, ContactName, notes, Address1, Address2, City, State, "
      "PostCode, Country, Phone, Email, Fax) VALUES (?, '', '', '', '', '', '', '', '', '', '', "
      "'')"},
-    {"TaxRateID", &ItemRecord::taxRateId, "SELECT MIN(id) FROM TaxRate WHERE name = ?",
+    {"TaxRateID", &ItemRecord::taxRateId, "TaxRate", "name",
      "INSERT INTO TaxRate (Name, Percentage) VALUES (?, 0)"},
 };
 
@@ -112,7 +116,7 @@ struct NameCommands {
     DbCommand find;
     DbCommand add;
     qint64 FindOrAdd(Connection& db, const QString& name) {
-        if (const std::optional<qint64> id = find.FirstLong({Variant(name)}))
+        if (const std::optional<qint64> id = find.FirstLong(TextEqualParams(name)))
             return *id;
         add.Execute({Variant(name)});
         return db.LastInsertId();
@@ -135,7 +139,9 @@ FieldStep StepFor(Connection& db, const ImportField& field) {
     for (const NameTable& table : kNameTables)
         if (name == QLatin1String(table.fieldName)) {
             auto commands = std::make_shared<NameCommands>(
-                NameCommands{DbCommand(db, QString::fromLatin1(table.findSql)),
+                NameCommands{DbCommand(db, QStringLiteral("SELECT MIN(id) FROM %1 WHERE ")
+                                                   .arg(QLatin1String(table.table)) +
+                                               TextEqualSql(QLatin1String(table.nameColumn))),
                              DbCommand(db, QString::fromLatin1(table.addSql))});
             return [commands, target = table.target](Connection& db, const QString& cell,
                                                      ItemRecord& item) {

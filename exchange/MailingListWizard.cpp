@@ -36,8 +36,9 @@ std::unique_ptr<WizardPageWindow> MakeMailListPage(qint16 page, QWidget* owner,
 
 QString MailingListText() {
     QStringList addresses;
-    DbReader rows = DbConnection().OpenReader(QStringLiteral(
-        "SELECT email FROM customer WHERE email<>'' AND email IS NOT NULL ORDER BY email;"));
+    DbReader rows = DbConnection().OpenReader(
+        QStringLiteral("SELECT email FROM customer WHERE email<>'' AND email IS NOT NULL ORDER BY "
+                       "email COLLATE LOCALE;"));
     while (rows.Read())
         addresses << rows.Text(0);
     return addresses.join(QStringLiteral(", "));

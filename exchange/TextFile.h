@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // The files the program writes for other programs (the mailing list, the
 // exports, the web order page): the whole text in UTF-8, the encoding of this
@@ -15,3 +16,6 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes);
 
 // WriteWholeFile with `text` in UTF-8.
 bool WriteTextFile(const QString& path, const QString& text);
+
+// The whole content of the file `path`; nothing when it cannot be read.
+std::optional<QByteArray> ReadWholeFile(const QString& path);

@@ -82,7 +82,7 @@ const QString kInvoiceSelect = QStringLiteral(
     "SELECT invoice.id, invoiceno, invoice.submitteddate, firstname, lastname, businessname, "
     "shippeddate FROM customer, invoice WHERE invoice.customerid = customer.id ");
 const QString kUnpaidOnly = QStringLiteral("AND paid=0 ");
-const QString kInvoiceOrder = QStringLiteral("ORDER BY businessname");
+const QString kInvoiceOrder = QStringLiteral("ORDER BY businessname COLLATE LOCALE");
 
 // Entry of cboInvoiceFilter that restricts the list.
 constexpr int kUnpaidInvoicesEntry = 1;
@@ -94,9 +94,10 @@ const QString kNoInvoiceSelected =
 
 const QStringList& InvoiceHistoryPanel::SortExpressions() {
     // An empty expression goes back to the default business-name order.
-    static const QStringList expressions = {QStringLiteral("invoiceno"), QString(),
-                                            QStringLiteral("firstname, lastname"),
-                                            QStringLiteral("invoice.submitteddate")};
+    static const QStringList expressions = {
+        QStringLiteral("invoiceno COLLATE LOCALE"), QString(),
+        QStringLiteral("firstname COLLATE LOCALE, lastname COLLATE LOCALE"),
+        QStringLiteral("invoice.submitteddate")};
     return expressions;
 }
 

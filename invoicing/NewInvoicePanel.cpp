@@ -334,7 +334,8 @@ void NewInvoicePanel::mnuReservationAdd_Click() {
 
 void NewInvoicePanel::OpenInvoice() {
     cboPriceList->Clear();
-    AddComboRows(*cboPriceList, QStringLiteral("SELECT id, name FROM PriceList ORDER BY name"));
+    AddComboRows(*cboPriceList,
+                 QStringLiteral("SELECT id, name FROM PriceList ORDER BY name COLLATE LOCALE"));
     // Choosing the first list titles the price column and refreshes the lines.
     if (cboPriceList->ListCount() > 0)
         cboPriceList->setListIndex(0);

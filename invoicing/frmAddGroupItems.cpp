@@ -73,7 +73,7 @@ void frmAddGroupItems::Form_Load() {
 void frmAddGroupItems::RefreshItemGroupList(int SelectRow, qint64 SelectID) {
     ListQuery query;
     query.select = QStringLiteral("SELECT id, name FROM itemgroup ");
-    query.defaultOrder = QStringLiteral("ORDER BY name");
+    query.defaultOrder = QStringLiteral("ORDER BY name COLLATE LOCALE");
     RefreshList(
         *gItemGroups, query, {}, ListRowFilter(),
         [](const DbReader& record, FlexGrid& grid, int row) {

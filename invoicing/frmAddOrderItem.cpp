@@ -159,12 +159,14 @@ void frmAddOrderItem::Form_Load() {
     cboCategory->setItemData(cboCategory->NewIndex(), 0);
     cboCategory->AddItem(QStringLiteral("No Category"));
     cboCategory->setItemData(cboCategory->NewIndex(), 1);
-    AddComboRows(*cboCategory,
-                 QStringLiteral("SELECT id, name FROM category WHERE id<>1 ORDER BY name"));
+    AddComboRows(
+        *cboCategory,
+        QStringLiteral("SELECT id, name FROM category WHERE id<>1 ORDER BY name COLLATE LOCALE"));
     cboCategory->setListIndex(0);
 
     cboPriceList->Clear();
-    AddComboRows(*cboPriceList, QStringLiteral("SELECT id, name FROM PriceList ORDER BY name"));
+    AddComboRows(*cboPriceList,
+                 QStringLiteral("SELECT id, name FROM PriceList ORDER BY name COLLATE LOCALE"));
     // The invoice's price list, read once now; with none chosen there (no
     // invoice panel) the default list 1.
     SelectComboByItemData(*cboPriceList, InvoicePriceListID > 0 ? InvoicePriceListID : 1);
@@ -181,7 +183,7 @@ void frmAddOrderItem::cboCategory_Click() {
     if (category != 0)
         AddComboRows(*cboSubCategory,
                      QStringLiteral("SELECT id, name FROM subcategory WHERE categoryid = ? "
-                                    "ORDER BY name"),
+                                    "ORDER BY name COLLATE LOCALE"),
                      {category});
     cboSubCategory->setListIndex(0);
 }

@@ -100,9 +100,10 @@ VbComboBox* frmReorderReportFilter::ListOf(int index) const {
 void frmReorderReportFilter::Form_Load() {
     // Row 1 of vendor and location is the "none" row, which no list shows.
     const QString lists[] = {
-        QStringLiteral("SELECT id, businessname FROM [Vendor] WHERE id<>1 ORDER BY businessname"),
-        QStringLiteral("SELECT id, name FROM [Item] ORDER BY name"),
-        QStringLiteral("SELECT id, name FROM [Location] WHERE id<>1 ORDER BY name"),
+        QStringLiteral("SELECT id, businessname FROM [Vendor] WHERE id<>1 ORDER BY businessname "
+                       "COLLATE LOCALE"),
+        QStringLiteral("SELECT id, name FROM [Item] ORDER BY name COLLATE LOCALE"),
+        QStringLiteral("SELECT id, name FROM [Location] WHERE id<>1 ORDER BY name COLLATE LOCALE"),
     };
     for (int index = ReorderFilterVendor; index <= ReorderFilterLocation; ++index) {
         VbComboBox* list = ListOf(index);

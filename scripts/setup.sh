@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(qt6-base-dev qt6-charts-dev libsqlite3-dev sqlite3 libgtest-dev ninja-build cmake g++
+packages=(qt6-base-dev qt6-charts-dev libsqlite3-dev libicu-dev sqlite3 libgtest-dev ninja-build cmake g++
           fonts-liberation2 libgl-dev libqt6opengl6-dev
           clang libclang-rt-dev)
 missing=()

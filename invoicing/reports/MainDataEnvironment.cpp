@@ -347,11 +347,10 @@ DataEnvironment::DataEnvironment()
                  QStringLiteral("SELECT item.number, * FROM item, vendor WHERE item.vendorid = "
                                 "vendor.id AND item.noinstock < item.reorderlevel"),
                  {})
-    , repStockLevel(
-          QStringLiteral("repStockLevel"),
-          QStringLiteral(
-              "SELECT * FROM item, vendor WHERE item.vendorid = vendor.id ORDER BY item.name"),
-          {})
+    , repStockLevel(QStringLiteral("repStockLevel"),
+                    QStringLiteral("SELECT * FROM item, vendor WHERE item.vendorid = vendor.id "
+                                   "ORDER BY item.name COLLATE LOCALE"),
+                    {})
     , repInvoice(
           QStringLiteral("repInvoice"),
           QStringLiteral(
@@ -397,8 +396,9 @@ void DataEnvironment::DataEnvironment_Initialize() {
     if (folder.isEmpty())
         folder = defaultFolder;
     MainConnConnectionString =
-        QStringLiteral("Provider=MSDataShape.1;Persist Security Info=False;Data Source=") + folder +
-        QStringLiteral("db.mdb;Data Provider=MICROSOFT.JET.OLEDB.4.0");
+        QStringLiteral("Provider=MSDataShape.1;Persist Security Info=False;Data Source=") +
+        Connection::ConnectionStringValue(folder + QStringLiteral("db.mdb")) +
+        QStringLiteral(";Data Provider=MICROSOFT.JET.OLEDB.4.0");
 }
 
 void DataEnvironment::OpenConnection() {

@@ -196,7 +196,7 @@ void ReportsPanel::FillItemPickers() {
     };
     try {
         for (DbReader rs = DbConnection().OpenReader(
-                 QStringLiteral("SELECT id, name FROM item ORDER BY name"));
+                 QStringLiteral("SELECT id, name FROM item ORDER BY name COLLATE LOCALE"));
              rs.Read();) {
             names.append(rs.Text(1));
             ids.append(rs.Long(0));

@@ -40,8 +40,8 @@ QString FilteredReorderCommandText(qint16 mode, const QString& sortField) {
         break;
     }
     const bool byNumber = sortField.compare(QStringLiteral("Number"), Qt::CaseInsensitive) == 0;
-    return text + (byNumber ? QStringLiteral(" ORDER BY item.Number")
-                            : QStringLiteral(" ORDER BY item.Name"));
+    return text + (byNumber ? QStringLiteral(" ORDER BY item.Number COLLATE LOCALE")
+                            : QStringLiteral(" ORDER BY item.Name COLLATE LOCALE"));
 }
 
 void ShowReorderReport() {

@@ -1,6 +1,7 @@
 #include "platform/core/Database.h"
 
 #include "platform/core/JetSql.h"
+#include "platform/core/TextRules.h"
 #include "platform/core/VbConv.h"
 
 #include <QHash>
@@ -240,7 +241,7 @@ public:
 
 private:
     void prepareJet() {
-        const QByteArray text = TranslateJetSql(m_sql).toUtf8();
+        const QByteArray text = PreferIndexOrder(m_db, TranslateJetSql(m_sql)).toUtf8();
         const char* tail = nullptr;
         const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, &tail);
         if (rc != SQLITE_OK)
@@ -853,6 +854,24 @@ void TableRecordset::Close() {
 
 // --------------------------------------------------------------- Connection
 
+namespace {
+
+bool hasTable(sqlite3* db, const QString& table) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray name = table.toUtf8();
+    bool found = sqlite3_prepare_v2(db,
+                                    "SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                    "name = ?1 COLLATE NOCASE",
+                                    -1, &stmt, nullptr) == SQLITE_OK &&
+                 sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()),
+                                   SQLITE_TRANSIENT) == SQLITE_OK &&
+                 sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+} // namespace
+
 Connection::~Connection() {
     Close();
 }
@@ -871,10 +890,17 @@ QString Connection::DataSourcePath(const QString& connectionString) {
             ++j;
         QString value;
         if (j < n && (connectionString[j] == u'"' || connectionString[j] == u'\'')) {
+            // Quoted: runs to the next lone quote; a doubled quote stands for one.
             const QChar quote = connectionString[j];
-            const qsizetype close = connectionString.indexOf(quote, j + 1);
-            const qsizetype end = close < 0 ? n : close;
-            value = connectionString.mid(j + 1, end - j - 1);
+            qsizetype end = j + 1;
+            for (; end < n; ++end) {
+                if (connectionString[end] != quote)
+                    value += connectionString[end];
+                else if (end + 1 < n && connectionString[end + 1] == quote)
+                    value += connectionString[++end];
+                else
+                    break;
+            }
             const qsizetype semicolon = connectionString.indexOf(u';', end);
             i = semicolon < 0 ? n : semicolon + 1;
         } else {
@@ -891,7 +917,17 @@ QString Connection::DataSourcePath(const QString& connectionString) {
     return QString();
 }
 
-void Connection::Open(const QString& connectionString) {
+QString Connection::ConnectionStringValue(const QString& value) {
+    const bool plain = !value.contains(u';') && !value.startsWith(u'"') &&
+                       !value.startsWith(u'\'') && value.trimmed() == value;
+    if (plain)
+        return value;
+    QString quoted = value;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+void Connection::Open(const QString& connectionString, const QStringList& requiredTables) {
     if (m_db)
         throw DbError(SQLITE_MISUSE,
                       QStringLiteral("Operation is not allowed when the object is open."));
@@ -935,6 +971,12 @@ void Connection::Open(const QString& connectionString) {
         fail(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)), SQLITE_NOTADB);
     if (rc != SQLITE_OK)
         fail(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+    // Another program's database is left as it was found: refused here, before
+    // the switch to write-ahead logging below writes to it.
+    for (const QString& table : requiredTables) {
+        if (!hasTable(db, table))
+            fail(QStringLiteral("The database holds no table %1").arg(table), SQLITE_NOTADB);
+    }
 
     const char* setup = "PRAGMA foreign_keys=OFF; PRAGMA journal_mode=WAL; "
                         "PRAGMA synchronous=FULL; PRAGMA cache_size=-65536; "
@@ -944,6 +986,7 @@ void Connection::Open(const QString& connectionString) {
         fail(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
     try {
         RegisterJetFunctions(db);
+        RegisterTextRules(db);
     } catch (const DbError& e) {
         fail(e.message(), e.code());
     }
@@ -958,6 +1001,7 @@ void Connection::Open(const QString& connectionString) {
 void Connection::Close() {
     if (!m_db)
         return;
+    ForgetIndexOrders(m_db);
     // Kept statements still lent (an open reader) are finalized when they
     // come back; until then SQLite keeps the file open for them.
     m_statements->Clear();

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <cstdio>
 #include <memory>
@@ -229,13 +230,18 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Throws DbError when the file is missing, unreadable or not a database,
-    // and when the connection is already open.
-    void Open(const QString& connectionString);
+    // when it lacks one of `requiredTables` (found out before anything is
+    // written to the file), and when the connection is already open.
+    void Open(const QString& connectionString, const QStringList& requiredTables = {});
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
 
     // The file a connection string names, separators made "/"; empty when it names none.
     static QString DataSourcePath(const QString& connectionString);
+    // `value` written into a connection string so that it is read back whole:
+    // as it is, or between double quotes (a quote inside doubled) when it
+    // holds a ";", begins with a quote or begins or ends with a blank.
+    static QString ConnectionStringValue(const QString& value);
     QString ConnectionString() const { return m_connectionString; }
     QString FileName() const { return m_fileName; }
     sqlite3* Handle() const { return m_db; }

@@ -1,24 +1,23 @@
 #pragma once
 
 #include <QString>
-#include <memory>
 
-class QLockFile;
-
-// Keeps a second copy of the program off a database file: a lock file beside
-// it ("<file>.lock") held while this copy works on the file. Two copies on one
-// file would each trust their own view of stock and invoice numbers. A lock
-// left behind by a copy that ended without releasing it (a crash, a kill) is
-// taken over; one held by a live copy is never, however old it is.
+// Keeps a second copy of the program off a database file. Two copies on one
+// file would each trust their own view of stock and invoice numbers, and two
+// names of one file (hard links) would each get a write-ahead log of their
+// own. So the lock is taken on the file itself, whatever name reaches it: an
+// exclusive lock that the system ends with the process holding it, however
+// that process ends (a crash, a kill). No lock file is made; a file beside the
+// database left by an earlier version counts for nothing.
 class DatabaseLock {
 public:
     enum class Result {
         Taken,             // this copy holds the lock
         HeldByAnotherCopy, // a running copy holds it
-        Failed             // no lock file could be made (missing or unwritable folder)
+        Failed             // the file cannot be opened (missing, unreadable)
     };
 
-    DatabaseLock();
+    DatabaseLock() = default;
     ~DatabaseLock();
     DatabaseLock(const DatabaseLock&) = delete;
     DatabaseLock& operator=(const DatabaseLock&) = delete;
@@ -27,11 +26,8 @@ public:
     // file. Asking again for the file already held keeps it.
     Result Take(const QString& databaseFile);
     void Release();
-
-    // The lock file of a database file: beside the file itself, so every
-    // spelling of its folder (and a link to it) meets the same lock.
-    static QString LockFileFor(const QString& databaseFile);
+    bool IsHeld() const { return m_handle >= 0; }
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    int m_handle = -1;
 };

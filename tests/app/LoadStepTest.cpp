@@ -24,10 +24,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
-#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +70,12 @@ protected:
     }
 
     static QString OpenedFile() { return QDir::cleanPath(DbConnection().FileName()); }
+
+    static void WriteFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
 
     std::unique_ptr<frmMain> m_main;
 };
@@ -151,8 +159,7 @@ TEST_F(LoadStep, AMissingDatabaseIsReportedAndNothingElseIsLoaded) {
 
 TEST_F(LoadStep, TheFailureMessageNamesTheCompletedFolderWhichStaysStored) {
     QTemporaryDir empty;
-    // A folder without the file, and one that is not there at all (where not
-    // even the lock beside the database can be made).
+    // A folder without the file, and one that is not there at all.
     for (const QString& folder : {empty.path(), empty.path() + "/gone"}) {
         SCOPED_TRACE(folder.toStdString());
         SaveSetting(kSettingsAppName, kConfig, "DBPath", folder);
@@ -162,77 +169,167 @@ TEST_F(LoadStep, TheFailureMessageNamesTheCompletedFolderWhichStaysStored) {
         EXPECT_FALSE(main.Load());
         EXPECT_EQ(msgs.Log().size(), 1);
         EXPECT_EQ(StoredDbPath(), folder + "/");
-        EXPECT_FALSE(QFile::exists(folder + "/db.mdb.lock")) << "no lock is left behind";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList())
+            << "nothing is left behind";
     }
 }
 
 // --- One copy of the program per database -----------------------------------
 
-TEST_F(LoadStep, ADatabaseOpenInAnotherCopyIsLeftAloneAndNothingIsWritten) {
+TEST_F(LoadStep, ADatabaseOpenInAnotherCopyIsLeftAloneWhateverNameReachesIt) {
     QTemporaryDir data;
+    QTemporaryDir elsewhere;
     const QString file = data.path() + "/db.mdb";
     ASSERT_TRUE(QFile::copy(DatabaseFile(), file));
-    // Without a separator: completing the folder would be a write.
-    SaveSetting(kSettingsAppName, kConfig, "DBPath", data.path());
-    const QByteArray settingsBefore = SettingsFileBytes(kSettingsAppName);
-    const QByteArray databaseBefore = FileBytes(file);
-    QLockFile otherCopy(file + ".lock");
-    ASSERT_TRUE(otherCopy.tryLock());
-    const QByteArray otherLock = FileBytes(file + ".lock");
+    const QString link = elsewhere.path() + "/db.mdb";
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+    // The other copy works on the file through its own name, or through a
+    // second name of the same file.
+    for (const QString& otherName : {file, link}) {
+        SCOPED_TRACE(otherName.toStdString());
+        // Without a separator: completing the folder would be a write.
+        SaveSetting(kSettingsAppName, kConfig, "DBPath", data.path());
+        const QByteArray settingsBefore = SettingsFileBytes(kSettingsAppName);
+        const QByteArray databaseBefore = FileBytes(file);
+        OtherLockHolder otherCopy(otherName);
+        ASSERT_TRUE(otherCopy.Holds());
 
-    Msgs().Expect(InUseMessage(file), vbOK);
-    frmMain& main = Main();
-    EXPECT_FALSE(main.Load());
-    EXPECT_TRUE(main.LoadFailed());
-    EXPECT_FALSE(main.isVisible());
-    ASSERT_EQ(Msgs().Log().size(), 1);
-    EXPECT_EQ(Msgs().Log()[0].icon, vbCritical);
-    EXPECT_EQ(Msgs().Log()[0].buttons, vbOKOnly);
-    EXPECT_EQ(Msgs().Log()[0].title, "Inventory");
+        const qsizetype shown = Msgs().Log().size();
+        Msgs().Expect(InUseMessage(file), vbOK);
+        frmMain& main = Main();
+        EXPECT_FALSE(main.Load());
+        EXPECT_TRUE(main.LoadFailed());
+        EXPECT_FALSE(main.isVisible());
+        ASSERT_EQ(Msgs().Log().size(), shown + 1);
+        EXPECT_EQ(Msgs().Log().constLast().icon, vbCritical);
+        EXPECT_EQ(Msgs().Log().constLast().buttons, vbOKOnly);
+        EXPECT_EQ(Msgs().Log().constLast().title, "Inventory");
 
-    EXPECT_FALSE(DbConnection().IsOpen());
-    EXPECT_EQ(main.picNewInvoice->cboPaymentMethod->ListCount(), 0) << "nothing after the open ran";
-    EXPECT_EQ(SettingsFileBytes(kSettingsAppName), settingsBefore)
-        << "not even the folder is completed";
-    EXPECT_EQ(FileBytes(file), databaseBefore);
-    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList({"db.mdb", "db.mdb.lock"}))
-        << "no journal beside the database";
-    EXPECT_EQ(FileBytes(file + ".lock"), otherLock) << "the other copy keeps its lock";
+        EXPECT_FALSE(DbConnection().IsOpen());
+        EXPECT_EQ(main.picNewInvoice->cboPaymentMethod->ListCount(), 0)
+            << "nothing after the open ran";
+        EXPECT_EQ(SettingsFileBytes(kSettingsAppName), settingsBefore)
+            << "not even the folder is completed";
+        EXPECT_EQ(FileBytes(file), databaseBefore);
+        EXPECT_EQ(QDir(data.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"db.mdb"}))
+            << "no journal beside the database";
 
-    // Once the other copy has ended, the next start works on the database.
-    otherCopy.unlock();
-    m_main.reset();
-    ASSERT_TRUE(LoadMain());
-    EXPECT_EQ(OpenedFile(), QDir::cleanPath(file));
-    EXPECT_EQ(StoredDbPath(), data.path() + "/");
-    m_main.reset();
+        // Once the other copy has ended, the next start works on the database.
+        otherCopy.Stop();
+        m_main.reset();
+        ASSERT_TRUE(LoadMain());
+        EXPECT_EQ(OpenedFile(), QDir::cleanPath(file));
+        EXPECT_EQ(StoredDbPath(), data.path() + "/");
+        m_main.reset();
+        DbConnection().Close();
+    }
 }
 
-TEST_F(LoadStep, TheLockLastsAsLongAsTheWindowAndALeftOverOneIsTakenOver) {
-    // The lock of a copy that crashed: its process is gone.
+TEST_F(LoadStep, TheLockLastsAsLongAsTheWindowAndNoLeftOverStandsInItsWay) {
+    // A copy that crashed, and what older versions left beside the database:
+    // lock files of every shape, a dead owner's among them.
     QProcess ended;
     ended.start("true", QStringList());
     ASSERT_TRUE(ended.waitForStarted());
     const qint64 deadPid = ended.processId();
     ASSERT_TRUE(ended.waitForFinished());
-    const QString lockFile = DatabaseFile() + ".lock";
-    {
-        QFile stale(lockFile);
-        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-        stale.write(QByteArray::number(deadPid) + "\nvelmora-inventory\n\n");
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } cases[] = {
+        {"a killed copy",
+         [this] {
+             OtherLockHolder crashed(DatabaseFile());
+             ASSERT_TRUE(crashed.Holds());
+             crashed.Kill();
+         }},
+        {"an empty lock file", [this] { WriteFile(DatabaseFile() + ".lock", ""); }},
+        {"a garbage lock file", [this] { WriteFile(DatabaseFile() + ".lock", "\x01\xff\n\n?"); }},
+        {"an older format with a gone owner",
+         [&] { WriteFile(DatabaseFile() + ".lock", QByteArray::number(deadPid) + "\n"); }},
+        {"an unreadable lock file",
+         [this] {
+             WriteFile(DatabaseFile() + ".lock", "1\nvelmora-inventory\n\n");
+             QFile::setPermissions(DatabaseFile() + ".lock", {});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.leave();
+        ASSERT_TRUE(LoadMain());
+        EXPECT_TRUE(DbConnection().IsOpen());
+        EXPECT_EQ(LockHolder(DatabaseFile()), QCoreApplication::applicationPid());
+        {
+            OtherLockHolder otherCopy(DatabaseFile());
+            EXPECT_FALSE(otherCopy.Holds()) << "held while the main window lives";
+        }
+        m_main.reset();
+        EXPECT_EQ(LockHolder(DatabaseFile()), 0) << "given up with the main window";
+        OtherLockHolder next(DatabaseFile());
+        EXPECT_TRUE(next.Holds());
+        next.Stop();
+        DbConnection().Close();
+        QFile::remove(DatabaseFile() + ".lock");
     }
+}
 
-    ASSERT_TRUE(LoadMain());
-    EXPECT_TRUE(DbConnection().IsOpen());
-    EXPECT_EQ(LockOwner(lockFile), QCoreApplication::applicationPid());
-    QLockFile otherCopy(lockFile);
-    otherCopy.setStaleLockTime(0);
-    EXPECT_FALSE(otherCopy.tryLock()) << "held while the main window lives";
-    EXPECT_EQ(otherCopy.error(), QLockFile::LockFailedError);
+TEST_F(LoadStep, AnyFolderNameAUserCanMakeOpens) {
+    QTemporaryDir base;
+    for (const QString& name : {QStringLiteral("shop;data"), QStringLiteral("\"quoted\";x=1"),
+                                QStringLiteral("'it's'"), QStringLiteral(" blank ; ")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = base.path() + "/" + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(DatabaseFile(), folder + "/db.mdb"));
+        SaveSetting(kSettingsAppName, kConfig, "DBPath", folder + "/");
+        ASSERT_TRUE(LoadMain());
+        EXPECT_EQ(OpenedFile(), QDir::cleanPath(folder + "/db.mdb"));
+        EXPECT_EQ(LockHolder(folder + "/db.mdb"), QCoreApplication::applicationPid());
+        ResetMainDataEnvironment();
+        DataEnvironment& reports = MainDataEnvironment();
+        ASSERT_NO_THROW(reports.OpenConnection());
+        EXPECT_EQ(QDir::cleanPath(reports.MainConn.FileName()), QDir::cleanPath(folder + "/db.mdb"))
+            << "the reports work on the same file";
+        ResetMainDataEnvironment(); // its folder goes with this test
+        m_main.reset();
+        DbConnection().Close();
+    }
+}
 
-    m_main.reset();
-    EXPECT_FALSE(QFile::exists(lockFile)) << "given up with the main window";
+// Another program's SQLite file is not a database of ours: refused before
+// anything is written to it, not even the switch to write-ahead logging.
+TEST_F(LoadStep, ADatabaseWithoutTheProgramsTablesIsRefusedUntouched) {
+    const struct {
+        const char* name;
+        const char* schema;
+    } cases[] = {
+        {"another program's tables", "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
+                                     "INSERT INTO notes (body) VALUES ('keep');"},
+        {"only one of the program's tables", "CREATE TABLE customer (id INTEGER PRIMARY KEY);"},
+    };
+    QTemporaryDir data;
+    const QString file = data.path() + "/db.mdb";
+    SaveSetting(kSettingsAppName, kConfig, "DBPath", data.path() + "/");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.schema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const QByteArray before = FileBytes(file);
+
+        const qsizetype shown = Msgs().Log().size();
+        Msgs().Expect("Unable to open database " + file, vbOK);
+        EXPECT_FALSE(LoadMain());
+        EXPECT_EQ(Msgs().Log().size(), shown + 1);
+        EXPECT_FALSE(DbConnection().IsOpen());
+        EXPECT_EQ(FileBytes(file), before);
+        EXPECT_EQ(QDir(data.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"db.mdb"}))
+            << "no log or shared memory beside it";
+        EXPECT_EQ(LockHolder(file), 0) << "the lock is given up with the start";
+        m_main.reset();
+    }
 }
 
 TEST_F(LoadStep, TheReportConnectionOpensBesideTheLock) {

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "TestHelpers.h"
 
 #include "app/frmMain.h"
 #include "exchange/WizardSequence.h"
@@ -552,7 +553,8 @@ TEST_F(MainShell, OnlyTheInvoiceHistoryTitleAndTheBareSurfaceMoveTheWindow) {
         const int index = Main().Label1.IndexOf(title);
         moved.clear();
         QTest::mousePress(title, Qt::LeftButton, {}, QPoint(2, 2));
-        EXPECT_EQ(moved, index == 8 ? QList<QWidget*>{&Main()} : QList<QWidget*>{})
+        EXPECT_EQ(Elements(moved),
+                  index == 8 ? std::vector<QWidget*>{&Main()} : std::vector<QWidget*>{})
             << "Label1(" << index << ")";
         QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(2, 2));
     }

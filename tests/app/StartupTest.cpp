@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -225,12 +227,28 @@ TEST_F(Startup, MissingDatabaseFoundWhenTheSplashClosedEarly) {
 // The status the program ends with goes to whatever started it (a script, a
 // desktop session): a start that ended the program is a failure.
 TEST_F(Startup, AStartThatCannotOpenTheDatabaseEndsWithAFailureStatus) {
-    ASSERT_TRUE(QFile::remove(DatabaseFile()));
-    Msgs().Expect("Unable to open database " + AppFolder() + "/db.mdb", vbOK);
-    Modals().OnShow("frmSplash", [](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-    EXPECT_NE(RunProgram(), 0);
-    EXPECT_EQ(MainForm(), nullptr) << "the main window is unloaded";
-    EXPECT_EQ(Msgs().Log().size(), 1);
+    // No file at all, and another program's SQLite file in its place.
+    const std::function<void()> putInPlace[] = {
+        [] {},
+        [this] {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(DatabaseFile()).constData(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes (body TEXT)", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+        },
+    };
+    for (const auto& put : putInPlace) {
+        ASSERT_TRUE(QFile::remove(DatabaseFile()) || !QFile::exists(DatabaseFile()));
+        put();
+        const qsizetype shown = Msgs().Log().size();
+        Msgs().Expect("Unable to open database " + AppFolder() + "/db.mdb", vbOK);
+        Modals().OnShow("frmSplash",
+                        [](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        EXPECT_EQ(RunProgram(), 1);
+        EXPECT_EQ(MainForm(), nullptr) << "the main window is unloaded";
+        EXPECT_EQ(Msgs().Log().size(), shown + 1);
+    }
 }
 
 // A settings store that reads but cannot be written (a read-only file, a
@@ -281,7 +299,6 @@ TEST_F(Startup, ASettingsStoreThatCannotBeWrittenNeverEndsTheStart) {
 // the next invoice number. The first copy here is the program itself, run as
 // its own process on this test's database; the second is the start under test.
 TEST_F(Startup, ASecondCopyIsRefusedWhileTheFirstWorksOnAndACrashedOneIsTakenOver) {
-    const QString lockFile = DatabaseFile() + ".lock";
     const QString testSettings = SettingsRoot();
     QTemporaryDir firstSettings;
     ASSERT_TRUE(firstSettings.isValid());
@@ -308,20 +325,19 @@ TEST_F(Startup, ASecondCopyIsRefusedWhileTheFirstWorksOnAndACrashedOneIsTakenOve
             }
         }
     } endFirst{first};
-    // The lock file is made first and its owner written into it just after.
+    // The first copy takes the lock as its main window loads.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return LockOwner(lockFile) == first.processId() ||
+            return LockHolder(DatabaseFile()) == first.processId() ||
                    first.state() == QProcess::NotRunning;
         },
         30000));
     ASSERT_EQ(first.state(), QProcess::Running) << first.readAll().toStdString();
-    ASSERT_EQ(LockOwner(lockFile), first.processId()) << "the first copy holds the lock";
+    ASSERT_EQ(LockHolder(DatabaseFile()), first.processId()) << "the first copy holds the lock";
 
     // The second copy: refused, and nothing of its own start is written.
     SaveSetting(kSettingsAppName, kConfig, "DBPath", AppFolder()); // would be completed
     const QByteArray settingsBefore = SettingsFileBytes(kSettingsAppName);
-    const QByteArray lockBefore = FileBytes(lockFile);
     Msgs().Expect(InUseMessage(AppFolder() + "/db.mdb"), vbOK);
     SplashRunsItsCourse();
     const int status = RunProgram();
@@ -337,17 +353,16 @@ TEST_F(Startup, ASecondCopyIsRefusedWhileTheFirstWorksOnAndACrashedOneIsTakenOve
     // The first copy works on, its lock untouched.
     QTest::qWait(200);
     EXPECT_EQ(first.state(), QProcess::Running) << first.readAll().toStdString();
-    EXPECT_EQ(FileBytes(lockFile), lockBefore);
+    EXPECT_EQ(LockHolder(DatabaseFile()), first.processId());
 
-    // The first copy crashes: its lock is left behind and the next start takes it over.
+    // The first copy crashes: the system ends its lock, and the next start takes it.
     ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGKILL), 0);
     ASSERT_TRUE(first.waitForFinished());
-    ASSERT_TRUE(QFile::exists(lockFile));
     ReturningUser();
     SplashRunsItsCourse();
     ASSERT_TRUE(Main());
     EXPECT_TRUE(DbConnection().IsOpen());
-    EXPECT_EQ(LockOwner(lockFile), QCoreApplication::applicationPid());
+    EXPECT_EQ(LockHolder(DatabaseFile()), QCoreApplication::applicationPid());
 }
 
 TEST_F(Startup, TipOfTheDayFollowsTheMainWindowWhenWanted) {

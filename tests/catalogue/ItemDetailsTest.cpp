@@ -328,6 +328,19 @@ TEST_F(ItemDialogCatalogue, NewItemChoosesTheFirstEntriesAndTheSuggestedNumber) 
         EXPECT_EQ(d.FieldText(index), "") << index;
 }
 
+TEST_F(ItemDialogCatalogue, PickersListNamesInTheUsersLanguageOrder) {
+    for (const char* name : {"Zed Supplies", "Özdemir Handel", "oak & co", "Épicerie Lyon",
+                             "Σοφία Ltd", "Иванов и сыновья", "Ozdemir Bros"})
+        Insert("INSERT INTO vendor (BusinessName) VALUES (?)", {QString::fromUtf8(name)});
+    for (const char* name : {"ÖKO", "Ost", "éco"})
+        Insert("INSERT INTO taxrate (name, percentage) VALUES (?, 5)", {QString::fromUtf8(name)});
+    frmItemDetails& d = Open(-1);
+    EXPECT_EQ(Entries(*d.cboVendor),
+              QStringList({"N/A", "Acme", "Épicerie Lyon", "oak & co", "Ozdemir Bros",
+                           "Özdemir Handel", "Zed Supplies", "Σοφία Ltd", "Иванов и сыновья"}));
+    EXPECT_EQ(Entries(*d.cboTaxRate), QStringList({"N/A", "éco", "GST", "ÖKO", "Ost"}));
+}
+
 TEST_F(ItemDialogCatalogue, NewItemUnderACategoryWithSubCategoriesChoosesTheFirstByName) {
     DbConnection().Execute("UPDATE subcategory SET categoryid = 1 WHERE id IN (?, ?)",
                            {saws, drills});

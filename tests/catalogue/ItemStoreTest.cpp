@@ -5,6 +5,7 @@
 #include "ItemRowQuery.h"
 
 #include "catalogue/ItemStore.h"
+#include "catalogue/StockStore.h"
 #include "shared/Globals.h"
 
 #include <functional>
@@ -232,6 +233,38 @@ TEST_F(ItemStore, ClashesNameEachValueAnotherItemHoldsInAnyCase) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(clashes(c.id, c.number, c.barcode, c.name), c.expected);
+    }
+}
+
+TEST_F(ItemStore, ClashesAndBarCodeLookUpsIgnoreCaseInEveryAlphabetButNotAccents) {
+    const qint64 greek =
+        Insert("INSERT INTO item (Number, Name, Barcode) VALUES (?, ?, ?)",
+               {QString::fromUtf8("ΑΒ-1"), QString::fromUtf8("Σοφία"), QString::fromUtf8("ÄÖ-77")});
+    const qint64 cyrillic =
+        Insert("INSERT INTO item (Number, Name, Barcode) VALUES (?, ?, ?)",
+               {QString::fromUtf8("Я-2"), QString::fromUtf8("Щётка"), QString::fromUtf8("x-Ж")});
+    using C = ItemClash;
+    const struct {
+        const char* number;
+        const char* barcode;
+        const char* name;
+        QList<ItemClash> clashes;
+        std::optional<qint64> byBarcode;
+    } cases[] = {
+        {"αβ-1", "äö-77", "ΣΟΦΊΑ", {C::Number, C::Barcode, C::Name}, greek},
+        {"я-2", "X-ж", "щЁТКА", {C::Number, C::Barcode, C::Name}, cyrillic},
+        {"AB-1", "AO-77", "Sofia", {}, std::nullopt}, // other letters, not other cases
+        {"", "ÄÖ-7", "Щетка", {}, std::nullopt},      // ё is not е
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemRecord item;
+        item.id = -1;
+        item.number = QString::fromUtf8(c.number);
+        item.barcode = QString::fromUtf8(c.barcode);
+        item.name = QString::fromUtf8(c.name);
+        EXPECT_EQ(FindItemClashes(item), c.clashes);
+        EXPECT_EQ(FindItemByBarcode(item.barcode), c.byBarcode);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "GridTestHelpers.h"
+#include "TestHelpers.h"
 
 #include "customers/Calendar.h"
 #include "platform/widgets/FlexGrid.h"
@@ -199,7 +200,7 @@ TEST_F(CalendarTest, ADoubleClickOnADataCellReportsItsValueAndNothingElseDoes) {
         SCOPED_TRACE(c.where);
         reported.clear();
         DoubleClick(c.widget, c.pos);
-        EXPECT_EQ(reported, c.expected);
+        EXPECT_EQ(Elements(reported), Elements(c.expected));
     }
     EXPECT_EQ(calendar_->CellValue(2, 1), 99);
     // A title double-clicked right after a data cell still reports nothing.

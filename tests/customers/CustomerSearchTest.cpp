@@ -161,7 +161,8 @@ TEST_F(CustomerSearch, BothBoxesEmptyListsEveryCustomerByLastThenFirstName) {
     EXPECT_EQ(g.RowData(8), ann);
     EXPECT_EQ(g.RowData(0), 0);
     EXPECT_TRUE(SQLText.contains(" id = id ")) << SQLText.toStdString();
-    EXPECT_TRUE(SQLText.endsWith("ORDER BY +lastname, +firstname")) << SQLText.toStdString();
+    EXPECT_TRUE(SQLText.endsWith("ORDER BY lastname COLLATE LOCALE, firstname COLLATE LOCALE"))
+        << SQLText.toStdString();
     EXPECT_TRUE(d.cmdSelect->isEnabled());
     EXPECT_EQ(row, 1);
     EXPECT_EQ(g.Row(), 1);

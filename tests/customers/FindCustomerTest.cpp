@@ -208,7 +208,51 @@ TEST_F(FindCustomer, TextInSeveralBoxesListsCustomersMatchingAnyOneOfThem) {
     EXPECT_EQ(d.lblTotalCustomers->text(), "3");
     EXPECT_EQ(g.Row(), 1);
     EXPECT_EQ(g.ColSel(), 3);
-    EXPECT_TRUE(SQLText.endsWith(" ORDER BY +lastname, +firstname")) << SQLText.toStdString();
+    EXPECT_TRUE(SQLText.endsWith(" ORDER BY lastname COLLATE LOCALE, firstname COLLATE LOCALE"))
+        << SQLText.toStdString();
+}
+
+TEST_F(FindCustomer, LettersOfEveryAlphabetMatchInEitherCaseAndSortInTheUsersLanguage) {
+    const auto add = [this](const char* first, const char* last) {
+        Add({QString::fromUtf8(first), QString::fromUtf8(last), "", "", "", "", "", "", "", "",
+             "mail@new.test"});
+    };
+    add("Özlem", "Özdemir");
+    add("Oscar", "Ozdemir");
+    add("Sofia", "Σοφία");
+    add("Ivan", "Иванов");
+    add("Élise", "Éluard");
+    add("Emil", "Eluard");
+    frmFindCustomer& d = Load();
+    const struct {
+        const char* lastName;
+        QStringList names;
+    } cases[] = {
+        {"özdemir", {"Özlem Özdemir"}},
+        {"ÖZDEMIR", {"Özlem Özdemir"}},
+        {"ozdemir", {"Oscar Ozdemir"}}, // the accent counts
+        {"zdem", {"Oscar Ozdemir", "Özlem Özdemir"}},
+        {"ΣΟΦΊΑ", {"Sofia Σοφία"}},
+        {"иванов", {"Ivan Иванов"}},
+        {"éLUARD", {"Élise Éluard"}},
+        {"luard", {"Emil Eluard", "Élise Éluard"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastName);
+        d.txtLastname->setText(QString::fromUtf8(c.lastName));
+        d.RefreshCustomerScreen(1, 0);
+        EXPECT_EQ(GridColumn(*d.gcust, 0), c.names);
+        EXPECT_EQ(d.lblTotalCustomers->text(), QString::number(c.names.size()));
+    }
+    // Everyone, by last name: accented names among their letters, other
+    // alphabets after the Latin one.
+    d.txtLastname->clear();
+    d.txtEmail->setText("@");
+    d.RefreshCustomerScreen(1, 0);
+    EXPECT_EQ(
+        GridColumn(*d.gcust, 0),
+        QStringList({"Dan Adams", "Bob Brown", "Emil Eluard", "Élise Éluard", "Carol O'Neil",
+                     "Oscar Ozdemir", "Özlem Özdemir", "Ann Smith", "Sofia Σοφία", "Ivan Иванов"}));
 }
 
 TEST_F(FindCustomer, QuotesAndWildcardsAreLookedForAsTypedAndOnlyAsBoundValues) {

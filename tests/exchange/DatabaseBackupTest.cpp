@@ -5,6 +5,7 @@
 
 #include "AppFixture.h"
 #include "ReadOnlyFolder.h"
+#include "TestFiles.h"
 
 #include "exchange/DatabaseBackup.h"
 #include "exchange/ExchangeMenus.h"
@@ -14,7 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
 
@@ -326,6 +330,78 @@ TEST_F(DatabaseBackup, AFailedRenameLeavesNoTemporaryFileBehind) {
     EXPECT_TRUE(QFileInfo(Target("taken.mdb")).isDir());
     EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(", ").toStdString();
     ExpectDatabaseInUse();
+}
+
+// A backup killed at any moment leaves at most its one temporary file: no
+// journal, log or shared-memory file is ever made beside the target.
+TEST_F(DatabaseBackup, MakesNoFileButItsTemporaryCopyBesideTheTarget) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(m_targets.path()).constData(),
+                                  IN_CREATE | IN_MOVED_TO),
+              0);
+    Msgs().Expect(kSuccess, vbOK);
+    Backup(Target());
+    QStringList made;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            made << QString::fromUtf8(event->name) +
+                        ((event->mask & IN_MOVED_TO) ? " moved in" : "");
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    ASSERT_EQ(made.size(), 2) << made.join(", ").toStdString();
+    EXPECT_TRUE(made[0].startsWith(".backup.mdb.")) << made[0].toStdString();
+    EXPECT_EQ(made[1], "backup.mdb moved in");
+    ExpectSoundCopy(Target());
+}
+
+// A backup killed part-way leaves its hidden temporary copy (and maybe a
+// side file of SQLite's) beside its target; the next backup into the folder
+// clears what is its own and dead, and nothing else.
+TEST_F(DatabaseBackup, TheNextBackupRemovesWhatKilledBackupsLeftAndNothingElse) {
+    const QByteArray database = [] {
+        QFile file(DELIVERED_DB);
+        return file.open(QIODevice::ReadOnly) ? file.read(8192) : QByteArray();
+    }();
+    ASSERT_TRUE(database.startsWith("SQLite format 3"));
+    const struct {
+        const char* name;
+        QByteArray content;
+        bool removed;
+    } files[] = {
+        {".backup.mdb.AbC123", database, true},
+        {".backup.mdb.AbC123-journal", "journal", true},
+        {".monday.mdb.Xyz789", database, true}, // a killed backup to another name
+        {".monday.mdb.Xyz789-wal", "log", true},
+        {".backup.mdb.Q1w2E3", "", true},        // killed before its first page
+        {".backup.mdb.Zz9Zz9-shm", "shm", true}, // its copy already gone
+        {".held.mdb.Live12", database, false},   // a backup still at work
+        {".bashrc.AbCdEf", "export A=1\n", false},
+        {".empty.mdb.AAAAAA", "", false}, // empty and not of this target: not known as ours
+        {".notes.txt.AbCdEf-wal", "x", false},
+        {"backup.mdb.AbC123", database, false}, // not hidden
+    };
+    for (const auto& f : files) {
+        QFile file(Target(f.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.content);
+    }
+    WriteFileBytes(Target(".notes.txt.AbCdEf"), "another program's");
+    const int held = ::open(QFile::encodeName(Target(".held.mdb.Live12")).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    Msgs().Expect(kSuccess, vbOK);
+    Backup(Target());
+    ::close(held);
+    ExpectSoundCopy(Target());
+    for (const auto& f : files)
+        EXPECT_EQ(QFile::exists(Target(f.name)), !f.removed) << f.name;
+    EXPECT_TRUE(QFile::exists(Target(".notes.txt.AbCdEf")));
 }
 
 } // namespace

@@ -121,6 +121,36 @@ TEST_F(ItemImport, ASpreadsheetExportBecomesItemsWithTheirPricesAndNames) {
     EXPECT_EQ(Rows("SELECT itemnumber FROM nextitemno"), counter);
 }
 
+TEST_F(ItemImport, NamesAreFoundInEitherCaseInEveryAlphabetButAccentsCount) {
+    const qint64 lyon = Insert("INSERT INTO vendor (BusinessName) VALUES (?)",
+                               {QString::fromUtf8("Épicerie Lyon")});
+    const qint64 fpa =
+        Insert("INSERT INTO taxrate (name, percentage) VALUES (?, 24)", {QString::fromUtf8("ΦΠΑ")});
+    const qint64 store = Insert("INSERT INTO location (name, warehouseid) VALUES (?, 1)",
+                                {QString::fromUtf8("Склад")});
+    const CsvTable table = ParseCsv(QString::fromUtf8("a,épicerie lyon,φπα,СКЛАД\n"
+                                                      "b,ÉPICERIE LYON,Φπα,склад\n"
+                                                      "c,Epicerie Lyon,ΦΠΆ,Sklad\n"),
+                                    {QChar(), false});
+    const ImportOutcome outcome = ImportItems(
+        table, Mapped({{"Name", 0}, {"VendorID", 1}, {"TaxRateID", 2}, {"LocationID", 3}}));
+    ASSERT_TRUE(outcome.ok) << qPrintable(outcome.description);
+    const QList<QStringList> items =
+        Rows("SELECT Name, VendorID, TaxRateID, LocationID FROM item ORDER BY id");
+    ASSERT_EQ(items.size(), 3);
+    const QStringList found = {QString::number(lyon), QString::number(fpa), QString::number(store)};
+    EXPECT_EQ(items[0].mid(1), found);
+    EXPECT_EQ(items[1].mid(1), found);
+    // Without the accents these are other names, added as written.
+    EXPECT_EQ(Rows("SELECT BusinessName FROM vendor WHERE id = ?", {items[2][1]}),
+              (QList<QStringList>{{"Epicerie Lyon"}}));
+    EXPECT_EQ(Rows("SELECT name FROM taxrate WHERE id = ?", {items[2][2]}),
+              (QList<QStringList>{{QString::fromUtf8("ΦΠΆ")}}));
+    EXPECT_EQ(Rows("SELECT name FROM location WHERE id = ?", {items[2][3]}),
+              (QList<QStringList>{{"Sklad"}}));
+    EXPECT_EQ(Count("vendor WHERE BusinessName LIKE '%picerie%'"), 2);
+}
+
 TEST_F(ItemImport, UnmappedAndEmptyCellsLeaveTheDefaults) {
     const CsvTable table = ParseCsv(",,x\r\n", {QChar(), false});
     const ImportOutcome outcome = ImportItems(table, Mapped({{"Name", 0}, {"NoInStock", 1}}));

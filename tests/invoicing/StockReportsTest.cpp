@@ -384,7 +384,8 @@ TEST_F(FilteredReorderTest, TheIdIsBoundAndTheSortIsOneOfTwoColumns) {
         SCOPED_TRACE(mode);
         const QString text = FilteredReorderCommandText(mode, QStringLiteral("Name"));
         EXPECT_TRUE(text.contains(QStringLiteral("prmVendorID"))) << text.toStdString();
-        EXPECT_TRUE(text.endsWith(QStringLiteral(" ORDER BY item.Name"))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(" ORDER BY item.Name COLLATE LOCALE")))
+            << text.toStdString();
     }
 
     PreviewScript previews;

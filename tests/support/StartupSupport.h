@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QProcess>
 #include <QString>
 #include <QtGlobal>
 
@@ -22,8 +23,28 @@ QByteArray FileBytes(const QString& path);
 // The bytes of the settings file of an application.
 QByteArray SettingsFileBytes(const QString& appName);
 
-// The process id a lock file names (its first line).
-qint64 LockOwner(const QString& lockFile);
+// The process that holds the program's lock on the database file `path`
+// (whatever name it took it through); 0 when none does.
+qint64 LockHolder(const QString& path);
+
+// Another process holding the program's lock on the file `path`, as a running
+// copy does, from the start until Stop (or its destruction) or Kill.
+class OtherLockHolder {
+public:
+    explicit OtherLockHolder(const QString& path);
+    ~OtherLockHolder();
+    OtherLockHolder(const OtherLockHolder&) = delete;
+    OtherLockHolder& operator=(const OtherLockHolder&) = delete;
+
+    bool Holds() const { return m_holds; }
+    void Stop();
+    // Ends the holder the way a crash does, without giving anything up.
+    void Kill();
+
+private:
+    QProcess* m_process;
+    bool m_holds = false;
+};
 
 // What a start says when another copy of the program has the database open.
 QString InUseMessage(const QString& databaseFile);

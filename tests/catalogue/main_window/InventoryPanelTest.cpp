@@ -247,9 +247,9 @@ TEST_F(InventoryPanelTest, TitleClicksSortByTheirColumnAndKeepTheRowNumber) {
         const char* tag;
         QStringList names;
     } cases[] = {
-        {0, "[number]", {"Apple", "Date", "banana"}},     // "10" < "8" < "9" as text
-        {2, "price", {"Date", "banana", "Apple"}},        // no price rows first
-        {3, "taxrate.name", {"Apple", "Date", "banana"}}, // GST, N/A, VAT
+        {0, "[number] COLLATE LOCALE", {"Apple", "Date", "banana"}},     // "10" < "8" < "9" as text
+        {2, "price", {"Date", "banana", "Apple"}},                       // no price rows first
+        {3, "taxrate.name COLLATE LOCALE", {"Apple", "Date", "banana"}}, // GST, N/A, VAT
         {4, "noinstock", {"Date", "Apple", "banana"}},
         {1, "", {"Apple", "banana", "Date"}}, // back to the name order, without case
     };

@@ -112,8 +112,8 @@ TEST_F(VendorsPanelTest, TitleClicksSortByTheirColumnKeepTheRowNumberAndOutlastP
         const char* tag;
         QStringList names;
     } cases[] = {
-        {1, "contactname", {"Charlie", "Bravo", "Alpha"}}, // no contact first
-        {2, "phone", {"Bravo", "Charlie", "Alpha"}},
+        {1, "contactname COLLATE LOCALE", {"Charlie", "Bravo", "Alpha"}}, // no contact first
+        {2, "phone COLLATE LOCALE", {"Bravo", "Charlie", "Alpha"}},
         {0, "", {"Alpha", "Bravo", "Charlie"}},
     };
     for (const auto& c : cases) {
@@ -129,7 +129,7 @@ TEST_F(VendorsPanelTest, TitleClicksSortByTheirColumnKeepTheRowNumberAndOutlastP
     // A click on a data row only moves the selection.
     ClickTitle(2);
     ClickRow(3);
-    EXPECT_EQ(Grid().Tag(), "phone");
+    EXPECT_EQ(Grid().Tag(), "phone COLLATE LOCALE");
     m_main->MenuItem(QStringLiteral("mnuViewInventory"))->trigger();
     m_main->MenuItem(QStringLiteral("mnuVendorsView"))->trigger();
     EXPECT_EQ(Names(), QStringList({"Bravo", "Charlie", "Alpha"}));

@@ -154,10 +154,10 @@ TEST_F(CustomersPanelTest, TitleClicksSortByTheirColumnAndKeepTheRowNumber) {
         const char* tag;
         QStringList names;
     } cases[] = {
-        {1, "address1", {"Cy Baker", "Al Cole", "Bo Adams"}},
-        {2, "postcode", {"Bo Adams", "Cy Baker", "Al Cole"}},
-        {3, "phone", {"Cy Baker", "Al Cole", "Bo Adams"}},
-        {3, "phone", {"Cy Baker", "Al Cole", "Bo Adams"}}, // again ascending
+        {1, "address1 COLLATE LOCALE", {"Cy Baker", "Al Cole", "Bo Adams"}},
+        {2, "postcode COLLATE LOCALE", {"Bo Adams", "Cy Baker", "Al Cole"}},
+        {3, "phone COLLATE LOCALE", {"Cy Baker", "Al Cole", "Bo Adams"}},
+        {3, "phone COLLATE LOCALE", {"Cy Baker", "Al Cole", "Bo Adams"}}, // again ascending
         {0, "", {"Bo Adams", "Cy Baker", "Al Cole"}},
     };
     for (const auto& c : cases) {
@@ -173,7 +173,7 @@ TEST_F(CustomersPanelTest, TitleClicksSortByTheirColumnAndKeepTheRowNumber) {
     // switch to another panel.
     ClickTitle(2);
     ClickRow(3);
-    EXPECT_EQ(Grid().Tag(), "postcode");
+    EXPECT_EQ(Grid().Tag(), "postcode COLLATE LOCALE");
     m_main->MenuItem(QStringLiteral("mnuViewInventory"))->trigger();
     m_main->MenuItem(QStringLiteral("mnuCustomersView"))->trigger();
     EXPECT_EQ(Names(), QStringList({"Bo Adams", "Cy Baker", "Al Cole"}));
@@ -246,7 +246,7 @@ TEST_F(CustomersPanelTest, DoubleClickOnADataRowEditsAndOnTheTitlesOnlySorts) {
 
     DoubleClick(Grid().horizontalHeader()->viewport(), GridTitleCenter(Grid(), 1));
     EXPECT_TRUE(Modals().Log().isEmpty());
-    EXPECT_EQ(Grid().Tag(), "address1");
+    EXPECT_EQ(Grid().Tag(), "address1 COLLATE LOCALE");
 
     qint32 opened = 0;
     Modals().OnShow(QStringLiteral("frmCustomer"), [&](QDialog* dialog) {

@@ -152,8 +152,10 @@ TEST_F(InvoiceHistory, TitleClicksSortByTheirColumnAndKeepTheRowPosition) {
         QStringList numbers;
     } cases[] = {
         // Numbers compare as text: 9 after 10, while padded numbers keep number order.
-        {0, "invoiceno", {"00009", "00010", "10", "9"}},
-        {2, "firstname, lastname", {"00009", "10", "9", "00010"}}, // Ann Abel, Ann Young, Carl, Dan
+        {0, "invoiceno COLLATE LOCALE", {"00009", "00010", "10", "9"}},
+        {2,
+         "firstname COLLATE LOCALE, lastname COLLATE LOCALE",
+         {"00009", "10", "9", "00010"}}, // Ann Abel, Ann Young, Carl, Dan
         {3, "invoice.submitteddate", {"00010", "10", "00009", "9"}},
     };
     for (const auto& c : cases) {
@@ -252,7 +254,7 @@ TEST_F(InvoiceHistory, ViewEditAndDoubleClickReopenTheSelectedInvoice) {
     DoubleClick(Grid().horizontalHeader()->viewport(), TitleCenter(0));
     EXPECT_EQ(CurrentInvoiceID, -1);
     EXPECT_FALSE(Panel().isHidden());
-    EXPECT_EQ(Grid().Tag(), "invoiceno");
+    EXPECT_EQ(Grid().Tag(), "invoiceno COLLATE LOCALE");
 }
 
 TEST_F(InvoiceHistory, NewInvoiceStartsAnInvoiceOrReturnsToTheCurrentOne) {

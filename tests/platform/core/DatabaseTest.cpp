@@ -138,6 +138,58 @@ TEST(DatabaseOpen, FilesThatAreNotDatabasesFailAndStayUntouched) {
     }
 }
 
+// A database of another program: refused when the tables asked for are
+// missing, and nothing is written to it, not even the switch to the log mode.
+TEST(DatabaseOpen, AFileWithoutTheRequiredTablesIsRefusedUntouched) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("db.mdb"));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE Customer (id INTEGER); CREATE TABLE notes (x);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    Connection db;
+    EXPECT_THROW(
+        db.Open(connectionStringFor(file), {QStringLiteral("customer"), QStringLiteral("item")}),
+        DbError);
+    EXPECT_FALSE(db.IsOpen());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"db.mdb"});
+
+    // The tables are found whatever the case of their names.
+    ASSERT_NO_THROW(
+        db.Open(connectionStringFor(file), {QStringLiteral("CUSTOMER"), QStringLiteral("Notes")}));
+    EXPECT_TRUE(db.IsOpen());
+}
+
+TEST(DatabaseOpen, AValueWrittenIntoAConnectionStringIsReadBackWhole) {
+    const QString values[] = {
+        QStringLiteral("/srv/shop/db.mdb"),
+        QStringLiteral("/srv/a;b/db.mdb"),
+        QStringLiteral("/srv/\"x\";y=1/db.mdb"),
+        QStringLiteral("\"/quoted\""),
+        QStringLiteral("'single'"),
+        QStringLiteral(" /blank before and after/ "),
+        QStringLiteral("/it's;\"both\"/db.mdb"),
+    };
+    for (const QString& value : values) {
+        const QString connection = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                                   Connection::ConnectionStringValue(value) +
+                                   QStringLiteral(";Persist Security Info=False");
+        EXPECT_EQ(Connection::DataSourcePath(connection), value) << connection.toStdString();
+    }
+    EXPECT_EQ(Connection::ConnectionStringValue(QStringLiteral("/srv/shop/db.mdb")),
+              QStringLiteral("/srv/shop/db.mdb"))
+        << "a plain name stands as it is";
+}
+
 TEST(DatabaseOpen, DataSourceIsTakenFromTheConnectionString) {
     struct Case {
         const char* connection;
