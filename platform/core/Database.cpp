@@ -124,25 +124,28 @@ namespace {
 class Statement {
 public:
     // A statement in the handlers' dialect, kept on the connection.
+    // Kept by the text SQLite is given: the order rewrite can change with the
+    // data, and a changed text is another statement.
     Statement(sqlite3* db, const std::shared_ptr<DbStatementCache>& cache, const QString& jetSql)
         : m_db(db)
         , m_sql(jetSql) {
-        if ((m_stmt = cache->Take(jetSql))) {
+        const QString native = nativeText();
+        if ((m_stmt = cache->Take(native))) {
             m_cache = cache;
-            m_key = jetSql;
+            m_key = native;
             return;
         }
-        prepareJet();
-        if (cache->Keep(jetSql, m_stmt)) {
+        prepare(native);
+        if (cache->Keep(native, m_stmt)) {
             m_cache = cache;
-            m_key = jetSql;
+            m_key = native;
         }
     }
     // A statement in the handlers' dialect, prepared for its caller alone.
     Statement(sqlite3* db, const QString& jetSql)
         : m_db(db)
         , m_sql(jetSql) {
-        prepareJet();
+        prepare(nativeText());
     }
     // For statements this layer writes itself (no dialect to translate),
     // kept on the connection.
@@ -240,8 +243,10 @@ public:
     }
 
 private:
-    void prepareJet() {
-        const QByteArray text = PreferIndexOrder(m_db, TranslateJetSql(m_sql)).toUtf8();
+    QString nativeText() const { return PreferIndexOrder(m_db, TranslateJetSql(m_sql)); }
+
+    void prepare(const QString& native) {
+        const QByteArray text = native.toUtf8();
         const char* tail = nullptr;
         const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, &tail);
         if (rc != SQLITE_OK)
