@@ -4,6 +4,8 @@
 #include "platform/core/Settings.h"
 #include "platform/core/WebAddress.h"
 
+#include <QUrl>
+
 namespace {
 
 QString Stored(const char* key, const char* defaultValue) {
@@ -28,7 +30,15 @@ QString FeedbackEmailAddress() {
 }
 
 QString ProductSiteUrl() {
-    return WebAddress("ProductSiteUrl", kDefaultProductSiteUrl);
+    // Pages are named below the site, so a stored value with a path, query
+    // or fragment of its own would send the user to a page that is not there.
+    QString address = WebAddress("ProductSiteUrl", kDefaultProductSiteUrl);
+    if (address.endsWith(u'/'))
+        address.chop(1);
+    const QUrl url(address);
+    if (!url.path().isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
+        return QString::fromUtf8(kDefaultProductSiteUrl);
+    return address;
 }
 
 QString MakerSiteUrl() {

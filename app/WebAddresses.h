@@ -9,14 +9,14 @@
 
 inline constexpr char kDefaultSupportSiteUrl[] = "https://www.velmora.example/support";
 inline constexpr char kDefaultFeedbackEmailAddress[] = "feedback@velmora.example";
-// Where the splash window points users for product news; the custom reports
-// page lies below it.
-inline constexpr char kDefaultProductSiteUrl[] = "https://www.velmora.example/inventory";
+// The product web site, a scheme and host alone: the splash window points
+// users there for product news, and the custom reports page lies below it.
+inline constexpr char kDefaultProductSiteUrl[] = "https://www.velmora.example";
 inline constexpr char kDefaultMakerSiteUrl[] = "https://www.velmora.example";
 
 QString SupportSiteUrl();       // "SupportSiteUrl"
 QString FeedbackEmailAddress(); // "FeedbackEmailAddress", a bare address
-QString ProductSiteUrl();       // "ProductSiteUrl"
+QString ProductSiteUrl();       // "ProductSiteUrl": scheme and host (a final "/" dropped)
 QString MakerSiteUrl();         // "MakerSiteUrl"
 
 // The page on customising the reports: the product site followed by

@@ -31,14 +31,19 @@ QLabel* TitleLabel(QWidget* parent, const char* name, const char* caption, doubl
 }
 
 // A picture of the program's artwork, fitted into its box without distortion.
+// The artwork is painted larger than the box, so it is only ever scaled down,
+// to the box's pixels on the screen's density, and stays sharp.
 QLabel* Picture(QWidget* parent, const char* name, const char* resource, int left, int top,
                 int width, int height) {
     QLabel* picture =
         NewLabel(parent, QString::fromLatin1(name), QString(), left, top, width, height);
     picture->setAlignment(Qt::AlignCenter);
-    picture->setPixmap(QPixmap(QString::fromLatin1(resource))
-                           .scaled(TwipsToPixels(width), TwipsToPixels(height), Qt::KeepAspectRatio,
-                                   Qt::SmoothTransformation));
+    const qreal density = parent->devicePixelRatioF();
+    QPixmap fitted = QPixmap(QString::fromLatin1(resource))
+                         .scaled(QSize(TwipsToPixels(width), TwipsToPixels(height)) * density,
+                                 Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(density);
+    picture->setPixmap(fitted);
     return picture;
 }
 
@@ -61,8 +66,8 @@ frmAbout::frmAbout(QWidget* parent)
         TitleLabel(this, "lblCompanyProduct", "Velmora", 11.25, 2520, 210, 1455, 285);
     lblProductName = TitleLabel(this, "lblProductName", "Inventory", 15.75, 2520, 480, 1455, 375);
     Label1 = NewLabel(this, QStringLiteral("Label1"), QStringLiteral("v1.12"), 3990, 600, 885, 255);
-    Picture5 = Picture(this, "Picture5", ":/artwork/xp_inventory.png", 2760, 810, 1425, 1620);
-    Picture2 = Picture(this, "Picture2", ":/artwork/classic_inventory.png", 2760, 810, 1425, 1620);
+    Picture5 = Picture(this, "Picture5", ":/artwork/about_xp.png", 2760, 810, 1425, 1620);
+    Picture2 = Picture(this, "Picture2", ":/artwork/about_classic.png", 2760, 810, 1425, 1620);
     lblDescription =
         NewLabel(this, QStringLiteral("lblDescription"),
                  QStringLiteral("The fully flexible and easy to use inventory management system."),

@@ -20,6 +20,7 @@
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/HelpKey.h"
+#include "platform/widgets/Shell.h"
 #include "platform/widgets/Twips.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -513,6 +515,10 @@ void frmMain::Toolbar_ButtonMenuClick(const QString& key) {
 
 void frmMain::mnuFileExit_Click() {
     close();
+}
+
+void frmMain::OpenInvoiceCustomerEmail() {
+    ShellOpen(BuildMailto(picNewInvoice->txtEmail->text()));
 }
 
 void frmMain::Label1_MouseDown(int index) {

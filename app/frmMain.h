@@ -111,8 +111,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Tests reach the procedures that nothing in the program calls.
+    friend struct frmMainPrivateAccess;
+
     void Form_Load();
     void Form_Unload();
+    // Writes to the invoice panel's customer e-mail address in the desktop's
+    // mail program. Kept for a command to call; none does yet.
+    void OpenInvoiceCustomerEmail();
     void Form_MouseDown();
     void buildMenus();
     void buildToolbar();

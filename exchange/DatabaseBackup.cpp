@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -186,6 +187,18 @@ void syncFolder(const QString& folder) {
     }
 }
 
+// The permissions the exports give a file: those of the file it replaces, or
+// for a new file the user's default (read and write for all, less the umask).
+std::filesystem::perms PermissionsFor(const QString& target) {
+    std::error_code error;
+    const std::filesystem::file_status existing = std::filesystem::status(fsPath(target), error);
+    if (!error && std::filesystem::is_regular_file(existing))
+        return existing.permissions();
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return std::filesystem::perms(0666 & ~mask);
+}
+
 } // namespace
 
 bool IsLiveDatabaseFile(const Connection& live, const QString& target) {
@@ -219,6 +232,9 @@ BackupOutcome BackupDatabase(Connection& live, const QString& target) {
     if (!held.open())
         return BackupOutcome::Failed;
     const QString temporary = held.fileName();
+    // The temporary file is made private to the owner; the backup is not.
+    std::error_code permissionError;
+    std::filesystem::permissions(fsPath(temporary), PermissionsFor(target), permissionError);
     ::flock(held.handle(), LOCK_EX | LOCK_NB);
 
     bool ok = writeCopy(live.Handle(), temporary);

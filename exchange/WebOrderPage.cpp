@@ -122,6 +122,21 @@ bool IsUsableCustomAddress(const QString& address) {
     return address.isEmpty() || IsWebAddress(address);
 }
 
+QString CustomAddressFault(const QString& address) {
+    if (IsUsableCustomAddress(address))
+        return QString();
+    const bool web = address.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+                     address.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+    if (!web)
+        return QStringLiteral(
+            "The custom provider must be a web address beginning with http:// or https://.");
+    if (address.contains(u'"') || address.contains(u'<') || address.contains(u'>'))
+        return QStringLiteral("The custom provider may not contain quotes or angle brackets "
+                              "(\" < >). Remove them, or write them as %22, %3C and %3E.");
+    return QStringLiteral("The custom provider is not a valid web address. Check it for spaces "
+                          "and for a missing or mistyped host name.");
+}
+
 QString WebOrderPageText(const WebOrderSettingsValues& values, int firstYear) {
     const QString action = values.ProviderIndex == 1 ? values.ProviderCustom : FormMailServiceUrl();
     const QString email = AttributeText(values.Email);

@@ -34,6 +34,9 @@ void StoreWebOrderSettings(const WebOrderSettingsValues& values);
 // A custom action address the page may carry: empty (the form posts back to
 // the page itself) or a web address.
 bool IsUsableCustomAddress(const QString& address);
+// What is wrong with a custom action address, as the provider page says it;
+// empty when the address is usable.
+QString CustomAddressFault(const QString& address);
 
 // The page's whole text, every line ended by CR LF. Every stored value is
 // HTML-escaped (characters beyond ASCII as numeric references, so the page

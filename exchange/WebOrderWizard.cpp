@@ -112,10 +112,8 @@ bool frmWizOConfig_Provider::LeavePage() {
         return false;
     // The page posts its visitors' details to this address: only a web
     // address may stand there, never script or a local file.
-    if (custom && !IsUsableCustomAddress(address)) {
-        MsgBox(QStringLiteral("The custom provider must be a web address beginning with http:// "
-                              "or https://."),
-               vbCritical);
+    if (const QString fault = CustomAddressFault(address); custom && !fault.isEmpty()) {
+        MsgBox(fault, vbCritical);
         return false;
     }
     WebOrderSettings.ProviderIndex = static_cast<qint16>(qMax(0, cboProvider->ListIndex()));

@@ -27,6 +27,7 @@ QRadioButton* NewOption(QWidget* parent, ControlArray<QRadioButton>& array, int 
     auto* option = new QRadioButton(caption, parent);
     option->setObjectName(QStringLiteral("optFilter"));
     Move(option, kOptionLeft, kFirstRowTop + index * kRowStep, kOptionWidth, 255);
+    FitCaption(option);
     SetArrayIndex(option, index);
     array.Add(index, option);
     return option;

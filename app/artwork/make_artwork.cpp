@@ -1,6 +1,7 @@
 // Paints the program's pictures into the folder given as the argument (by
 // default the current folder): the seven toolbar pictures in the XP and the
-// classic look, the application icon and the two splash banners. The PNG
+// classic look, the application icon, the two splash banners and the About
+// box picture in both looks. The PNG
 // files it writes are kept in the repository; run it again only to change
 // the artwork. Not part of the build:
 //
@@ -324,6 +325,27 @@ bool SaveIcon(const QString& folder, int size) {
     return image.save(QStringLiteral("%1/app_icon_%2.png").arg(folder).arg(size));
 }
 
+// The About box's picture of the inventory, painted at twice the 95 x 108
+// pixels of its box (so it stays sharp on a screen of double density too) on a
+// clear background: the box shows the dialog's own colour around it.
+bool SaveAboutPicture(const QString& folder, Look look) {
+    constexpr int kAboutW = 190;
+    constexpr int kAboutH = 216;
+    QImage image(kAboutW, kAboutH, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        const Style style{look};
+        const qreal scale = std::min(kAboutW / qreal(kW), kAboutH / qreal(kH));
+        p.translate((kAboutW - kW * scale) / 2, (kAboutH - kH * scale) / 2);
+        p.scale(scale, scale);
+        style.prepare(p);
+        Inventory(p, style);
+    }
+    return image.save(
+        QStringLiteral("%1/about_%2.png").arg(folder, look == Look::XP ? "xp" : "classic"));
+}
+
 // Splash banners, 480 x 300: a sky of the look's colours with the emblem at
 // the left; the splash window's labels carry all the text.
 bool SaveSplash(const QString& folder, Look look) {
@@ -384,6 +406,8 @@ int main(int argc, char** argv) {
     ok = SaveIcon(folder, 256) && ok;
     ok = SaveSplash(folder, Look::XP) && ok;
     ok = SaveSplash(folder, Look::Classic) && ok;
+    ok = SaveAboutPicture(folder, Look::XP) && ok;
+    ok = SaveAboutPicture(folder, Look::Classic) && ok;
     if (!ok)
         std::fprintf(stderr, "could not write every picture into %s\n", qPrintable(folder));
     return ok ? 0 : 1;

@@ -15,11 +15,16 @@ ChartStyle ChartStyleOf(int styleIndex); // anything outside 0 .. 7 draws bars
 
 // Replaces what the chart shows by the table in that style: one series per
 // column, in the colour given for it (the theme's colour when none is given),
-// the row labels along the bottom axis and the counts up the side. Lines put
+// the row labels along the bottom axis (as many, whole, as its width holds)
+// and the counts up the side at whole numbers. Lines put
 // a point on each row; steps run level across a row's whole width, two
 // points per row.
 void DrawChart(QChart& chart, int styleIndex, const ChartTable& table,
                const QList<QColor>& colours = {});
+
+// The property of the chart's bottom axis that holds every row label; the axis
+// itself shows as many of them, whole, as its width holds.
+inline constexpr char kRowLabelsProperty[] = "rowLabels";
 
 // Empties the chart and says in its title that it could not be drawn.
 void ShowChartFailure(QChart& chart);

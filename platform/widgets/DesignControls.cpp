@@ -7,6 +7,7 @@
 #include "platform/widgets/VbComboBox.h"
 #include "platform/widgets/VbLine.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
@@ -16,8 +17,13 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +31,188 @@ template <class T>
 T* place(T* control, const QString& name, int left, int top, int width, int height) {
     control->setObjectName(name);
     Move(control, left, top, width, height);
+    return control;
+}
+
+// The text as a button draws it: "&&" is an ampersand, a single "&" marks
+// the access key and is not drawn.
+QString DrawnText(const QString& text) {
+    QString drawn;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        drawn += text[i];
+    }
+    return drawn;
+}
+
+int WidestLine(const QFontMetrics& metrics, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// How many pixels a caption's text lacks in its box (0 when it fits), and
+// which way its text is aligned.
+struct Shortfall {
+    int pixels = 0;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+
+Shortfall ShortfallOf(QWidget* control) {
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        // Wrapped text and pictures are sized by their windows.
+        if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText)
+            return {};
+        const QString text = label->buddy() ? DrawnText(label->text()) : label->text();
+        const int room = label->contentsRect().width() - 2 * label->margin();
+        const Qt::Alignment alignment = QStyle::visualAlignment(
+            label->layoutDirection(), label->alignment() & Qt::AlignHorizontal_Mask);
+        return {WidestLine(label->fontMetrics(), text) - room, alignment};
+    }
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (button == nullptr || button->text().isEmpty())
+        return {};
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    Qt::Alignment alignment = Qt::AlignHCenter;
+    if (qobject_cast<QCheckBox*>(button)) {
+        contents = QStyle::SE_CheckBoxContents;
+        alignment = Qt::AlignLeft;
+    } else if (qobject_cast<QRadioButton*>(button)) {
+        contents = QStyle::SE_RadioButtonContents;
+        alignment = Qt::AlignLeft;
+    }
+    int needed = WidestLine(button->fontMetrics(), DrawnText(button->text()));
+    if (!button->icon().isNull())
+        needed += button->iconSize().width() + 4;
+    const int room = button->style()->subElementRect(contents, &option, button).width();
+    return {needed - room, alignment};
+}
+
+// Lets a caption show its whole text where the design's box is too narrow
+// for the program's fonts: the box grows the way its text is aligned (a
+// left-aligned caption to the right, a right-aligned one to the left, a
+// centred one both ways), as far as the next control on its row or the edge
+// of its parent; what that side cannot give, the other side gives. The box
+// the window placed stays the caption's design: a later move or resize by
+// the window is taken as the new design and fitted again.
+class CaptionFit : public QObject {
+public:
+    explicit CaptionFit(QWidget* control)
+        : QObject(control)
+        , m_control(control) {
+        control->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_control)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            Fit();
+            break;
+        case QEvent::Paint:
+            // A caption changed while shown: fitted once this paint is over.
+            if (!m_fitQueued && ShortfallOf(m_control).pixels > 0) {
+                m_fitQueued = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_fitQueued = false;
+                    Fit();
+                });
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void Fit() {
+        if (m_fitting || m_control->isWindow() || m_control->parentWidget() == nullptr)
+            return;
+        const QRect now = m_control->geometry();
+        if (now != m_applied) {
+            // Placed by its window since: that is its design now.
+            if (!m_applied.isValid() ||
+                (now.size() != m_applied.size() && now.topLeft() != m_applied.topLeft()))
+                m_design = now;
+            else if (now.size() == m_applied.size())
+                m_design.moveTo(now.topLeft());
+            else
+                m_design.setSize(now.size());
+        }
+        if (!m_control->isVisibleTo(m_control->parentWidget())) {
+            m_applied = now;
+            return;
+        }
+        // Measured as now, then at its design width.
+        Shortfall shortfall = ShortfallOf(m_control);
+        shortfall.pixels += now.width() - m_design.width();
+        const QRect fitted = shortfall.pixels > 0 ? Grown(shortfall) : m_design;
+        m_applied = fitted;
+        if (fitted != now) {
+            m_fitting = true;
+            m_control->setGeometry(fitted);
+            m_fitting = false;
+        }
+    }
+
+    // The design box widened by the shortfall, as far as its neighbours allow.
+    QRect Grown(const Shortfall& shortfall) const {
+        QWidget* parent = m_control->parentWidget();
+        int leftLimit = 0;
+        int rightLimit = parent->width();
+        for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == m_control || !other->isVisibleTo(parent) || other->isWindow())
+                continue;
+            const QRect box = other->geometry();
+            const bool sameRow = box.top() < m_design.bottom() && box.bottom() > m_design.top();
+            if (!sameRow || box.intersects(m_design))
+                continue;
+            if (box.left() >= m_design.right())
+                rightLimit = std::min(rightLimit, box.left());
+            else if (box.right() <= m_design.left())
+                leftLimit = std::max(leftLimit, box.right() + 1);
+        }
+        const int roomLeft = std::max(0, m_design.left() - leftLimit);
+        const int roomRight = std::max(0, rightLimit - m_design.right() - 1);
+        int wanted = shortfall.pixels;
+        int toLeft = 0;
+        int toRight = 0;
+        if (shortfall.alignment & Qt::AlignRight) {
+            toLeft = std::min(wanted, roomLeft);
+            toRight = std::min(wanted - toLeft, roomRight);
+        } else if (shortfall.alignment & Qt::AlignHCenter) {
+            toLeft = std::min((wanted + 1) / 2, roomLeft);
+            toRight = std::min(wanted - toLeft, roomRight);
+            toLeft = std::min(wanted - toRight, roomLeft);
+        } else {
+            toRight = std::min(wanted, roomRight);
+            toLeft = std::min(wanted - toRight, roomLeft);
+        }
+        return m_design.adjusted(-toLeft, 0, toRight, 0);
+    }
+
+    QWidget* m_control;
+    QRect m_design;
+    QRect m_applied;
+    bool m_fitting = false;
+    bool m_fitQueued = false;
+};
+
+template <class T> T* fitted(T* control) {
+    FitCaption(control);
     return control;
 }
 
@@ -54,6 +242,11 @@ private:
 };
 
 } // namespace
+
+void FitCaption(QWidget* control) {
+    if (control->findChild<CaptionFit*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+        new CaptionFit(control);
+}
 
 void SetPanelLook(QWidget* panel) {
     panel->setFont(DesignFont());
@@ -87,7 +280,7 @@ void SetArrayIndex(QWidget* control, int index) {
 
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                  int width, int height, QWidget* buddy) {
-    auto* label = place(new QLabel(caption, parent), name, left, top, width, height);
+    auto* label = fitted(place(new QLabel(caption, parent), name, left, top, width, height));
     label->setTextFormat(Qt::PlainText);
     if (buddy != nullptr)
         label->setBuddy(buddy);
@@ -144,7 +337,7 @@ VbComboBox* NewComboBox(QWidget* parent, const QString& name, int left, int top,
 
 QPushButton* NewButton(QWidget* parent, const QString& name, const QString& caption, int left,
                        int top, int width, int height) {
-    auto* button = place(new QPushButton(caption, parent), name, left, top, width, height);
+    auto* button = fitted(place(new QPushButton(caption, parent), name, left, top, width, height));
     // Enter goes to the window's default button, never to a button of its own.
     button->setAutoDefault(false);
     return button;
@@ -152,7 +345,7 @@ QPushButton* NewButton(QWidget* parent, const QString& name, const QString& capt
 
 QCheckBox* NewCheckBox(QWidget* parent, const QString& name, const QString& caption, int left,
                        int top, int width, int height) {
-    return place(new QCheckBox(caption, parent), name, left, top, width, height);
+    return fitted(place(new QCheckBox(caption, parent), name, left, top, width, height));
 }
 
 QWidget* NewBox(QWidget* parent, const QString& name, int left, int top, int width, int height) {

@@ -34,6 +34,13 @@ void SetUpPanel(QWidget* panel, const QString& name, int left, int top, int widt
 QFont DesignFont();
 QFont TitleFont();
 
+// Lets a label, check box, option button or button show its whole caption at
+// the program's fonts: where its design box is too narrow, the box grows the
+// way the text is aligned without covering the next control on its row, and
+// follows the window's later moves and resizes. The builders below do this
+// for every caption they make; call it for captions made otherwise.
+void FitCaption(QWidget* control);
+
 // Marks a control as element `index` of the control array it belongs to.
 void SetArrayIndex(QWidget* control, int index);
 

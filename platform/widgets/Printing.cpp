@@ -73,11 +73,16 @@ bool PrintPicture(QPrinter& printer, const QPixmap& picture) {
     // A picture of a window is mostly text and lines, which lossy
     // compression would smear.
     painter.setRenderHint(QPainter::LosslessImageRendering);
-    // The painter's origin is the printable area's top-left corner; the
-    // picture keeps the size it has on screen.
+    // The painter's origin is the printable area's top-left corner. The
+    // picture keeps the size it has on screen, unless that is wider or taller
+    // than the printable area: then it is made just small enough to fit it
+    // whole, in its own proportions.
     const QSizeF onScreen = picture.deviceIndependentSize();
-    const double scale = printer.resolution() / double(picture.logicalDpiX());
-    painter.drawPixmap(QRectF(QPointF(0, 0), onScreen * scale), picture, QRectF(picture.rect()));
+    QSizeF onPaper = onScreen * (printer.resolution() / double(picture.logicalDpiX()));
+    const QSizeF printable(printer.width(), printer.height());
+    if (onPaper.width() > printable.width() || onPaper.height() > printable.height())
+        onPaper.scale(printable, Qt::KeepAspectRatio);
+    painter.drawPixmap(QRectF(QPointF(0, 0), onPaper), picture, QRectF(picture.rect()));
     return painter.end();
 }
 

@@ -51,7 +51,9 @@ struct PageSetupResult {
 std::optional<PageSetupResult> ShowPageSetup(QWidget* owner, const QString& printerName);
 
 // Draws a picture on one page at the top-left corner of the printable area,
-// at the size it has on screen, and ends the document. False when the
+// at the size it has on screen (made just small enough to fit, in its own
+// proportions, when it is wider or taller than that area), and ends the
+// document. False when the
 // printer cannot be drawn on (for example when no printer is installed).
 bool PrintPicture(QPrinter& printer, const QPixmap& picture);
 

@@ -111,6 +111,13 @@ public:
         m_scroll->setObjectName(QStringLiteral("scrPage"));
         m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         m_scroll->setBackgroundRole(QPalette::Dark);
+        // A scroll bar that came and went with the zoom would change the
+        // width the page is fitted to, and so the zoom again.
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // The fitted zooms follow the room the page really has, whenever
+        // the window gets its size: at first showing, from a window manager
+        // later on, when resized or maximised.
+        m_scroll->viewport()->installEventFilter(this);
         m_view = new PageView(m_document, m_scroll);
         m_scroll->setWidget(m_view);
 
@@ -134,9 +141,10 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        ApplyZoom();
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+            ApplyZoom();
+        return QWidget::eventFilter(watched, event);
     }
 
     void keyPressEvent(QKeyEvent* event) override {
@@ -152,6 +160,9 @@ protected:
             break;
         case Qt::Key_End:
             GoTo(int(m_document.pages.size()) - 1);
+            break;
+        case Qt::Key_Escape:
+            close();
             break;
         default:
             QWidget::keyPressEvent(event);

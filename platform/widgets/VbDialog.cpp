@@ -68,10 +68,14 @@ void VbDialog::showEvent(QShowEvent* event) {
         setFixedSize(size());
         QRect area;
         const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-        if (owner && owner->isVisible() && !m_onScreen)
+        if (owner && owner->isVisible() && !m_onScreen) {
             area = owner->frameGeometry();
-        else if (const QScreen* screen =
-                     this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+            // A maximised owner fills its screen's working area, also while
+            // the window system has not yet given it that size.
+            if (owner->isMaximized() && owner->screen())
+                area = owner->screen()->availableGeometry();
+        } else if (const QScreen* screen =
+                       this->screen() ? this->screen() : QGuiApplication::primaryScreen())
             area = screen->availableGeometry();
         if (area.isValid()) {
             QRect frame = frameGeometry();

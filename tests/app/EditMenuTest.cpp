@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -55,6 +56,57 @@ QList<QImage> PdfImages(const QByteArray& pdf) {
         images << image;
     }
     return images;
+}
+
+// Where a PDF's pages draw their pictures: the size in points of each picture
+// as drawn, in the order drawn. The page streams are read for their "q", "Q"
+// and "cm" operators (scales only: the printout neither turns nor skews) up
+// to each "Do"; `printable` gets the printable area of the last page, from
+// the page's first matrix (its origin at the printable area's top-left
+// corner, margins alike on opposite sides) and its media box.
+QList<QSizeF> PdfDrawnPictures(const QByteArray& pdf, QSizeF* printable = nullptr) {
+    static const QRegularExpression mediaBox(
+        QStringLiteral(R"(/MediaBox \[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])"));
+    const QRegularExpressionMatch box = mediaBox.match(QString::fromLatin1(pdf));
+    const QSizeF media(box.captured(1).toDouble(), box.captured(2).toDouble());
+    QList<QSizeF> drawn;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+        const qsizetype start = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", start);
+        at = end + 9; // past "endstream"
+        // qUncompress grows its buffer from the size given in front.
+        const QByteArray content =
+            qUncompress(QByteArray("\0\0\0\1", 4) + pdf.mid(start, end - start));
+        if (!content.contains(" cm"))
+            continue;
+        QList<QPointF> saved;
+        QPointF scale(1, 1);
+        bool first = true;
+        QList<double> operands;
+        for (const QByteArray& word : content.simplified().split(' ')) {
+            bool number = false;
+            const double value = word.toDouble(&number);
+            if (number) {
+                operands << value;
+                continue;
+            }
+            if (word == "q") {
+                saved << scale;
+            } else if (word == "Q" && !saved.isEmpty()) {
+                scale = saved.takeLast();
+            } else if (word == "cm" && operands.size() >= 6) {
+                const double* m = operands.constData() + operands.size() - 6;
+                if (first && printable)
+                    *printable = QSizeF(media.width() - 2 * m[4], 2 * m[5] - media.height());
+                first = false;
+                scale = QPointF(scale.x() * m[0], scale.y() * m[3]);
+            } else if (word == "Do") {
+                drawn << QSizeF(std::abs(scale.x()), std::abs(scale.y()));
+            }
+            operands.clear();
+        }
+    }
+    return drawn;
 }
 
 const char* const kEditItems[] = {"mnuEditUndo",  "mnuEditCut",   "mnuEditCopy",
@@ -283,6 +335,54 @@ TEST_F(PageSetupAndPrint, CtrlPPrintsThePictureOfTheWindowOnOnePageOfThePaperSet
         }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(surface, 0) << "the dark window surface";
+}
+
+// A picture wider or taller than the printable area is made just small
+// enough to fit it, in its own proportions; a smaller one keeps its size.
+TEST_F(PageSetupAndPrint, APictureLargerThanThePrintableAreaIsScaledDownToFitIt) {
+    const struct {
+        const char* what;
+        QPageLayout::Orientation orientation;
+        QSize window;
+        bool fits;
+    } cases[] = {{"too wide", QPageLayout::Portrait, {1500, 700}, false},
+                 {"too tall", QPageLayout::Landscape, {700, 1200}, false},
+                 {"small enough", QPageLayout::Portrait, {600, 450}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_printers.AnswerPageSetup(PageSetupResult{"Front Desk", QPageSize(QPageSize::Letter),
+                                                   QPrinter::Auto, c.orientation});
+        m_main->DoPageSetup();
+        m_main->setWindowState(Qt::WindowNoState);
+        m_main->resize(c.window);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(m_main->size(), c.window);
+        const QSizeF natural = QSizeF(m_main->ClientArea->size()) * 72.0 / 96;
+
+        QFile::remove(PdfPath());
+        m_printers.PrintTo(PdfPath());
+        Files().AnswerPrint(true);
+        m_main->MenuItem("mnuFilePrint")->trigger();
+        QFile file(PdfPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QSizeF printable;
+        const QList<QSizeF> drawn = PdfDrawnPictures(file.readAll(), &printable);
+        ASSERT_EQ(drawn.size(), 1);
+        const QSizeF picture = drawn.first();
+        if (c.fits) {
+            EXPECT_NEAR(picture.width(), natural.width(), 0.5);
+            EXPECT_NEAR(picture.height(), natural.height(), 0.5);
+            continue;
+        }
+        EXPECT_TRUE(natural.width() > printable.width() || natural.height() > printable.height());
+        EXPECT_LE(picture.width(), printable.width() + 0.5);
+        EXPECT_LE(picture.height(), printable.height() + 0.5);
+        // Just small enough: one side meets the printable area's edge.
+        EXPECT_LT(
+            std::min(printable.width() - picture.width(), printable.height() - picture.height()),
+            0.5);
+        EXPECT_NEAR(picture.width() / picture.height(), natural.width() / natural.height(), 0.005);
+    }
 }
 
 } // namespace

@@ -17,8 +17,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -51,7 +53,7 @@ TEST_F(HelpMenu, EachItemCallsItsServiceEveryTimeItIsUsed) {
         {"mnuHelpOnlineSupport", {K::Open, "https://www.velmora.example/support", ""}},
         {"mnuHelpSendFeedback", {K::Open, "mailto:feedback@velmora.example", ""}},
         {"mnuCustomReports",
-         {K::Open, "https://www.velmora.example/inventory/InventoryCustomisation.php?s=app", ""}},
+         {K::Open, "https://www.velmora.example/InventoryCustomisation.php?s=app", ""}},
     };
     for (const auto& c : cases) {
         const qsizetype before = ShellRequests().Requests().size();
@@ -95,6 +97,22 @@ TEST_F(HelpMenu, AddressesComeFromTheSettingsAndOnlyEverNameWebPages) {
         EXPECT_EQ(CustomReportsUrl(),
                   QString(kDefaultProductSiteUrl) + "/InventoryCustomisation.php?s=app")
             << stored;
+    }
+    // The product site is a scheme and host: the page's path follows it directly.
+    const struct {
+        const char* stored;
+        const char* site;
+    } sites[] = {{"https://shop.example/", "https://shop.example"},
+                 {"http://shop.example:8080", "http://shop.example:8080"},
+                 {"https://shop.example/inventory", kDefaultProductSiteUrl},
+                 {"https://shop.example/?s=1", kDefaultProductSiteUrl},
+                 {"https://shop.example#top", kDefaultProductSiteUrl},
+                 {"https://user@shop.example", kDefaultProductSiteUrl}};
+    for (const auto& c : sites) {
+        Set("ProductSiteUrl", c.stored);
+        EXPECT_EQ(ProductSiteUrl(), c.site) << c.stored;
+        EXPECT_EQ(CustomReportsUrl(), QString(c.site) + "/InventoryCustomisation.php?s=app")
+            << c.stored;
     }
     // The feedback address cannot leave the mailto link.
     Set("FeedbackEmailAddress", "a@b.example?attach=/etc/passwd");
@@ -215,6 +233,36 @@ TEST_F(AboutBox, TheClassicLookShowsTheOtherBannerAndEscCloses) {
         QTest::keyClick(&about, Qt::Key_Escape);
         EXPECT_FALSE(about.isVisible()) << "OK is the cancel button";
     });
+}
+
+// The banner stands on the dialog's own colour, with no square of the toolbar
+// pictures' silver behind it, and is never enlarged (which would blur it).
+TEST_F(AboutBox, TheBannerIsDrawnSharpOnTheDialogsColour) {
+    for (const char* look : {"True", "False"}) {
+        SCOPED_TRACE(look);
+        Set("XPLook", look);
+        WithAbout([](frmAbout& about) {
+            QLabel* banner = about.Picture5->isHidden() ? about.Picture2 : about.Picture5;
+            const QImage shown = banner->grab().toImage();
+            int silver = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    silver += QColor(shown.pixel(x, y)) == QColor(192, 192, 192);
+            EXPECT_EQ(silver, 0);
+            const QColor dialog = about.palette().color(QPalette::Window);
+            EXPECT_EQ(QColor(shown.pixel(0, 0)), dialog);
+            EXPECT_EQ(QColor(shown.pixel(shown.width() - 1, shown.height() - 1)), dialog);
+
+            const QPixmap drawn = banner->pixmap();
+            const QSize box = banner->size() * banner->devicePixelRatioF();
+            EXPECT_TRUE(drawn.width() == box.width() || drawn.height() == box.height());
+            const QImage artwork(about.Picture5->isHidden() ? ":/artwork/about_classic.png"
+                                                            : ":/artwork/about_xp.png");
+            EXPECT_GE(artwork.width(), drawn.width());
+            EXPECT_GE(artwork.height(), drawn.height());
+            about.cmdOk->click();
+        });
+    }
 }
 
 TEST_F(AboutBox, AddressAndLogoOpenTheMakersSite) {

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -378,6 +379,10 @@ TEST_F(Startup, TipOfTheDayFollowsTheMainWindowWhenWanted) {
         EXPECT_TRUE(MainForm()->isVisible()) << "the tip comes after the main window";
         EXPECT_EQ(tip->parentWidget(), MainForm());
         EXPECT_EQ(tip->lblTipText->text(), "Tip B");
+        // Centred on the main window as it is seen: maximised over the screen.
+        const QPoint seen = MainForm()->screen()->availableGeometry().center();
+        EXPECT_LE((tip->frameGeometry().center() - seen).manhattanLength(), 2)
+            << tip->frameGeometry().center().x() << "," << tip->frameGeometry().center().y();
         tip->cmdOk->click();
     });
     ASSERT_TRUE(Main());
@@ -507,11 +512,11 @@ TEST_F(Startup, SplashShowsTheProductAndThePictureOfTheLook) {
     EXPECT_FALSE(splash.Timer1->isActive()) << "the timers start when the window appears";
 
     SaveSetting(kSettingsAppName, kConfig, "XPLook", "False");
-    SaveSetting(kSettingsAppName, kConfig, "ProductSiteUrl", "https://shop.example/inventory");
+    SaveSetting(kSettingsAppName, kConfig, "ProductSiteUrl", "https://shop.example");
     frmSplash classic;
     EXPECT_TRUE(classic.Picture5->isHidden());
     EXPECT_FALSE(classic.Picture2->isHidden());
-    EXPECT_EQ(classic.Label2->text(), "https://shop.example/inventory");
+    EXPECT_EQ(classic.Label2->text(), "https://shop.example");
 
     // Frame1 covers nearly the whole window.
     const QRect frame = classic.Frame1->geometry();

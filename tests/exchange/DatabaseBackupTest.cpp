@@ -9,6 +9,7 @@
 
 #include "exchange/DatabaseBackup.h"
 #include "exchange/ExchangeMenus.h"
+#include "exchange/TextFile.h"
 #include "shared/Globals.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -157,6 +159,36 @@ TEST_F(DatabaseBackup, ReplacesAnExistingFileWhole) {
     Backup(Target());
     ExpectSoundCopy(Target());
     EXPECT_LT(QFileInfo(Target()).size(), 8 << 20);
+}
+
+// A backup is a file the user hands on like an export: it gets the same
+// permissions as one, the user's default for a new file and the old file's
+// own when it replaces one.
+TEST_F(DatabaseBackup, TheCopyGetsThePermissionsAnExportGets) {
+    const auto mode = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777
+                                                                       : 0xFFFFu;
+    };
+    const mode_t before = ::umask(022);
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(077)}) {
+        SCOPED_TRACE(mask);
+        ::umask(mask);
+        const QString backup = Target(QStringLiteral("new-%1.mdb").arg(mask));
+        const QString exported = Target(QStringLiteral("new-%1.csv").arg(mask));
+        Msgs().Expect(kSuccess, vbOK);
+        Backup(backup);
+        ASSERT_TRUE(WriteTextFile(exported, QStringLiteral("a,b\r\n")));
+        EXPECT_EQ(mode(backup), 0666 & ~mask);
+        EXPECT_EQ(mode(backup), mode(exported));
+    }
+    ::umask(077);
+    WriteFileBytes(Target(), "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(Target()).constData(), 0640), 0);
+    Msgs().Expect(kSuccess, vbOK);
+    Backup(Target());
+    EXPECT_EQ(mode(Target()), 0640u);
+    ::umask(before);
 }
 
 TEST_F(DatabaseBackup, CancelChangesNothing) {

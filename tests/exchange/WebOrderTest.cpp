@@ -234,6 +234,12 @@ const QString kNoEmail =
 const QString kNoCustom = QStringLiteral("No custom provider has been entered. Continue anyway?");
 const QString kNotWeb =
     QStringLiteral("The custom provider must be a web address beginning with http:// or https://.");
+const QString kQuotesOrBrackets =
+    QStringLiteral("The custom provider may not contain quotes or angle brackets (\" < >). Remove "
+                   "them, or write them as %22, %3C and %3E.");
+const QString kNotValidWeb =
+    QStringLiteral("The custom provider is not a valid web address. Check it for spaces and for a "
+                   "missing or mistyped host name.");
 const QString kStoredNotWeb =
     QStringLiteral("The custom provider is not a web address. Run Configure Web Orders and enter "
                    "an address beginning with http:// or https://.");
@@ -521,10 +527,27 @@ TEST_F(WebOrders, TheProviderPageAsksAboutAnEmptyCustomAddressAndRefusesOneThatI
                     EXPECT_EQ(Msgs().Log().value(0).icon, 0);
                     EXPECT_EQ(Msgs().Log().value(0).buttons, vbYesNoCancel);
 
-                    Type(p.txtCustom, "javascript:alert(1)");
-                    Msgs().Expect(kNotWeb, vbOK);
-                    ClickNext(d);
-                    EXPECT_TRUE(p.isVisible());
+                    // Each refusal says what is wrong with the address.
+                    const struct {
+                        const char* typed;
+                        QString said;
+                    } refused[] = {
+                        {"javascript:alert(1)", kNotWeb},
+                        {"forms.example.net/mail", kNotWeb},
+                        {"https://forms.example.net/\"onclick=\"x", kQuotesOrBrackets},
+                        {"HTTPS://forms.example.net/<script>", kQuotesOrBrackets},
+                        {"https://forms example.net/", kNotValidWeb},
+                        {"https://", kNotValidWeb},
+                    };
+                    for (const auto& r : refused) {
+                        SCOPED_TRACE(r.typed);
+                        p.txtCustom->clear();
+                        Type(p.txtCustom, QString::fromUtf8(r.typed));
+                        Msgs().Expect(r.said, vbOK);
+                        ClickNext(d);
+                        EXPECT_TRUE(p.isVisible());
+                        EXPECT_EQ(Msgs().Log().constLast().icon, vbCritical);
+                    }
 
                     p.txtCustom->clear();
                     Msgs().Expect(kNoCustom, vbYes);

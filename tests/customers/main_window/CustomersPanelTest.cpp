@@ -358,3 +358,31 @@ TEST_F(CustomersPanelTest, AnInvoiceGivenTheCustomerWhileTheQuestionIsOpenKeepsI
     EXPECT_EQ(CustomerRows(id), 1);
     EXPECT_EQ(Grid().Rows(), 2);
 }
+
+// The procedure nothing calls yet: reached as its future caller would.
+struct frmMainPrivateAccess {
+    static void OpenInvoiceCustomerEmail(frmMain& main) { main.OpenInvoiceCustomerEmail(); }
+};
+
+namespace {
+
+TEST_F(CustomersPanelTest, TheInvoiceCustomerEmailOpensInTheMailProgram) {
+    LoadMain();
+    const struct {
+        const char* typed;
+        const char* opened;
+    } cases[] = {{"ann@shop.example", "mailto:ann@shop.example"},
+                 {"", "mailto:"},
+                 {"a b@x.example?cc=c@x.example", "mailto:a%20b@x.example%3Fcc%3Dc@x.example"}};
+    for (const auto& c : cases) {
+        m_main->picNewInvoice->txtEmail->setText(QString::fromUtf8(c.typed));
+        frmMainPrivateAccess::OpenInvoiceCustomerEmail(*m_main);
+        ASSERT_FALSE(ShellRequests().Requests().isEmpty());
+        EXPECT_EQ(ShellRequests().Requests().last(),
+                  (ShellRequest{ShellRequest::Kind::Open, QString::fromUtf8(c.opened), QString()}))
+            << c.typed;
+    }
+    EXPECT_TRUE(Msgs().Log().isEmpty());
+}
+
+} // namespace

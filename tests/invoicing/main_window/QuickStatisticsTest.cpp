@@ -3,22 +3,25 @@
 #include "app/frmMain.h"
 #include "invoicing/reports/QuickStatistics.h"
 #include "invoicing/reports/ReportsPanel.h"
+#include "invoicing/reports/StatisticsChart.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
 
 #include <QAction>
 #include <QAreaSeries>
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -95,9 +98,9 @@ protected:
 
     QStringList RowLabels() {
         const QList<QAbstractAxis*> axes = Chart().axes(Qt::Horizontal);
-        if (axes.size() != 1 || qobject_cast<QBarCategoryAxis*>(axes[0]) == nullptr)
-            return {QStringLiteral("<no category axis>")};
-        return qobject_cast<QBarCategoryAxis*>(axes[0])->categories();
+        if (axes.size() != 1 || !axes[0]->property(kRowLabelsProperty).isValid())
+            return {QStringLiteral("<no row axis>")};
+        return axes[0]->property(kRowLabelsProperty).toStringList();
     }
     QList<Series> Drawn() {
         QList<Series> drawn;
@@ -486,6 +489,90 @@ TEST_P(GraphStyles, EachStyleDrawsTheSameFiguresAnd3DAsItsFlatCounterpart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, GraphStyles, ::testing::Range(0, 8));
+
+// ---------------------------------------------------------------- the axes as drawn
+
+// The texts the chart shows beside its plot: left of it (the counts, bottom to
+// top) or under it (the row labels, left to right).
+QStringList AxisTexts(QChartView& view, bool under) {
+    QChart& chart = *view.chart();
+    const QRectF plot = chart.mapRectToScene(chart.plotArea());
+    QList<std::pair<double, QString>> found;
+    for (QGraphicsItem* item : view.scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (text == nullptr || !text->isVisible() || text->toPlainText().isEmpty())
+            continue;
+        const QRectF box = text->sceneBoundingRect();
+        if (under && box.top() >= plot.bottom() - 1)
+            found << std::pair{box.center().x(), text->toPlainText()};
+        else if (!under && box.right() <= plot.left() + 1 &&
+                 box.bottom() > plot.top() - box.height())
+            found << std::pair{-box.center().y(), text->toPlainText()};
+    }
+    std::sort(found.begin(), found.end());
+    QStringList texts;
+    for (const auto& [at, text] : found)
+        texts << text;
+    return texts;
+}
+
+// Counts stand at whole numbers, each once from 0 up to at least the
+// highest; the row labels under the chart are whole, in row order, at the
+// panel's normal size and expanded.
+TEST_F(QuickStatistics, TheAxesShowWholeNumbersOnceAndWholeRowLabels) {
+    const struct {
+        const char* what;
+        int invoicesOnTheFirst;
+        int graph; // 0: the days of this month, 1: the last twelve months
+    } cases[] = {{"no invoices", 0, 0},
+                 {"two a day", 2, 0},
+                 {"seven a day", 7, 0},
+                 {"two a month", 2, 1},
+                 {"thirty-three", 33, 1}};
+    ASSERT_NO_FATAL_FAILURE(Start(QDate(2026, 12, 31)));
+    OpenStatistics();
+    int added = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AddInvoices(QDate(2026, 12, 1), c.invoicesOnTheFirst - added);
+        added = c.invoicesOnTheFirst;
+        Choose(R().cboGraphType, 1 - c.graph);
+        Choose(R().cboGraphType, c.graph);
+        for (bool expanded : {false, true}) {
+            SCOPED_TRACE(expanded ? "expanded" : "normal");
+            if (expanded)
+                QTest::mouseClick(R().cmdExpand, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            // The axes of the charts drawn before leave the scene as the event loop goes on.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            const QStringList counts = AxisTexts(*R().c, false);
+            ASSERT_GE(counts.size(), 2) << counts.join(", ").toStdString();
+            EXPECT_EQ(counts.first(), "0");
+            for (qsizetype i = 0; i < counts.size(); ++i) {
+                bool whole = false;
+                const int value = counts[i].toInt(&whole);
+                EXPECT_TRUE(whole) << counts[i].toStdString();
+                if (i > 0) {
+                    EXPECT_GT(value, counts[i - 1].toInt()) << counts.join(", ").toStdString();
+                }
+            }
+            EXPECT_GE(counts.last().toInt(), c.invoicesOnTheFirst);
+
+            const QStringList rows = RowLabels();
+            const QStringList shown = AxisTexts(*R().c, true);
+            EXPECT_GE(shown.size(), expanded ? 3 : 2) << shown.join(", ").toStdString();
+            qsizetype previous = -1;
+            for (const QString& label : shown) {
+                const qsizetype row = rows.indexOf(label);
+                EXPECT_GT(row, previous) << "cut or out of order: " << label.toStdString();
+                previous = row;
+            }
+            if (expanded)
+                QTest::mouseClick(R().cmdExpand, Qt::LeftButton);
+        }
+    }
+}
 
 // ---------------------------------------------------------------- expand and shrink
 

@@ -1,0 +1,245 @@
+// Every caption of every window, panel and dialog shows its whole text at the
+// program's fonts.
+
+#include "MainWindowFixture.h"
+
+#include "app/frmAbout.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "app/frmTip.h"
+#include "catalogue/frmAddCategory.h"
+#include "catalogue/frmAddLocation.h"
+#include "catalogue/frmAddPriceList.h"
+#include "catalogue/frmAddSubCategory.h"
+#include "catalogue/frmAddTaxRate.h"
+#include "catalogue/frmAddWarehouse.h"
+#include "catalogue/frmCategories.h"
+#include "catalogue/frmItemDetails.h"
+#include "catalogue/frmItemGroup.h"
+#include "catalogue/frmLocations.h"
+#include "catalogue/frmMultiplePricing.h"
+#include "catalogue/frmReceiveStock.h"
+#include "catalogue/frmTaxRate.h"
+#include "catalogue/frmVendor.h"
+#include "customers/frmBookingSummary.h"
+#include "customers/frmCustomer.h"
+#include "customers/frmFindCustomer.h"
+#include "customers/frmResCustSearch.h"
+#include "exchange/ConfigWizard.h"
+#include "exchange/ImportPreview.h"
+#include "exchange/ImportWizard.h"
+#include "exchange/MailingListWizard.h"
+#include "exchange/WebOrderWizard.h"
+#include "invoicing/frmAddGroupItems.h"
+#include "invoicing/frmAddOrderItem.h"
+#include "invoicing/frmConfigInvoice.h"
+#include "invoicing/frmFindInvoice.h"
+#include "invoicing/frmItemQuantity.h"
+#include "invoicing/frmReorderReportFilter.h"
+#include "invoicing/frmSetNextInvoiceNo.h"
+#include "invoicing/reports/ReportsPanel.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Settings.h"
+#include "shared/modMain.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The text as drawn: "&&" is an ampersand, a single "&" marks the access key.
+QString WithoutAccessKey(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+int WidestLine(const QFontMetrics& metrics, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// The room a button's text gets and the width its text needs, in pixels.
+struct Fit {
+    int needed = 0;
+    int room = 0;
+};
+
+Fit ButtonFit(QAbstractButton* button, QStyle::SubElement contents) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    Fit fit;
+    fit.room = button->style()->subElementRect(contents, &option, button).width();
+    fit.needed = WidestLine(button->fontMetrics(), WithoutAccessKey(button->text()));
+    if (!button->icon().isNull())
+        fit.needed += button->iconSize().width() + 4;
+    return fit;
+}
+
+std::optional<Fit> LabelFit(QLabel* label) {
+    if (label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+        return std::nullopt;
+    const QString text =
+        label->buddy() != nullptr ? WithoutAccessKey(label->text()) : label->text();
+    const int margin = label->margin();
+    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    const QFontMetrics metrics = label->fontMetrics();
+    if (label->wordWrap()) {
+        // Wrapped text is cut when its lines need more height than the box has.
+        const QRect wrapped =
+            metrics.boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, text);
+        return Fit{wrapped.height(), room.height()};
+    }
+    return Fit{WidestLine(metrics, text), room.width()};
+}
+
+// "window.control(index) "text"" for each caption of `window` whose text is
+// wider than the room it is drawn in.
+QStringList CutCaptions(QWidget* window) {
+    QStringList cut;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window) || control->width() <= 0)
+            continue;
+        std::optional<Fit> fit;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            fit = LabelFit(label);
+            text = label->text();
+        } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+            if (check->text().isEmpty())
+                continue;
+            fit = ButtonFit(check, QStyle::SE_CheckBoxContents);
+            text = check->text();
+        } else if (auto* option = qobject_cast<QRadioButton*>(control)) {
+            fit = ButtonFit(option, QStyle::SE_RadioButtonContents);
+            text = option->text();
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            if (button->text().isEmpty())
+                continue;
+            fit = ButtonFit(button, QStyle::SE_PushButtonContents);
+            text = button->text();
+        }
+        if (!fit || fit->needed <= fit->room)
+            continue;
+        const QVariant index = control->property("Index");
+        cut << QStringLiteral("%1.%2%3 \"%4\" needs %5, has %6")
+                   .arg(window->objectName(), control->objectName(),
+                        index.isValid() ? QStringLiteral("(%1)").arg(index.toInt()) : QString(),
+                        text)
+                   .arg(fit->needed)
+                   .arg(fit->room);
+    }
+    return cut;
+}
+
+class Captions : public MainWindowFixture {};
+
+TEST_F(Captions, EveryWindowShowsEveryCaptionWhole) {
+    // The longest post-code term a user may have set for the invoice panel.
+    SaveSetting(kSettingsAppName, QStringLiteral("Config"), QStringLiteral("PostCode"),
+                QStringLiteral("Zip/Post Code:"));
+    ASSERT_NO_FATAL_FAILURE(ShowMainExposed());
+    // Dialogs opened on an empty database may say so; that is not looked at here.
+    Msgs().AnswerAllWith(vbOK);
+    QStringList cut;
+
+    // The main window with each of its panels in turn, at the size it opens with.
+    for (int panel = 0; panel < 7; ++panel) {
+        ShowPanel(panel);
+        QCoreApplication::processEvents();
+        for (const QString& caption : CutCaptions(m_main.get()))
+            if (!cut.contains(caption))
+                cut << caption;
+    }
+    // The statistics panel's chart expanded over the panel.
+    m_main->picReports->cmdExpand->click();
+    QCoreApplication::processEvents();
+    for (const QString& caption : CutCaptions(m_main.get()))
+        if (!cut.contains(caption))
+            cut << caption;
+    m_main->picReports->cmdExpand->click();
+
+    qint16 page = 0;
+    bool cancelled = false;
+    bool showWelcome = true;
+    const WizardVariables vars{page, cancelled, showWelcome, 99};
+    ImportRun imports;
+    QWidget* owner = m_main.get();
+    using Make = std::function<QWidget*()>;
+    const Make dialogs[] = {
+        [&] { return new frmAbout(owner); },
+        [&] { return new frmSplash(owner); },
+        [&] { return new frmTip(owner); },
+        [&] { return new frmAddCategory(owner); },
+        [&] { return new frmAddLocation(owner); },
+        [&] { return new frmAddPriceList(owner); },
+        [&] { return new frmAddSubCategory(owner); },
+        [&] { return new frmAddTaxRate(owner); },
+        [&] { return new frmAddWarehouse(owner); },
+        [&] { return new frmCategories(owner); },
+        [&] { return new frmItemDetails(owner); },
+        [&] { return new frmItemGroup(owner); },
+        [&] { return new frmLocations(owner); },
+        [&] { return new frmMultiplePricing(owner); },
+        [&] { return new frmReceiveStock(owner); },
+        [&] { return new frmTaxRate(owner); },
+        [&] { return new frmVendor(owner); },
+        [&] { return new frmBookingSummary(owner); },
+        [&] { return new frmCustomer(owner); },
+        [&] { return new frmFindCustomer(owner); },
+        [&] { return new frmResCustSearch(owner); },
+        [&] { return new frmAddGroupItems(owner); },
+        [&] { return new frmAddOrderItem(owner); },
+        [&] { return new frmConfigInvoice(owner); },
+        [&] { return new frmFindInvoice(owner); },
+        [&] { return new frmItemQuantity(owner); },
+        [&] { return new frmReorderReportFilter(owner); },
+        [&] { return new frmSetNextInvoiceNo(owner); },
+        [&] { return new frmWizConfig_Welcome(owner, vars); },
+        [&] { return new frmWizConfig_Business(owner, vars); },
+        [&] { return new frmWizConfig_Logo(owner, vars); },
+        [&] { return new frmWizConfig_Tax(owner, vars); },
+        [&] { return new frmWizConfig_Cats(owner, vars); },
+        [&] { return new frmWizConfig_Barcode(owner, vars); },
+        [&] { return new frmWizConfig_PickingList(owner, vars); },
+        [&] { return new frmWizConfig_Complete(owner, vars); },
+        [&] { return new frmWizImport_Welcome(owner, vars); },
+        [&] { return new frmWizImport_File(owner, vars); },
+        [&] { return new frmWizImport_Preview(owner, vars, imports); },
+        [&] { return new frmWizImport_Complete(owner, vars); },
+        [&] { return new frmWizMailList_Welcome(owner, vars); },
+        [&] { return new frmWizMailList_File(owner, vars); },
+        [&] { return new frmWizMailList_Complete(owner, vars); },
+        [&] { return new frmWizOConfig_Welcome(owner, vars); },
+        [&] { return new frmWizOConfig_Email(owner, vars); },
+        [&] { return new frmWizOConfig_Provider(owner, vars); },
+        [&] { return new frmWizOConfig_Complete(owner, vars); },
+    };
+    for (const Make& make : dialogs) {
+        std::unique_ptr<QWidget> dialog(make());
+        dialog->show();
+        QCoreApplication::processEvents();
+        cut << CutCaptions(dialog.get());
+        dialog->hide();
+    }
+    EXPECT_TRUE(cut.isEmpty()) << "cut captions:\n" << cut.join(QStringLiteral("\n")).toStdString();
+}
+
+} // namespace
