@@ -8,7 +8,7 @@
 // shell's .backup does) and a plain copy of the database file. Prints
 // figures only.
 //
-// Run from the build folder after building:
+// Run from build-test/ once scripts/test.sh has built it:
 //     bench/bench_export [path/to/db.mdb]
 // The database defaults to bin/db.mdb (the delivered one, relative to the
 // build folder); it is copied, never changed.

@@ -5,7 +5,7 @@
 // one month, each beside the bare SQLite statement of the same search in the
 // same run. Prints figures only.
 //
-// Run from the build folder after building:
+// Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_find [path/to/db.mdb]
 // The database defaults to bin/db.mdb (the delivered one, relative to the
 // build folder); it is copied, never changed.

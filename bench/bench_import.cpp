@@ -7,7 +7,7 @@
 // last the preview of a file with one 10 MB field, until the page has drawn
 // its grid (the goal is within 2 s). Prints figures only.
 //
-// Run from the build folder after building:
+// Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_import [path/to/db.mdb]
 // The database defaults to bin/db.mdb (the delivered one, relative to the
 // build folder); it is copied, never changed.

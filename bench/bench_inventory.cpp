@@ -4,7 +4,7 @@
 // (query and grid fill, drawing off) and the same SELECT stepped to the end
 // through sqlite3 alone. Prints figures only.
 //
-// Run from the build folder after building:
+// Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_inventory [path/to/db.mdb]
 // The database defaults to bin/db.mdb (the delivered one, relative to the
 // build folder); it is copied, never changed.

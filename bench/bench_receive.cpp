@@ -4,7 +4,7 @@
 // select its row, book the quantity, refresh the row), each beside the bare
 // SQLite statements of the same work in the same run. Prints figures only.
 //
-// Run from the build folder after building:
+// Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_receive [path/to/db.mdb]
 // The database defaults to bin/db.mdb (the delivered one, relative to the
 // build folder); it is copied, never changed.

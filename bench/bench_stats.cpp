@@ -6,7 +6,7 @@
 // prepared and stepped through sqlite3 alone in the same run. Prints figures
 // only.
 //
-// Run from the build folder after building:
+// Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_stats [path/to/db.mdb]
 // The database defaults to bin/db.mdb (the delivered one, relative to the
 // build folder); it is copied, never changed.

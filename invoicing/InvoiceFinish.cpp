@@ -58,11 +58,15 @@ void NewInvoicePanel::SetReportFieldFormat(ReportControl& textBox, const QString
 }
 
 void NewInvoicePanel::cmdCloseInvoice_Click() {
-    // The number is used up only by an invoice that exists.
-    if (!ChangeCurrentInvoice([this](Connection&) {
-            UpdateInvoiceEdit();
-            AdvanceInvoiceCounter();
-        }))
+    // The number is used up only by an invoice that exists and whose header
+    // was saved; a refused header keeps the panel open with what was typed.
+    bool saved = false;
+    if (!ChangeCurrentInvoice([this, &saved](Connection&) {
+            saved = UpdateInvoiceEdit();
+            if (saved)
+                AdvanceInvoiceCounter();
+        }) ||
+        !saved)
         return;
     CurrentInvoiceID = -1;
     CurrentCustomerID = -1;
@@ -81,7 +85,9 @@ void NewInvoicePanel::cmdCancelInvoice_Click() {
 }
 
 void NewInvoicePanel::cmdCompleteInvoice_Click() {
-    if (!ChangeCurrentInvoice([this](Connection&) { UpdateInvoiceEdit(); }))
+    bool saved = false;
+    if (!ChangeCurrentInvoice([this, &saved](Connection&) { saved = UpdateInvoiceEdit(); }) ||
+        !saved)
         return;
     if (MsgBox(QStringLiteral("Print Invoice?"), vbYesNo + vbQuestion) == vbYes)
         PrintInvoice();
@@ -212,7 +218,8 @@ void NewInvoicePanel::PrintInvoice() {
 }
 
 void NewInvoicePanel::cmdPrintPickingList_Click() {
-    UpdateInvoiceEdit();
+    if (!UpdateInvoiceEdit())
+        return;
     DataEnvironment& source = MainDataEnvironment();
     if (source.rsrepPickingList.IsOpen())
         source.rsrepPickingList.Close();

@@ -2,18 +2,39 @@
 // focus (and every date the user picks) writes the customer and the invoice
 // header at once through UpdateInvoiceEdit.
 
+#include "invoicing/InvoiceStore.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/VbComboBox.h"
 #include "shared/Globals.h"
+#include "shared/MainShell.h"
+#include "shared/modMain.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <algorithm>
+#include <optional>
 #include <utility>
+
+namespace {
+
+// The width of the customer's text columns and of the invoice number.
+constexpr int kHeaderTextWidth = 255;
+
+// A text's length as the database counts it: in characters, so that one
+// outside the basic plane (two UTF-16 units) counts once.
+qsizetype Characters(const QString& text) {
+    return text.size() -
+           std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
+} // namespace
 
 // A discount the user's number format cannot read becomes "0" in the box
 // before anything is written; the value goes to the database as a number, so
@@ -27,11 +48,56 @@ double NewInvoicePanel::CheckedDiscount(QLineEdit& box) {
     return value;
 }
 
-void NewInvoicePanel::UpdateInvoiceEdit() {
+// The first box holding more text than its column keeps, with the name the
+// user knows it by; no box when every text fits. The customer's columns and
+// the invoice number keep 255 characters; the notes have no width.
+std::pair<QLineEdit*, QString> NewInvoicePanel::TooLongBox() const {
+    QString postCode = m_main.lblPostCode(0)->text();
+    if (postCode.endsWith(u':'))
+        postCode.chop(1);
+    const std::pair<QLineEdit*, QString> boxes[] = {
+        {txtFirstname, QStringLiteral("First Name")},
+        {txtLastname, QStringLiteral("Last Name")},
+        {txtBusinessName, QStringLiteral("Business Name")},
+        {txtAddress1, QStringLiteral("Address (first line)")},
+        {txtAddress2, QStringLiteral("Address (second line)")},
+        {txtCity, QStringLiteral("City")},
+        {txtState, QStringLiteral("State")},
+        {txtPostcode, postCode},
+        {txtCountry, QStringLiteral("Country")},
+        {txtPhone, QStringLiteral("Phone")},
+        {txtEmail, QStringLiteral("Email")},
+        {txtFax, QStringLiteral("Fax")},
+        {lblInvoiceNo, QStringLiteral("Invoice No")},
+    };
+    for (const auto& box : boxes)
+        if (Characters(box.first->text()) > kHeaderTextWidth)
+            return box;
+    return {nullptr, QString()};
+}
+
+bool NewInvoicePanel::UpdateInvoiceEdit() {
     // Without a current invoice there is no header to write, and a customer
     // inserted now would belong to nothing.
     if (CurrentInvoiceID == -1)
-        return;
+        return false;
+
+    // Refused before anything is written; the text stays in its box, which
+    // takes the focus back so that the user can shorten it. The box the focus
+    // leaves for it saves too: that save is the same refusal, told once.
+    if (const auto [box, name] = TooLongBox(); box) {
+        if (m_refusingTooLong)
+            return false;
+        const QScopedValueRollback refusing(m_refusingTooLong, true);
+        box->setFocus();
+        MsgBox(QStringLiteral("The invoice could not be saved, so nothing was changed. The text "
+                              "in \"%1\" is %2 characters long; it can be at most %3.")
+                   .arg(name)
+                   .arg(Characters(box->text()))
+                   .arg(kHeaderTextWidth),
+               vbOKOnly + vbCritical);
+        return false;
+    }
 
     const double discount = CheckedDiscount(*txtDiscount);
     const int priceListIndex = cboPriceList->ListIndex();
@@ -42,6 +108,7 @@ void NewInvoicePanel::UpdateInvoiceEdit() {
     // while the invoice still has its row. A caller that already holds a
     // transaction (Close, Complete Invoice) keeps it for both.
     qint32 customerId = CurrentCustomerID;
+    std::optional<std::pair<QString, QString>> refusedNumber; // typed, kept
     const bool saved = ChangeCurrentInvoice([&](Connection& db) {
         if (customerId == -1) {
             TableRecordset customer = db.OpenTable(QStringLiteral("Customer"));
@@ -75,18 +142,40 @@ void NewInvoicePanel::UpdateInvoiceEdit() {
                  Variant(txtBusinessName->text()), Variant(customerId)});
         }
 
+        // A number another invoice already carries is refused; the invoice
+        // keeps the number it has, and the rest of the header is saved.
+        QString number = lblInvoiceNo->text();
+        const QString stored = NullToString(
+            db.OpenRecordset(QStringLiteral("SELECT InvoiceNo FROM invoice WHERE id = ?"),
+                             {Variant(CurrentInvoiceID)})
+                .Fields(0));
+        if (number != stored && InvoiceNoTaken(CurrentInvoiceID, number)) {
+            refusedNumber = {number, stored};
+            number = stored;
+        }
+
         // The invoice date is stored without its time; an empty shipped date is Null.
         db.Execute(QStringLiteral("UPDATE invoice SET CustomerID = ?, PaymentMethod = ?, Paid = ?, "
                                   "WarrantyInvoice = ?, InvoiceNo = ?, SubmittedDate = ?, "
                                   "ShippedDate = ?, Notes = ?, Total2ndTax = ? WHERE id = ?"),
                    {Variant(customerId), Variant(cboPaymentMethod->Text()),
                     Variant(chkPaid->isChecked()), Variant(chkWarrantyInvoice->isChecked()),
-                    Variant(lblInvoiceNo->text()), lblInvoiceDate->Value(), dtShippedDate->Value(),
+                    Variant(number), lblInvoiceDate->Value(), dtShippedDate->Value(),
                     Variant(txtNotes->toPlainText()), Variant(lblSecondTax->text()),
                     Variant(CurrentInvoiceID)});
     });
-    if (saved)
-        CurrentCustomerID = customerId;
+    if (!saved)
+        return false;
+    CurrentCustomerID = customerId;
+    if (refusedNumber) {
+        const auto& [typed, kept] = *refusedNumber;
+        lblInvoiceNo->setText(kept);
+        MsgBox(QStringLiteral("Another invoice already has the number %1, so this invoice keeps "
+                              "its number %2.")
+                   .arg(typed, kept),
+               vbOKOnly + vbCritical);
+    }
+    return true;
 }
 
 // --- Field handlers ---------------------------------------------------------

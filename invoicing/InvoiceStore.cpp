@@ -1,6 +1,7 @@
 #include "InvoiceStore.h"
 
 #include "platform/core/Database.h"
+#include "platform/core/TextRules.h"
 #include "platform/core/VbConv.h"
 #include "shared/Globals.h"
 
@@ -123,6 +124,31 @@ NewInvoice CreateInvoice(const QDateTime& created) {
 
 void AdvanceInvoiceCounter() {
     DbConnection().Execute(QStringLiteral("UPDATE nextinvoiceno SET invoiceno = invoiceno + 1;"));
+}
+
+bool InvoiceNoTaken(qint64 invoiceId, const QString& number) {
+    Connection& db = DbConnection();
+    const Recordset same = db.OpenRecordset(QStringLiteral("SELECT id FROM invoice WHERE ") +
+                                                TextEqualSql(QStringLiteral("InvoiceNo")) +
+                                                QStringLiteral(" AND id <> ? LIMIT 1"),
+                                            TextEqualParams(number) << Variant(invoiceId));
+    if (!same.EOF())
+        return true;
+    qint64 value = 0;
+    if (!NumericInvoiceNo(number, &value))
+        return false;
+    // The cast keeps the rows whose number may have that value ("00041",
+    // " 41", but also "41a"); the digits-only reading decides.
+    DbReader candidates = db.OpenReader(
+        QStringLiteral(
+            "SELECT InvoiceNo FROM invoice WHERE id <> ? AND CAST(InvoiceNo AS INTEGER) = ?"),
+        {Variant(invoiceId), Variant(value)});
+    while (candidates.Read()) {
+        qint64 other = 0;
+        if (NumericInvoiceNo(candidates.Text(0), &other) && other == value)
+            return true;
+    }
+    return false;
 }
 
 LineAdd AddLine(qint64 invoiceId, qint32 itemId, qint32 quantity, double discount, bool warranty,

@@ -42,6 +42,11 @@ NewInvoice CreateInvoice(const QDateTime& created);
 // Uses up the counter's number; runs in the caller's transaction, if any.
 void AdvanceInvoiceCounter();
 
+// Whether an invoice other than `invoiceId` carries `number`: the same text
+// (letter case aside, as the program compares text) or, for digits only, the
+// same value, as new invoices count their numbers ("1" is taken by "00001").
+bool InvoiceNoTaken(qint64 invoiceId, const QString& number);
+
 // What became of an add of an item to an invoice. Anything but Added wrote
 // nothing.
 enum class LineAdd { Added, NotEnoughStock, ItemNotFound, NoTaxRate, InvoiceGone };

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 // Changing the lines of the current invoice: bar code, the item dialogs,
 // editing and deleting a line. Every change moves stock at once; the stock
@@ -60,6 +61,13 @@ void NewInvoicePanel::txtBarcode_LostFocus() {
 }
 
 void NewInvoicePanel::cmdAddBarCodeItem_Click() {
+    // However the scan ends (added, not found, or a read or write that
+    // failed), the box keeps the focus with its text selected, so that the
+    // next scan replaces the code instead of being added to it.
+    const auto readyForNextScan = qScopeGuard([this] {
+        txtBarcode->setFocus();
+        txtBarcode->selectAll();
+    });
     Connection& db = DbConnection();
     const QString code = txtBarcode->text();
     // An empty box names no item, even when some items have no bar code.

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 class Connection;
 class MainShell;
@@ -60,9 +61,12 @@ public:
     // The one header save (InvoiceHeader.cpp): inserts the customer on the
     // first save of an invoice, updates it afterwards, then rewrites the
     // invoice header; one transaction, and nothing at all for an invoice
-    // whose row is gone (ChangeCurrentInvoice). Database failures reach the
-    // caller.
-    void UpdateInvoiceEdit();
+    // whose row is gone (ChangeCurrentInvoice). A box holding more text than
+    // its column keeps is named to the user and nothing is written; an
+    // invoice number another invoice carries is refused (the invoice keeps
+    // its own, shown again) while the rest is saved. Returns whether the
+    // header was written. Database failures reach the caller.
+    bool UpdateInvoiceEdit();
     // The discount box read with the user's number format, as the header save
     // stores it; text it cannot read becomes "0" in the box and counts as 0.
     static double CheckedDiscount(QLineEdit& box);
@@ -192,6 +196,9 @@ private:
     // The invoice's row is gone: the panel lets go of it and says so.
     void InvoiceGone();
     void SetInvoiceEditable(bool editable);
+    // The first box whose text is too long for its column, with its name for
+    // the user; no box when every text fits (InvoiceHeader.cpp).
+    std::pair<QLineEdit*, QString> TooLongBox() const;
     // The price lists, then the current invoice loaded or a new one made.
     void OpenInvoice();
 
@@ -208,4 +215,6 @@ private:
     static void SetReportFieldFormat(ReportControl& textBox, const QString* format);
 
     MainShell& m_main;
+    // A header save is telling the user of a box too long for its column.
+    bool m_refusingTooLong = false;
 };

@@ -25,8 +25,9 @@ std::optional<qint32> ParseInvoiceCounter(const QString& text) {
     for (const QChar c : text)
         if (!c.isDigit() && !c.isSpace() && c != u'-' && c != u'+' && c != u'(' && c != u')')
             return std::nullopt;
-    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max() ||
-        value != std::trunc(value))
+    // Closing or completing the invoice that takes the number moves the
+    // counter one on, which must still fit the counter's 32 bits.
+    if (value < 0 || value > std::numeric_limits<qint32>::max() - 1 || value != std::trunc(value))
         return std::nullopt;
     return qint32(value);
 }

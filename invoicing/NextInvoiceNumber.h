@@ -10,8 +10,10 @@ std::optional<QString> ReadNextInvoiceNo();
 
 // Typed text as a counter value: a whole number the user's number format
 // reads (blanks around it and a sign allowed) written with digits only, no
-// separators, decimals, currency symbol or exponent, within the column's 32
-// bits. Nothing for any other text, the empty text included.
+// separators, decimals, currency symbol or exponent, from 0 up to the last
+// number whose invoice can still be closed (closing moves the counter one on,
+// within the column's 32 bits). Nothing for any other text, the empty text
+// and negative numbers included.
 std::optional<qint32> ParseInvoiceCounter(const QString& text);
 
 // Sets the counter; without a counter row nothing changes.

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -30,9 +32,20 @@ const std::multimap<QString, QString> kBeside = {
     {"exchange", "catalogue"},
 };
 
+// Qt's widget and drawing modules by their module-prefixed names
+// (<QtWidgets/QWidget>, <QtGui>): Qt Core's include path reaches them, so
+// they count as the floor where widgets start.
+bool IsQtGuiHeader(const QString& path) {
+    static const QRegularExpression module(
+        QStringLiteral("^Qt(Gui|Widgets|PrintSupport|Charts|OpenGL|OpenGLWidgets|Svg)(/|$)"));
+    return module.match(path).hasMatch();
+}
+
 // The program folder a path lies in ("invoicing/reports" for
 // "invoicing/reports/drepInvoice.h"); empty for anything else.
 QString FolderOf(const QString& path) {
+    if (IsQtGuiHeader(path))
+        return QStringLiteral("platform/widgets");
     QString best;
     for (const auto& [folder, floor] : kFloors)
         if (path.startsWith(folder + u'/') && folder.size() > best.size())
@@ -67,8 +80,10 @@ QString TestFolderOf(const QString& path) {
 }
 
 QStringList Violations(const QString& root, bool tests) {
-    static const QRegularExpression include(QStringLiteral("^#include \"([^\"]+)\""),
-                                            QRegularExpression::MultilineOption);
+    // Both forms: "platform/core/Database.h" and <platform/widgets/MsgBox.h>.
+    static const QRegularExpression include(
+        QStringLiteral(R"re(^[ \t]*#[ \t]*include[ \t]*(?:"([^"]+)"|<([^>]+)>))re"),
+        QRegularExpression::MultilineOption);
     QStringList found;
     QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -83,7 +98,8 @@ QStringList Violations(const QString& root, bool tests) {
             continue;
         const QString text = QString::fromUtf8(source.readAll());
         for (auto match = include.globalMatch(text); match.hasNext();) {
-            const QString target = match.next().captured(1);
+            const QRegularExpressionMatch line = match.next();
+            const QString target = line.captured(1).isEmpty() ? line.captured(2) : line.captured(1);
             const QString to = FolderOf(target);
             if (!MayInclude(from, to))
                 found << relative + QStringLiteral(" includes ") + target;
@@ -112,4 +128,43 @@ TEST(Floors, TheRuleRefusesAnIncludeUpAFloor) {
     EXPECT_TRUE(MayInclude(QStringLiteral("invoicing"), QStringLiteral("customers")));
     EXPECT_TRUE(MayInclude(QStringLiteral("app"), QStringLiteral("invoicing/reports")));
     EXPECT_EQ(FolderOf(QStringLiteral("invoicing/reports/drepInvoice.h")), "invoicing/reports");
+}
+
+// A small tree of sources: the check names each include up a floor in either
+// form, and lets through the ones that stay on or below their floor.
+TEST(Floors, BothIncludeFormsAreChecked) {
+    struct Source {
+        const char* path;
+        const char* text;
+    };
+    const Source sources[] = {
+        {"platform/core/Quoted.h", "#include \"platform/widgets/MsgBox.h\"\n"},
+        {"platform/core/Angled.h", "#include <platform/widgets/MsgBox.h>\n"},
+        {"platform/core/Spaced.cpp", "  #  include <shared/modMain.h>\n"},
+        {"platform/core/QtModule.cpp", "#include <QtWidgets/QWidget>\n#include <QtGui>\n"},
+        {"platform/core/Fine.cpp", "#include \"platform/core/Database.h\"\n#include <QString>\n"
+                                   "#include <QtCore/QObject>\n#include <QtGlobal>\n"},
+        {"catalogue/Fine.cpp", "#include <platform/widgets/MsgBox.h>\n#include <QtWidgets/QLabel>\n"
+                               "#include <gtest/gtest.h>\n"},
+        {"catalogue/Up.cpp", "#include <app/frmMain.h>\n"},
+    };
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    for (const Source& source : sources) {
+        const QString path = root.filePath(QString::fromUtf8(source.path));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(source.text);
+    }
+    QStringList found = Violations(root.path(), false);
+    found.sort();
+    EXPECT_EQ(found, QStringList({
+                         "catalogue/Up.cpp includes app/frmMain.h",
+                         "platform/core/Angled.h includes platform/widgets/MsgBox.h",
+                         "platform/core/QtModule.cpp includes QtGui",
+                         "platform/core/QtModule.cpp includes QtWidgets/QWidget",
+                         "platform/core/Quoted.h includes platform/widgets/MsgBox.h",
+                         "platform/core/Spaced.cpp includes shared/modMain.h",
+                     }));
 }

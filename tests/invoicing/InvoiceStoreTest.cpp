@@ -373,6 +373,26 @@ TEST_F(InvoiceStoreTest, TheCounterAdvancesByOneWithinTheCallersTransaction) {
     EXPECT_EQ(CreateInvoice(MakeDate(2024, 1, 1)).number, "00043");
 }
 
+TEST_F(InvoiceStoreTest, ANumberIsTakenWhenAnotherInvoiceCarriesItAsTextOrValue) {
+    // The fixture's invoices carry "7" and "8".
+    for (const char* number : {"00042", " 43 ", "A-17", "44a", "", "\xC3\x96-1"})
+        Insert("INSERT INTO invoice (InvoiceNo) VALUES (?)", {QString::fromUtf8(number)});
+    const struct {
+        const char* number;
+        bool taken;
+    } cases[] = {
+        {"8", true},    {"00008", true}, {"7", false}, // the invoice's own number is free
+        {"42", true},   {"00043", true}, {"a-17", true}, {"A-17 ", false},     {"44", false},
+        {"44a", true},  {"", true},      {"9", false},   {"\xC3\xB6-1", true}, // "ö-1" is taken by
+                                                                               // "Ö-1"
+        {"O-1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(InvoiceNoTaken(invoice, QString::fromUtf8(c.number)), c.taken);
+    }
+}
+
 // --- All or nothing -----------------------------------------------------------------
 
 // A write refused half-way undoes every write before it.

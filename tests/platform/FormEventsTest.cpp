@@ -12,8 +12,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -266,9 +268,10 @@ protected:
 };
 
 // Runs fn once the dialog's modal loop is running, then ends the loop if fn
-// did not.
-void whileModal(TestDialog& dialog, const std::function<void()>& fn) {
-    QTimer::singleShot(0, &dialog, [&] {
+// did not. The timer fires after this function has returned, so it keeps its
+// own copy of fn.
+void whileModal(TestDialog& dialog, std::function<void()> fn) {
+    QTimer::singleShot(0, &dialog, [&dialog, fn = std::move(fn)] {
         QApplication::setActiveWindow(&dialog);
         if (QTest::qWaitForWindowActive(&dialog))
             fn();

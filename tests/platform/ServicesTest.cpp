@@ -333,7 +333,27 @@ TEST(Shell, SystemInformationToolIsFoundOnlyWhenInstalled) {
     EXPECT_EQ(FindSystemInfoTool({dir.path()}), dir.path() + "/hardinfo");
 }
 
-TEST(ErrorGuard, FailingStepIsSkippedAndTheNextOneRuns) {
+// Collects the warnings written while it lives.
+class WarningLog {
+public:
+    WarningLog() { m_previous = qInstallMessageHandler(&WarningLog::Collect); }
+    ~WarningLog() { qInstallMessageHandler(m_previous); }
+    static QStringList& Lines() {
+        static QStringList lines;
+        return lines;
+    }
+
+private:
+    static void Collect(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            Lines() << text;
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST(ErrorGuard, FailingStepIsSkippedWithAWarningAndTheNextOneRuns) {
+    WarningLog::Lines().clear();
+    WarningLog log;
     QStringList done;
     EXPECT_TRUE(TryStep([&] { done << "first"; }));
     EXPECT_FALSE(TryStep([&] {
@@ -343,6 +363,9 @@ TEST(ErrorGuard, FailingStepIsSkippedAndTheNextOneRuns) {
     EXPECT_FALSE(TryStep([] { throw 42; }));
     EXPECT_TRUE(TryStep([&] { done << "last"; }));
     EXPECT_EQ(done, QStringList({"first", "last"}));
+    // Only the two failures are logged, each with what failed.
+    EXPECT_EQ(WarningLog::Lines(), QStringList({"Skipped a step that failed: layout failed",
+                                                "Skipped a step that failed: unknown error"}));
 }
 
 TEST(ErrorGuard, ThrowingHandlerShowsOneCriticalBoxAndReturns) {

@@ -308,7 +308,9 @@ TEST_F(SetNextInvoiceNo, OnlyAWholeNumberIsStored) {
         qint64 stored; // -1: refused
     } cases[] = {
         {"0", 0},
-        {"-5", -5},
+        {"-0", 0},
+        {"-5", -1},
+        {"(5)", -1},
         {" 17 ", 17},
         {"abc", -1},
         {"", -1},
@@ -319,7 +321,8 @@ TEST_F(SetNextInvoiceNo, OnlyAWholeNumberIsStored) {
         {"12abc", -1},
         {"2147483648", -1},
         {"1; DROP TABLE invoice", -1},
-        {"2147483647", 2147483647},
+        {"2147483647", -1}, // closing that invoice could not move the counter on
+        {"2147483646", 2147483646},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -343,6 +346,23 @@ TEST_F(SetNextInvoiceNo, OnlyAWholeNumberIsStored) {
     for (const MsgBoxShown& box : Msgs().Log())
         EXPECT_EQ(box.icon, vbCritical);
     EXPECT_EQ(Count("SELECT count(*) FROM sqlite_master WHERE name = 'invoice'"), 1);
+}
+
+TEST_F(SetNextInvoiceNo, TheHighestNumberTakenStillLetsItsInvoiceBeCompleted) {
+    SetFromMenu([](frmSetNextInvoiceNo& d) {
+        Type(d.txtName, QStringLiteral("2147483646"));
+        Click(d.cmdOk);
+    });
+    ASSERT_EQ(Counter(), 2147483646);
+    NewInvoice();
+    EXPECT_EQ(P().lblInvoiceNo->text(), "2147483646");
+
+    Msgs().Expect(QStringLiteral("Print Invoice?"), vbNo);
+    Click(P().cmdCompleteInvoice);
+    EXPECT_EQ(Msgs().Prompts(), QStringList({QStringLiteral("Print Invoice?")}));
+    EXPECT_EQ(CurrentInvoiceID, -1);
+    EXPECT_EQ(Counter(), 2147483647);
+    EXPECT_EQ(Count("SELECT count(*) FROM invoice WHERE InvoiceNo = '2147483646'"), 1);
 }
 
 TEST_F(SetNextInvoiceNo, CancelEscAndTheCloseBoxWriteNothing) {

@@ -1,10 +1,12 @@
 #include "MainWindowFixture.h"
+#include "UiTestHelpers.h"
 
 #include "app/frmMain.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "platform/core/Database.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/widgets/NullableDatePicker.h"
+#include "platform/widgets/ReportPreview.h"
 #include "platform/widgets/VbComboBox.h"
 #include "shared/Globals.h"
 #include "shared/modMain.h"
@@ -12,10 +14,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -51,6 +55,13 @@ protected:
         return Rows(QStringLiteral("SELECT ") + columns +
                         QStringLiteral(" FROM invoice WHERE ID = ?"),
                     {Variant(CurrentInvoiceID)});
+    }
+    // Every row the header save and the finishing buttons can write.
+    QList<QStringList> Everything() {
+        QList<QStringList> all = Rows(QStringLiteral("SELECT * FROM customer ORDER BY ID"));
+        all << Rows(QStringLiteral("SELECT * FROM invoice ORDER BY ID"));
+        all << Rows(QStringLiteral("SELECT * FROM NextInvoiceNo"));
+        return all;
     }
     QList<QStringList> Customer(const QString& columns) {
         return Rows(QStringLiteral("SELECT ") + columns +
@@ -239,6 +250,160 @@ TEST_F(HeaderSave, ASaveThatFailsWritesNeitherCustomerNorInvoice) {
     P().UpdateInvoiceEdit();
     EXPECT_EQ(Customers(), 1);
     EXPECT_EQ(Customer("FirstName"), QList<QStringList>({{"Ann"}}));
+}
+
+// --- Text longer than its column --------------------------------------------------
+
+// Pastes `text` into the box the way a user does (select all, Ctrl+V).
+void Paste(QWidget* box, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+QString TooLong(const char* box, int length) {
+    return QStringLiteral("The invoice could not be saved, so nothing was changed. The text in "
+                          "\"%1\" is %2 characters long; it can be at most 255.")
+        .arg(QLatin1String(box))
+        .arg(length);
+}
+
+TEST_F(HeaderSave, TextLongerThanItsColumnIsRefusedNamingTheBoxAndStaysOnScreen) {
+    StartOnNewInvoice();
+    const QString pasted(10000, u'x');
+
+    // The first save of the invoice: no customer is inserted.
+    Msgs().Expect(TooLong("First Name", 10000), vbOK);
+    Paste(P().txtFirstname, pasted);
+    QTest::keyClick(P().txtFirstname, Qt::Key_Tab);
+    EXPECT_TRUE(Msgs().Pending().isEmpty());
+    EXPECT_EQ(Customers(), 0);
+    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_EQ(Invoice("CustomerID, InvoiceNo"), QList<QStringList>({{"<null>", "00001"}}));
+    EXPECT_EQ(P().txtFirstname->text(), pasted);
+    EXPECT_EQ(QApplication::focusWidget(), P().txtFirstname);
+
+    // Shortened to the width, it is saved whole; the width counts characters,
+    // and one outside the basic plane is one.
+    const QString fits = QString(254, u'a') + QString::fromUtf8("\xF0\x9F\x98\x80");
+    P().txtFirstname->setText(fits);
+    QTest::keyClick(P().txtFirstname, Qt::Key_Tab);
+    ASSERT_EQ(Customers(), 1);
+    EXPECT_EQ(Customer("FirstName"), QList<QStringList>({{fits}}));
+
+    const struct {
+        QWidget* box;
+        const char* name; // nullptr: the box has no width
+    } cases[] = {
+        {P().txtFirstname, "First Name"},
+        {P().txtLastname, "Last Name"},
+        {P().txtBusinessName, "Business Name"},
+        {P().txtAddress1, "Address (first line)"},
+        {P().txtAddress2, "Address (second line)"},
+        {P().txtCity, "City"},
+        {P().txtState, "State"},
+        {P().txtPostcode, "Post Code"},
+        {P().txtCountry, "Country"},
+        {P().txtPhone, "Phone"},
+        {P().txtEmail, "Email"},
+        {P().txtFax, "Fax"},
+        {P().lblInvoiceNo, "Invoice No"},
+        {P().txtNotes, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(NameOf(c.box).toStdString());
+        Paste(c.box, pasted + u'y'); // the box left before is saved
+        const QList<QStringList> before = Everything();
+        if (c.name)
+            Msgs().Expect(TooLong(c.name, 10001), vbOK);
+        QTest::keyClick(c.box, Qt::Key_Tab);
+        EXPECT_TRUE(Msgs().Pending().isEmpty());
+        const QString shown = qobject_cast<QLineEdit*>(c.box)
+                                  ? qobject_cast<QLineEdit*>(c.box)->text()
+                                  : qobject_cast<QPlainTextEdit*>(c.box)->toPlainText();
+        EXPECT_EQ(shown, pasted + u'y');
+        if (c.name) {
+            EXPECT_EQ(Everything(), before);
+            EXPECT_EQ(QApplication::focusWidget(), c.box) << "back in the box to shorten it";
+            if (auto* line = qobject_cast<QLineEdit*>(c.box))
+                line->setText(QStringLiteral("short"));
+        } else {
+            EXPECT_EQ(Invoice("Notes"), QList<QStringList>({{pasted + u'y'}}));
+        }
+    }
+    EXPECT_EQ(Customers(), 1);
+    for (const MsgBoxShown& box : Msgs().Log())
+        EXPECT_EQ(box.icon, vbCritical);
+    EXPECT_FALSE(DbConnection().InTransaction());
+}
+
+TEST_F(HeaderSave, CloseCompleteAndPickingListStopWhileABoxIsTooLong) {
+    StartOnNewInvoice();
+    const qint32 invoice = CurrentInvoiceID;
+    Msgs().AnswerAllWith(vbOK);
+    PreviewScript previews;
+    Paste(P().txtCity, QString(300, u'c')); // leaving the first name box saved once
+    const QList<QStringList> before = Everything();
+    for (QPushButton* button :
+         {P().cmdCloseInvoice, P().cmdCompleteInvoice, P().cmdPrintPickingList}) {
+        SCOPED_TRACE(NameOf(button).toStdString());
+        button->click();
+        EXPECT_EQ(Msgs().Prompts().last(), TooLong("City", 300));
+        EXPECT_EQ(CurrentInvoiceID, invoice);
+        EXPECT_EQ(P().txtCity->text(), QString(300, u'c'));
+        EXPECT_EQ(Everything(), before);
+        EXPECT_TRUE(P().isVisible());
+    }
+    EXPECT_EQ(Msgs().Prompts().size(), 3) << "nothing else asked";
+    EXPECT_TRUE(previews.Shown().isEmpty());
+}
+
+// --- Invoice numbers ------------------------------------------------------------------
+
+TEST_F(HeaderSave, ANumberAnotherInvoiceHasIsRefusedAndTheStoredOneKept) {
+    Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) VALUES ('00007')"));
+    Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) VALUES ('A-17')"));
+    StartOnNewInvoice();
+    ASSERT_EQ(P().lblInvoiceNo->text(), "00001");
+
+    const struct {
+        const char* typed;
+        const char* kept; // nullptr: stored as typed
+    } cases[] = {
+        {"00007", "00001"}, {"7", "00001"},     {"a-17", "00001"}, {"00001", nullptr},
+        {"00008", nullptr}, {"00007", "00008"}, {"A-18", nullptr}, {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // Set from code: saved only with the number.
+        P().txtNotes->setPlainText(QStringLiteral("note for ") + QLatin1String(c.typed));
+        const QString stored = c.kept ? QLatin1String(c.kept) : QLatin1String(c.typed);
+        if (c.kept)
+            Msgs().Expect(QStringLiteral("Another invoice already has the number %1, so this "
+                                         "invoice keeps its number %2.")
+                              .arg(QLatin1String(c.typed), stored),
+                          vbOK);
+        TypeAndLeave(P().lblInvoiceNo, QLatin1String(c.typed));
+        EXPECT_TRUE(Msgs().Pending().isEmpty());
+        EXPECT_EQ(Invoice("InvoiceNo, Notes"),
+                  QList<QStringList>({{stored, P().txtNotes->toPlainText()}}));
+        EXPECT_EQ(P().lblInvoiceNo->text(), stored);
+    }
+    EXPECT_EQ(Msgs().Log().size(), 4);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM invoice WHERE InvoiceNo IN "
+                                   "('00007', 'A-17')")),
+              2);
+
+    // A number two invoices already shared (an older database) does not stop
+    // the invoice's other fields from being saved.
+    OpenDatabase().Execute(QStringLiteral("UPDATE invoice SET InvoiceNo = '00007' WHERE ID = ?"),
+                           {Variant(CurrentInvoiceID)});
+    P().lblInvoiceNo->setText(QStringLiteral("00007"));
+    TypeAndLeave(P().txtCity, QStringLiteral("Leeds"));
+    EXPECT_EQ(Customer("City"), QList<QStringList>({{"Leeds"}}));
+    EXPECT_EQ(Invoice("InvoiceNo"), QList<QStringList>({{"00007"}}));
+    EXPECT_EQ(Msgs().Log().size(), 4);
 }
 
 TEST_F(HeaderSave, WithoutACurrentInvoiceNothingIsWritten) {

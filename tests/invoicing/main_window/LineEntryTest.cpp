@@ -156,6 +156,48 @@ TEST_F(LineEntry, AnUnknownCodeIsReportedAndLeftSelectedForTheNextScan) {
     EXPECT_EQ(Msgs().Log().size(), 2);
 }
 
+TEST_F(LineEntry, AFailedScanIsReportedAndLeftSelectedForTheNextScan) {
+    const qint32 item = AddItem(QStringLiteral("Rope"), QStringLiteral("400123"), 10, 9.99);
+    const struct {
+        const char* failure;
+        const char* breakIt;
+        const char* mendIt;
+    } cases[] = {
+        {"the look-up", "ALTER TABLE item RENAME TO item_away",
+         "ALTER TABLE item_away RENAME TO item"},
+        {"the stock's write",
+         "CREATE TRIGGER full BEFORE UPDATE OF NoInStock ON item "
+         "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END",
+         "DROP TRIGGER full"},
+    };
+    Msgs().AnswerAllWith(vbOK);
+    int lines = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        RunRaw(c.breakIt);
+        Box().clear();
+        const qsizetype shown = Msgs().Log().size();
+        Scan(QStringLiteral("400123"));
+        ASSERT_EQ(Msgs().Log().size(), shown + 1);
+        EXPECT_TRUE(Msgs().Log().last().prompt.startsWith("An unexpected error occurred: "))
+            << Msgs().Log().last().prompt.toStdString();
+        EXPECT_EQ(Box().text(), "400123");
+        EXPECT_EQ(Box().selectedText(), "400123");
+        EXPECT_EQ(QApplication::focusWidget(), &Box());
+        EXPECT_EQ(Lines().size(), lines);
+        EXPECT_FALSE(DbConnection().InTransaction());
+
+        // Once the database is back, the next scan types over the code.
+        RunRaw(c.mendIt);
+        Scan(QStringLiteral("400123"));
+        EXPECT_EQ(Msgs().Log().size(), shown + 1);
+        ++lines;
+        EXPECT_EQ(Lines(),
+                  QList<QStringList>({Line(item, QByteArray::number(lines).constData(), "9.99")}));
+        EXPECT_EQ(Box().text(), "");
+    }
+}
+
 TEST_F(LineEntry, AnEmptyBoxFindsNothingEvenWhenItemsHaveNoCode) {
     const qint32 blank = AddItem(QStringLiteral("Blank"), QString(""), 10, 1);
     const qint32 none = AddItem(QStringLiteral("None"), Variant::Null(), 10, 1);
