@@ -381,10 +381,19 @@ TEST_F(InvoiceStoreTest, ANumberIsTakenWhenAnotherInvoiceCarriesItAsTextOrValue)
         const char* number;
         bool taken;
     } cases[] = {
-        {"8", true},    {"00008", true}, {"7", false}, // the invoice's own number is free
-        {"42", true},   {"00043", true}, {"a-17", true}, {"A-17 ", false},     {"44", false},
-        {"44a", true},  {"", true},      {"9", false},   {"\xC3\xB6-1", true}, // "ö-1" is taken by
-                                                                               // "Ö-1"
+        {"8", true},
+        {"00008", true},
+        {"7", false}, // the invoice's own number is free
+        {"42", true},
+        {"00043", true},
+        {"a-17", true},
+        {"A-17 ", false},
+        {"44", false},
+        {"44a", true},
+        {"", true},
+        {"9", false},
+        {"\xC3\xB6-1", true}, // "ö-1" is taken by
+                              // "Ö-1"
         {"O-1", false},
     };
     for (const auto& c : cases) {
