@@ -179,10 +179,10 @@ void frmMain::Form_Load() {
             label->setText(caption);
     });
 
+    // The filter's Click reads the invoice list: the one read of it here.
     TryStep([&] { picArrivals->cboInvoiceFilter->setListIndex(0); });
     TryStep([&] { picInventory->cboInvoicePriceList->setListIndex(0); });
     TryStep([&] { ShowPanel(1); });
-    TryStep([&] { picArrivals->RefreshInvoiceList(1, 0); });
 }
 
 void frmMain::ShowSecondTax() {

@@ -10,6 +10,9 @@
 #include "platform/widgets/MsgBox.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -80,6 +83,8 @@ inline double percentile(std::vector<double> values, double p) {
 inline void FillPricedShop(const QString& path, int items) {
     sqlite3* db = nullptr;
     check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    // Room for the whole shop in memory, so the transaction never spills.
+    exec(db, "PRAGMA cache_size=-1048576");
     exec(db, "BEGIN");
     exec(db, "INSERT INTO PriceList (name) VALUES ('Dealer'), ('Wholesale')");
     exec(db, "INSERT INTO taxrate (name, percentage) VALUES ('GST', 10), ('VAT', 20), "
@@ -135,4 +140,118 @@ inline void CountMessageBoxes(int& boxes) {
         std::fprintf(stderr, "message: %s\n", qPrintable(request.prompt));
         return vbOK;
     });
+}
+
+// The priced shop of `items` items grown into a shop with a history:
+// `customers` customers, `invoices` invoices over four years (each for a
+// customer) and `linesPerInvoice` lines on each, copied from random items.
+inline void BuildShopWithHistory(const QString& path, int items, int customers, int invoices,
+                                 int linesPerInvoice);
+
+// The same shop, built once per delivered database and size and kept in the
+// temporary folder for the next run: building it takes longer than most
+// benches.
+inline void FillShopWithHistory(const QString& path, int items, int customers, int invoices,
+                                int linesPerInvoice) {
+    QFile delivered(path);
+    if (!delivered.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    const QByteArray key =
+        QCryptographicHash::hash(delivered.readAll(), QCryptographicHash::Md5).toHex().left(12);
+    delivered.close();
+    const QString kept =
+        QDir::temp().filePath(QStringLiteral("velmora-bench-shop-%1-%2-%3-%4-%5.mdb")
+                                  .arg(QString::fromLatin1(key))
+                                  .arg(items)
+                                  .arg(customers)
+                                  .arg(invoices)
+                                  .arg(linesPerInvoice));
+    if (!QFile::exists(kept)) {
+        const QString building = kept + QStringLiteral(".building");
+        QFile::remove(building);
+        if (!QFile::copy(path, building)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(building));
+            std::exit(1);
+        }
+        QFile::setPermissions(building, QFile::ReadOwner | QFile::WriteOwner);
+        BuildShopWithHistory(building, items, customers, invoices, linesPerInvoice);
+        QFile::rename(building, kept);
+    }
+    QFile::remove(path);
+    if (!QFile::copy(kept, path)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(kept));
+        std::exit(1);
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+inline void BuildShopWithHistory(const QString& path, int items, int customers, int invoices,
+                                 int linesPerInvoice) {
+    FillPricedShop(path, items);
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    // Room for the whole shop in memory, so the transaction never spills.
+    exec(db, "PRAGMA cache_size=-1048576");
+    exec(db, "BEGIN");
+    sqlite3_stmt* customer = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO customer (id, FirstName, LastName, BusinessName, City, "
+                             "Phone) VALUES (?, ?, ?, ?, 'Springfield', '555 0100')",
+                             -1, &customer, nullptr),
+          db);
+    for (int i = 1; i <= customers; ++i) {
+        const QByteArray first = "First" + QByteArray::number((i * 31) % customers);
+        const QByteArray last = "Last" + QByteArray::number((i * 7919) % customers);
+        const QByteArray business = "Business " + QByteArray::number((i * 104729) % customers);
+        sqlite3_bind_int(customer, 1, i);
+        sqlite3_bind_text(customer, 2, first.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(customer, 3, last.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(customer, 4, business.constData(), -1, SQLITE_TRANSIENT);
+        check(sqlite3_step(customer), db);
+        sqlite3_reset(customer);
+    }
+    sqlite3_finalize(customer);
+
+    sqlite3_stmt* invoice = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO invoice (id, SubmittedDate, InvoiceNo, CustomerID, Paid, "
+                             "StockReturned) VALUES (?, ?, ?, ?, ?, 0)",
+                             -1, &invoice, nullptr),
+          db);
+    sqlite3_stmt* line = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO InvoiceLine (InvoiceID, ItemID, Quantity, Amount, "
+                             "Description, Number, Name, TaxRateName, TaxRatePercentage) "
+                             "SELECT ?, item.id, ?, 9.95, Description, Number, item.Name, "
+                             "taxrate.name, taxrate.percentage FROM item, taxrate "
+                             "WHERE item.TaxRateID = taxrate.id AND item.id = ?",
+                             -1, &line, nullptr),
+          db);
+    const QDate first(2022, 3, 19);
+    for (int i = 1; i <= invoices; ++i) {
+        const QDate day = first.addDays((i * 37) % 1460);
+        const QByteArray date = day.toString(Qt::ISODate).toLatin1() + " 00:00:00";
+        const QByteArray number = QByteArray::number(i).rightJustified(6, '0');
+        sqlite3_bind_int(invoice, 1, i);
+        sqlite3_bind_text(invoice, 2, date.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(invoice, 3, number.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(invoice, 4, 1 + (i * 7) % customers);
+        sqlite3_bind_int(invoice, 5, i % 10 == 0 ? 0 : 1);
+        check(sqlite3_step(invoice), db);
+        sqlite3_reset(invoice);
+        for (int k = 0; k < linesPerInvoice; ++k) {
+            sqlite3_bind_int(line, 1, i);
+            sqlite3_bind_int(line, 2, 1 + (i + k) % 6);
+            sqlite3_bind_int(line, 3, 1 + int((i * 131LL + k * 977LL) % items));
+            check(sqlite3_step(line), db);
+            sqlite3_reset(line);
+        }
+    }
+    sqlite3_finalize(invoice);
+    sqlite3_finalize(line);
+    exec(db, "COMMIT");
+    exec(db, "ANALYZE");
+    sqlite3_close(db);
 }

@@ -1,10 +1,12 @@
 // Speed of the inventory CSV export and the database backup. Builds a shop of
-// 100,000 items priced in 3 price lists from the delivered database (the
-// inventory bench's shop), then
-// times in one run: the export (statements, text, file written), the bare
-// SQLite read of the same rows, the old way of one price query per item and
-// list, the backup (online copy, integrity check, rename) and a plain copy of
-// the database file. Prints figures only.
+// 100,000 items priced in 3 price lists (the inventory bench's shop) with
+// 10,000 customers, 100,000 invoices and 300,000 lines from the delivered
+// database, then times in one run: the export (statements, text, file
+// written), the bare SQLite read of the same rows, the old way of one price
+// query per item and list, the backup (online copy, check of the copy,
+// rename), SQLite's online backup alone into a new file (what the sqlite3
+// shell's .backup does) and a plain copy of the database file. Prints
+// figures only.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     bench/bench_export [path/to/db.mdb]
@@ -78,7 +80,7 @@ int main(int argc, char** argv) {
     const QString path = PrepareProgramFolder(argc, argv, folder);
     if (path.isEmpty())
         return 1;
-    FillPricedShop(path, kItems);
+    FillShopWithHistory(path, kItems, 10000, 100000, 3);
     DbConnection().Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
 
     const QString csv = folder.filePath(QStringLiteral("inventory.csv"));
@@ -115,7 +117,9 @@ int main(int argc, char** argv) {
 
     const QString backup = folder.filePath(QStringLiteral("backup.mdb"));
     const QString plainCopy = folder.filePath(QStringLiteral("copy.mdb"));
+    const QString bareCopy = folder.filePath(QStringLiteral("bare.mdb"));
     std::vector<double> backups;
+    std::vector<double> bareBackups;
     std::vector<double> copies;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
@@ -125,6 +129,24 @@ int main(int argc, char** argv) {
             return 1;
         }
         backups.push_back(msSince(timer));
+
+        // SQLite's online backup alone, as the sqlite3 shell's .backup runs it.
+        QFile::remove(bareCopy);
+        timer.restart();
+        sqlite3* source = nullptr;
+        sqlite3* target = nullptr;
+        check(sqlite3_open_v2(path.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr),
+              source);
+        check(sqlite3_open(bareCopy.toUtf8().constData(), &target), target);
+        sqlite3_backup* step = sqlite3_backup_init(target, "main", source, "main");
+        if (!step || sqlite3_backup_step(step, -1) != SQLITE_DONE ||
+            sqlite3_backup_finish(step) != SQLITE_OK) {
+            std::fprintf(stderr, "bare backup failed: %s\n", sqlite3_errmsg(target));
+            return 1;
+        }
+        sqlite3_close(target);
+        sqlite3_close(source);
+        bareBackups.push_back(msSince(timer));
 
         // The plain copy reads only the main file: the log is folded into it
         // first (outside the timing), so both copies hold the same data.
@@ -144,11 +166,16 @@ int main(int argc, char** argv) {
                 percentile(exports, 0.5), static_cast<long long>(csvBytes));
     std::printf("  bare SQLite read, same rows   %9.1f ms  (%lld bytes of values)\n",
                 percentile(bareReads, 0.5), static_cast<long long>(bareBytes));
+    std::printf("  ratio                         %9.2f\n",
+                percentile(exports, 0.5) / percentile(bareReads, 0.5));
     std::printf("  prices by one query each      %9.1f ms  (1 run, %lld prices, no text)\n",
                 perQuery, static_cast<long long>(perQueryPrices));
     std::printf("database backup, %lld bytes, median of %d runs\n",
                 static_cast<long long>(QFile(path).size()), kRuns);
     std::printf("  online backup + check + rename %8.1f ms\n", percentile(backups, 0.5));
+    std::printf("  bare online backup (.backup)  %9.1f ms\n", percentile(bareBackups, 0.5));
+    std::printf("  ratio                         %9.2f\n",
+                percentile(backups, 0.5) / percentile(bareBackups, 0.5));
     std::printf("  plain file copy               %9.1f ms\n", percentile(copies, 0.5));
     return 0;
 }

@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kInvoices = 100000;
 constexpr int kLinesPerInvoice = 5;
-constexpr int kItems = 2000;
+constexpr int kItems = 100000;
 constexpr int kCustomers = 5000;
 constexpr int kDays = 4 * 365;
 constexpr int kRuns = 7;
@@ -50,6 +50,8 @@ QByteArray dbText(const QDate& day, const QTime& time = QTime(0, 0)) {
 void fillShop(const QString& path) {
     sqlite3* db = nullptr;
     check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    // Room for the whole shop in memory, so the transaction never spills.
+    exec(db, "PRAGMA cache_size=-1048576");
     exec(db, "BEGIN");
     // Rows of an id and two texts, the texts made from the id.
     auto insertRows = [db](const char* sql, int count, auto first, auto second) {

@@ -8,7 +8,6 @@
 #include "shared/MainShell.h"
 #include "shared/modMain.h"
 
-#include <QHash>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -53,32 +52,35 @@ QString inventoryText(Connection& db) {
     }
     out += kLineEnd;
 
-    // One read of every price instead of a query per item and list; an item
-    // without a price in some list gets an empty field there.
-    QHash<std::pair<qint64, qint64>, QString> prices;
-    DbReader priceRows =
-        db.OpenReader(QStringLiteral("SELECT ItemID, PriceListID, Price FROM ItemPriceList"));
-    while (priceRows.Read()) {
-        if (priceRows.IsNull(0) || priceRows.IsNull(1))
-            continue;
-        // The first row wins, as the first row of a per-item query would.
-        const std::pair<qint64, qint64> key{priceRows.Long(0), priceRows.Long(1)};
-        if (!prices.contains(key))
-            prices.insert(key, quoted(priceRows.Text(2)));
-    }
-    priceRows.Close();
-
+    // Items and prices are both read in item order and walked side by side,
+    // so no table of all prices is held; an item without a price in some list
+    // gets an empty field there. Items by id is the order a plain read of the
+    // table gives; the prices come in the order of their (item, list) index.
+    // Should a list hold two prices for an item, the first one read wins.
     const QString noPrice = QStringLiteral("\"\"");
+    DbReader prices =
+        db.OpenReader(QStringLiteral("SELECT ItemID, PriceListID, Price FROM ItemPriceList "
+                                     "WHERE ItemID IS NOT NULL AND PriceListID IS NOT NULL "
+                                     "ORDER BY ItemID, PriceListID"));
+    bool pricesLeft = prices.Read();
+    QList<QString> itemPrices(listIds.size());
     DbReader items = db.OpenReader(QStringLiteral(
         "SELECT id, MinStockLevel, ReorderLevel, Barcode, LocationID, SubCategoryID, VendorID, "
-        "NoInStock, name, description, TaxRateID FROM item"));
+        "NoInStock, name, description, TaxRateID FROM item ORDER BY id"));
     while (items.Read()) {
         appendFields(out, items);
         const qint64 itemId = items.Long(0);
-        for (const qint64 listId : std::as_const(listIds)) {
+        while (pricesLeft && prices.Long(0) < itemId)
+            pricesLeft = prices.Read();
+        itemPrices.fill(QString());
+        for (; pricesLeft && prices.Long(0) == itemId; pricesLeft = prices.Read()) {
+            const qsizetype list = listIds.indexOf(prices.Long(1));
+            if (list >= 0 && itemPrices[list].isNull())
+                itemPrices[list] = quoted(prices.Text(2));
+        }
+        for (const QString& price : std::as_const(itemPrices)) {
             out += u',';
-            const auto price = prices.constFind({itemId, listId});
-            out += price == prices.cend() ? noPrice : *price;
+            out += price.isNull() ? noPrice : price;
         }
         out += kLineEnd;
     }

@@ -56,9 +56,14 @@ bool copyPages(sqlite3* source, sqlite3* copy) {
     return sqlite3_backup_finish(backup) == SQLITE_OK && rc == SQLITE_DONE;
 }
 
-bool integrityOk(sqlite3* db) {
+// The copy is read back whole: every page of every table and index, the
+// free list and the page count are checked (a torn, short or garbled write
+// shows here). Whether each index matches its table's rows is not checked
+// again: a page-by-page copy cannot make them disagree where the live file
+// does not, and that check alone took most of a backup's time.
+bool copyReadsBackWhole(sqlite3* db) {
     sqlite3_stmt* stmt = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+    bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
               sqlite3_step(stmt) == SQLITE_ROW &&
               QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
     sqlite3_finalize(stmt);
@@ -112,7 +117,7 @@ bool writeCopy(sqlite3* source, const QString& path) {
     sqlite3* check = nullptr;
     ok = sqlite3_open_v2(path.toUtf8().constData(), &check, SQLITE_OPEN_READONLY, nullptr) ==
          SQLITE_OK;
-    ok = ok && integrityOk(check);
+    ok = ok && copyReadsBackWhole(check);
     return closeDb(check) && ok;
 }
 

@@ -19,7 +19,7 @@ bool IsLiveDatabaseFile(const Connection& live, const QString& target);
 // Copies the open database to `target` with SQLite's online backup, so the
 // program's connections stay open and what the write-ahead log holds is
 // included. The copy is written under a temporary name beside the target,
-// made a self-contained single file, checked with integrity_check and only
+// made a self-contained single file, read back whole (quick_check) and only
 // then renamed over the target; on failure the temporary file is removed and
 // an existing target stays as it was.
 BackupOutcome BackupDatabase(Connection& live, const QString& target);

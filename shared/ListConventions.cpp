@@ -37,18 +37,27 @@ int RefreshList(FlexGrid& grid, const ListQuery& query,
                       QStringLiteral("The list's statement has no field %1.").arg(query.idField),
                       SQLText);
 
+    // The grid grows by doubling, not a row at a time, and is cut to the rows
+    // filled at the end (also when a row fails half-way, as before).
     int row = 0;
-    while (record.Read()) {
-        if (filter && !filter(record))
-            continue;
-        ++row;
+    try {
+        while (record.Read()) {
+            if (filter && !filter(record))
+                continue;
+            ++row;
+            if (row >= grid.Rows())
+                grid.setRows(std::max(row + 1, 2 * grid.Rows()));
+            writeCells(record, grid, row);
+            const qint64 id = record.Long(idIndex);
+            grid.setRowData(row, id);
+            if (id == SelectID)
+                SelectRow = row;
+        }
+    } catch (...) {
         grid.setRows(row + 1);
-        writeCells(record, grid, row);
-        const qint64 id = record.Long(idIndex);
-        grid.setRowData(row, id);
-        if (id == SelectID)
-            SelectRow = row;
+        throw;
     }
+    grid.setRows(row + 1);
 
     SelectRow = ClampSelectRow(SelectRow, grid.Rows());
     grid.setRow(SelectRow);

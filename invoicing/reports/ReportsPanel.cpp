@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <initializer_list>
 
 namespace {
@@ -119,6 +120,10 @@ ReportsPanel::ReportsPanel(MainShell& main, QWidget* parent)
     NewArrayLabel(picCompareProducts, main.lblLabels, QStringLiteral("lblLabels"), 25,
                   QStringLiteral("Green Product:"), 3960, 90, 1170, 255, cboReportSecondProduct);
     picCompareProducts->hide();
+    // Both pickers list every item: one list, filled once for the two.
+    m_items = new VbComboList(this);
+    cboReportFirstProduct->setModel(m_items);
+    cboReportSecondProduct->setModel(m_items);
 
     c = new QChartView(new QChart(), this);
     c->setObjectName(QStringLiteral("c"));
@@ -178,16 +183,29 @@ void ReportsPanel::ShowReports() {
 }
 
 void ReportsPanel::FillItemPickers() {
-    for (DbReader rs = DbConnection().OpenReader(
-             QStringLiteral("SELECT id, name FROM item ORDER BY name COLLATE LOCALE"));
-         rs.Read();) {
-        const QString name = rs.Text(1);
-        const qint64 id = rs.Long(0);
+    QStringList names;
+    QList<qint64> ids;
+    // What was read goes in even when reading stops half-way; the pickers
+    // then have no item chosen, as entries added one by one leave them.
+    const auto fill = [&] {
+        m_items->Fill(std::move(names), std::move(ids));
         for (VbComboBox* picker : {cboReportFirstProduct, cboReportSecondProduct}) {
-            picker->AddItem(name);
-            picker->setItemData(picker->NewIndex(), id);
+            const QSignalBlocker quiet(picker);
+            picker->setListIndex(-1);
         }
+    };
+    try {
+        for (DbReader rs = DbConnection().OpenReader(
+                 QStringLiteral("SELECT id, name FROM item ORDER BY name COLLATE LOCALE"));
+             rs.Read();) {
+            names.append(rs.Text(1));
+            ids.append(rs.Long(0));
+        }
+    } catch (...) {
+        fill();
+        throw;
     }
+    fill();
 }
 
 // The first item in red and, when there is one, the second in green; each

@@ -11,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class VbComboBox;
+class VbComboList;
 
 // Panel 3 of the main window: the quick statistics with their chart.
 class ReportsPanel : public QWidget {
@@ -79,4 +80,5 @@ private:
     void ItemPicker_Click(VbComboBox* picker);
 
     MainShell& m_main;
+    VbComboList* m_items = nullptr; // the entries both item pickers show
 };

@@ -38,19 +38,28 @@ Currency Currency::fromDouble(double value) {
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     Currency c;
     if (!std::isfinite(value) || res.ec != std::errc() ||
-        !fromInvariantText(QString::fromLatin1(buf, res.ptr - buf), &c))
+        !fromInvariantChars(buf, res.ptr - buf, &c))
         throwOverflow();
     return c;
 }
 
 bool Currency::fromInvariantText(const QString& text, Currency* out) {
     const QString t = text.trimmed();
-    if (t.isEmpty())
+    // Only ASCII signs, digits and a point can be valid.
+    for (const QChar c : t)
+        if (c.unicode() > 0x7f)
+            return false;
+    const QByteArray latin = t.toLatin1();
+    return fromInvariantChars(latin.constData(), latin.size(), out);
+}
+
+bool Currency::fromInvariantChars(const char* t, qsizetype size, Currency* out) {
+    if (size == 0)
         return false;
-    int i = 0;
+    qsizetype i = 0;
     bool negative = false;
-    if (t[0] == u'-' || t[0] == u'+') {
-        negative = t[0] == u'-';
+    if (t[0] == '-' || t[0] == '+') {
+        negative = t[0] == '-';
         ++i;
     }
     __int128 whole = 0;
@@ -58,16 +67,16 @@ bool Currency::fromInvariantText(const QString& text, Currency* out) {
     int fracDigits = 0;
     bool digits = false;
     bool point = false;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c == u'.' && !point) {
+    for (; i < size; ++i) {
+        const char c = t[i];
+        if (c == '.' && !point) {
             point = true;
             continue;
         }
-        if (!c.isDigit() || c.unicode() > '9')
+        if (c < '0' || c > '9')
             return false;
         digits = true;
-        const int d = c.unicode() - '0';
+        const int d = c - '0';
         if (!point) {
             whole = whole * 10 + d;
             if (whole > (__int128)INT64_MAX / Scale)

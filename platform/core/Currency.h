@@ -31,6 +31,8 @@ public:
     // point). Returns false and leaves *out alone when the text is not a number
     // or has more than four decimals after rounding is impossible.
     static bool fromInvariantText(const QString& text, Currency* out);
+    // The same for `size` Latin-1 characters, nothing trimmed.
+    static bool fromInvariantChars(const char* text, qsizetype size, Currency* out);
 
     constexpr std::int64_t raw() const { return m_raw; }
     double toDouble() const { return static_cast<double>(m_raw) / Scale; }

@@ -4,8 +4,10 @@
 #include "platform/core/TextRules.h"
 #include "platform/core/VbConv.h"
 
+#include <QHash>
 #include <cstring>
 #include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,36 +34,147 @@ const QString kNoRecordMessage =
     throw DbError(code ? code : rc, message, sql);
 }
 
-// Owns one prepared statement.
+} // namespace
+
+// The statements a connection has prepared, kept by their text for the next
+// call: preparing costs more than running most of them. A kept statement is
+// lent to one caller at a time; a second caller of the same text while it is
+// lent gets a statement of its own. The least recently used beyond kLimit
+// are finalized.
+class DbStatementCache {
+public:
+    static constexpr int kLimit = 64;
+
+    DbStatementCache() = default;
+    ~DbStatementCache() { Clear(); }
+    DbStatementCache(const DbStatementCache&) = delete;
+    DbStatementCache& operator=(const DbStatementCache&) = delete;
+
+    // A free statement of that text, now lent; nullptr when there is none.
+    sqlite3_stmt* Take(const QString& key) {
+        const auto found = m_entries.find(key);
+        if (found == m_entries.end() || found->lent)
+            return nullptr;
+        found->lent = true;
+        found->used = ++m_clock;
+        return found->stmt;
+    }
+
+    // Keeps a statement just prepared, lent to its caller. False when it is
+    // not kept (its text is lent already, or every kept one is lent): the
+    // caller finalizes it.
+    bool Keep(const QString& key, sqlite3_stmt* stmt) {
+        if (m_entries.contains(key))
+            return false;
+        if (m_entries.size() >= kLimit && !dropOldestFree())
+            return false;
+        m_entries.insert(key, Entry{stmt, true, ++m_clock});
+        return true;
+    }
+
+    // A lent statement comes back: reset, its parameters cleared, ready for
+    // the next caller. One the cache no longer holds is finalized.
+    void GiveBack(const QString& key, sqlite3_stmt* stmt) {
+        const auto found = m_entries.find(key);
+        if (found == m_entries.end() || found->stmt != stmt) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        found->lent = false;
+    }
+
+    // Finalizes every free statement and forgets the lent ones, which their
+    // callers then finalize when they give them back.
+    void Clear() {
+        for (const Entry& entry : std::as_const(m_entries))
+            if (!entry.lent)
+                sqlite3_finalize(entry.stmt);
+        m_entries.clear();
+    }
+
+private:
+    struct Entry {
+        sqlite3_stmt* stmt;
+        bool lent;
+        quint64 used;
+    };
+
+    bool dropOldestFree() {
+        auto oldest = m_entries.end();
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+            if (!it->lent && (oldest == m_entries.end() || it->used < oldest->used))
+                oldest = it;
+        if (oldest == m_entries.end())
+            return false;
+        sqlite3_finalize(oldest->stmt);
+        m_entries.erase(oldest);
+        return true;
+    }
+
+    QHash<QString, Entry> m_entries;
+    quint64 m_clock = 0;
+};
+
+namespace {
+
+// One prepared statement, for one run: kept ones are borrowed from the
+// connection's cache and given back reset, others are finalized.
 class Statement {
 public:
+    // A statement in the handlers' dialect, kept on the connection.
+    // Kept by the text SQLite is given: the order rewrite can change with the
+    // data, and a changed text is another statement.
+    Statement(sqlite3* db, const std::shared_ptr<DbStatementCache>& cache, const QString& jetSql)
+        : m_db(db)
+        , m_sql(jetSql) {
+        const QString native = nativeText();
+        if ((m_stmt = cache->Take(native))) {
+            m_cache = cache;
+            m_key = native;
+            return;
+        }
+        prepare(native);
+        if (cache->Keep(native, m_stmt)) {
+            m_cache = cache;
+            m_key = native;
+        }
+    }
+    // A statement in the handlers' dialect, prepared for its caller alone.
     Statement(sqlite3* db, const QString& jetSql)
         : m_db(db)
         , m_sql(jetSql) {
-        const QByteArray text = PreferIndexOrder(db, TranslateJetSql(jetSql)).toUtf8();
-        const char* tail = nullptr;
-        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail);
-        if (rc != SQLITE_OK)
-            throwFromDb(db, rc, jetSql);
-        if (!m_stmt)
-            throw DbError(SQLITE_MISUSE, QStringLiteral("The statement is empty."), jetSql);
-        // One statement per call: anything but blanks and ";" after it is refused,
-        // so text pasted into a statement can never start a second one.
-        for (const char* p = tail; p && *p; ++p)
-            if (*p != ';' && !std::strchr(" \t\r\n", *p))
-                throw DbError(SQLITE_MISUSE,
-                              QStringLiteral("Only one statement can be run at a time."), jetSql);
+        prepare(nativeText());
     }
-    // For statements this layer writes itself (no Jet dialect to translate).
-    Statement(sqlite3* db, const QByteArray& nativeSql, const QString& shownSql)
+    // For statements this layer writes itself (no dialect to translate),
+    // kept on the connection.
+    Statement(sqlite3* db, const std::shared_ptr<DbStatementCache>& cache,
+              const QByteArray& nativeSql, const QString& shownSql)
         : m_db(db)
         , m_sql(shownSql) {
-        const int rc =
-            sqlite3_prepare_v2(db, nativeSql.constData(), int(nativeSql.size()), &m_stmt, nullptr);
+        // Never the same key as a statement in the handlers' dialect.
+        const QString key = QChar(u'\x01') + shownSql;
+        if ((m_stmt = cache->Take(key))) {
+            m_cache = cache;
+            m_key = key;
+            return;
+        }
+        const int rc = sqlite3_prepare_v2(m_db, nativeSql.constData(), int(nativeSql.size()),
+                                          &m_stmt, nullptr);
         if (rc != SQLITE_OK)
-            throwFromDb(db, rc, shownSql);
+            throwFromDb(m_db, rc, shownSql);
+        if (cache->Keep(key, m_stmt)) {
+            m_cache = cache;
+            m_key = key;
+        }
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    ~Statement() {
+        if (m_cache)
+            m_cache->GiveBack(m_key, m_stmt);
+        else
+            sqlite3_finalize(m_stmt);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -130,9 +243,32 @@ public:
     }
 
 private:
+    QString nativeText() const { return PreferIndexOrder(m_db, TranslateJetSql(m_sql)); }
+
+    void prepare(const QString& native) {
+        const QByteArray text = native.toUtf8();
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, &tail);
+        if (rc != SQLITE_OK)
+            throwFromDb(m_db, rc, m_sql);
+        if (!m_stmt)
+            throw DbError(SQLITE_MISUSE, QStringLiteral("The statement is empty."), m_sql);
+        // One statement per call: anything but blanks and ";" after it is refused,
+        // so text pasted into a statement can never start a second one.
+        for (const char* p = tail; p && *p; ++p)
+            if (*p != ';' && !std::strchr(" \t\r\n", *p)) {
+                sqlite3_finalize(m_stmt);
+                m_stmt = nullptr;
+                throw DbError(SQLITE_MISUSE,
+                              QStringLiteral("Only one statement can be run at a time."), m_sql);
+            }
+    }
+
     sqlite3* m_db;
     QString m_sql;
     sqlite3_stmt* m_stmt = nullptr;
+    std::shared_ptr<DbStatementCache> m_cache; // set while the statement is borrowed
+    QString m_key;
 };
 
 // One stored value as the column's declared type makes it.
@@ -298,11 +434,13 @@ struct Recordset::Rows {
 };
 
 void Recordset::load() {
-    sqlite3* db = m_connection->requireOpen();
-    Statement stmt(db, m_sql);
+    Statement stmt(m_connection->requireOpen(), m_connection->m_statements, m_sql);
     stmt.bindAll(m_params);
     sqlite3_stmt* st = stmt.get();
 
+    // The columns are read after the first step: a kept statement that SQLite
+    // prepares again for a changed schema names its new columns only then.
+    int rc = stmt.step();
     auto columns = std::make_shared<Columns>();
     columns->read(st);
     const int columnCount = int(columns->names.size());
@@ -310,7 +448,7 @@ void Recordset::load() {
     auto rows = std::make_shared<Rows>();
     rows->columns = size_t(columnCount);
     long count = 0;
-    while (stmt.step() == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = stmt.step()) {
         std::vector<Variant>& block = rows->blockForNewRow(count);
         for (int c = 0; c < columnCount; ++c)
             block.push_back(readCell(st, c, columns->kinds[size_t(c)]));
@@ -436,11 +574,15 @@ void Recordset::Close() {
 // ----------------------------------------------------------------- DbReader
 
 struct DbReader::Impl {
-    Impl(sqlite3* db, const QString& sql)
-        : stmt(db, sql) {}
+    Impl(sqlite3* db, const std::shared_ptr<DbStatementCache>& cache, const QString& sql)
+        : stmt(db, cache, sql) {}
     Statement stmt;
     ColumnSet columns;
     bool onRow = false;
+    // The first row, stepped to when the reader was opened and not yet read;
+    // false also when that step found no row at all.
+    bool firstRowWaiting = false;
+    bool readOnce = false; // Read has been called
 };
 
 DbReader::DbReader() = default;
@@ -451,7 +593,11 @@ DbReader& DbReader::operator=(DbReader&& other) noexcept = default;
 bool DbReader::Read() {
     if (!m_impl)
         return false;
-    if (m_impl->stmt.step() == SQLITE_ROW) {
+    // The opening step's row comes first; a query that had none is at its end
+    // (a step past the end would run the statement again).
+    const bool opening = !std::exchange(m_impl->readOnce, true);
+    const bool row = opening ? m_impl->firstRowWaiting : m_impl->stmt.step() == SQLITE_ROW;
+    if (row) {
         m_impl->onRow = true;
         return true;
     }
@@ -663,7 +809,7 @@ void TableRecordset::Update() {
                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                      .arg(table, columns.join(u','), marks.join(u','));
     {
-        Statement stmt(db, insert.toUtf8(), insert);
+        Statement stmt(db, m_connection->m_statements, insert.toUtf8(), insert);
         stmt.bindAll(values);
         stmt.step();
     }
@@ -675,7 +821,7 @@ void TableRecordset::Update() {
         all << quoteName(name);
     const QString select =
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(all.join(u','), table);
-    Statement stmt(db, select.toUtf8(), select);
+    Statement stmt(db, m_connection->m_statements, select.toUtf8(), select);
     stmt.bindAll({Variant(static_cast<long long>(rowid))});
     if (stmt.step() == SQLITE_ROW) {
         for (int i = 0; i < m_schema->names.size(); ++i)
@@ -850,6 +996,9 @@ void Connection::Open(const QString& connectionString, const QStringList& requir
         fail(e.message(), e.code());
     }
     m_db = db;
+    m_statements = std::make_shared<DbStatementCache>();
+    m_tables.clear();
+    m_tablesVersion = -1;
     m_connectionString = connectionString;
     m_fileName = path;
 }
@@ -858,6 +1007,11 @@ void Connection::Close() {
     if (!m_db)
         return;
     ForgetIndexOrders(m_db);
+    // Kept statements still lent (an open reader) are finalized when they
+    // come back; until then SQLite keeps the file open for them.
+    m_statements->Clear();
+    m_statements.reset();
+    m_tables.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -870,7 +1024,7 @@ sqlite3* Connection::requireOpen() const {
 
 long Connection::Execute(const QString& sql, const QList<Variant>& params) {
     sqlite3* db = requireOpen();
-    Statement stmt(db, sql);
+    Statement stmt(db, m_statements, sql);
     stmt.bindAll(params);
     while (stmt.step() == SQLITE_ROW) {
     }
@@ -888,8 +1042,12 @@ Recordset Connection::OpenRecordset(const QString& sql, const QList<Variant>& pa
 
 DbReader Connection::OpenReader(const QString& sql, const QList<Variant>& params) {
     sqlite3* db = requireOpen();
-    auto impl = std::make_unique<DbReader::Impl>(db, sql);
+    auto impl = std::make_unique<DbReader::Impl>(db, m_statements, sql);
     impl->stmt.bindAll(params);
+    // Stepped once before the columns are read, as a recordset is: a kept
+    // statement that SQLite prepares again for a changed schema names its new
+    // columns only then. The row waits for the first Read.
+    impl->firstRowWaiting = impl->stmt.step() == SQLITE_ROW;
     impl->columns.read(impl->stmt.get());
     DbReader reader;
     reader.m_impl = std::move(impl);
@@ -897,10 +1055,34 @@ DbReader Connection::OpenReader(const QString& sql, const QList<Variant>& params
 }
 
 TableRecordset Connection::OpenTable(const QString& table) {
+    TableRecordset rs;
+    rs.m_connection = this;
+    rs.m_schema = tableSchema(table);
+    return rs;
+}
+
+// A table's columns are read once per connection and again only after the
+// file's schema has changed (by any connection).
+std::shared_ptr<const TableRecordset::Schema> Connection::tableSchema(const QString& table) {
     sqlite3* db = requireOpen();
     const QString name = stripBrackets(table);
+    const QString versionSql = QStringLiteral("PRAGMA schema_version");
+    qint64 version = 0;
+    {
+        Statement stmt(db, m_statements, versionSql.toUtf8(), versionSql);
+        if (stmt.step() == SQLITE_ROW)
+            version = sqlite3_column_int64(stmt.get(), 0);
+    }
+    if (version != m_tablesVersion) {
+        m_tables.clear();
+        m_tablesVersion = version;
+    }
+    const QString key = name.toLower();
+    if (const auto known = m_tables.constFind(key); known != m_tables.cend())
+        return *known;
+
     const QString sql = QStringLiteral("SELECT name, type FROM pragma_table_info(?)");
-    Statement stmt(db, sql.toUtf8(), sql);
+    Statement stmt(db, m_statements, sql.toUtf8(), sql);
     stmt.bindAll({Variant(name)});
     auto schema = std::make_shared<TableRecordset::Schema>();
     schema->table = name;
@@ -913,10 +1095,8 @@ TableRecordset Connection::OpenTable(const QString& table) {
     if (schema->names.isEmpty())
         throw DbError(SQLITE_ERROR,
                       QStringLiteral("There is no table %1 in the database.").arg(table));
-    TableRecordset rs;
-    rs.m_connection = this;
-    rs.m_schema = std::move(schema);
-    return rs;
+    m_tables.insert(key, schema);
+    return schema;
 }
 
 qint64 Connection::LastInsertId() const {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Variant.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@
 #undef EOF
 
 struct sqlite3;
+class DbStatementCache;
 
 // A failed database operation. code() is the SQLite (extended) result code;
 // mistakes in the use of this layer (unknown field, no current record, a
@@ -265,8 +267,14 @@ private:
     friend class DbReader;
     friend class DbCommand;
     sqlite3* requireOpen() const;
+    std::shared_ptr<const TableRecordset::Schema> tableSchema(const QString& table);
 
     sqlite3* m_db = nullptr;
+    // Prepared statements kept for the next call of the same text.
+    std::shared_ptr<DbStatementCache> m_statements;
+    // Tables' columns by lower-case name, valid for one schema version.
+    QHash<QString, std::shared_ptr<const TableRecordset::Schema>> m_tables;
+    qint64 m_tablesVersion = -1;
     QString m_connectionString;
     QString m_fileName;
 };

@@ -60,3 +60,72 @@ void VbComboBox::Clear() {
     clear();
     m_newIndex = -1;
 }
+
+VbComboList::VbComboList(QObject* parent)
+    : QAbstractListModel(parent) {}
+
+void VbComboList::Fill(QStringList texts, QList<qint64> ids) {
+    ids.resize(texts.size());
+    beginResetModel();
+    m_texts = std::move(texts);
+    m_ids = std::move(ids);
+    endResetModel();
+}
+
+int VbComboList::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_texts.size());
+}
+
+QVariant VbComboList::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_texts.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return m_texts[index.row()];
+    case Qt::UserRole:
+        return QVariant::fromValue<qint64>(m_ids[index.row()]);
+    default:
+        return {};
+    }
+}
+
+bool VbComboList::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.row() >= m_texts.size())
+        return false;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        m_texts[index.row()] = value.toString();
+        break;
+    case Qt::UserRole:
+        m_ids[index.row()] = value.toLongLong();
+        break;
+    default:
+        return false;
+    }
+    emit dataChanged(index, index, {role});
+    return true;
+}
+
+bool VbComboList::insertRows(int row, int count, const QModelIndex& parent) {
+    if (parent.isValid() || row < 0 || row > m_texts.size() || count < 1)
+        return false;
+    beginInsertRows(parent, row, row + count - 1);
+    m_texts.insert(row, count, QString());
+    m_ids.insert(row, count, 0);
+    endInsertRows();
+    return true;
+}
+
+bool VbComboList::removeRows(int row, int count, const QModelIndex& parent) {
+    if (parent.isValid() || row < 0 || count < 0 || row + count > m_texts.size())
+        return false;
+    if (count == 0)
+        return true;
+    beginRemoveRows(parent, row, row + count - 1);
+    m_texts.remove(row, count);
+    m_ids.remove(row, count);
+    endRemoveRows();
+    return true;
+}

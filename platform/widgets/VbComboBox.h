@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAbstractListModel>
 #include <QComboBox>
+#include <QList>
+#include <QStringList>
 #include <QtGlobal>
 
 // A drop-down list (no typing) with the old list API. A combo filled from
@@ -32,4 +35,28 @@ signals:
 private:
     void checkIndex(int index) const;
     int m_newIndex = -1;
+};
+
+// The entries of drop-downs that list the same thing (text and ItemData), as
+// one model: set it on each box with setModel and Fill it in one step; each
+// box keeps its own choice. AddItem, setItemData and Clear on a box work on
+// the shared entries.
+class VbComboList : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit VbComboList(QObject* parent = nullptr);
+
+    // Replaces every entry; texts[i] is shown with ids[i] as its ItemData.
+    // QComboBox has each box showing the list choose its first entry then.
+    void Fill(QStringList texts, QList<qint64> ids);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+
+private:
+    QStringList m_texts;
+    QList<qint64> m_ids;
 };

@@ -318,6 +318,42 @@ TEST_F(DatabaseBackup, AReadOnlyFolderFailsWithTheNameAndTheProgramWorksOn) {
     ExpectDatabaseInUse();
 }
 
+TEST_F(DatabaseBackup, ADamagedDatabaseIsNotPassedOffAsABackup) {
+    // A table of several pages whose top page is then garbled in the file:
+    // the copy is page for page the same, and reading it back finds it.
+    qint64 root = 0;
+    qint64 pageSize = 0;
+    {
+        RawDb raw(DatabaseFile());
+        ASSERT_TRUE(raw.Exec("CREATE TABLE filler (t TEXT); "
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                             "WHERE i < 200) INSERT INTO filler SELECT printf('%0500d', i) FROM n; "
+                             "PRAGMA wal_checkpoint(TRUNCATE);"));
+        root = raw.Number("SELECT rootpage FROM sqlite_master WHERE name = 'filler'");
+        pageSize = raw.Number("PRAGMA page_size");
+    }
+    ASSERT_GT(root, 1);
+    DbConnection().Close(); // nothing of the file kept in memory
+    {
+        QFile file(DatabaseFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((root - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(64, '\xff')), 64);
+    }
+    OpenDatabase();
+    QFile old(Target());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old backup");
+    old.close();
+
+    Msgs().Expect("Unable to write to file " + Target(), vbOK);
+    Backup(Target());
+
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old backup");
+    EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(", ").toStdString();
+}
+
 TEST_F(DatabaseBackup, AFailedRenameLeavesNoTemporaryFileBehind) {
     // A folder of the chosen name cannot be replaced by the finished copy.
     ASSERT_TRUE(QDir(m_targets.path()).mkdir("taken.mdb"));

@@ -612,3 +612,139 @@ TEST_F(DatabaseTest, ErrorsCarryTheDatabaseMessage) {
         }
     }
 }
+
+// ------------------------------------------------- statements kept for reuse
+
+namespace {
+
+// Runs one statement on the file through a connection of its own, as another
+// program would.
+void runElsewhere(const QString& path, const char* sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+}
+
+QStringList names(Connection& db, const QString& sql, const QList<Variant>& params = {}) {
+    QStringList seen;
+    for (DbReader reader = db.OpenReader(sql, params); reader.Read();)
+        seen << reader.Text(0);
+    return seen;
+}
+
+} // namespace
+
+TEST_F(DatabaseTest, AStatementFailingInAnyWayRunsRightTheNextTime) {
+    db.Execute(QStringLiteral("INSERT INTO item (Name, Price) VALUES ('Anchor', 2), ('Buoy', 3)"));
+    const QString insert = QStringLiteral("INSERT INTO item (Name, Price) VALUES (?, ?)");
+    const QString byPrice = QStringLiteral("SELECT Name FROM item WHERE Price >= ? ORDER BY id");
+    // Each failure leaves the statement bound, mid-way or failed; the next
+    // run must start clean with only its own parameters.
+    EXPECT_THROW(db.Execute(insert, {Variant("Cleat"), Variant("cheap")}), DbError); // CHECK
+    EXPECT_THROW(db.Execute(insert, {Variant("Cleat")}), DbError); // too few parameters
+    EXPECT_EQ(db.Execute(insert, {Variant("Cleat"), Variant::Null()}), 1);
+    EXPECT_EQ(countRows(QStringLiteral("item")), 3);
+    EXPECT_TRUE(scalar(db, QStringLiteral("SELECT Price FROM item WHERE Name = 'Cleat'")).isNull());
+
+    EXPECT_THROW(db.OpenRecordset(byPrice, {Variant(1), Variant(2)}), DbError);
+    {
+        DbReader left = db.OpenReader(byPrice, {Variant(1)});
+        ASSERT_TRUE(left.Read()); // left after its first row
+    }
+    EXPECT_EQ(names(db, byPrice, {Variant(3)}), QStringList{"Buoy"});
+    EXPECT_EQ(db.OpenRecordset(byPrice, {Variant(0)}).RecordCount(), 2);
+
+    // A query whose rows fail half-way (month() of a name) reads again from the start.
+    const QString months = QStringLiteral("SELECT month(Added) FROM item ORDER BY id");
+    db.Execute(
+        QStringLiteral("UPDATE item SET Added = '2026-03-04 00:00:00' WHERE Name = 'Anchor'"));
+    db.Execute(QStringLiteral("UPDATE item SET Added = 'soon' WHERE Name = 'Buoy'"));
+    EXPECT_THROW(db.OpenRecordset(months), DbError);
+    db.Execute(QStringLiteral("UPDATE item SET Added = NULL WHERE Name = 'Buoy'"));
+    Recordset again = db.OpenRecordset(months);
+    ASSERT_EQ(again.RecordCount(), 3);
+    EXPECT_EQ(again.Fields(0), Variant(3));
+}
+
+TEST_F(DatabaseTest, KeptStatementsFollowASchemaChangedByAnotherConnection) {
+    db.Execute(QStringLiteral("INSERT INTO invoice (CustomerName) VALUES ('Ahab')"));
+    const QString all = QStringLiteral("SELECT * FROM invoice");
+    ASSERT_EQ(db.OpenRecordset(all).FieldCount(), 4);
+    ASSERT_EQ(db.OpenReader(all).FieldCount(), 4);
+    TableRecordset before = db.OpenTable(QStringLiteral("invoice"));
+    ASSERT_EQ(before.FieldCount(), 4);
+    before.Close();
+
+    ASSERT_NO_FATAL_FAILURE(runElsewhere(path,
+                                         "ALTER TABLE invoice ADD COLUMN Notes TEXT; "
+                                         "UPDATE invoice SET Notes = 'paid in rum'; "
+                                         "CREATE TABLE slip (id INTEGER PRIMARY KEY, name TEXT); "
+                                         "INSERT INTO slip (name) VALUES ('A1');"));
+
+    Recordset rs = db.OpenRecordset(all);
+    ASSERT_EQ(rs.FieldCount(), 5);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Notes")), Variant("paid in rum"));
+    DbReader reader = db.OpenReader(all);
+    ASSERT_EQ(reader.FieldCount(), 5);
+    ASSERT_TRUE(reader.Read());
+    EXPECT_EQ(reader.Text(reader.FieldIndex(QStringLiteral("notes"))), "paid in rum");
+    EXPECT_FALSE(reader.Read());
+
+    TableRecordset after = db.OpenTable(QStringLiteral("invoice"));
+    ASSERT_EQ(after.FieldCount(), 5);
+    after.AddNew();
+    after.SetField(QStringLiteral("Notes"), Variant("on account"));
+    after.Update();
+    EXPECT_EQ(after.Fields(QStringLiteral("notes")), Variant("on account"));
+    after.Close();
+
+    // A table dropped and made again with other columns.
+    ASSERT_NO_FATAL_FAILURE(
+        runElsewhere(path, "DROP TABLE slip; CREATE TABLE slip (code TEXT, id INTEGER);"));
+    EXPECT_EQ(db.OpenTable(QStringLiteral("slip")).FieldName(0), "code");
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT * FROM slip")).FieldName(0), "code");
+}
+
+TEST_F(DatabaseTest, TwoConnectionsRunTheSameStatementsEachOnItsOwnFile) {
+    QTemporaryDir otherDir;
+    const QString otherPath = otherDir.filePath(QStringLiteral("db.mdb"));
+    ASSERT_TRUE(QFile::copy(path, otherPath));
+    db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('Anchor')"));
+    const QString byName = QStringLiteral("SELECT Name FROM item ORDER BY Name");
+    const QString insert = QStringLiteral("INSERT INTO item (Name) VALUES (?)");
+
+    Connection same;
+    same.Open(connectionStringFor(path));
+    Connection other;
+    other.Open(connectionStringFor(otherPath));
+    EXPECT_EQ(names(same, byName), QStringList{"Anchor"});
+    EXPECT_EQ(names(other, byName), QStringList{});
+
+    EXPECT_EQ(other.Execute(insert, {Variant("Buoy")}), 1);
+    EXPECT_EQ(same.Execute(insert, {Variant("Cleat")}), 1);
+    EXPECT_EQ(names(db, byName), (QStringList{"Anchor", "Cleat"}));
+    EXPECT_EQ(names(same, byName), (QStringList{"Anchor", "Cleat"}));
+    EXPECT_EQ(names(other, byName), QStringList{"Buoy"});
+
+    // The same text read again inside its own loop, and a connection closed
+    // with a reader still open and opened again on the other file.
+    QStringList pairs;
+    for (DbReader outer = same.OpenReader(byName); outer.Read();)
+        for (DbReader inner = same.OpenReader(byName); inner.Read();)
+            pairs << outer.Text(0) + inner.Text(0);
+    EXPECT_EQ(pairs, (QStringList{"AnchorAnchor", "AnchorCleat", "CleatAnchor", "CleatCleat"}));
+    DbReader open = same.OpenReader(byName);
+    ASSERT_TRUE(open.Read());
+    same.Close();
+    EXPECT_EQ(open.Text(0), "Anchor");
+    same.Open(connectionStringFor(otherPath));
+    EXPECT_EQ(names(same, byName), QStringList{"Buoy"});
+    TableRecordset table = same.OpenTable(QStringLiteral("item"));
+    table.AddNew();
+    table.SetField(QStringLiteral("Name"), Variant("Davit"));
+    table.Update();
+    table.Close();
+    EXPECT_EQ(names(other, byName), (QStringList{"Buoy", "Davit"}));
+    EXPECT_EQ(names(db, byName), (QStringList{"Anchor", "Cleat"}));
+}

@@ -1,0 +1,82 @@
+// The program's memory after start: resident and private (what the process
+// holds alone: its heap, not the mapped database file or shared libraries),
+// read from /proc once the main window has loaded and drawn itself. Measured
+// in two processes, each started from this one: on the delivered database as
+// it stands (an empty shop) and on it grown to 100,000 items in 3 price
+// lists, 10,000 customers, 100,000 invoices and 300,000 lines. Prints
+// figures only. Linux only.
+//
+// Run from the build folder after building:
+//     QT_QPA_PLATFORM=offscreen bench/bench_memory [path/to/db.mdb]
+// The database defaults to bin/db.mdb (the delivered one, relative to the
+// build folder); it is copied, never changed.
+
+#include "BenchSupport.h"
+#include "app/frmMain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <cstdio>
+
+namespace {
+
+// Kilobytes of the fields of a /proc file whose names start with `prefix`, summed.
+long kilobytes(const char* file, const QByteArray& prefix) {
+    QFile proc(QString::fromLatin1(file));
+    if (!proc.open(QIODevice::ReadOnly))
+        return -1;
+    long sum = 0;
+    for (const QByteArray& line : proc.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            sum += line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLong();
+    return sum;
+}
+
+// One measurement: start the program on the shop and print one line.
+int measure(int argc, char** argv, bool grown) {
+    BenchProgram program(argc, argv);
+    if (program.path.isEmpty())
+        return 1;
+    if (grown)
+        FillShopWithHistory(program.path, 100000, 10000, 100000, 3);
+    int boxes = 0;
+    CountMessageBoxes(boxes);
+    frmMain main;
+    if (!main.Load())
+        return 1;
+    main.show();
+    program.app.processEvents();
+    std::printf("  %-34s %8.1f MB %8.1f MB\n",
+                grown ? "100,000 items, invoices and lines" : "empty shop (delivered database)",
+                kilobytes("/proc/self/status", "VmRSS") / 1024.0,
+                kilobytes("/proc/self/smaps_rollup", "Private_") / 1024.0);
+    return boxes == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const QByteArray shop = qgetenv("BENCH_MEMORY_SHOP");
+    if (!shop.isEmpty())
+        return measure(argc, argv, shop == "grown");
+
+    std::printf("memory after start: %-20s %11s %11s\n", "", "resident", "private");
+    std::fflush(stdout);
+    for (const char* which : {"empty", "grown"}) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BENCH_MEMORY_SHOP"), QString::fromLatin1(which));
+        child.setProcessEnvironment(env);
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        child.start(QString::fromLocal8Bit(argv[0]), arguments);
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            std::fprintf(stderr, "the %s shop could not be measured\n", which);
+            return 1;
+        }
+    }
+    return 0;
+}

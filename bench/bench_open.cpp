@@ -1,0 +1,114 @@
+// How long two things take a user to see in a small shop (the delivered
+// database as it stands): the New Invoice page opened from the main window,
+// and the print dialog after Print... in a report preview, beside the
+// platform's own print dialog opened bare (a printer object and the dialog,
+// nothing else) in the same run. Each time runs until the events the step
+// posted have been handled and, for the dialogs, until the dialog is shown.
+// Prints figures only.
+//
+// Run from the build folder after building:
+//     QT_QPA_PLATFORM=offscreen bench/bench_open [path/to/db.mdb]
+// The database defaults to bin/db.mdb (the delivered one, relative to the
+// build folder); it is copied, never changed.
+
+#include "BenchSupport.h"
+#include "app/frmMain.h"
+#include "invoicing/NewInvoicePanel.h"
+#include "platform/widgets/ReportPages.h"
+#include "platform/widgets/ReportPreview.h"
+#include "shared/Globals.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 5;
+
+// Runs `open`, which shows a modal dialog, and returns the milliseconds
+// until that dialog is shown; the dialog is then cancelled.
+double msUntilDialog(const std::function<void()>& open) {
+    QElapsedTimer timer;
+    double shown = -1;
+    std::function<void()> watch = [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            dialog && dialog->isVisible()) {
+            shown = msSince(timer);
+            dialog->reject();
+            return;
+        }
+        QTimer::singleShot(1, watch);
+    };
+    QTimer::singleShot(0, watch);
+    timer.start();
+    open();
+    return shown;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BenchProgram program(argc, argv);
+    if (program.path.isEmpty())
+        return 1;
+    QApplication& app = program.app;
+    int boxes = 0;
+    CountMessageBoxes(boxes);
+
+    frmMain main;
+    if (!main.Load())
+        return 1;
+    main.show();
+    app.processEvents();
+
+    // The New Invoice page, as the toolbar button opens it: a new invoice
+    // each time.
+    std::vector<double> pages;
+    for (int run = 0; run < kRuns; ++run) {
+        CurrentInvoiceID = -1;
+        QElapsedTimer timer;
+        timer.start();
+        main.picNewInvoice->mnuReservationAdd_Click();
+        app.processEvents();
+        pages.push_back(msSince(timer));
+    }
+
+    // Print... in a preview of a one-page report.
+    ReportDocument document;
+    document.caption = QStringLiteral("Bench report");
+    document.pageSize = QSizeF(12240, 15840);
+    document.pages.append(ReportPage());
+    std::vector<double> prints, bare;
+    for (int run = 0; run < kRuns; ++run) {
+        QWidget* preview = ShowReportPreview(document);
+        app.processEvents();
+        auto* print = preview->findChild<QPushButton*>(QStringLiteral("cmdPrint"));
+        prints.push_back(msUntilDialog([print] { print->click(); }));
+        preview->close();
+        app.processEvents();
+
+        bare.push_back(msUntilDialog([] {
+            QPrinter printer(QPrinter::HighResolution);
+            QPrintDialog dialog(&printer);
+            dialog.exec();
+        }));
+        app.processEvents();
+    }
+
+    std::printf("small shop, median of %d runs\n", kRuns);
+    std::printf("  New Invoice page opened         %8.1f ms\n", percentile(pages, 0.5));
+    std::printf("  Print... until its dialog       %8.1f ms  (first %.1f ms)\n",
+                percentile(prints, 0.5), prints.front());
+    std::printf("  bare printer + print dialog     %8.1f ms  (first %.1f ms)\n",
+                percentile(bare, 0.5), bare.front());
+    std::printf("  messages shown                  %8d\n", boxes);
+    return 0;
+}
