@@ -7,7 +7,11 @@
 // each connection opened in this process. The ratio is taken over the work
 // the load step needs: each distinct statement once (a list read twice is
 // one list's work); the replay of every statement run is printed beside it.
-// Prints figures only.
+// The bare connection has the program's text rules (the LOCALE order, like,
+// foldcase), without which the lists ordered in the user's language do not
+// even prepare. The checks the program makes to choose an order plan (see
+// PreferIndexOrder) are its own work, not the lists': they are left out of
+// the bare side and timed on their own. Prints figures only.
 //
 // Run from the build folder after building:
 //     QT_QPA_PLATFORM=offscreen bench/bench_mainload [path/to/db.mdb]
@@ -20,11 +24,13 @@
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "platform/core/Database.h"
 #include "platform/core/JetSql.h"
+#include "platform/core/TextRules.h"
 #include "platform/widgets/FlexGrid.h"
 #include "shared/Globals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -59,21 +65,33 @@ int traceEveryConnection(sqlite3* db, const char**, const void*) {
     return SQLITE_OK;
 }
 
+// Whether the statement is one of PreferIndexOrder's order checks: a walk
+// of a table in its columns' own order ("SELECT a,b FROM t ORDER BY a,b"),
+// or the window query that did it before.
+bool isOrderCheck(const QByteArray& sql) {
+    static const QRegularExpression walk(QStringLiteral("^SELECT (.+) FROM \\S+ ORDER BY \\1$"));
+    const QString text = QString::fromUtf8(sql);
+    return walk.match(text).hasMatch() ||
+           (text.contains(QStringLiteral("lag(")) && text.contains(QStringLiteral(" OVER w ")));
+}
+
 // Each statement as SQLite runs it: prepared, stepped to its end reading
 // every column as text, finalized. Statements that change the file (the
-// load step writes none, but a setting could) are left out.
+// load step writes none, but a setting could) are left out; one that does
+// not prepare stops the bench.
 double bareMs(const QString& path, const std::vector<QByteArray>& list, int* run) {
     sqlite3* db = nullptr;
     check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), db);
     RegisterJetFunctions(db);
+    RegisterTextRules(db);
     exec(db, "PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456;");
     QElapsedTimer timer;
     timer.start();
     *run = 0;
     for (const QByteArray& sql : list) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK ||
-            !stmt)
+        check(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr), db);
+        if (!stmt)
             continue;
         if (!sqlite3_stmt_readonly(stmt)) {
             sqlite3_finalize(stmt);
@@ -105,8 +123,8 @@ int main(int argc, char** argv) {
     int boxes = 0;
     CountMessageBoxes(boxes);
 
-    std::vector<double> loads, bare, bareEvery;
-    int invoiceRows = 0, itemRows = 0, bareStatements = 0, everyStatement = 0;
+    std::vector<double> loads, bare, bareEvery, checks;
+    int invoiceRows = 0, itemRows = 0, bareStatements = 0, everyStatement = 0, checkStatements = 0;
     size_t loadStatements = 0;
     for (int run = 0; run < kRuns; ++run) {
         auto main = std::make_unique<frmMain>();
@@ -124,12 +142,17 @@ int main(int argc, char** argv) {
         main.reset();
         DbConnection().Close();
         app.processEvents();
-        bareEvery.push_back(bareMs(path, statements, &everyStatement));
-        std::vector<QByteArray> distinct;
-        for (const QByteArray& sql : statements)
-            if (std::find(distinct.begin(), distinct.end(), sql) == distinct.end())
+        std::vector<QByteArray> distinct, orderChecks, listed;
+        for (const QByteArray& sql : statements) {
+            std::vector<QByteArray>& to = isOrderCheck(sql) ? orderChecks : listed;
+            to.push_back(sql);
+            if (!isOrderCheck(sql) &&
+                std::find(distinct.begin(), distinct.end(), sql) == distinct.end())
                 distinct.push_back(sql);
+        }
+        bareEvery.push_back(bareMs(path, listed, &everyStatement));
         bare.push_back(bareMs(path, distinct, &bareStatements));
+        checks.push_back(bareMs(path, orderChecks, &checkStatements));
     }
 
     const double p = percentile(loads, 0.5);
@@ -146,6 +169,8 @@ int main(int argc, char** argv) {
     std::printf("  bare SQLite, same work   %9.1f ms\n", b);
     std::printf("  (every statement run     %9.1f ms, %d statements)\n", percentile(bareEvery, 0.5),
                 everyStatement);
+    std::printf("  (order checks, bare      %9.1f ms, %d statements, in frmMain::Load only)\n",
+                percentile(checks, 0.5), checkStatements);
     std::printf("  ratio                    %9.2f\n", p / b);
     return 0;
 }

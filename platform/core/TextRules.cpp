@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
 #include <unicode/ucol.h>
 #include <unicode/uset.h>
 #include <unordered_map>
@@ -408,6 +409,32 @@ int localeCompare(void* order, int length1, const void* text1, int length2, cons
         length2);
 }
 
+// The LOCALE order registered on each connection, for the order check of
+// PreferIndexOrder. SQLite owns each; it leaves this list when SQLite drops
+// it (connection closed or the collation registered again).
+std::mutex& localeOrdersMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::unordered_map<sqlite3*, const LocaleOrder*>& localeOrders() {
+    static std::unordered_map<sqlite3*, const LocaleOrder*> all;
+    return all;
+}
+
+const LocaleOrder* localeOrderOf(sqlite3* db) {
+    const std::lock_guard<std::mutex> lock(localeOrdersMutex());
+    const auto found = localeOrders().find(db);
+    return found == localeOrders().end() ? nullptr : found->second;
+}
+
+void dropLocaleOrder(void* order) {
+    {
+        const std::lock_guard<std::mutex> lock(localeOrdersMutex());
+        std::erase_if(localeOrders(), [order](const auto& entry) { return entry.second == order; });
+    }
+    delete static_cast<LocaleOrder*>(order);
+}
+
 void check(sqlite3* db, int rc) {
     if (rc != SQLITE_OK)
         throw DbError(rc, QString::fromUtf8(sqlite3_errmsg(db)));
@@ -425,12 +452,13 @@ void RegisterTextRules(sqlite3* db) {
                                          nullptr, nullptr, nullptr));
 
     auto order = std::make_unique<LocaleOrder>();
-    const int rc =
-        sqlite3_create_collation_v2(db, "LOCALE", SQLITE_UTF8, order.get(), localeCompare,
-                                    [](void* o) { delete static_cast<LocaleOrder*>(o); });
+    const int rc = sqlite3_create_collation_v2(db, "LOCALE", SQLITE_UTF8, order.get(),
+                                               localeCompare, dropLocaleOrder);
     // Once registered SQLite owns it; a refused one stays ours.
-    if (rc == SQLITE_OK)
-        order.release();
+    if (rc == SQLITE_OK) {
+        const std::lock_guard<std::mutex> lock(localeOrdersMutex());
+        localeOrders()[db] = order.release();
+    }
     check(db, rc);
 }
 
@@ -488,34 +516,117 @@ int dataVersion(sqlite3* db) {
     return version;
 }
 
-// Whether no two neighbours in the columns' own order stand the other way
-// round in the LOCALE order; false also when the check cannot run.
+// One value of an order column, kept from the previous row.
+struct OrderValue {
+    int type = SQLITE_NULL;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    std::string bytes;
+
+    void read(sqlite3_stmt* stmt, int column) {
+        type = sqlite3_column_type(stmt, column);
+        if (type == SQLITE_INTEGER) {
+            integer = sqlite3_column_int64(stmt, column);
+        } else if (type == SQLITE_FLOAT) {
+            real = sqlite3_column_double(stmt, column);
+        } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+            const void* data = type == SQLITE_TEXT
+                                   ? static_cast<const void*>(sqlite3_column_text(stmt, column))
+                                   : sqlite3_column_blob(stmt, column);
+            bytes.assign(static_cast<const char*>(data),
+                         size_t(sqlite3_column_bytes(stmt, column)));
+        }
+    }
+    long double number() const { return type == SQLITE_INTEGER ? integer : real; }
+};
+
+int typeRank(int type) {
+    switch (type) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return 1;
+    case SQLITE_TEXT:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+int sign(long double a, long double b) {
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// How "ORDER BY column COLLATE LOCALE" orders two values: NULLs first and
+// equal to each other, then numbers by value, texts in the LOCALE order,
+// blobs by their bytes.
+int compareInLocaleOrder(const LocaleOrder& order, const OrderValue& a, const OrderValue& b) {
+    if (typeRank(a.type) != typeRank(b.type))
+        return typeRank(a.type) < typeRank(b.type) ? -1 : 1;
+    switch (typeRank(a.type)) {
+    case 0:
+        return 0;
+    case 1:
+        if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER)
+            return a.integer < b.integer ? -1 : a.integer > b.integer ? 1 : 0;
+        // long double holds every 64-bit integer exactly.
+        return sign(a.number(), b.number());
+    case 2:
+        return order.compare(
+            reinterpret_cast<const unsigned char*>(a.bytes.data()), int(a.bytes.size()),
+            reinterpret_cast<const unsigned char*>(b.bytes.data()), int(b.bytes.size()));
+    default: {
+        const int c =
+            std::memcmp(a.bytes.data(), b.bytes.data(), std::min(a.bytes.size(), b.bytes.size()));
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+        return sign(a.bytes.size(), b.bytes.size());
+    }
+    }
+}
+
+// Whether the rows in the columns' own order already stand in the LOCALE
+// order: each row against the one before it, in one pass over the table (an
+// index on the columns serves it without a sort). False also when the check
+// cannot run.
 bool ownOrderIsLocaleOrder(sqlite3* db, const QString& table, const QStringList& columns) {
-    QStringList keys, previous, neighbours;
-    for (int i = 0; i < columns.size(); ++i) {
-        keys << QStringLiteral("%1 AS k%2").arg(columns[i]).arg(i);
-        previous << QStringLiteral("lag(%1) OVER w AS p%2").arg(columns[i]).arg(i);
-    }
-    // Out of order: the first column that differs (in the LOCALE order) has
-    // the larger value first.
-    for (int i = 0; i < columns.size(); ++i) {
-        QString clause;
-        for (int j = 0; j < i; ++j)
-            clause += QStringLiteral("p%1 = k%1 COLLATE LOCALE AND ").arg(j);
-        neighbours << QStringLiteral("(%1p%2 > k%2 COLLATE LOCALE)").arg(clause).arg(i);
-    }
-    const QByteArray check = QStringLiteral("SELECT EXISTS (SELECT 1 FROM (SELECT %1, %2 FROM %3 "
-                                            "WINDOW w AS (ORDER BY %4)) WHERE %5)")
-                                 .arg(keys.join(u','), previous.join(u','), table,
-                                      columns.join(u','), neighbours.join(QStringLiteral(" OR ")))
-                                 .toUtf8();
+    const LocaleOrder* order = localeOrderOf(db);
+    if (!order)
+        return false;
+    const QString list = columns.join(u',');
+    const QByteArray walk =
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(list, table).toUtf8();
     sqlite3_stmt* stmt = nullptr;
-    bool same = false;
-    if (sqlite3_prepare_v2(db, check.constData(), int(check.size()), &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        same = sqlite3_column_int(stmt, 0) == 0;
+    if (sqlite3_prepare_v2(db, walk.constData(), int(walk.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    const int n = int(columns.size());
+    std::vector<OrderValue> previous(static_cast<size_t>(n));
+    std::vector<OrderValue> current(static_cast<size_t>(n));
+    bool first = true;
+    bool same = true;
+    int rc = SQLITE_ROW;
+    while (same && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (int c = 0; c < n; ++c)
+            current[size_t(c)].read(stmt, c);
+        if (!first) {
+            // The first column that differs decides; all equal is in order.
+            for (int c = 0; c < n; ++c) {
+                const int compared =
+                    compareInLocaleOrder(*order, previous[size_t(c)], current[size_t(c)]);
+                if (compared > 0)
+                    same = false;
+                if (compared != 0)
+                    break;
+            }
+        }
+        first = false;
+        std::swap(previous, current);
+    }
     sqlite3_finalize(stmt);
-    return same;
+    return same && rc == SQLITE_DONE;
 }
 
 } // namespace

@@ -271,6 +271,50 @@ TEST_F(TextRules, AWholeTableListUsesTheIndexOnlyWhileItsOrderIsTheSame) {
               QStringList({u8("adams"), u8("Brown1"), u8("Brown2"), u8("Émile"), u8("Zed")}));
 }
 
+// The order check behind that choice, over two columns holding NULLs,
+// numbers and texts: the list comes out in the LOCALE order whichever way
+// it is read, and walks the index only where the two orders agree.
+TEST_F(TextRules, AListOrderedByTwoColumnsWalksTheIndexOnlyWhereBothOrdersAgree) {
+    QLocale::setDefault(QLocale(QStringLiteral("en_AU")));
+    Open();
+    db.Execute(QStringLiteral("CREATE TABLE pair (id INTEGER PRIMARY KEY, a COLLATE NOCASE, "
+                              "b COLLATE NOCASE)"));
+    db.Execute(QStringLiteral("CREATE INDEX pair_ab ON pair (a, b)"));
+    const struct {
+        const char* rows;
+        QStringList order; // ids
+        bool walks;
+    } cases[] = {
+        // NULLs are equal to each other in an order, so the second column decides.
+        {"(NULL, 'f'), (NULL, 'é')", {"2", "1"}, false},
+        // 1 and 1.0 are equal: the second column decides.
+        {"(1, 'f'), (1.0, 'é')", {"2", "1"}, false},
+        {"(NULL, 'x'), (2, 'a'), (10, 'a'), ('Brown', 'b'), ('adams', 'z')",
+         {"1", "2", "3", "5", "4"},
+         true},
+        // Equal but for case in the first column.
+        {"('Brown', 'Zed'), ('brown', 'adams')", {"2", "1"}, true},
+        {"('Özdemir', 'a'), ('Zed', 'a'), ('Adams', 'a')", {"3", "1", "2"}, false},
+        {"('Brown_2', 'a'), ('Brown1', 'a')", {"1", "2"}, false},
+    };
+    const QString order = QStringLiteral(" ORDER BY a COLLATE LOCALE, b COLLATE LOCALE");
+    const QString list = QStringLiteral("SELECT id FROM pair") + order;
+    const QString filtered = QStringLiteral("SELECT id FROM pair WHERE id > 0") + order;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        db.Execute(QStringLiteral("DELETE FROM pair"));
+        db.Execute(QStringLiteral("INSERT INTO pair (a, b) VALUES ") + u8(c.rows));
+        // (An emptied table numbers its rows from 1 again.)
+        EXPECT_EQ(column(db.OpenRecordset(list)), c.order);
+        EXPECT_EQ(column(db.OpenRecordset(filtered)), c.order);
+        QString plan;
+        for (Recordset rs = db.OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + list);
+             !rs.EOF(); rs.MoveNext())
+            plan += rs.Fields(QStringLiteral("detail")).toString() + u';';
+        EXPECT_EQ(plan.contains(QStringLiteral("TEMP B-TREE")), !c.walks) << plan.toStdString();
+    }
+}
+
 TEST(TextRulesFile, AFileTheProgramWroteIsAPlainSqliteDatabase) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("db.mdb"));
