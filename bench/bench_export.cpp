@@ -20,6 +20,7 @@
 #include "shared/Globals.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     const QString csv = folder.filePath(QStringLiteral("inventory.csv"));
     std::vector<double> exports;
     qint64 csvBytes = 0;
+    QByteArray csvHash;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
         }
         exports.push_back(msSince(timer));
         csvBytes = text.size();
+        csvHash = QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex();
     }
 
     sqlite3* bare = nullptr;
@@ -164,6 +167,8 @@ int main(int argc, char** argv) {
                 kRuns);
     std::printf("  export (read + text + file)   %9.1f ms  (%lld bytes)\n",
                 percentile(exports, 0.5), static_cast<long long>(csvBytes));
+    // Two builds' exports of the same shop compare by this.
+    std::printf("  export's SHA-1                %s\n", csvHash.constData());
     std::printf("  bare SQLite read, same rows   %9.1f ms  (%lld bytes of values)\n",
                 percentile(bareReads, 0.5), static_cast<long long>(bareBytes));
     std::printf("  ratio                         %9.2f\n",

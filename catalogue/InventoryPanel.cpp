@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 
@@ -139,14 +140,26 @@ void InventoryPanel::RefreshInventoryList(int& SelectRow, qint64 SelectID) {
     const auto inChosenList = [priceListID](const DbReader& record) {
         return record.IsNull(fList) || record.Long(fList) == priceListID;
     };
-    const auto writeCells = [&zeroPrice](const DbReader& record, FlexGrid& grid, int row) {
+    // Many items share a price: each price's text is made once per refill.
+    QHash<qint64, QString> priceTexts;
+    const auto priceText = [&priceTexts](const Variant& value) {
+        if (value.type() != Variant::Type::Currency)
+            return FormatCurrency(value);
+        const qint64 raw = value.rawCurrency().raw();
+        auto known = priceTexts.constFind(raw);
+        if (known == priceTexts.cend())
+            known = priceTexts.insert(raw, FormatCurrency(value));
+        return *known;
+    };
+    const auto writeCells = [&zeroPrice, &priceText](const DbReader& record, FlexGrid& grid,
+                                                     int row) {
         grid.setTextMatrix(row, 0, record.Text(fNumber));
         grid.setTextMatrix(row, 1, record.Text(fName));
         QString price;
         if (record.IsNull(fList))
             price = zeroPrice;
         else if (!record.IsNull(fPrice))
-            price = FormatCurrency(record.Fields(fPrice));
+            price = priceText(record.Fields(fPrice));
         grid.setTextMatrix(row, 2, price);
         grid.setTextMatrix(row, 3, record.Text(fTaxName));
         grid.setTextMatrix(row, 4, record.Text(fInStock));

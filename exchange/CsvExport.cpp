@@ -1,6 +1,7 @@
 #include "exchange/CsvExport.h"
 
 #include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/HourglassCursor.h"
 #include "platform/widgets/MsgBox.h"
@@ -8,13 +9,17 @@
 #include "shared/MainShell.h"
 #include "shared/modMain.h"
 
+#include <QHash>
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
 
 namespace {
 
-const QString kLineEnd = QStringLiteral("\r\n");
+// The files' text is built in UTF-8 as it goes: a field's bytes go from the
+// statement into the text without a QString in between wherever they can.
+constexpr char kLineEnd[] = "\r\n";
 
 QString quoted(const QString& text) {
     QString field;
@@ -29,41 +34,102 @@ QString quoted(const QString& text) {
     return field;
 }
 
-// Every field of the reader's current row through `q`, joined by commas.
-void appendFields(QString& out, const DbReader& reader) {
-    for (int i = 0; i < reader.FieldCount(); ++i) {
-        if (i > 0)
-            out += u',';
-        out += quoted(reader.Text(i));
+// Doubles every double quote in `out` from `start` on.
+void doubleQuotesFrom(QByteArray& out, qsizetype start) {
+    const qsizetype quotes = std::count(out.cbegin() + start, out.cend(), '"');
+    if (quotes == 0)
+        return;
+    qsizetype from = out.size();
+    qsizetype to = from + quotes;
+    out.resize(to);
+    char* data = out.data();
+    while (from > start) {
+        const char c = data[--from];
+        data[--to] = c;
+        if (c == '"')
+            data[--to] = '"';
     }
 }
 
-QString inventoryText(Connection& db) {
+// The cell as `q` writes its value.
+void appendQuoted(QByteArray& out, const DbReader& reader, int index) {
+    out += '"';
+    const qsizetype start = out.size();
+    reader.AppendUtf8Text(index, out);
+    doubleQuotesFrom(out, start);
+    out += '"';
+}
+
+// Room for at least `room` more bytes. The text grows by doubling its
+// block in place (a reallocation, which need not copy a large block), so
+// that the appends themselves never copy it into a new one.
+void makeRoom(QByteArray& out, qsizetype room) {
+    if (out.capacity() - out.size() < room)
+        out.reserve(std::max(2 * out.capacity(), out.size() + room));
+}
+
+// Every field of the reader's current row through `q`, joined by commas.
+void appendFields(QByteArray& out, const DbReader& reader) {
+    // Room for the whole line, however long an item's text is in practice.
+    makeRoom(out, 64 * 1024);
+    for (int i = 0; i < reader.FieldCount(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendQuoted(out, reader, i);
+    }
+}
+
+// A price's field. Many items share a price, so each price's text is made
+// once; the texts kept are few and cleared should they grow many.
+class PriceFields {
+public:
+    QByteArray field(const DbReader& prices, int index) {
+        const Variant price = prices.Fields(index);
+        if (price.type() != Variant::Type::Currency)
+            return quoted(prices.Text(index)).toUtf8();
+        const qint64 raw = price.rawCurrency().raw();
+        auto known = m_fields.constFind(raw);
+        if (known == m_fields.cend()) {
+            if (m_fields.size() >= kMostKept)
+                m_fields.clear();
+            // Text gives CStr of the value.
+            known = m_fields.insert(raw, quoted(CStr(price)).toUtf8());
+        }
+        return *known;
+    }
+
+private:
+    static constexpr qsizetype kMostKept = 65536;
+    QHash<qint64, QByteArray> m_fields;
+};
+
+QByteArray inventoryText(Connection& db) {
     Recordset lists = db.OpenRecordset(QStringLiteral("SELECT id, name FROM PriceList"));
     QList<qint64> listIds;
-    QString out = QStringLiteral("id, MinStockLevel, ReorderLevel, Barcode, LocationID, "
-                                 "SubCategoryID, VendorID, NoInStock, name, description, "
-                                 "TaxRateID");
+    QString titles = QStringLiteral("id, MinStockLevel, ReorderLevel, Barcode, LocationID, "
+                                    "SubCategoryID, VendorID, NoInStock, name, description, "
+                                    "TaxRateID");
     // Quoted and joined as the data lines are, so a comma or quote in a list's
     // name cannot shift the titles after it.
     for (; !lists.EOF(); lists.MoveNext()) {
         listIds << lists.Field(0).toLong();
-        out += u',' + q(lists.Field(1));
+        titles += u',' + q(lists.Field(1));
     }
-    out += kLineEnd;
+    QByteArray out = titles.toUtf8() + kLineEnd;
 
     // Items and prices are both read in item order and walked side by side,
     // so no table of all prices is held; an item without a price in some list
     // gets an empty field there. Items by id is the order a plain read of the
     // table gives; the prices come in the order of their (item, list) index.
     // Should a list hold two prices for an item, the first one read wins.
-    const QString noPrice = QStringLiteral("\"\"");
+    const QByteArray noPrice = "\"\"";
     DbReader prices =
         db.OpenReader(QStringLiteral("SELECT ItemID, PriceListID, Price FROM ItemPriceList "
                                      "WHERE ItemID IS NOT NULL AND PriceListID IS NOT NULL "
                                      "ORDER BY ItemID, PriceListID"));
     bool pricesLeft = prices.Read();
-    QList<QString> itemPrices(listIds.size());
+    PriceFields priceFields;
+    QList<QByteArray> itemPrices(listIds.size());
     DbReader items = db.OpenReader(QStringLiteral(
         "SELECT id, MinStockLevel, ReorderLevel, Barcode, LocationID, SubCategoryID, VendorID, "
         "NoInStock, name, description, TaxRateID FROM item ORDER BY id"));
@@ -72,14 +138,14 @@ QString inventoryText(Connection& db) {
         const qint64 itemId = items.Long(0);
         while (pricesLeft && prices.Long(0) < itemId)
             pricesLeft = prices.Read();
-        itemPrices.fill(QString());
+        itemPrices.fill(QByteArray());
         for (; pricesLeft && prices.Long(0) == itemId; pricesLeft = prices.Read()) {
             const qsizetype list = listIds.indexOf(prices.Long(1));
             if (list >= 0 && itemPrices[list].isNull())
-                itemPrices[list] = quoted(prices.Text(2));
+                itemPrices[list] = priceFields.field(prices, 2);
         }
-        for (const QString& price : std::as_const(itemPrices)) {
-            out += u',';
+        for (const QByteArray& price : std::as_const(itemPrices)) {
+            out += ',';
             out += price.isNull() ? noPrice : price;
         }
         out += kLineEnd;
@@ -88,8 +154,8 @@ QString inventoryText(Connection& db) {
 }
 
 // The header, then each row of `sql` with its fields quoted.
-QString plainText(Connection& db, const QString& header, const QString& sql) {
-    QString out = header + kLineEnd;
+QByteArray plainText(Connection& db, const QString& header, const QString& sql) {
+    QByteArray out = header.toUtf8() + kLineEnd;
     DbReader reader = db.OpenReader(sql);
     while (reader.Read()) {
         appendFields(out, reader);
@@ -98,10 +164,10 @@ QString plainText(Connection& db, const QString& header, const QString& sql) {
     return out;
 }
 
-QString bookingText(Connection& db) {
-    QString out = QStringLiteral("\"First Name\", Last Name, Boat Name, Phone, Business Name, "
-                                 "Yacht Club Member, Slip, From Date, To Date") +
-                  kLineEnd;
+QByteArray bookingText(Connection& db) {
+    QByteArray out = "\"First Name\", Last Name, Boat Name, Phone, Business Name, "
+                     "Yacht Club Member, Slip, From Date, To Date";
+    out += kLineEnd;
     SQLText = QStringLiteral(
         "SELECT FirstName, LastName, boatname, Phone, BusinessName, IsYachtClubMember, "
         "s.name AS sname, fromdate, todate FROM Customer AS c, Booking AS b, BookingSlip AS bs, "
@@ -111,12 +177,12 @@ QString bookingText(Connection& db) {
     while (reader.Read()) {
         for (int i = 0; i < reader.FieldCount(); ++i) {
             if (i > 0)
-                out += u',';
+                out += ',';
             if (i == kMember) {
                 const bool member = !reader.IsNull(i) && reader.Fields(i).toBool();
-                out += member ? QStringLiteral("\"Yes\"") : QStringLiteral("\"No\"");
+                out += member ? "\"Yes\"" : "\"No\"";
             } else {
-                out += quoted(reader.Text(i));
+                appendQuoted(out, reader, i);
             }
         }
         out += kLineEnd;
@@ -131,7 +197,7 @@ QString q(const Variant& value) {
 }
 
 QByteArray CsvExportText(CsvExportKind kind, Connection& db) {
-    QString text;
+    QByteArray text;
     switch (kind) {
     case CsvExportKind::Inventory:
         text = inventoryText(db);
@@ -156,7 +222,7 @@ QByteArray CsvExportText(CsvExportKind kind, Connection& db) {
         text = bookingText(db);
         break;
     }
-    return text.toUtf8();
+    return text;
 }
 
 void ExportCsvCommand(CsvExportKind kind) {

@@ -5,6 +5,7 @@
 #include "platform/core/VbConv.h"
 
 #include <QHash>
+#include <charconv>
 #include <cstring>
 #include <sqlite3.h>
 #include <utility>
@@ -688,6 +689,42 @@ QString DbReader::Text(int index) const {
         break;
     }
     return CStr(readCell(st, index, kind));
+}
+
+void DbReader::AppendUtf8Text(int index, QByteArray& out) const {
+    requireRow(index);
+    sqlite3_stmt* st = m_impl->stmt.get();
+    const DbColumnKind kind = m_impl->columns.kinds[size_t(index)];
+    switch (sqlite3_column_type(st, index)) {
+    case SQLITE_NULL:
+        return;
+    case SQLITE_INTEGER:
+        if (kind == DbColumnKind::Long || kind == DbColumnKind::Untyped) {
+            char digits[24];
+            const std::to_chars_result end =
+                std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(st, index));
+            out.append(digits, end.ptr - digits);
+            return;
+        }
+        break;
+    case SQLITE_TEXT:
+        if (kind != DbColumnKind::Date) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, index));
+            const int length = sqlite3_column_bytes(st, index);
+            unsigned char high = 0;
+            for (int i = 0; i < length; ++i)
+                high |= static_cast<unsigned char>(text[i]);
+            // Other text goes through QString, which mends bytes that are not UTF-8.
+            if (high < 0x80) {
+                out.append(text, length);
+                return;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    out += Text(index).toUtf8();
 }
 
 void DbReader::Close() {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Variant.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -140,6 +141,10 @@ public:
     // The cell as display text: empty for Null, else CStr of the value, the
     // text a list shows for it.
     QString Text(int index) const;
+    // Appends Text(index) in UTF-8 to `out`: the same bytes as
+    // Text(index).toUtf8(), taken straight from the statement, without a
+    // QString, for whole numbers and for text of ASCII only.
+    void AppendUtf8Text(int index, QByteArray& out) const;
 
     void Close();
 

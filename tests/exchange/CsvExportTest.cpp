@@ -185,6 +185,36 @@ TEST_F(CsvExport, PricesFollowTheUsersDecimalSeparatorWithoutGrouping) {
     EXPECT_EQ(records[1].mid(11), (QStringList{"10", "12,5", "1234,5"}));
 }
 
+// A price many items share is written once and used again: every item still
+// shows its own price, in the format of the export it is written in.
+TEST_F(CsvExport, ASharedPriceShowsOnEveryItemInEachExportsFormat) {
+    const qint64 trade = AddPriceList("Trade");
+    const qint64 a = AddItem("A", "d");
+    const qint64 b = AddItem("B", "d");
+    const qint64 c = AddItem("C", "d");
+    SetPrice(a, 1, Currency::fromDouble(12.5));
+    SetPrice(b, 1, Currency::fromDouble(12.5));
+    SetPrice(c, 1, Variant::Null());
+    SetPrice(a, trade, Currency::fromDouble(12.5));
+    SetPrice(b, trade, Currency::fromDouble(7));
+    // The same money stored as a whole number.
+    Execute(QStringLiteral("INSERT INTO ItemPriceList (ItemID, PriceListID, Price) VALUES (%1, "
+                           "%2, 7)")
+                .arg(c)
+                .arg(trade));
+    const auto prices = [](const QByteArray& bytes) {
+        QStringList lines;
+        for (const QStringList& record : ReadCsv(QString::fromUtf8(bytes)).mid(1))
+            lines << record.mid(11).join(u'|');
+        return lines;
+    };
+    EXPECT_EQ(prices(Export(mnuFileExpInventory_Click)),
+              (QStringList{"12.5|12.5", "12.5|7", "|7"}));
+    SetCurrentLocale(LocaleProfile::GermanGermany());
+    EXPECT_EQ(prices(Export(mnuFileExpInventory_Click)),
+              (QStringList{"12,5|12,5", "12,5|7", "|7"}));
+}
+
 TEST_F(CsvExport, CustomersComeBackWholeThroughAnIndependentReader) {
     const QString awkward = QStringLiteral("Zoë \"Ziggy\", Jr.\r\nSecond line Ñandú");
     AddCustomer("Ann", "O'Neil", "2026-03-07 21:30:00");

@@ -6,6 +6,7 @@
 #include "catalogue/frmItemDetails.h"
 #include "catalogue/frmReceiveStock.h"
 #include "platform/core/Database.h"
+#include "platform/core/LocaleProfile.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbComboBox.h"
@@ -203,6 +204,32 @@ TEST_F(InventoryPanelTest, EachPriceListShowsItsPricesAndOnlyItsItems) {
         EXPECT_EQ(Panel().lblInventoryTotal->text(),
                   QStringLiteral("%1 items.").arg(c.names.size()));
     }
+}
+
+// A price many items share is formatted once per refill: every item still
+// shows its own price, and a refill after the user's format changed shows
+// the new format.
+TEST_F(InventoryPanelTest, ASharedPriceShowsOnEveryItemInTheFormatOfEachRefill) {
+    AddItem("1", "Anchor", 1, {{1, 12.5}});
+    AddItem("2", "Bolt", 2, {{1, 12.5}});
+    const qint64 chain = AddItem("3", "Chain", 3, {});
+    AddItem("4", "Drill", 4, {{1, 7}});
+    AddItem("5", "Eye", 5, {{1, 12.5}});
+    // The same money stored as a whole number, and a price row without a price.
+    OpenDatabase().Execute(
+        QStringLiteral("INSERT INTO ItemPriceList (ItemID, PriceListID, Price) VALUES (?, 1, 7)"),
+        {Variant(chain)});
+    AddItem("6", "File", 6, {});
+    OpenDatabase().Execute(QStringLiteral("UPDATE ItemPriceList SET Price = NULL WHERE ItemID = "
+                                          "(SELECT id FROM item WHERE Name = 'Drill')"));
+    StartOnInventory();
+    ChooseList("Retail");
+    EXPECT_EQ(Column(1), (QStringList{"Anchor", "Bolt", "Chain", "Drill", "Eye", "File"}));
+    EXPECT_EQ(Column(2), (QStringList{"$12.50", "$12.50", "$7.00", "", "$12.50", "$0.00"}));
+
+    SetCurrentLocale(LocaleProfile::GermanGermany());
+    Panel().mnuViewInventory_Click();
+    EXPECT_EQ(Column(2), (QStringList{"12,50 €", "12,50 €", "7,00 €", "", "12,50 €", "0,00 €"}));
 }
 
 TEST_F(InventoryPanelTest, ChoosingAnotherListKeepsTheRowNumberNotTheItem) {

@@ -78,6 +78,42 @@ TEST_F(DbReaderTest, ReadsTheSameValuesAndTextsAsARecordset) {
     }
 }
 
+// AppendUtf8Text writes the bytes of Text's text, whichever way it takes
+// them: straight from the statement (whole numbers, ASCII text) or through
+// Text (dates, money, other text, bytes that are not UTF-8).
+TEST_F(DbReaderTest, AppendsEachCellsTextAsItsUtf8) {
+    db.Execute(QStringLiteral("CREATE TABLE cell (v, name TEXT, d DATETIME, c CURRENCY, "
+                              "n INTEGER, b YESNO)"));
+    db.Execute(QStringLiteral("INSERT INTO cell VALUES "
+                              "(42, 'Ann \"A\"', '2004-03-05 12:34:56', 1234.5, 7, 1), "
+                              "(-9223372036854775808, 'Müller', 'soon', 7, -3, 0), "
+                              "(2.5, 12, NULL, 0.0001, 2.5, NULL), "
+                              "(CAST(x'41ff42' AS TEXT), '', 5, NULL, 'x', 2), "
+                              "(x'00ff41', 'Zoë', '2004-03-05', -0.5, NULL, 'yes'), "
+                              "(NULL, NULL, '', 99.99, 9223372036854775807, 1.5)"));
+    const QByteArray before = "before,";
+    for (bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "US");
+        if (german)
+            useGerman();
+        DbReader reader = db.OpenReader(QStringLiteral("SELECT * FROM cell"));
+        int rows = 0;
+        while (reader.Read()) {
+            for (int c = 0; c < reader.FieldCount(); ++c) {
+                SCOPED_TRACE("row " + std::to_string(rows) + " column " + std::to_string(c));
+                QByteArray out = before;
+                reader.AppendUtf8Text(c, out);
+                EXPECT_EQ(out, before + reader.Text(c).toUtf8());
+            }
+            ++rows;
+        }
+        EXPECT_EQ(rows, 6);
+    }
+    DbReader done = db.OpenReader(QStringLiteral("SELECT v FROM cell WHERE 0"));
+    QByteArray out;
+    EXPECT_THROW(done.AppendUtf8Text(0, out), DbError); // no current row
+}
+
 TEST_F(DbReaderTest, FieldsByNameWholeNumbersAndBoundValues) {
     DbReader reader = db.OpenReader(kQuery + QString(), {});
     EXPECT_EQ(reader.FieldIndex(QStringLiteral("TNAME")), 7);
