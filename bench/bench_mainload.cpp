@@ -26,7 +26,7 @@
 #include "platform/core/JetSql.h"
 #include "platform/core/TextRules.h"
 #include "platform/widgets/FlexGrid.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
