@@ -37,16 +37,16 @@ int RefreshList(FlexGrid& grid, const ListQuery& query,
                       QStringLiteral("The list's statement has no field %1.").arg(query.idField),
                       SQLText);
 
-    // The grid grows by doubling, not a row at a time, and is cut to the rows
-    // filled at the end (also when a row fails half-way, as before).
+    // The grid grows a row at a time (its cells are kept in blocks, so the
+    // rows already filled never move) and is cut to the rows filled when a
+    // row fails half-way, as before.
     int row = 0;
     try {
         while (record.Read()) {
             if (filter && !filter(record))
                 continue;
             ++row;
-            if (row >= grid.Rows())
-                grid.setRows(std::max(row + 1, 2 * grid.Rows()));
+            grid.setRows(row + 1);
             writeCells(record, grid, row);
             const qint64 id = record.Long(idIndex);
             grid.setRowData(row, id);
