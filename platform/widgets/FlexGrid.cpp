@@ -354,6 +354,8 @@ FlexAlignment FlexGrid::ColAlignment(int col) const {
 void FlexGrid::setColAlignment(int col, FlexAlignment alignment) {
     checkCol(col);
     checkAlignment(alignment);
+    if (m_redraw && m_colAlignment[std::size_t(col)] == alignment)
+        return;
     m_colAlignment[std::size_t(col)] = static_cast<quint8>(alignment);
     if (!m_redraw) {
         m_dirty = true;
