@@ -133,7 +133,7 @@ void NewInvoicePanel::cmdAddGroupItems_Click() {
     bool refused = false;
     const qsizetype count = qMin<qsizetype>(GroupItemCount, GroupItems.size());
     // An invoice found gone on the way is let go of: the rest is not tried.
-    for (qsizetype i = 0; i < count && CurrentInvoiceID != -1; ++i) {
+    for (qsizetype i = 0; i < count && m_invoice.HasInvoice(); ++i) {
         const GroupItem& member = GroupItems.at(i);
         if (!AddNewOrderItemToDB(member.ItemID, member.Quantity, 0, false, member.Price))
             refused = true;
@@ -186,8 +186,9 @@ void NewInvoicePanel::EditLine(qint64 lineId) {
         return;
 
     const bool changed = WriteToCurrentInvoice([&] {
-        return ChangeLine(CurrentInvoiceID, lineId, EditItemQuantity,
-                          priceChanged ? std::optional<Currency>(EditItemPrice) : std::nullopt);
+        return m_invoice.ChangeLine(lineId, EditItemQuantity,
+                                    priceChanged ? std::optional<Currency>(EditItemPrice)
+                                                 : std::nullopt);
     });
     if (changed)
         RefreshNewInvoiceItemsList(1, 0);
@@ -199,7 +200,7 @@ void NewInvoicePanel::cmdDeleteOrderItem_Click() {
         MsgBox(QStringLiteral("Delete item from invoice?"), vbYesNo + vbQuestion) == vbYes) {
         // The units go back to stock with the line, or neither happens.
         const bool changed =
-            WriteToCurrentInvoice([lineId] { return DeleteLine(CurrentInvoiceID, lineId); });
+            WriteToCurrentInvoice([this, lineId] { return m_invoice.DeleteLine(lineId); });
         if (changed)
             RefreshNewInvoiceItemsList(1, 0);
     }

@@ -7,7 +7,6 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
 #include "shared/ListConventions.h"
 
 #include <QLabel>
@@ -42,7 +41,7 @@ bool NewInvoicePanel::AddNewOrderItemToDB(qint32 ItemID, qint32 Quantity, double
     // for all its lines.
     LineAdd result = LineAdd::Added;
     const bool changed = WriteToCurrentInvoice([&] {
-        result = AddLine(CurrentInvoiceID, ItemID, Quantity, Discount, Warranty, Price);
+        result = m_invoice.AddLine(ItemID, Quantity, Discount, Warranty, Price);
         return result != LineAdd::InvoiceGone;
     });
     if (!changed)
@@ -73,7 +72,7 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
         QStringLiteral("SELECT id, quantity, number, name, amount, taxratename, "
                        "taxratepercentage FROM invoiceline WHERE invoiceid = ? "),
         QString(),
-        {CurrentInvoiceID},
+        {m_invoice.InvoiceID()},
         QStringLiteral("id"),
     };
 
@@ -111,9 +110,9 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
 
     Currency second;
     unlessTooLarge([&] {
-        const Currency tax = SecondaryTax(total);
-        total += tax;
-        second = tax;
+        const InvoiceTotals totals = TotalsOfLines(total);
+        total = totals.total;
+        second = totals.secondTax;
     });
     if (tooLarge) {
         lblSecondTax->clear();

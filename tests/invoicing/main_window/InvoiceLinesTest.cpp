@@ -28,7 +28,7 @@ protected:
         AppFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(LoadMain());
         m_invoice = qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) VALUES ('1')")));
-        CurrentInvoiceID = m_invoice;
+        P().Invoice().SetInvoice(m_invoice);
     }
 
     NewInvoicePanel& Panel() { return P(); }
@@ -165,8 +165,8 @@ TEST_F(InvoiceLinesTest, ASecondAddOfTheSameItemRaisesTheQuantityAndKeepsThePric
     EXPECT_EQ(Total(), "$73.00");
 
     // The same item on another invoice gets a line of its own there.
-    CurrentInvoiceID =
-        qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) VALUES ('2')")));
+    P().Invoice().SetInvoice(
+        qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) VALUES ('2')"))));
     ASSERT_TRUE(Panel().AddNewOrderItemToDB(item, 1, 0, false, Money("4")));
     EXPECT_EQ(Lines().size(), 2);
     EXPECT_EQ(Column(0), QStringList({"1"}));
