@@ -313,6 +313,18 @@ void DeleteInvoice(qint64 invoiceId) {
     transaction.Commit();
 }
 
+Currency ScannedItemPrice(qint32 itemId, std::optional<qint64> priceListId) {
+    Currency price;
+    if (priceListId) {
+        const Recordset listed = DbConnection().OpenRecordset(
+            QStringLiteral("SELECT price FROM itempricelist WHERE itemid = ? AND pricelistid = ?"),
+            {itemId, *priceListId});
+        if (!listed.EOF() && !listed.Fields(0).isNull())
+            price = CCur(listed.Fields(0));
+    }
+    return CurrencyAsShown(price);
+}
+
 InvoiceTotals StoredInvoiceTotals(qint64 invoiceId) {
     return TotalsOfStoredLines(DbConnection(), invoiceId);
 }

@@ -62,6 +62,11 @@ enum class LineAdd { Added, NotEnoughStock, ItemNotFound, NoTaxRate, InvoiceGone
 LineAdd AddLine(qint64 invoiceId, qint32 itemId, qint32 quantity, double discount, bool warranty,
                 Currency price);
 
+// The price a scanned item is charged: its price on the price list (nothing
+// without a list or a price there), as the screens show it (8.991 becomes
+// 8.99 with two currency decimals).
+Currency ScannedItemPrice(qint32 itemId, std::optional<qint64> priceListId);
+
 // Sets a line of the invoice to `quantity` and, when given, `price`; the
 // item's stock follows by the difference, unchecked (it may go below zero).
 // A line that is gone is left so. False when the invoice is gone.

@@ -7,14 +7,12 @@
 #include "invoicing/frmAddGroupItems.h"
 #include "invoicing/frmAddOrderItem.h"
 #include "invoicing/frmItemQuantity.h"
-#include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/FormEvents.h"
 #include "platform/widgets/Modal.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
 #include "shared/MainShell.h"
 
 #include <QCheckBox>
@@ -68,7 +66,6 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
         txtBarcode->setFocus();
         txtBarcode->selectAll();
     });
-    Connection& db = DbConnection();
     const QString code = txtBarcode->text();
     // An empty box names no item, even when some items have no bar code.
     const std::optional<qint64> found = code.isEmpty() ? std::nullopt : FindItemByBarcode(code);
@@ -83,17 +80,10 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
 
     const bool warranty = LineWarranty();
     const double discount = LineDiscount();
-    Currency price;
     const int priceList = cboPriceList->ListIndex();
-    if (priceList >= 0) {
-        const Recordset listed = db.OpenRecordset(
-            QStringLiteral("SELECT price FROM itempricelist WHERE itemid = ? AND pricelistid = ?"),
-            {itemId, cboPriceList->ItemData(priceList)});
-        if (!listed.EOF() && !listed.Fields(0).isNull())
-            price = CCur(listed.Fields(0));
-    }
-    // Charged as the screens show it (8.991 becomes 8.99 with two currency decimals).
-    price = CurrencyAsShown(price);
+    const Currency price = ScannedItemPrice(
+        itemId,
+        priceList >= 0 ? std::optional<qint64>(cboPriceList->ItemData(priceList)) : std::nullopt);
 
     const bool added = AddNewOrderItemToDB(itemId, 1, discount, warranty, price);
     txtBarcode->clear();
