@@ -3,11 +3,11 @@
 // number (the counter moves on); Cancel gives it back by deleting the invoice.
 
 #include "invoicing/InvoiceHistoryPanel.h"
-#include "invoicing/InvoiceStore.h"
 #include "invoicing/NewInvoicePanel.h"
+#include "invoicing/core/InvoiceStore.h"
 #include "invoicing/frmConfigInvoice.h"
-#include "invoicing/reports/InvoicePrint.h"
 #include "invoicing/reports/MainDataEnvironment.h"
+#include "invoicing/reports/core/InvoicePrint.h"
 #include "invoicing/reports/drepInvoice.h"
 #include "invoicing/reports/drepPickingList.h"
 #include "platform/core/LocaleProfile.h"
@@ -16,6 +16,7 @@
 #include "platform/widgets/Report.h"
 #include "platform/widgets/ReportPreview.h"
 #include "shared/MainShell.h"
+#include "shared/core/Globals.h"
 #include "shared/modLocale.h"
 #include "shared/modMain.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "invoicing/InvoiceEditor.h"
+#include "invoicing/core/InvoiceEditor.h"
 #include "platform/core/Currency.h"
 
 #include <QWidget>

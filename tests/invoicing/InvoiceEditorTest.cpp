@@ -3,10 +3,10 @@
 
 #include "AppFixture.h"
 
-#include "invoicing/InvoiceEditor.h"
-#include "invoicing/reports/InvoicePrint.h"
+#include "invoicing/core/InvoiceEditor.h"
+#include "invoicing/reports/core/InvoicePrint.h"
 #include "platform/core/VbConv.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "invoicing/reports/InvoiceFigures.h"
+#include "invoicing/reports/core/InvoiceFigures.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
 

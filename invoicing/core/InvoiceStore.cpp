@@ -3,17 +3,12 @@
 #include "platform/core/Database.h"
 #include "platform/core/TextRules.h"
 #include "platform/core/VbConv.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
+#include "shared/core/SharedProcedures.h"
 
 #include <QSet>
 
 namespace {
-
-// A stored text; Null reads as the empty text (as modMain's NullToString,
-// which this widget-free unit cannot include).
-QString StoredText(const Variant& value) {
-    return value.isNull() ? QString() : value.toString();
-}
 
 // The whole-number value of an invoice number typed as digits only ("00041"
 // is 41); false for anything else ("A-17", "", "4 1").
@@ -339,7 +334,7 @@ std::optional<HeaderSaved> SaveInvoiceHeader(qint64 invoiceId, qint32 customerId
 
         saved.number = header.invoiceNo;
         saved.refusedNumber.reset();
-        const QString stored = StoredText(
+        const QString stored = NullToString(
             db.OpenRecordset(QStringLiteral("SELECT InvoiceNo FROM invoice WHERE id = ?"),
                              {Variant(invoiceId)})
                 .Fields(0));
@@ -372,7 +367,7 @@ std::optional<CustomerDetails> ReadCustomerDetails(qint32 customerId) {
         return std::nullopt;
     CustomerDetails details;
     for (const auto& [column, field] : kCustomerTexts)
-        details.*field = StoredText(rs.Fields(QString::fromLatin1(column)));
+        details.*field = NullToString(rs.Fields(QString::fromLatin1(column)));
     details.discount = rs.Fields("Discount");
     details.priceListId = rs.Fields("PriceListID");
     return details;
@@ -391,13 +386,13 @@ std::optional<StoredInvoiceHeader> ReadInvoiceHeader(qint64 invoiceId) {
     stored.customerId = customer.isNull() ? -1 : customer.toInt32();
     InvoiceHeader& header = stored.header;
     header.warranty = isTrue(rs.Fields("WarrantyInvoice"));
-    header.notes = StoredText(rs.Fields("notes"));
+    header.notes = NullToString(rs.Fields("notes"));
     header.submittedDate = rs.Fields("submitteddate");
-    header.invoiceNo = StoredText(rs.Fields("invoiceno"));
-    header.paymentMethod = StoredText(rs.Fields("paymentmethod"));
+    header.invoiceNo = NullToString(rs.Fields("invoiceno"));
+    header.paymentMethod = NullToString(rs.Fields("paymentmethod"));
     header.shippedDate = rs.Fields("shippeddate");
     header.paid = isTrue(rs.Fields("paid"));
-    header.secondTaxText = StoredText(rs.Fields("Total2ndTax"));
+    header.secondTaxText = NullToString(rs.Fields("Total2ndTax"));
     stored.customer = ReadCustomerDetails(stored.customerId);
     if (stored.customer)
         header.customer = *stored.customer;

@@ -3,14 +3,10 @@
 #include "InvoiceFigures.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
+#include "shared/core/SharedProcedures.h"
 
 namespace {
-
-// A stored text; Null reads as the empty text.
-QString StoredText(const Variant& value) {
-    return value.isNull() ? QString() : value.toString();
-}
 
 // The stored second-tax text (the caption the panel showed when the header
 // was saved) as an amount; missing or unreadable text counts as nothing.
@@ -39,7 +35,7 @@ InvoicePrint ReadInvoicePrint(qint64 invoiceId) {
                          {Variant(invoiceId)});
     if (!customer.EOF())
         print.customerName =
-            StoredText(customer.Fields(0)) + QLatin1Char(' ') + StoredText(customer.Fields(1));
+            NullToString(customer.Fields(0)) + QLatin1Char(' ') + NullToString(customer.Fields(1));
 
     const Recordset seller = db.OpenRecordset(
         QStringLiteral("SELECT businessname, Address1, Address2, City, State, PostCode, "
@@ -50,8 +46,8 @@ InvoicePrint ReadInvoicePrint(qint64 invoiceId) {
              {"businessname", "Address1", "Address2", "City", "State", "PostCode", "Country"})
             block += SellerLine(seller.Fields(QString::fromLatin1(column)));
         block +=
-            SellerLine(Variant(QStringLiteral("Phone: ") + StoredText(seller.Fields("Phone"))));
-        print.seller = InvoicePrint::Seller{block, StoredText(seller.Fields("Logofilename"))};
+            SellerLine(Variant(QStringLiteral("Phone: ") + NullToString(seller.Fields("Phone"))));
+        print.seller = InvoicePrint::Seller{block, NullToString(seller.Fields("Logofilename"))};
     }
 
     const Recordset stored = db.OpenRecordset(

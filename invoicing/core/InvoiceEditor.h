@@ -1,6 +1,6 @@
 #pragma once
 
-#include "invoicing/InvoiceStore.h"
+#include "invoicing/core/InvoiceStore.h"
 
 #include <QDateTime>
 #include <QtGlobal>

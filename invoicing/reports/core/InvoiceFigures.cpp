@@ -2,7 +2,7 @@
 
 #include "platform/core/Variant.h"
 #include "platform/core/VbConv.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 Currency LineSubTotal(std::int64_t quantity, Currency amount, const Variant& taxPercentage) {
     const double percentage = taxPercentage.isNull() ? 0.0 : CDbl(taxPercentage);
