@@ -546,7 +546,7 @@ TEST_F(InvoiceLinesTest, AScanUpdatesTheGridExactlyAsARefillWould) {
         items << item;
     }
     Panel().mnuReservationAdd_Click();
-    ASSERT_EQ(CurrentInvoiceID, m_invoice);
+    ASSERT_EQ(P().Invoice().InvoiceID(), m_invoice);
     // Lines for the 2nd, 4th and 5th items; the 4th's line stored first.
     for (const int i : {3, 1, 4})
         ASSERT_TRUE(Panel().AddNewOrderItemToDB(items[i], 1, 0, false, Money("2.35")));
