@@ -108,10 +108,7 @@ void frmMain::Form_Load() {
         picArrivals->FillInvoiceFilter();
     });
 
-    TryStep([&] {
-        CurrentInvoiceID = -1;
-        CurrentCustomerID = -1;
-    });
+    TryStep([&] { picNewInvoice->Invoice().LetGo(); });
 
     // The secondary tax: each value on its own, so a Null column leaves just
     // that value as it was and the labels still follow the others.

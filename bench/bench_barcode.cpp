@@ -127,8 +127,8 @@ int main(int argc, char** argv) {
     if (!main.Load())
         return 1;
     main.show();
-    CurrentInvoiceID = invoice;
     NewInvoicePanel& panel = *main.picNewInvoice;
+    panel.Invoice().SetInvoice(invoice);
     panel.mnuReservationAdd_Click();
     panel.txtBarcode->setFocus();
     app.processEvents();

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     // each time.
     std::vector<double> pages;
     for (int run = 0; run < kRuns; ++run) {
-        CurrentInvoiceID = -1;
+        main.picNewInvoice->Invoice().LetGo();
         QElapsedTimer timer;
         timer.start();
         main.picNewInvoice->mnuReservationAdd_Click();

@@ -7,9 +7,9 @@
 #include "invoicing/core/InvoiceStore.h"
 #include "invoicing/frmConfigInvoice.h"
 #include "invoicing/reports/MainDataEnvironment.h"
+#include "invoicing/reports/core/InvoicePrint.h"
 #include "invoicing/reports/drepInvoice.h"
 #include "invoicing/reports/drepPickingList.h"
-#include "platform/core/Database.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/MsgBox.h"
@@ -35,22 +35,7 @@ void SetFontSize(const ReportLayout& report, ReportControl& control, double poin
     control.SetFont(font);
 }
 
-// The stored second-tax text (the caption the panel showed when the header
-// was saved) as an amount; missing or unreadable text counts as nothing.
-Currency StoredSecondTax(const Variant& stored) {
-    if (stored.isNull() || !IsNumeric(stored))
-        return Currency();
-    return CCur(stored);
-}
-
 } // namespace
-
-QString NewInvoicePanel::GetS(const Variant& value) {
-    if (value.isNull())
-        return QStringLiteral("\r\n");
-    const QString text = CStr(value);
-    return text.isEmpty() ? QString() : text + QStringLiteral("\r\n");
-}
 
 void NewInvoicePanel::SetReportFieldFormat(ReportControl& textBox, const QString* format) {
     if (format)
@@ -68,8 +53,7 @@ void NewInvoicePanel::cmdCloseInvoice_Click() {
         }) ||
         !saved)
         return;
-    CurrentInvoiceID = -1;
-    CurrentCustomerID = -1;
+    m_invoice.LetGo();
     History->mnuListInvoices_Click();
 }
 
@@ -78,9 +62,8 @@ void NewInvoicePanel::cmdCancelInvoice_Click() {
         return;
 
     // Each line gives back the units stored on it, whatever the grid shows.
-    if (!WriteToCurrentInvoice([] { return CancelInvoice(CurrentInvoiceID); }))
+    if (!WriteToCurrentInvoice([this] { return m_invoice.Cancel(); }))
         return;
-    CurrentInvoiceID = -1;
     History->mnuListInvoices_Click();
 }
 
@@ -94,13 +77,13 @@ void NewInvoicePanel::cmdCompleteInvoice_Click() {
     // Asked again: the invoice may have gone while the question was open.
     if (!ChangeCurrentInvoice([](Connection&) { AdvanceInvoiceCounter(); }))
         return;
-    CurrentInvoiceID = -1;
-    CurrentCustomerID = -1;
+    m_invoice.LetGo();
     History->mnuListInvoices_Click();
 }
 
 void NewInvoicePanel::PrintInvoice() {
-    Connection& db = DbConnection();
+    const qint32 invoiceId = m_invoice.InvoiceID();
+    const InvoicePrint print = ReadInvoicePrint(invoiceId);
     DataEnvironment& source = MainDataEnvironment();
     // The rows are read afresh for this invoice when the report is shown.
     if (source.rsrepInvoice.IsOpen())
@@ -114,20 +97,13 @@ void NewInvoicePanel::PrintInvoice() {
         report.Section(QStringLiteral("ReportHeader")).Control(QStringLiteral("Label6")).caption =
             QStringLiteral("Warranty Invoice");
 
-    source.repInvoice.Parameters(QStringLiteral("prmInvID")).Value = Variant(CurrentInvoiceID);
+    source.repInvoice.Parameters(QStringLiteral("prmInvID")).Value = Variant(invoiceId);
 
     ReportSection& header = report.Section(QStringLiteral("repInvoice_Header"));
     ReportSection& detail = report.Section(QStringLiteral("cmInvoiceLine_Detail"));
     ReportSection& footer = report.Section(QStringLiteral("repInvoice_Footer"));
 
-    const Recordset customer =
-        db.OpenRecordset(QStringLiteral("SELECT firstname, lastname FROM invoice, customer WHERE "
-                                        "invoice.customerid = customer.id AND invoice.id = ?"),
-                         {Variant(CurrentInvoiceID)});
-    header.Control(QStringLiteral("lblName")).caption =
-        customer.EOF() ? QString()
-                       : NullToString(customer.Fields(0)) + QLatin1Char(' ') +
-                             NullToString(customer.Fields(1));
+    header.Control(QStringLiteral("lblName")).caption = print.customerName;
 
     header.Control(QStringLiteral("lblDate")).caption =
         FormatPicture(QDateTime(QDate::currentDate(), QTime(0, 0)),
@@ -147,27 +123,18 @@ void NewInvoicePanel::PrintInvoice() {
     // The second tax prints the stored amount in the user's currency format too.
     SetReportFieldFormat(footer.Control(QStringLiteral("txtTotal2ndTax")), &money);
 
-    const Recordset seller = db.OpenRecordset(
-        QStringLiteral("SELECT businessname, Address1, Address2, City, State, PostCode, "
-                       "Country, Phone, Email, Logofilename FROM Settings"));
-    if (!seller.EOF()) {
+    if (print.seller) {
         ReportControl& address = header.Control(QStringLiteral("lblBusinessAddress"));
-        QString block;
-        for (const char* column :
-             {"businessname", "Address1", "Address2", "City", "State", "PostCode", "Country"})
-            block += GetS(seller.Fields(QString::fromLatin1(column)));
-        block += GetS(Variant(QStringLiteral("Phone: ") + NullToString(seller.Fields("Phone"))));
-        address.caption = block;
+        address.caption = print.seller->address;
 
         // Without a logo file the address takes the logo's place at the left
         // edge. A named logo that cannot be read is left out silently and the
         // address keeps its usual place.
-        const QString logoFile = NullToString(seller.Fields("Logofilename"));
-        if (logoFile.isEmpty()) {
+        if (print.seller->logoFile.isEmpty()) {
             address.left = 0;
         } else {
             QImage logo;
-            if (logo.load(logoFile))
+            if (logo.load(print.seller->logoFile))
                 header.Control(QStringLiteral("imgLogo")).picture = logo;
         }
     }
@@ -185,34 +152,25 @@ void NewInvoicePanel::PrintInvoice() {
         detail.Control(QStringLiteral("txtAmount")).visible = false;
     }
 
-    const Recordset stored =
-        db.OpenRecordset(QStringLiteral("SELECT total2ndTax FROM invoice WHERE id = ?"),
-                         {Variant(CurrentInvoiceID)});
-    const Currency secondTax = stored.EOF() ? Currency() : StoredSecondTax(stored.Fields(0));
     ReportControl& secondTaxName = footer.Control(QStringLiteral("TaxName2"));
-    ReportControl& secondTaxAmount = footer.Control(QStringLiteral("txtTotal2ndTax"));
-    if (SecondaryTaxEnable)
-        secondTaxName.caption = SecondaryTaxName;
-    secondTaxName.visible = SecondaryTaxEnable;
-    secondTaxAmount.visible = SecondaryTaxEnable;
+    if (print.showSecondTax)
+        secondTaxName.caption = print.secondTaxName;
+    secondTaxName.visible = print.showSecondTax;
+    footer.Control(QStringLiteral("txtTotal2ndTax")).visible = print.showSecondTax;
 
-    // The lines print the sub-totals the panel shows, and the order total is
-    // their sum plus the second tax: the figure the panel's total showed.
+    // The lines print the sub-totals the panel shows; the order total is the
+    // figure the panel's total showed.
     ReportData data = source.rsrepInvoice.Data();
-    Currency total;
     for (ReportGroup& invoice : data.groups) {
-        for (ReportRow& line : invoice.children) {
-            const Currency subTotal = ShownLineSubTotal(
-                line.Field(QStringLiteral("Quantity")), line.Field(QStringLiteral("Amount")),
-                line.Field(QStringLiteral("TaxRatePercentage")));
-            line.Set(QStringLiteral("taxsubtotal"), Variant(subTotal));
-            total += subTotal;
-        }
-        invoice.parent.Set(QStringLiteral("Total2ndTax"), Variant(secondTax));
+        for (ReportRow& line : invoice.children)
+            line.Set(QStringLiteral("taxsubtotal"),
+                     Variant(ShownLineSubTotal(line.Field(QStringLiteral("Quantity")),
+                                               line.Field(QStringLiteral("Amount")),
+                                               line.Field(QStringLiteral("TaxRatePercentage")))));
+        invoice.parent.Set(QStringLiteral("Total2ndTax"), Variant(print.secondTax));
     }
-    if (SecondaryTaxEnable)
-        total += secondTax;
-    footer.Control(QStringLiteral("GrandTotal")).caption = FormatCurrency(Variant(total));
+    footer.Control(QStringLiteral("GrandTotal")).caption =
+        FormatCurrency(Variant(print.grandTotal));
 
     ShowReportPreview(LayoutReport(report, data));
 }
@@ -224,6 +182,6 @@ void NewInvoicePanel::cmdPrintPickingList_Click() {
     if (source.rsrepPickingList.IsOpen())
         source.rsrepPickingList.Close();
     source.repPickingList.Parameters(QStringLiteral("paramInvoiceID")).Value =
-        Variant(CurrentInvoiceID);
+        Variant(m_invoice.InvoiceID());
     ShowDataReport(drepPickingList(), QString::fromLatin1(drepPickingListDataMember));
 }

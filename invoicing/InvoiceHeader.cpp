@@ -4,7 +4,6 @@
 
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/core/InvoiceStore.h"
-#include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/NullableDatePicker.h"
@@ -76,10 +75,32 @@ std::pair<QLineEdit*, QString> NewInvoicePanel::TooLongBox() const {
     return {nullptr, QString()};
 }
 
+InvoiceHeader NewInvoicePanel::HeaderFromControls() {
+    InvoiceHeader header;
+    CustomerDetails& customer = header.customer;
+    for (const auto& [box, field] : CustomerBoxes())
+        customer.*field = box->text();
+    customer.discount = Variant(CheckedDiscount(*txtDiscount));
+    const int priceListIndex = cboPriceList->ListIndex();
+    customer.priceListId =
+        priceListIndex >= 0 ? Variant(cboPriceList->ItemData(priceListIndex)) : Variant::Null();
+
+    header.invoiceNo = lblInvoiceNo->text();
+    header.paymentMethod = cboPaymentMethod->Text();
+    header.paid = chkPaid->isChecked();
+    header.warranty = chkWarrantyInvoice->isChecked();
+    header.submittedDate = lblInvoiceDate->Value();
+    header.shippedDate = dtShippedDate->Value();
+    header.notes = txtNotes->toPlainText();
+    // The figure as the panel shows it, formatted text and all.
+    header.secondTaxText = lblSecondTax->text();
+    return header;
+}
+
 bool NewInvoicePanel::UpdateInvoiceEdit() {
     // Without a current invoice there is no header to write, and a customer
     // inserted now would belong to nothing.
-    if (CurrentInvoiceID == -1)
+    if (!m_invoice.HasInvoice())
         return false;
 
     // Refused before anything is written; the text stays in its box, which
@@ -99,80 +120,21 @@ bool NewInvoicePanel::UpdateInvoiceEdit() {
         return false;
     }
 
-    const double discount = CheckedDiscount(*txtDiscount);
-    const int priceListIndex = cboPriceList->ListIndex();
-    const Variant priceList =
-        priceListIndex >= 0 ? Variant(cboPriceList->ItemData(priceListIndex)) : Variant::Null();
-
     // Customer and invoice are written together or not at all, and only
     // while the invoice still has its row. A caller that already holds a
     // transaction (Close, Complete Invoice) keeps it for both.
-    qint32 customerId = CurrentCustomerID;
-    std::optional<std::pair<QString, QString>> refusedNumber; // typed, kept
-    const bool saved = ChangeCurrentInvoice([&](Connection& db) {
-        if (customerId == -1) {
-            TableRecordset customer = db.OpenTable(QStringLiteral("Customer"));
-            customer.AddNew();
-            const std::pair<const char*, QLineEdit*> fields[] = {
-                {"FirstName", txtFirstname}, {"LastName", txtLastname},
-                {"Address1", txtAddress1},   {"Address2", txtAddress2},
-                {"City", txtCity},           {"State", txtState},
-                {"PostCode", txtPostcode},   {"Country", txtCountry},
-                {"Phone", txtPhone},         {"Fax", txtFax},
-                {"Email", txtEmail},         {"BusinessName", txtBusinessName},
-            };
-            for (const auto& [column, box] : fields)
-                customer.SetField(QString::fromLatin1(column), Variant(box->text()));
-            customer.SetField(QStringLiteral("Discount"), Variant(discount));
-            customer.SetField(QStringLiteral("PriceListID"), priceList);
-            customer.Update();
-            customerId = customer.Fields(QStringLiteral("id")).toInt32();
-            customer.Close();
-        } else {
-            db.Execute(
-                QStringLiteral("UPDATE Customer SET FirstName = ?, LastName = ?, Address1 = ?, "
-                               "Address2 = ?, City = ?, State = ?, PostCode = ?, Country = ?, "
-                               "Phone = ?, Fax = ?, Email = ?, Discount = ?, PriceListID = ?, "
-                               "BusinessName = ? WHERE ID = ?"),
-                {Variant(txtFirstname->text()), Variant(txtLastname->text()),
-                 Variant(txtAddress1->text()), Variant(txtAddress2->text()),
-                 Variant(txtCity->text()), Variant(txtState->text()), Variant(txtPostcode->text()),
-                 Variant(txtCountry->text()), Variant(txtPhone->text()), Variant(txtFax->text()),
-                 Variant(txtEmail->text()), Variant(discount), priceList,
-                 Variant(txtBusinessName->text()), Variant(customerId)});
-        }
-
-        // A number another invoice already carries is refused; the invoice
-        // keeps the number it has, and the rest of the header is saved.
-        QString number = lblInvoiceNo->text();
-        const QString stored = NullToString(
-            db.OpenRecordset(QStringLiteral("SELECT InvoiceNo FROM invoice WHERE id = ?"),
-                             {Variant(CurrentInvoiceID)})
-                .Fields(0));
-        if (number != stored && InvoiceNoTaken(CurrentInvoiceID, number)) {
-            refusedNumber = {number, stored};
-            number = stored;
-        }
-
-        // The invoice date is stored without its time; an empty shipped date is Null.
-        db.Execute(QStringLiteral("UPDATE invoice SET CustomerID = ?, PaymentMethod = ?, Paid = ?, "
-                                  "WarrantyInvoice = ?, InvoiceNo = ?, SubmittedDate = ?, "
-                                  "ShippedDate = ?, Notes = ?, Total2ndTax = ? WHERE id = ?"),
-                   {Variant(customerId), Variant(cboPaymentMethod->Text()),
-                    Variant(chkPaid->isChecked()), Variant(chkWarrantyInvoice->isChecked()),
-                    Variant(number), lblInvoiceDate->Value(), dtShippedDate->Value(),
-                    Variant(txtNotes->toPlainText()), Variant(lblSecondTax->text()),
-                    Variant(CurrentInvoiceID)});
-    });
-    if (!saved)
+    const InvoiceHeader header = HeaderFromControls();
+    std::optional<HeaderSaved> saved;
+    if (!WriteToCurrentInvoice([&] {
+            saved = m_invoice.SaveHeader(header);
+            return saved.has_value();
+        }))
         return false;
-    CurrentCustomerID = customerId;
-    if (refusedNumber) {
-        const auto& [typed, kept] = *refusedNumber;
-        lblInvoiceNo->setText(kept);
+    if (saved->refusedNumber) {
+        lblInvoiceNo->setText(saved->number);
         MsgBox(QStringLiteral("Another invoice already has the number %1, so this invoice keeps "
                               "its number %2.")
-                   .arg(typed, kept),
+                   .arg(*saved->refusedNumber, saved->number),
                vbOKOnly + vbCritical);
     }
     return true;

@@ -144,10 +144,8 @@ void InvoiceHistoryPanel::DoDelete(qint32 id) {
     DeleteInvoice(id);
 
     // The invoice panel must not go on saving into a row that is gone.
-    if (id == CurrentInvoiceID) {
-        CurrentInvoiceID = -1;
-        CurrentCustomerID = -1;
-    }
+    if (Editor && id == Editor->Invoice().InvoiceID())
+        Editor->Invoice().LetGo();
 }
 
 void InvoiceHistoryPanel::gInvoices_Click() {
@@ -170,7 +168,7 @@ void InvoiceHistoryPanel::cmdViewDetails_Click() {
         MsgBox(kNoInvoiceSelected, vbInformation | vbOKOnly);
         return;
     }
-    CurrentInvoiceID = qint32(id);
+    Editor->Invoice().SetInvoice(qint32(id));
     Editor->mnuReservationAdd_Click();
 }
 

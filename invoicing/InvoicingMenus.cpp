@@ -33,7 +33,7 @@ void mnuReservationFind_Click() {
         TheMainShell() ? qobject_cast<NewInvoicePanel*>(TheMainShell()->Panel(0)) : nullptr;
     if (!editor)
         return;
-    CurrentInvoiceID = FoundInvoiceID;
+    editor->Invoice().SetInvoice(FoundInvoiceID);
     editor->mnuReservationAdd_Click();
 }
 

@@ -7,7 +7,6 @@
 #include "invoicing/frmAddGroupItems.h"
 #include "invoicing/frmAddOrderItem.h"
 #include "invoicing/frmItemQuantity.h"
-#include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/FormEvents.h"
@@ -68,7 +67,6 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
         txtBarcode->setFocus();
         txtBarcode->selectAll();
     });
-    Connection& db = DbConnection();
     const QString code = txtBarcode->text();
     // An empty box names no item, even when some items have no bar code.
     const std::optional<qint64> found = code.isEmpty() ? std::nullopt : FindItemByBarcode(code);
@@ -83,17 +81,10 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
 
     const bool warranty = LineWarranty();
     const double discount = LineDiscount();
-    Currency price;
     const int priceList = cboPriceList->ListIndex();
-    if (priceList >= 0) {
-        const Recordset listed = db.OpenRecordset(
-            QStringLiteral("SELECT price FROM itempricelist WHERE itemid = ? AND pricelistid = ?"),
-            {itemId, cboPriceList->ItemData(priceList)});
-        if (!listed.EOF() && !listed.Fields(0).isNull())
-            price = CCur(listed.Fields(0));
-    }
-    // Charged as the screens show it (8.991 becomes 8.99 with two currency decimals).
-    price = CurrencyAsShown(price);
+    const Currency price = ScannedItemPrice(
+        itemId,
+        priceList >= 0 ? std::optional<qint64>(cboPriceList->ItemData(priceList)) : std::nullopt);
 
     const bool added = AddNewOrderItemToDB(itemId, 1, discount, warranty, price);
     txtBarcode->clear();
@@ -133,7 +124,7 @@ void NewInvoicePanel::cmdAddGroupItems_Click() {
     bool refused = false;
     const qsizetype count = qMin<qsizetype>(GroupItemCount, GroupItems.size());
     // An invoice found gone on the way is let go of: the rest is not tried.
-    for (qsizetype i = 0; i < count && CurrentInvoiceID != -1; ++i) {
+    for (qsizetype i = 0; i < count && m_invoice.HasInvoice(); ++i) {
         const GroupItem& member = GroupItems.at(i);
         if (!AddNewOrderItemToDB(member.ItemID, member.Quantity, 0, false, member.Price))
             refused = true;
@@ -186,8 +177,9 @@ void NewInvoicePanel::EditLine(qint64 lineId) {
         return;
 
     const bool changed = WriteToCurrentInvoice([&] {
-        return ChangeLine(CurrentInvoiceID, lineId, EditItemQuantity,
-                          priceChanged ? std::optional<Currency>(EditItemPrice) : std::nullopt);
+        return m_invoice.ChangeLine(lineId, EditItemQuantity,
+                                    priceChanged ? std::optional<Currency>(EditItemPrice)
+                                                 : std::nullopt);
     });
     if (changed)
         RefreshNewInvoiceItemsList(1, 0);
@@ -199,7 +191,7 @@ void NewInvoicePanel::cmdDeleteOrderItem_Click() {
         MsgBox(QStringLiteral("Delete item from invoice?"), vbYesNo + vbQuestion) == vbYes) {
         // The units go back to stock with the line, or neither happens.
         const bool changed =
-            WriteToCurrentInvoice([lineId] { return DeleteLine(CurrentInvoiceID, lineId); });
+            WriteToCurrentInvoice([this, lineId] { return m_invoice.DeleteLine(lineId); });
         if (changed)
             RefreshNewInvoiceItemsList(1, 0);
     }

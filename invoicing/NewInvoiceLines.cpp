@@ -48,7 +48,7 @@ bool NewInvoicePanel::AddNewOrderItemToDB(qint32 ItemID, qint32 Quantity, double
     // for all its lines.
     LineAdd result = LineAdd::Added;
     const bool changed = WriteToCurrentInvoice([&] {
-        result = AddLine(CurrentInvoiceID, ItemID, Quantity, Discount, Warranty, Price);
+        result = m_invoice.AddLine(ItemID, Quantity, Discount, Warranty, Price);
         return result != LineAdd::InvoiceGone;
     });
     if (!changed)
@@ -80,7 +80,7 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
         QStringLiteral("SELECT id, quantity, number, name, amount, taxratename, "
                        "taxratepercentage FROM invoiceline WHERE invoiceid = ? "),
         QString(),
-        {CurrentInvoiceID},
+        {m_invoice.InvoiceID()},
         QStringLiteral("id"),
     };
 
@@ -123,9 +123,9 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
 
     Currency second;
     unlessTooLarge([&] {
-        const Currency tax = SecondaryTax(total);
-        total += tax;
-        second = tax;
+        const InvoiceTotals totals = TotalsOfLines(total);
+        total = totals.total;
+        second = totals.secondTax;
     });
     if (tooLarge) {
         lblSecondTax->clear();

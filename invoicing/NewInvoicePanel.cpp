@@ -280,7 +280,7 @@ QDateTime CurrentMoment() {
 } // namespace
 
 bool NewInvoicePanel::ChangeCurrentInvoice(const std::function<void(Connection&)>& change) {
-    return WriteToCurrentInvoice([&] { return ChangeInvoice(CurrentInvoiceID, change); });
+    return WriteToCurrentInvoice([&] { return m_invoice.Change(change); });
 }
 
 bool NewInvoicePanel::WriteToCurrentInvoice(const std::function<bool()>& write) {
@@ -305,8 +305,7 @@ void NewInvoicePanel::InvoiceGone() {
 }
 
 void NewInvoicePanel::LetGoOfInvoice() {
-    CurrentInvoiceID = -1;
-    CurrentCustomerID = -1;
+    m_invoice.LetGo();
     gNewInvoice->setRows(1);
     const QString zero = FormatCurrency(Variant(Currency()));
     lblTotal->setText(zero);
@@ -340,7 +339,7 @@ void NewInvoicePanel::OpenInvoice() {
     if (cboPriceList->ListCount() > 0)
         cboPriceList->setListIndex(0);
 
-    if (CurrentInvoiceID != -1) {
+    if (m_invoice.HasInvoice()) {
         m_main.Label1(1)->setText(QStringLiteral("Edit Invoice"));
         EditInvoice();
     } else {
@@ -369,12 +368,9 @@ void NewInvoicePanel::CreateNewInvoice() {
     dtShippedDate->setValue(Variant::Null());
     chkPaid->setChecked(false);
 
-    CurrentCustomerID = -1;
-
     // Without the counter's row nothing is written at all.
-    const NewInvoice invoice = CreateInvoice(created);
+    const NewInvoice invoice = m_invoice.CreateNew(created);
     lblInvoiceNo->setText(invoice.number);
-    CurrentInvoiceID = invoice.id;
 
     const QString zero = FormatCurrency(Variant(Currency()));
     lblTotal->setText(zero);
@@ -390,42 +386,28 @@ void NewInvoicePanel::CreateNewInvoice() {
 }
 
 void NewInvoicePanel::EditInvoice() {
-    Connection& db = DbConnection();
-    const Recordset owner = db.OpenRecordset(
-        QStringLiteral("SELECT customerid FROM invoice WHERE id = ?"), {Variant(CurrentInvoiceID)});
-    if (owner.EOF()) {
+    const std::optional<StoredInvoiceHeader> stored = m_invoice.Load();
+    if (!stored) {
         // Deleted by another copy of the program while it was current.
         InvoiceGone();
         return;
     }
 
-    const Variant customer = owner.Fields("customerid");
-    CurrentCustomerID = customer.isNull() ? -1 : customer.toInt32();
-    LoadCustomerDetailsIntoInvoice(CurrentCustomerID);
+    ShowCustomer(stored->customer);
+    const InvoiceHeader& header = stored->header;
+    chkWarrantyInvoice->setChecked(header.warranty);
+    txtAmountPayed->clear();
+    txtNotes->setPlainText(header.notes);
+    SelectComboByText(*cboPaymentMethod, header.paymentMethod);
+    lblInvoiceNo->setText(header.invoiceNo);
 
-    const Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT id, WarrantyInvoice, StockReturned, notes, submitteddate, "
-                       "invoiceno, paymentmethod, shippeddate, paid FROM invoice WHERE id = ?"),
-        {Variant(CurrentInvoiceID)});
-    if (!rs.EOF()) {
-        auto isTrue = [](const Variant& value) { return !value.isNull() && value.toBool(); };
-        chkWarrantyInvoice->setChecked(isTrue(rs.Fields("WarrantyInvoice")));
-        // Read with the others; nothing on the panel depends on it.
-        (void)rs.Fields("StockReturned");
-        txtAmountPayed->clear();
-        txtNotes->setPlainText(NullToString(rs.Fields("notes")));
-        SelectComboByText(*cboPaymentMethod, NullToString(rs.Fields("paymentmethod")));
-        lblInvoiceNo->setText(NullToString(rs.Fields("invoiceno")));
+    lblInvoiceDate->ShowShortDates();
+    if (!header.submittedDate.isNull())
+        lblInvoiceDate->setValue(header.submittedDate);
 
-        lblInvoiceDate->ShowShortDates();
-        const Variant submitted = rs.Fields("submitteddate");
-        if (!submitted.isNull())
-            lblInvoiceDate->setValue(submitted);
-
-        dtShippedDate->ShowShortDates();
-        dtShippedDate->setValue(rs.Fields("shippeddate"));
-        chkPaid->setChecked(isTrue(rs.Fields("paid")));
-    }
+    dtShippedDate->ShowShortDates();
+    dtShippedDate->setValue(header.shippedDate);
+    chkPaid->setChecked(header.paid);
 
     RefreshNewInvoiceItemsList(1, 0);
     SetInvoiceEditable(true);
@@ -433,39 +415,47 @@ void NewInvoicePanel::EditInvoice() {
 }
 
 void NewInvoicePanel::LoadCustomerDetailsIntoInvoice(qint32 CustomerID) {
-    const Recordset rs = DbConnection().OpenRecordset(
-        QStringLiteral("SELECT ID, FirstName, LastName, Address1, Address2, City, State, "
-                       "PostCode, Country, Phone, Fax, Email, SubmittedDate, BusinessName, "
-                       "Discount, PriceListID FROM Customer WHERE ID = ?"),
-        {Variant(CustomerID)});
+    ShowCustomer(ReadCustomerDetails(CustomerID));
+}
 
-    const std::pair<QLineEdit*, const char*> boxes[] = {
-        {txtFirstname, "FirstName"}, {txtLastname, "LastName"},
-        {txtAddress1, "Address1"},   {txtAddress2, "Address2"},
-        {txtCity, "City"},           {txtState, "State"},
-        {txtPostcode, "PostCode"},   {txtCountry, "Country"},
-        {txtPhone, "Phone"},         {txtFax, "Fax"},
-        {txtEmail, "Email"},         {txtBusinessName, "BusinessName"},
-    };
-    if (rs.EOF()) {
-        for (const auto& [box, column] : boxes)
+std::array<std::pair<QLineEdit*, QString CustomerDetails::*>, 12>
+NewInvoicePanel::CustomerBoxes() const {
+    return {{
+        {txtFirstname, &CustomerDetails::firstName},
+        {txtLastname, &CustomerDetails::lastName},
+        {txtAddress1, &CustomerDetails::address1},
+        {txtAddress2, &CustomerDetails::address2},
+        {txtCity, &CustomerDetails::city},
+        {txtState, &CustomerDetails::state},
+        {txtPostcode, &CustomerDetails::postCode},
+        {txtCountry, &CustomerDetails::country},
+        {txtPhone, &CustomerDetails::phone},
+        {txtFax, &CustomerDetails::fax},
+        {txtEmail, &CustomerDetails::email},
+        {txtBusinessName, &CustomerDetails::businessName},
+    }};
+}
+
+void NewInvoicePanel::ShowCustomer(const std::optional<CustomerDetails>& customer) {
+    const auto boxes = CustomerBoxes();
+    if (!customer) {
+        for (const auto& [box, field] : boxes)
             box->clear();
         txtDiscount->setText(QStringLiteral("0"));
         SelectComboByItemData(*cboPriceList, qint64(1));
         return;
     }
 
-    for (const auto& [box, column] : boxes)
-        box->setText(NullToString(rs.Fields(QString::fromLatin1(column))));
-    const Variant discount = rs.Fields("Discount");
+    for (const auto& [box, field] : boxes)
+        box->setText((*customer).*field);
+    const Variant& discount = customer->discount;
     txtDiscount->setText(discount.isNull() ? QStringLiteral("0") : discount.toString());
-    const Variant priceList = rs.Fields("PriceListID");
+    const Variant& priceList = customer->priceListId;
     SelectComboByItemData(*cboPriceList, priceList.isNull() ? qint64(1) : priceList.toLong());
 }
 
 void NewInvoicePanel::ResetCustomerForm() {
-    for (QLineEdit* box : {txtFirstname, txtLastname, txtAddress1, txtAddress2, txtCity, txtState,
-                           txtPostcode, txtCountry, txtPhone, txtFax, txtEmail, txtBusinessName})
+    for (const auto& [box, field] : CustomerBoxes())
         box->clear();
 }
 
@@ -482,8 +472,8 @@ void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
     }
     if (SelectedCustomerID == -1)
         return;
-    CurrentCustomerID = SelectedCustomerID;
-    LoadCustomerDetailsIntoInvoice(CurrentCustomerID);
+    m_invoice.SetCustomer(SelectedCustomerID);
+    LoadCustomerDetailsIntoInvoice(SelectedCustomerID);
     UpdateInvoiceEdit();
 }
 
@@ -493,7 +483,7 @@ void NewInvoicePanel::cmdNewInvoiceCustReset_Click() {
     // The next header save inserts a new customer from whatever the boxes then
     // hold; the previous customer's row stays as it was.
     ResetCustomerForm();
-    CurrentCustomerID = -1;
+    m_invoice.SetCustomer(-1);
 }
 
 void NewInvoicePanel::Arrange(int W, int H, int T) {

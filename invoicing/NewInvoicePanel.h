@@ -1,8 +1,10 @@
 #pragma once
 
+#include "invoicing/core/InvoiceEditor.h"
 #include "platform/core/Currency.h"
 
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -18,7 +20,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class VbComboBox;
-class Variant;
 struct ReportControl;
 
 // Panel 0 of the main window: the invoice editor. The customer block and the
@@ -40,6 +41,10 @@ public:
     void Arrange(int W, int H, int T);
     // The line grid's Name column takes the spare width.
     void StretchColumns();
+
+    // The invoice and customer being edited; other windows choose or drop
+    // the invoice through it.
+    InvoiceEditor& Invoice() { return m_invoice; }
 
     // The list the editor returns to once an invoice is closed, completed or
     // cancelled; the main window links the two panels (LinkInvoicePanels).
@@ -83,10 +88,6 @@ public:
     void cmdCancelInvoice_Click();
     void cmdCloseInvoice_Click();
     void cboPriceList_Click();
-
-    // One line of the printed seller block: empty text for the empty text,
-    // otherwise the value's text and a line end (Null gives the line end alone).
-    static QString GetS(const Variant& value);
 
     // Invoice lines and totals (NewInvoiceLines.cpp). False only when the
     // item has too few units in stock; any other refusal (the invoice gone,
@@ -196,6 +197,13 @@ private:
     // The invoice's row is gone: the panel lets go of it and says so.
     void InvoiceGone();
     void SetInvoiceEditable(bool editable);
+    // The header as the controls hold it (the discount checked as the
+    // header save reads it), and a customer's details put into the boxes
+    // (none: empty boxes, no discount, price list 1).
+    InvoiceHeader HeaderFromControls();
+    // The twelve customer boxes with the detail each shows.
+    std::array<std::pair<QLineEdit*, QString CustomerDetails::*>, 12> CustomerBoxes() const;
+    void ShowCustomer(const std::optional<CustomerDetails>& customer);
     // The first box whose text is too long for its column, with its name for
     // the user; no box when every text fits (InvoiceHeader.cpp).
     std::pair<QLineEdit*, QString> TooLongBox() const;
@@ -215,6 +223,7 @@ private:
     static void SetReportFieldFormat(ReportControl& textBox, const QString* format);
 
     MainShell& m_main;
+    InvoiceEditor m_invoice;
     // A header save is telling the user of a box too long for its column.
     bool m_refusingTooLong = false;
 };

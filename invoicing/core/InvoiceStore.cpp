@@ -4,6 +4,7 @@
 #include "platform/core/TextRules.h"
 #include "platform/core/VbConv.h"
 #include "shared/core/Globals.h"
+#include "shared/core/SharedProcedures.h"
 
 #include <QSet>
 
@@ -49,14 +50,54 @@ Currency LineAmount(Currency price, double discount, bool warranty) {
 
 // Works out the invoice's totals from its stored lines as the line grid does;
 // throws "Overflow" when an amount goes beyond the range.
-void CheckInvoiceTotals(Connection& db, qint64 invoiceId) {
+InvoiceTotals TotalsOfStoredLines(Connection& db, qint64 invoiceId) {
     DbReader lines = db.OpenReader(QStringLiteral("SELECT quantity, amount, taxratepercentage "
                                                   "FROM invoiceline WHERE invoiceid = ?"),
                                    {Variant(invoiceId)});
     Currency total;
     while (lines.Read())
         total += ShownLineSubTotal(lines.Fields(0), lines.Fields(1), lines.Fields(2));
-    total += SecondaryTax(total);
+    return TotalsOfLines(total);
+}
+
+void CheckInvoiceTotals(Connection& db, qint64 invoiceId) {
+    TotalsOfStoredLines(db, invoiceId);
+}
+
+// The customer row's text columns and the header fields that fill them, in
+// the order a new customer row is written.
+constexpr std::pair<const char*, QString CustomerDetails::*> kCustomerTexts[] = {
+    {"FirstName", &CustomerDetails::firstName}, {"LastName", &CustomerDetails::lastName},
+    {"Address1", &CustomerDetails::address1},   {"Address2", &CustomerDetails::address2},
+    {"City", &CustomerDetails::city},           {"State", &CustomerDetails::state},
+    {"PostCode", &CustomerDetails::postCode},   {"Country", &CustomerDetails::country},
+    {"Phone", &CustomerDetails::phone},         {"Fax", &CustomerDetails::fax},
+    {"Email", &CustomerDetails::email},         {"BusinessName", &CustomerDetails::businessName},
+};
+
+// Inserts the customer and gives its new id.
+qint32 InsertCustomer(Connection& db, const CustomerDetails& details) {
+    TableRecordset customer = db.OpenTable(QStringLiteral("Customer"));
+    customer.AddNew();
+    for (const auto& [column, field] : kCustomerTexts)
+        customer.SetField(QString::fromLatin1(column), Variant(details.*field));
+    customer.SetField(QStringLiteral("Discount"), details.discount);
+    customer.SetField(QStringLiteral("PriceListID"), details.priceListId);
+    customer.Update();
+    const qint32 id = customer.Fields(QStringLiteral("id")).toInt32();
+    customer.Close();
+    return id;
+}
+
+void UpdateCustomer(Connection& db, qint32 customerId, const CustomerDetails& c) {
+    db.Execute(QStringLiteral("UPDATE Customer SET FirstName = ?, LastName = ?, Address1 = ?, "
+                              "Address2 = ?, City = ?, State = ?, PostCode = ?, Country = ?, "
+                              "Phone = ?, Fax = ?, Email = ?, Discount = ?, PriceListID = ?, "
+                              "BusinessName = ? WHERE ID = ?"),
+               {Variant(c.firstName), Variant(c.lastName), Variant(c.address1), Variant(c.address2),
+                Variant(c.city), Variant(c.state), Variant(c.postCode), Variant(c.country),
+                Variant(c.phone), Variant(c.fax), Variant(c.email), c.discount, c.priceListId,
+                Variant(c.businessName), Variant(customerId)});
 }
 
 // Deletes the lines whose `column` ("id" or "invoiceid") holds `value`,
@@ -267,24 +308,93 @@ void DeleteInvoice(qint64 invoiceId) {
     transaction.Commit();
 }
 
-Currency LineSubTotal(std::int64_t quantity, Currency amount, const Variant& taxPercentage) {
-    const double percentage = taxPercentage.isNull() ? 0.0 : CDbl(taxPercentage);
-    if (percentage <= 0)
-        return amount * quantity;
-    const double price = amount.toDouble();
-    const Currency unit = Currency::fromDouble(price + price * percentage / 100);
-    return unit * quantity;
+Currency ScannedItemPrice(qint32 itemId, std::optional<qint64> priceListId) {
+    Currency price;
+    if (priceListId) {
+        const Recordset listed = DbConnection().OpenRecordset(
+            QStringLiteral("SELECT price FROM itempricelist WHERE itemid = ? AND pricelistid = ?"),
+            {itemId, *priceListId});
+        if (!listed.EOF() && !listed.Fields(0).isNull())
+            price = CCur(listed.Fields(0));
+    }
+    return CurrencyAsShown(price);
 }
 
-Currency ShownLineSubTotal(const Variant& quantity, const Variant& amount,
-                           const Variant& taxRatePercentage) {
-    const std::int64_t count = quantity.isNull() ? 0 : CLng(quantity);
-    const Currency price = amount.isNull() ? Currency() : CCur(amount);
-    return CurrencyAsShown(LineSubTotal(count, price, taxRatePercentage));
+InvoiceTotals StoredInvoiceTotals(qint64 invoiceId) {
+    return TotalsOfStoredLines(DbConnection(), invoiceId);
 }
 
-Currency SecondaryTax(Currency linesTotal) {
-    if (!SecondaryTaxEnable || SecondaryTaxPercentage == 0)
-        return Currency();
-    return Currency::fromDouble(linesTotal.toDouble() * SecondaryTaxPercentage / 100);
+std::optional<HeaderSaved> SaveInvoiceHeader(qint64 invoiceId, qint32 customerId,
+                                             const InvoiceHeader& header) {
+    HeaderSaved saved;
+    const bool written = ChangeInvoice(invoiceId, [&](Connection& db) {
+        saved.customerId = customerId == -1 ? InsertCustomer(db, header.customer) : customerId;
+        if (customerId != -1)
+            UpdateCustomer(db, customerId, header.customer);
+
+        saved.number = header.invoiceNo;
+        saved.refusedNumber.reset();
+        const QString stored = NullToString(
+            db.OpenRecordset(QStringLiteral("SELECT InvoiceNo FROM invoice WHERE id = ?"),
+                             {Variant(invoiceId)})
+                .Fields(0));
+        if (saved.number != stored && InvoiceNoTaken(invoiceId, saved.number)) {
+            saved.refusedNumber = saved.number;
+            saved.number = stored;
+        }
+
+        // The invoice date is stored without its time; an empty shipped date is Null.
+        db.Execute(QStringLiteral("UPDATE invoice SET CustomerID = ?, PaymentMethod = ?, Paid = ?, "
+                                  "WarrantyInvoice = ?, InvoiceNo = ?, SubmittedDate = ?, "
+                                  "ShippedDate = ?, Notes = ?, Total2ndTax = ? WHERE id = ?"),
+                   {Variant(saved.customerId), Variant(header.paymentMethod), Variant(header.paid),
+                    Variant(header.warranty), Variant(saved.number), header.submittedDate,
+                    header.shippedDate, Variant(header.notes), Variant(header.secondTaxText),
+                    Variant(invoiceId)});
+    });
+    if (!written)
+        return std::nullopt;
+    return saved;
+}
+
+std::optional<CustomerDetails> ReadCustomerDetails(qint32 customerId) {
+    const Recordset rs = DbConnection().OpenRecordset(
+        QStringLiteral("SELECT ID, FirstName, LastName, Address1, Address2, City, State, "
+                       "PostCode, Country, Phone, Fax, Email, SubmittedDate, BusinessName, "
+                       "Discount, PriceListID FROM Customer WHERE ID = ?"),
+        {Variant(customerId)});
+    if (rs.EOF())
+        return std::nullopt;
+    CustomerDetails details;
+    for (const auto& [column, field] : kCustomerTexts)
+        details.*field = NullToString(rs.Fields(QString::fromLatin1(column)));
+    details.discount = rs.Fields("Discount");
+    details.priceListId = rs.Fields("PriceListID");
+    return details;
+}
+
+std::optional<StoredInvoiceHeader> ReadInvoiceHeader(qint64 invoiceId) {
+    const Recordset rs = DbConnection().OpenRecordset(
+        QStringLiteral("SELECT customerid, WarrantyInvoice, notes, submitteddate, invoiceno, "
+                       "paymentmethod, shippeddate, paid, Total2ndTax FROM invoice WHERE id = ?"),
+        {Variant(invoiceId)});
+    if (rs.EOF())
+        return std::nullopt;
+    auto isTrue = [](const Variant& value) { return !value.isNull() && value.toBool(); };
+    StoredInvoiceHeader stored;
+    const Variant customer = rs.Fields("customerid");
+    stored.customerId = customer.isNull() ? -1 : customer.toInt32();
+    InvoiceHeader& header = stored.header;
+    header.warranty = isTrue(rs.Fields("WarrantyInvoice"));
+    header.notes = NullToString(rs.Fields("notes"));
+    header.submittedDate = rs.Fields("submitteddate");
+    header.invoiceNo = NullToString(rs.Fields("invoiceno"));
+    header.paymentMethod = NullToString(rs.Fields("paymentmethod"));
+    header.shippedDate = rs.Fields("shippeddate");
+    header.paid = isTrue(rs.Fields("paid"));
+    header.secondTaxText = NullToString(rs.Fields("Total2ndTax"));
+    stored.customer = ReadCustomerDetails(stored.customerId);
+    if (stored.customer)
+        header.customer = *stored.customer;
+    return stored;
 }

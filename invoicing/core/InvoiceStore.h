@@ -1,6 +1,8 @@
 #pragma once
 
+#include "invoicing/reports/core/InvoiceFigures.h"
 #include "platform/core/Currency.h"
+#include "platform/core/Variant.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,7 +11,6 @@
 #include <optional>
 
 class Connection;
-class Variant;
 
 // The stored rules of an invoice and its lines, over plain values: the invoice
 // panels read their controls and ask here; the questions, the messages and the
@@ -61,6 +62,11 @@ enum class LineAdd { Added, NotEnoughStock, ItemNotFound, NoTaxRate, InvoiceGone
 LineAdd AddLine(qint64 invoiceId, qint32 itemId, qint32 quantity, double discount, bool warranty,
                 Currency price);
 
+// The price a scanned item is charged: its price on the price list (nothing
+// without a list or a price there), as the screens show it (8.991 becomes
+// 8.99 with two currency decimals).
+Currency ScannedItemPrice(qint32 itemId, std::optional<qint64> priceListId);
+
 // Sets a line of the invoice to `quantity` and, when given, `price`; the
 // item's stock follows by the difference, unchecked (it may go below zero).
 // A line that is gone is left so. False when the invoice is gone.
@@ -78,15 +84,67 @@ bool CancelInvoice(qint64 invoiceId);
 // left. Always its own transaction.
 void DeleteInvoice(qint64 invoiceId);
 
-// A line's total: the unit price with the line's own tax (when it has one)
-// brought to currency, times the quantity.
-Currency LineSubTotal(std::int64_t quantity, Currency amount, const Variant& taxPercentage);
+// The same for the invoice's stored lines (ShownLineSubTotal each).
+InvoiceTotals StoredInvoiceTotals(qint64 invoiceId);
 
-// A line's total as the line grid shows it: LineSubTotal rounded to the
-// user's currency decimals (Null quantity and amount count as 0). The printed
-// invoice prints and adds these figures.
-Currency ShownLineSubTotal(const Variant& quantity, const Variant& amount,
-                           const Variant& taxRatePercentage);
+// The customer part of an invoice's header, as the customer row keeps it.
+struct CustomerDetails {
+    QString firstName;
+    QString lastName;
+    QString businessName;
+    QString address1;
+    QString address2;
+    QString city;
+    QString state;
+    QString postCode;
+    QString country;
+    QString phone;
+    QString fax;
+    QString email;
+    Variant discount;    // a percentage; Null when the row has none
+    Variant priceListId; // Null when no list is chosen
+};
 
-// The secondary tax on the total of the lines as shown, while it is switched on.
-Currency SecondaryTax(Currency linesTotal);
+// The header of an invoice: its customer and the invoice row's own fields.
+struct InvoiceHeader {
+    CustomerDetails customer;
+    QString invoiceNo;
+    QString paymentMethod;
+    bool paid = false;
+    bool warranty = false;
+    Variant submittedDate;
+    Variant shippedDate; // Null when not shipped
+    QString notes;
+    // Stored as Total2ndTax: the text the panel's second-tax figure shows
+    // (formatted money, or empty while the amounts are too large to show).
+    QString secondTaxText;
+};
+
+// What a header save wrote.
+struct HeaderSaved {
+    qint32 customerId = -1;
+    // The number the invoice carries after the save, and the one asked for
+    // when another invoice already carries that (the invoice kept its own).
+    QString number;
+    std::optional<QString> refusedNumber;
+};
+
+// Writes the header of the invoice: inserts its customer when `customerId` is
+// -1, updates that customer otherwise, then rewrites the invoice row. A number
+// another invoice carries is refused and the invoice keeps its stored one,
+// while the rest is saved. One transaction (or the caller's); nothing when
+// the invoice's row is gone.
+std::optional<HeaderSaved> SaveInvoiceHeader(qint64 invoiceId, qint32 customerId,
+                                             const InvoiceHeader& header);
+
+// The customer's details; none for an unknown id.
+std::optional<CustomerDetails> ReadCustomerDetails(qint32 customerId);
+
+// An invoice's header as stored, with its customer's id (-1 for none) and
+// details (none when that row is missing). None when the invoice is gone.
+struct StoredInvoiceHeader {
+    qint32 customerId = -1;
+    std::optional<CustomerDetails> customer;
+    InvoiceHeader header; // header.customer holds the details when found
+};
+std::optional<StoredInvoiceHeader> ReadInvoiceHeader(qint64 invoiceId);

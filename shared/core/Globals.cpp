@@ -10,8 +10,6 @@ Connection& DbConnection() {
 
 QString SQLText;
 
-qint32 CurrentInvoiceID = -1;
-qint32 CurrentCustomerID = -1;
 qint32 CurrentItemID = -1;
 
 // A Null column read at start-up leaves these as they are, so they start at
@@ -32,8 +30,6 @@ QString HelpFile() {
 
 void ResetGlobals() {
     SQLText.clear();
-    CurrentInvoiceID = -1;
-    CurrentCustomerID = -1;
     CurrentItemID = -1;
     SecondaryTaxEnable = false;
     SecondaryTaxName.clear();

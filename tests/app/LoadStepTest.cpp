@@ -128,9 +128,9 @@ TEST_F(LoadStep, AMissingDatabaseIsReportedAndNothingElseIsLoaded) {
     ASSERT_TRUE(QFile::remove(DatabaseFile()));
     const QString message = "Unable to open database " + AppFolder() + "/db.mdb";
     Msgs().Expect(message, vbOK);
-    CurrentInvoiceID = 7;
     WizardShowWelcome = false;
     frmMain& main = Main();
+    main.picNewInvoice->Invoice().SetInvoice(7);
     const QString postCodeCaption = main.lblPostCode(0)->text();
 
     EXPECT_FALSE(main.Load());
@@ -143,7 +143,7 @@ TEST_F(LoadStep, AMissingDatabaseIsReportedAndNothingElseIsLoaded) {
     EXPECT_EQ(Msgs().Log()[0].title, "Inventory");
 
     // Nothing after the open ran.
-    EXPECT_EQ(CurrentInvoiceID, 7);
+    EXPECT_EQ(main.picNewInvoice->Invoice().InvoiceID(), 7);
     EXPECT_FALSE(WizardShowWelcome);
     EXPECT_TRUE(main.AppHelpFile().isEmpty());
     EXPECT_EQ(main.picNewInvoice->cboPaymentMethod->ListCount(), 0);
@@ -344,14 +344,14 @@ TEST_F(LoadStep, TheReportConnectionOpensBesideTheLock) {
 // --- The starting state -----------------------------------------------------
 
 TEST_F(LoadStep, SetsTheStartingValuesAndTheFixedLists) {
-    CurrentInvoiceID = 12;
-    CurrentCustomerID = 34;
+    Main().picNewInvoice->Invoice().SetInvoice(12);
+    Main().picNewInvoice->Invoice().SetCustomer(34);
     WizardShowWelcome = MailWizardShowWelcome = WebWizardShowWelcome = false;
     ASSERT_TRUE(LoadMain());
     frmMain& main = Main();
 
-    EXPECT_EQ(CurrentInvoiceID, -1);
-    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_EQ(main.picNewInvoice->Invoice().InvoiceID(), -1);
+    EXPECT_EQ(main.picNewInvoice->Invoice().CustomerID(), -1);
     EXPECT_TRUE(WizardShowWelcome);
     EXPECT_TRUE(MailWizardShowWelcome);
     EXPECT_TRUE(WebWizardShowWelcome);

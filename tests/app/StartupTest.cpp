@@ -7,6 +7,7 @@
 #include "app/frmTip.h"
 #include "exchange/WizardSequence.h"
 #include "invoicing/InvoiceHistoryPanel.h"
+#include "invoicing/NewInvoicePanel.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Settings.h"
 #include "platform/widgets/FlexGrid.h"
@@ -111,10 +112,10 @@ TEST_F(Startup, SplashTimersLoadTheHiddenWindowThenClose) {
         EXPECT_TRUE(splash->isVisible());
 
         // Later ticks find the window loaded: the load step runs once.
-        CurrentInvoiceID = 77;
+        main->picNewInvoice->Invoice().SetInvoice(77);
         Tick(splash->Timer2);
         Tick(splash->Timer2);
-        EXPECT_EQ(CurrentInvoiceID, 77);
+        EXPECT_EQ(main->picNewInvoice->Invoice().InvoiceID(), 77);
         EXPECT_TRUE(splash->isVisible());
 
         Tick(splash->Timer1);
@@ -127,7 +128,7 @@ TEST_F(Startup, SplashTimersLoadTheHiddenWindowThenClose) {
     ASSERT_TRUE(main);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(main->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(CurrentInvoiceID, 77);
+    EXPECT_EQ(main->picNewInvoice->Invoice().InvoiceID(), 77);
     EXPECT_EQ(main->gcust()->ColWidth(0), 3333) << "saved widths are restored at the end";
     EXPECT_EQ(main->gVendors()->ColWidth(2), 2222);
     EXPECT_EQ(Config("FirstRun"), "False");

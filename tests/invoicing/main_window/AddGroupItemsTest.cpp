@@ -37,7 +37,7 @@ protected:
         AppFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(LoadMain());
         m_trade = Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Trade')"));
-        CurrentInvoiceID = -1;
+        P().Invoice().SetInvoice(-1);
         Panel().mnuReservationAdd_Click();
         GroupItems.clear();
         GroupItemCount = 0;

@@ -116,7 +116,7 @@ protected:
         AddPrice(m_hose, 1, Money("24.995"));
         AddPrice(m_roundNail, m_trade, Money("0.05"));
 
-        CurrentInvoiceID = -1;
+        P().Invoice().SetInvoice(-1);
         Panel().mnuReservationAdd_Click();
     }
 

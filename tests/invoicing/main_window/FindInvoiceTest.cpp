@@ -221,8 +221,8 @@ TEST_F(FindInvoice, TheChosenInvoiceOpensInTheEditor) {
 
     EXPECT_TRUE(InvoiceFound);
     EXPECT_EQ(FoundInvoiceID, 40000);
-    EXPECT_EQ(CurrentInvoiceID, 40000);
-    EXPECT_EQ(CurrentCustomerID, bob);
+    EXPECT_EQ(P().Invoice().InvoiceID(), 40000);
+    EXPECT_EQ(P().Invoice().CustomerID(), bob);
     EXPECT_FALSE(m_main->picNewInvoice->isHidden());
     EXPECT_EQ(m_main->Label1(1)->text(), "Edit Invoice");
     EXPECT_EQ(P().lblInvoiceNo->text(), "00777");
@@ -261,7 +261,7 @@ TEST_F(FindInvoice, CloseOrNoRowLeavesTheEditorAsItWas) {
 
     EXPECT_FALSE(InvoiceFound);
     EXPECT_EQ(FoundInvoiceID, -1);
-    EXPECT_EQ(CurrentInvoiceID, -1);
+    EXPECT_EQ(P().Invoice().InvoiceID(), -1);
     EXPECT_TRUE(m_main->picNewInvoice->isHidden());
     for (const MsgBoxShown& box : Msgs().Log())
         EXPECT_EQ(box.icon, vbCritical);
@@ -360,7 +360,7 @@ TEST_F(SetNextInvoiceNo, TheHighestNumberTakenStillLetsItsInvoiceBeCompleted) {
     Msgs().Expect(QStringLiteral("Print Invoice?"), vbNo);
     Click(P().cmdCompleteInvoice);
     EXPECT_EQ(Msgs().Prompts(), QStringList({QStringLiteral("Print Invoice?")}));
-    EXPECT_EQ(CurrentInvoiceID, -1);
+    EXPECT_EQ(P().Invoice().InvoiceID(), -1);
     EXPECT_EQ(Counter(), 2147483647);
     EXPECT_EQ(Count("SELECT count(*) FROM invoice WHERE InvoiceNo = '2147483646'"), 1);
 }

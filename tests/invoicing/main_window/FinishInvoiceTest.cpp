@@ -53,7 +53,7 @@ protected:
 TEST_F(FinishInvoice, CloseSavesTheHeaderUsesUpTheNumberAndShowsTheHistory) {
     const qint32 item = AddItem("Rope", 10);
     NewInvoice();
-    const qint32 invoice = CurrentInvoiceID;
+    const qint32 invoice = P().Invoice().InvoiceID();
     ASSERT_NE(invoice, -1);
     EXPECT_EQ(P().lblInvoiceNo->text(), "00041");
     AddLine(item, 3);
@@ -64,8 +64,8 @@ TEST_F(FinishInvoice, CloseSavesTheHeaderUsesUpTheNumberAndShowsTheHistory) {
 
     EXPECT_TRUE(Msgs().Log().isEmpty()); // no question
     EXPECT_EQ(Counter(), 42);
-    EXPECT_EQ(CurrentInvoiceID, -1);
-    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_EQ(P().Invoice().InvoiceID(), -1);
+    EXPECT_EQ(P().Invoice().CustomerID(), -1);
     EXPECT_EQ(Rows(QStringLiteral("SELECT firstname FROM invoice, customer WHERE "
                                   "invoice.customerid = customer.id AND invoice.id = ?"),
                    {invoice}),
@@ -88,15 +88,15 @@ TEST_F(FinishInvoice, ClosingAnOldInvoiceOpenedForEditingAlsoAdvancesTheCounter)
     const qint32 old = qint32(
         Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo, CustomerID) VALUES ('00007', ?)"),
                {customer}));
-    CurrentInvoiceID = old;
+    P().Invoice().SetInvoice(old);
     NewInvoice(); // opens the current invoice for editing
     ASSERT_EQ(P().lblInvoiceNo->text(), "00007");
 
     Click(P().cmdCloseInvoice);
 
     EXPECT_EQ(Counter(), 42);
-    EXPECT_EQ(CurrentInvoiceID, -1);
-    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_EQ(P().Invoice().InvoiceID(), -1);
+    EXPECT_EQ(P().Invoice().CustomerID(), -1);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM invoice WHERE id = ?"), {old}), 1);
     ExpectHistoryShows(old);
 }
@@ -108,7 +108,7 @@ TEST_F(FinishInvoice, CancelGivesTheShownQuantitiesBackAndDeletesLinesAndInvoice
     const qint32 second = AddItem("Second", 20);
     const qint32 bystander = AddItem("Elsewhere", 4);
     NewInvoice();
-    const qint32 invoice = CurrentInvoiceID;
+    const qint32 invoice = P().Invoice().InvoiceID();
     AddLine(first, 3);
     AddLine(second, 5);
     ASSERT_EQ(Stock(first), 7);
@@ -118,7 +118,7 @@ TEST_F(FinishInvoice, CancelGivesTheShownQuantitiesBackAndDeletesLinesAndInvoice
            {invoice + 1000, first});
     P().txtFirstname->setText(QStringLiteral("Kept"));
     P().UpdateInvoiceEdit();
-    const qint32 customer = CurrentCustomerID;
+    const qint32 customer = P().Invoice().CustomerID();
     ASSERT_NE(customer, -1);
 
     Msgs().Expect(QStringLiteral("Cancel invoice?"), vbYes);
@@ -139,7 +139,7 @@ TEST_F(FinishInvoice, CancelGivesTheShownQuantitiesBackAndDeletesLinesAndInvoice
     // The customer the header save wrote stays.
     EXPECT_EQ(Rows(QStringLiteral("SELECT firstname FROM customer WHERE id = ?"), {customer}),
               QList<QStringList>({{"Kept"}}));
-    EXPECT_EQ(CurrentInvoiceID, -1);
+    EXPECT_EQ(P().Invoice().InvoiceID(), -1);
     EXPECT_EQ(Counter(), 41);
     EXPECT_FALSE(m_main->picArrivals->isHidden());
     EXPECT_FALSE(HistoryIds().contains(invoice));
@@ -153,7 +153,7 @@ TEST_F(FinishInvoice, CancelGivesTheShownQuantitiesBackAndDeletesLinesAndInvoice
 TEST_F(FinishInvoice, CancelAnsweredNoChangesNothing) {
     const qint32 item = AddItem("Kept", 10);
     NewInvoice();
-    const qint32 invoice = CurrentInvoiceID;
+    const qint32 invoice = P().Invoice().InvoiceID();
     AddLine(item, 4);
     const QList<QStringList> before = Rows(QStringLiteral("SELECT * FROM InvoiceLine"));
 
@@ -163,7 +163,7 @@ TEST_F(FinishInvoice, CancelAnsweredNoChangesNothing) {
     EXPECT_EQ(Stock(item), 6);
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM InvoiceLine")), before);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM invoice WHERE id = ?"), {invoice}), 1);
-    EXPECT_EQ(CurrentInvoiceID, invoice);
+    EXPECT_EQ(P().Invoice().InvoiceID(), invoice);
     EXPECT_FALSE(P().isHidden());
 }
 
@@ -171,7 +171,7 @@ TEST_F(FinishInvoice, CancelSkipsTheStockOfALineThatIsAlreadyGone) {
     const qint32 gone = AddItem("Gone", 10);
     const qint32 kept = AddItem("Kept", 10);
     NewInvoice();
-    const qint32 invoice = CurrentInvoiceID;
+    const qint32 invoice = P().Invoice().InvoiceID();
     AddLine(gone, 2);
     AddLine(kept, 1);
     // Removed behind the panel's back: the grid still shows it.
@@ -188,7 +188,7 @@ TEST_F(FinishInvoice, CancelSkipsTheStockOfALineThatIsAlreadyGone) {
 TEST_F(FinishInvoice, AFailingCancelLeavesStockLinesAndInvoiceAsTheyWere) {
     const qint32 item = AddItem("Guarded", 10);
     NewInvoice();
-    const qint32 invoice = CurrentInvoiceID;
+    const qint32 invoice = P().Invoice().InvoiceID();
     AddLine(item, 3);
     DbConnection().Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON invoice BEGIN "
                                           "SELECT RAISE(ABORT, 'refused'); END"));
@@ -202,7 +202,7 @@ TEST_F(FinishInvoice, AFailingCancelLeavesStockLinesAndInvoiceAsTheyWere) {
         Count(QStringLiteral("SELECT COUNT(*) FROM InvoiceLine WHERE InvoiceID = ?"), {invoice}),
         1);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM invoice WHERE id = ?"), {invoice}), 1);
-    EXPECT_EQ(CurrentInvoiceID, invoice);
+    EXPECT_EQ(P().Invoice().InvoiceID(), invoice);
     EXPECT_FALSE(DbConnection().InTransaction());
 }
 
@@ -211,7 +211,7 @@ TEST_F(FinishInvoice, AFailingCancelLeavesStockLinesAndInvoiceAsTheyWere) {
 TEST_F(FinishInvoice, CompleteWithoutPrintingUsesUpTheNumberAndShowsTheHistory) {
     const qint32 item = AddItem("Sold", 10);
     NewInvoice();
-    const qint32 invoice = CurrentInvoiceID;
+    const qint32 invoice = P().Invoice().InvoiceID();
     AddLine(item, 2);
     P().txtLastname->setText(QStringLiteral("Lovelace"));
 
@@ -224,8 +224,8 @@ TEST_F(FinishInvoice, CompleteWithoutPrintingUsesUpTheNumberAndShowsTheHistory) 
     EXPECT_EQ(Msgs().Log()[0].icon, vbQuestion);
     EXPECT_TRUE(previews.Shown().isEmpty());
     EXPECT_EQ(Counter(), 42);
-    EXPECT_EQ(CurrentInvoiceID, -1);
-    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_EQ(P().Invoice().InvoiceID(), -1);
+    EXPECT_EQ(P().Invoice().CustomerID(), -1);
     EXPECT_EQ(Rows(QStringLiteral("SELECT lastname FROM invoice, customer WHERE "
                                   "invoice.customerid = customer.id AND invoice.id = ?"),
                    {invoice}),
@@ -238,7 +238,7 @@ TEST_F(FinishInvoice, CompleteWithoutPrintingUsesUpTheNumberAndShowsTheHistory) 
 
 TEST_F(FinishInvoice, PickingListSavesAndPrintsButKeepsTheInvoiceOpen) {
     NewInvoice();
-    const qint32 invoice = CurrentInvoiceID;
+    const qint32 invoice = P().Invoice().InvoiceID();
     P().txtFirstname->setText(QStringLiteral("Grace"));
 
     PreviewScript previews;
@@ -247,8 +247,8 @@ TEST_F(FinishInvoice, PickingListSavesAndPrintsButKeepsTheInvoiceOpen) {
     EXPECT_TRUE(Msgs().Log().isEmpty());
     ASSERT_EQ(previews.Shown().size(), 1);
     EXPECT_EQ(previews.Shown()[0].caption, "Picking List");
-    EXPECT_EQ(CurrentInvoiceID, invoice);
-    EXPECT_NE(CurrentCustomerID, -1);
+    EXPECT_EQ(P().Invoice().InvoiceID(), invoice);
+    EXPECT_NE(P().Invoice().CustomerID(), -1);
     EXPECT_EQ(Counter(), 41);
     EXPECT_FALSE(P().isHidden());
     EXPECT_EQ(Rows(QStringLiteral("SELECT firstname FROM invoice, customer WHERE "

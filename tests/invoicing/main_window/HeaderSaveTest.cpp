@@ -31,7 +31,7 @@ protected:
     void StartOnNewInvoice() {
         ASSERT_NO_FATAL_FAILURE(ShowMainActive());
         NewInvoice();
-        ASSERT_NE(CurrentInvoiceID, -1);
+        ASSERT_NE(P().Invoice().InvoiceID(), -1);
         ASSERT_EQ(QApplication::focusWidget(), P().txtFirstname);
     }
 
@@ -54,7 +54,7 @@ protected:
     QList<QStringList> Invoice(const QString& columns) {
         return Rows(QStringLiteral("SELECT ") + columns +
                         QStringLiteral(" FROM invoice WHERE ID = ?"),
-                    {Variant(CurrentInvoiceID)});
+                    {Variant(P().Invoice().InvoiceID())});
     }
     // Every row the header save and the finishing buttons can write.
     QList<QStringList> Everything() {
@@ -66,7 +66,7 @@ protected:
     QList<QStringList> Customer(const QString& columns) {
         return Rows(QStringLiteral("SELECT ") + columns +
                         QStringLiteral(" FROM customer WHERE ID = ?"),
-                    {Variant(CurrentCustomerID)});
+                    {Variant(P().Invoice().CustomerID())});
     }
 };
 
@@ -80,7 +80,7 @@ TEST_F(HeaderSave, LeavingTheFirstNameBoxInsertsTheCustomerAndWritesTheHeader) {
 
     ASSERT_EQ(Customers(), 1);
     const qint32 customer = qint32(Scalar(QStringLiteral("SELECT ID FROM customer")).toLong());
-    EXPECT_EQ(CurrentCustomerID, customer);
+    EXPECT_EQ(P().Invoice().CustomerID(), customer);
     EXPECT_EQ(
         Customer("FirstName, LastName, BusinessName, Address1, Address2, City, State, "
                  "PostCode, Country, Phone, Fax, Email, Discount, PriceListID, SubmittedDate"),
@@ -99,7 +99,7 @@ TEST_F(HeaderSave, LaterSavesUpdateTheSameCustomerFromEveryBox) {
     StartOnNewInvoice();
     QTest::keyClick(P().txtFirstname, Qt::Key_Tab); // all boxes empty: an empty customer
     ASSERT_EQ(Customers(), 1);
-    const qint32 customer = CurrentCustomerID;
+    const qint32 customer = P().Invoice().CustomerID();
     EXPECT_EQ(Customer("FirstName, LastName, Discount"), QList<QStringList>({{"", "", "0"}}));
 
     const std::pair<QLineEdit*, const char*> boxes[] = {
@@ -122,7 +122,7 @@ TEST_F(HeaderSave, LaterSavesUpdateTheSameCustomerFromEveryBox) {
         EXPECT_EQ(Customer(QLatin1String(column)), QList<QStringList>({{typed}})) << column;
     }
     EXPECT_EQ(Customers(), 1);
-    EXPECT_EQ(CurrentCustomerID, customer);
+    EXPECT_EQ(P().Invoice().CustomerID(), customer);
     EXPECT_EQ(Invoice("CustomerID"), QList<QStringList>({{QString::number(customer)}}));
 }
 
@@ -242,7 +242,7 @@ TEST_F(HeaderSave, ASaveThatFailsWritesNeitherCustomerNorInvoice) {
     P().txtFirstname->setText(QStringLiteral("Ann"));
     EXPECT_THROW(P().UpdateInvoiceEdit(), DbError);
     EXPECT_EQ(Customers(), 0);
-    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_EQ(P().Invoice().CustomerID(), -1);
     EXPECT_FALSE(DbConnection().InTransaction());
 
     // Once the database takes it again, the next save inserts the customer once.
@@ -279,7 +279,7 @@ TEST_F(HeaderSave, TextLongerThanItsColumnIsRefusedNamingTheBoxAndStaysOnScreen)
     QTest::keyClick(P().txtFirstname, Qt::Key_Tab);
     EXPECT_TRUE(Msgs().Pending().isEmpty());
     EXPECT_EQ(Customers(), 0);
-    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_EQ(P().Invoice().CustomerID(), -1);
     EXPECT_EQ(Invoice("CustomerID, InvoiceNo"), QList<QStringList>({{"<null>", "00001"}}));
     EXPECT_EQ(P().txtFirstname->text(), pasted);
     EXPECT_EQ(QApplication::focusWidget(), P().txtFirstname);
@@ -340,7 +340,7 @@ TEST_F(HeaderSave, TextLongerThanItsColumnIsRefusedNamingTheBoxAndStaysOnScreen)
 
 TEST_F(HeaderSave, CloseCompleteAndPickingListStopWhileABoxIsTooLong) {
     StartOnNewInvoice();
-    const qint32 invoice = CurrentInvoiceID;
+    const qint32 invoice = P().Invoice().InvoiceID();
     Msgs().AnswerAllWith(vbOK);
     PreviewScript previews;
     Paste(P().txtCity, QString(300, u'c')); // leaving the first name box saved once
@@ -350,7 +350,7 @@ TEST_F(HeaderSave, CloseCompleteAndPickingListStopWhileABoxIsTooLong) {
         SCOPED_TRACE(NameOf(button).toStdString());
         button->click();
         EXPECT_EQ(Msgs().Prompts().last(), TooLong("City", 300));
-        EXPECT_EQ(CurrentInvoiceID, invoice);
+        EXPECT_EQ(P().Invoice().InvoiceID(), invoice);
         EXPECT_EQ(P().txtCity->text(), QString(300, u'c'));
         EXPECT_EQ(Everything(), before);
         EXPECT_TRUE(P().isVisible());
@@ -398,7 +398,7 @@ TEST_F(HeaderSave, ANumberAnotherInvoiceHasIsRefusedAndTheStoredOneKept) {
     // A number two invoices already shared (an older database) does not stop
     // the invoice's other fields from being saved.
     OpenDatabase().Execute(QStringLiteral("UPDATE invoice SET InvoiceNo = '00007' WHERE ID = ?"),
-                           {Variant(CurrentInvoiceID)});
+                           {Variant(P().Invoice().InvoiceID())});
     P().lblInvoiceNo->setText(QStringLiteral("00007"));
     TypeAndLeave(P().txtCity, QStringLiteral("Leeds"));
     EXPECT_EQ(Customer("City"), QList<QStringList>({{"Leeds"}}));
@@ -408,10 +408,10 @@ TEST_F(HeaderSave, ANumberAnotherInvoiceHasIsRefusedAndTheStoredOneKept) {
 
 TEST_F(HeaderSave, WithoutACurrentInvoiceNothingIsWritten) {
     StartOnNewInvoice();
-    CurrentInvoiceID = -1;
+    P().Invoice().SetInvoice(-1);
     P().UpdateInvoiceEdit();
     EXPECT_EQ(Customers(), 0);
-    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_EQ(P().Invoice().CustomerID(), -1);
 }
 
 } // namespace

@@ -116,8 +116,8 @@ TEST_F(InvoiceEditor, NewInvoiceTakesTheCounterNumberAndStartsAnEmptyPanel) {
     // One new row, numbered and dated now; nothing else written yet.
     ASSERT_EQ(Count("invoice"), 1);
     const qint32 id = qint32(Scalar(QStringLiteral("SELECT ID FROM invoice")).toLong());
-    EXPECT_EQ(CurrentInvoiceID, id);
-    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_EQ(P().Invoice().InvoiceID(), id);
+    EXPECT_EQ(P().Invoice().CustomerID(), -1);
     EXPECT_EQ(Rows(QStringLiteral("SELECT InvoiceNo, StockReturned, CustomerID, PaymentMethod, "
                                   "Paid, ShippedDate, Notes, Total2ndTax FROM invoice")),
               QList<QStringList>({{"00041", "False", "<null>", "<null>", "<null>", "<null>",
@@ -135,12 +135,12 @@ TEST_F(InvoiceEditor, InvoiceNumbersHaveAtLeastFiveDigits) {
     const std::pair<qint64, const char*> cases[] = {
         {7, "00007"}, {99999, "99999"}, {123456, "123456"}};
     for (const auto& [counter, shown] : cases) {
-        CurrentInvoiceID = -1;
+        P().Invoice().SetInvoice(-1);
         SetCounter(counter);
         NewInvoice();
         EXPECT_EQ(P().lblInvoiceNo->text(), shown);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT InvoiceNo FROM invoice WHERE ID = ?"),
-                         {Variant(CurrentInvoiceID)})
+                         {Variant(P().Invoice().InvoiceID())})
                       .toString(),
                   shown);
     }
@@ -158,7 +158,7 @@ TEST_F(InvoiceEditor, ANumberAlreadyInUseIsSkippedAndTheCounterMovesPastIt) {
 
     EXPECT_EQ(P().lblInvoiceNo->text(), "00043");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT InvoiceNo FROM invoice WHERE ID = ?"),
-                     {Variant(CurrentInvoiceID)})
+                     {Variant(P().Invoice().InvoiceID())})
                   .toString(),
               "00043");
     EXPECT_EQ(Counter(), 43);
@@ -171,14 +171,14 @@ TEST_F(InvoiceEditor, AnInvoiceLeftOpenAtTheEndOfARunDoesNotShareItsNumberWithTh
     SetCounter(41);
     Start();
     NewInvoice();
-    const qint32 first = CurrentInvoiceID;
+    const qint32 first = P().Invoice().InvoiceID();
 
     // The next run of the program: the counter was never advanced.
     m_main.reset();
     ResetGlobals();
     Start();
     NewInvoice();
-    EXPECT_NE(CurrentInvoiceID, first);
+    EXPECT_NE(P().Invoice().InvoiceID(), first);
     EXPECT_EQ(P().lblInvoiceNo->text(), "00042");
     EXPECT_EQ(Rows(QStringLiteral("SELECT InvoiceNo FROM invoice ORDER BY ID")),
               QList<QStringList>({{"00041"}, {"00042"}}));
@@ -187,7 +187,7 @@ TEST_F(InvoiceEditor, AnInvoiceLeftOpenAtTheEndOfARunDoesNotShareItsNumberWithTh
 TEST_F(InvoiceEditor, NewThenAnotherPanelThenNewReopensTheSameInvoice) {
     Start();
     NewInvoice();
-    const qint32 id = CurrentInvoiceID;
+    const qint32 id = P().Invoice().InvoiceID();
     ASSERT_NE(id, -1);
 
     ShowPanel(1); // the user leaves for the Invoice History panel
@@ -196,7 +196,7 @@ TEST_F(InvoiceEditor, NewThenAnotherPanelThenNewReopensTheSameInvoice) {
 
     EXPECT_FALSE(P().isHidden());
     EXPECT_EQ(Title(), "Edit Invoice");
-    EXPECT_EQ(CurrentInvoiceID, id);
+    EXPECT_EQ(P().Invoice().InvoiceID(), id);
     EXPECT_EQ(Count("invoice"), 1);
     EXPECT_EQ(P().lblInvoiceNo->text(), "00001");
 }
@@ -239,11 +239,11 @@ TEST_F(InvoiceEditor, EditingFillsThePanelFromTheInvoiceAndItsCustomerAndWritesN
     ShowPanel(1);
     const QList<QStringList> before = Snapshot();
 
-    CurrentInvoiceID = invoice;
+    P().Invoice().SetInvoice(invoice);
     NewInvoice();
 
     EXPECT_EQ(Title(), "Edit Invoice");
-    EXPECT_EQ(CurrentCustomerID, customer);
+    EXPECT_EQ(P().Invoice().CustomerID(), customer);
     EXPECT_EQ(CustomerBoxes(),
               QStringList({"Ann", "O'Brien", "1 Quay", "Unit 2", "Cork", "Munster", "T12",
                            "Ireland", "555", "556", "ann@ob.ie", "OB Ltd"}));
@@ -276,9 +276,9 @@ TEST_F(InvoiceEditor, AnInvoiceNeverSavedOpensWithTheDefaultsAndKeepsThePaymentE
     ASSERT_EQ(P().cboPriceList->ItemData(P().cboPriceList->ListIndex()), trade);
     ShowPanel(1);
 
-    CurrentInvoiceID = invoice;
+    P().Invoice().SetInvoice(invoice);
     NewInvoice();
-    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_EQ(P().Invoice().CustomerID(), -1);
     EXPECT_EQ(CustomerBoxes(), QStringList(12, QString()));
     EXPECT_EQ(P().txtDiscount->text(), "0");
     EXPECT_EQ(P().cboPriceList->ItemData(P().cboPriceList->ListIndex()), 1);
@@ -299,7 +299,7 @@ TEST_F(InvoiceEditor, ACustomerWithoutPriceListGetsListOneAndAnUnknownMethodKeep
     P().cboPaymentMethod->setListIndex(2);
     ShowPanel(1);
 
-    CurrentInvoiceID = invoice;
+    P().Invoice().SetInvoice(invoice);
     NewInvoice();
     EXPECT_EQ(P().txtFirstname->text(), "Bo");
     EXPECT_EQ(P().txtDiscount->text(), "0") << "a Null discount shows as 0";
@@ -322,7 +322,7 @@ TEST_F(InvoiceEditor, AnInvoiceDeletedWhileCurrentIsReportedAndOffersNothingToEn
     EXPECT_EQ(P().lblInvoiceNo->text(), "00001");
     EXPECT_EQ(Count("invoice"), 0);
     // Nothing can be entered for it; the next "New Invoice" makes a new one.
-    EXPECT_EQ(CurrentInvoiceID, -1);
+    EXPECT_EQ(P().Invoice().InvoiceID(), -1);
     EXPECT_FALSE(P().txtBarcode->isEnabled());
     EXPECT_FALSE(P().txtFirstname->isEnabled());
     NewInvoice();
@@ -357,7 +357,7 @@ TEST_F(InvoiceEditor, CustomerSearchOpensAlreadySearchingAndClosingChangesNothin
     EXPECT_EQ(listed, 1) << "the search ran before the dialog was shown";
     EXPECT_EQ(Modals().Log(), QStringList({"frmResCustSearch"}));
     EXPECT_EQ(SelectedCustomerID, -1);
-    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_EQ(P().Invoice().CustomerID(), -1);
     EXPECT_EQ(P().txtFirstname->text(), "Sm");
     EXPECT_EQ(Snapshot(), before) << "the opening itself saves nothing";
 }
@@ -392,12 +392,12 @@ TEST_F(InvoiceEditor, ChoosingACustomerLoadsItAndMakesTheInvoiceItsOwn) {
     });
     P().cmdNewInvoiceCustSearch->click();
 
-    EXPECT_EQ(CurrentCustomerID, smith);
+    EXPECT_EQ(P().Invoice().CustomerID(), smith);
     EXPECT_EQ(P().txtLastname->text(), "Smith");
     EXPECT_EQ(P().txtDiscount->text(), "7.5");
     EXPECT_EQ(P().cboPriceList->Text(), "Trade");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CustomerID FROM invoice WHERE ID = ?"),
-                     {Variant(CurrentInvoiceID)})
+                     {Variant(P().Invoice().InvoiceID())})
                   .toLong(),
               smith);
     EXPECT_EQ(Count("customer"), 1) << "the chosen customer is updated, not copied";
@@ -410,14 +410,14 @@ TEST_F(InvoiceEditor, ResetCustomerAsksFirstAndOnYesStartsANewCustomer) {
     const qint32 old = AddCustomer("Ann", "Jones", 5);
     const qint32 invoice = AddInvoice(QStringLiteral("00003"), old);
     Start();
-    CurrentInvoiceID = invoice;
+    P().Invoice().SetInvoice(invoice);
     NewInvoice();
     ASSERT_EQ(P().txtFirstname->text(), "Ann");
 
     Msgs().Expect("Clear customer details?", vbNo);
     P().cmdNewInvoiceCustReset->click();
     EXPECT_EQ(P().txtFirstname->text(), "Ann");
-    EXPECT_EQ(CurrentCustomerID, old);
+    EXPECT_EQ(P().Invoice().CustomerID(), old);
 
     Msgs().Expect("Clear customer details?", vbYes);
     P().cmdNewInvoiceCustReset->click();
@@ -429,7 +429,7 @@ TEST_F(InvoiceEditor, ResetCustomerAsksFirstAndOnYesStartsANewCustomer) {
     }
     EXPECT_EQ(CustomerBoxes(), QStringList(12, QString()));
     EXPECT_EQ(P().txtDiscount->text(), "5") << "the discount is not a customer box";
-    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_EQ(P().Invoice().CustomerID(), -1);
     EXPECT_EQ(Count("customer"), 1) << "nothing is saved by the reset";
 
     // The user types a new name and leaves the box: a new customer owns the invoice.
@@ -437,9 +437,9 @@ TEST_F(InvoiceEditor, ResetCustomerAsksFirstAndOnYesStartsANewCustomer) {
     QTest::keyClicks(P().txtFirstname, "Bea");
     QTest::keyClick(P().txtFirstname, Qt::Key_Tab);
     ASSERT_EQ(Count("customer"), 2);
-    EXPECT_NE(CurrentCustomerID, old);
+    EXPECT_NE(P().Invoice().CustomerID(), old);
     EXPECT_EQ(Rows(QStringLiteral("SELECT FirstName, Discount FROM customer WHERE ID = ?"),
-                   {Variant(CurrentCustomerID)}),
+                   {Variant(P().Invoice().CustomerID())}),
               QList<QStringList>({{"Bea", "5"}}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT FirstName, LastName FROM customer WHERE ID = ?"),
                    {Variant(old)}),
@@ -447,18 +447,16 @@ TEST_F(InvoiceEditor, ResetCustomerAsksFirstAndOnYesStartsANewCustomer) {
     EXPECT_EQ(
         Scalar(QStringLiteral("SELECT CustomerID FROM invoice WHERE ID = ?"), {Variant(invoice)})
             .toLong(),
-        CurrentCustomerID);
+        P().Invoice().CustomerID());
 }
 
 // --- What the panel relies on from the load step ------------------------------------
 
 TEST_F(InvoiceEditor, TheLoadStepStartsTheSharedValuesThePanelReliesOn) {
-    CurrentInvoiceID = 12;
-    CurrentCustomerID = 13;
     BookingNights = 4;
     Start();
-    EXPECT_EQ(CurrentInvoiceID, -1);
-    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_FALSE(P().Invoice().HasInvoice());
+    EXPECT_EQ(P().Invoice().CustomerID(), -1);
     EXPECT_EQ(BookingNights, 0);
     EXPECT_EQ(Entries(*P().cboPaymentMethod), QStringList({"N/A", "Check", "Cash", "Credit Card",
                                                            "Bank Transfer", "Charge to Account"}));

@@ -68,7 +68,7 @@ protected:
 
     // The panel offers nothing to enter for an invoice that is not there.
     void ExpectNothingToEnter() {
-        EXPECT_EQ(CurrentInvoiceID, -1);
+        EXPECT_EQ(P().Invoice().InvoiceID(), -1);
         EXPECT_FALSE(P().isHidden());
         for (QWidget* control : std::initializer_list<QWidget*>{
                  P().txtBarcode, P().cmdAddBarCodeItem, P().cmdAddOrderItem, P().cmdAddGroupItems,
@@ -150,7 +150,7 @@ TEST_F(InvoiceGone, EveryChangeToAnInvoiceDeletedElsewhereIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewInvoice();
-        const qint32 invoice = CurrentInvoiceID;
+        const qint32 invoice = P().Invoice().InvoiceID();
         ASSERT_NE(invoice, -1);
         ASSERT_TRUE(P().cmdAddBarCodeItem->isEnabled());
         AddLineAt(item, 3, "2.5");
@@ -182,7 +182,7 @@ TEST_F(InvoiceGone, EveryChangeToAnInvoiceDeletedElsewhereIsRefused) {
 TEST_F(InvoiceGone, AScanForAnInvoiceWithoutItsRowWritesNoLineAndTakesNoStock) {
     const qint32 item = AddItem(QStringLiteral("400123"), 10);
     NewInvoice();
-    const qint32 invoice = CurrentInvoiceID;
+    const qint32 invoice = P().Invoice().InvoiceID();
     P().txtBarcode->setFocus();
     DbConnection().Execute(QStringLiteral("DELETE FROM invoice WHERE id = ?"), {invoice});
     Msgs().Expect(kGone, vbOK);
@@ -239,7 +239,7 @@ TEST_F(InvoiceGone, ANewInvoiceThatFailsLeavesNothingToEnter) {
 
         RunRaw(c.mendIt);
         NewInvoice();
-        EXPECT_NE(CurrentInvoiceID, -1);
+        EXPECT_NE(P().Invoice().InvoiceID(), -1);
         EXPECT_TRUE(P().txtBarcode->isEnabled());
         EXPECT_TRUE(P().cmdCloseInvoice->isEnabled());
         EXPECT_EQ(P().lblInvoiceNo->text(),

@@ -232,8 +232,8 @@ TEST_F(InvoiceHistory, ViewEditAndDoubleClickReopenTheSelectedInvoice) {
 
     ClickRow(2);
     Click(Panel().cmdViewDetails);
-    EXPECT_EQ(CurrentInvoiceID, second);
-    EXPECT_EQ(CurrentCustomerID, bob);
+    EXPECT_EQ(P().Invoice().InvoiceID(), second);
+    EXPECT_EQ(P().Invoice().CustomerID(), bob);
     EXPECT_FALSE(m_main->picNewInvoice->isHidden());
     EXPECT_TRUE(Panel().isHidden());
     EXPECT_EQ(m_main->Label1(1)->text(), "Edit Invoice");
@@ -241,18 +241,18 @@ TEST_F(InvoiceHistory, ViewEditAndDoubleClickReopenTheSelectedInvoice) {
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM invoice")), 2) << "nothing created";
 
     // A double click on a data row opens that invoice.
-    CurrentInvoiceID = -1;
+    P().Invoice().SetInvoice(-1);
     ShowHistory();
     DoubleClick(Grid().viewport(), CellCenter(1, 1));
-    EXPECT_EQ(CurrentInvoiceID, Grid().RowData(1));
+    EXPECT_EQ(P().Invoice().InvoiceID(), Grid().RowData(1));
     EXPECT_EQ(m_main->picNewInvoice->lblInvoiceNo->text(), "00007");
     EXPECT_FALSE(m_main->picNewInvoice->isHidden());
 
     // On the title row it only sorts.
-    CurrentInvoiceID = -1;
+    P().Invoice().SetInvoice(-1);
     ShowHistory();
     DoubleClick(Grid().horizontalHeader()->viewport(), TitleCenter(0));
-    EXPECT_EQ(CurrentInvoiceID, -1);
+    EXPECT_EQ(P().Invoice().InvoiceID(), -1);
     EXPECT_FALSE(Panel().isHidden());
     EXPECT_EQ(Grid().Tag(), "invoiceno COLLATE LOCALE");
 }
@@ -262,12 +262,12 @@ TEST_F(InvoiceHistory, NewInvoiceStartsAnInvoiceOrReturnsToTheCurrentOne) {
     Click(Panel().cmdAddReservation);
     EXPECT_FALSE(m_main->picNewInvoice->isHidden());
     EXPECT_EQ(m_main->Label1(1)->text(), "New Invoice");
-    const qint32 created = CurrentInvoiceID;
+    const qint32 created = P().Invoice().InvoiceID();
     EXPECT_NE(created, -1);
 
     ShowHistory();
     Click(Panel().cmdAddReservation);
-    EXPECT_EQ(CurrentInvoiceID, created);
+    EXPECT_EQ(P().Invoice().InvoiceID(), created);
     EXPECT_EQ(m_main->Label1(1)->text(), "Edit Invoice");
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM invoice")), 1);
 }
@@ -285,7 +285,7 @@ TEST_F(InvoiceHistory, WithoutASelectableInvoiceViewAndDeleteOnlyExplain) {
         EXPECT_EQ(shown.icon, vbInformation);
         EXPECT_EQ(shown.buttons, vbOKOnly);
         EXPECT_EQ(shown.title, "Inventory");
-        EXPECT_EQ(CurrentInvoiceID, -1);
+        EXPECT_EQ(P().Invoice().InvoiceID(), -1);
         EXPECT_FALSE(Panel().isHidden());
     }
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM invoice")), 0);
@@ -346,8 +346,8 @@ TEST_F(InvoiceHistory, DeletingTheInvoiceOpenOnTheInvoicePanelLeavesNoneCurrent)
     // Open the second invoice, then come back to the list.
     ClickRow(2);
     Click(Panel().cmdViewDetails);
-    ASSERT_EQ(CurrentInvoiceID, second);
-    ASSERT_EQ(CurrentCustomerID, bob);
+    ASSERT_EQ(P().Invoice().InvoiceID(), second);
+    ASSERT_EQ(P().Invoice().CustomerID(), bob);
     ShowHistory();
 
     // Deleting another invoice leaves the open one alone.
@@ -355,20 +355,20 @@ TEST_F(InvoiceHistory, DeletingTheInvoiceOpenOnTheInvoicePanelLeavesNoneCurrent)
     ASSERT_EQ(Grid().RowData(1), first);
     Msgs().Expect(kDeleteQuestion, vbYes);
     Click(Panel().cmdSimpleCalCancel);
-    EXPECT_EQ(CurrentInvoiceID, second);
-    EXPECT_EQ(CurrentCustomerID, bob);
+    EXPECT_EQ(P().Invoice().InvoiceID(), second);
+    EXPECT_EQ(P().Invoice().CustomerID(), bob);
 
     ClickRow(1);
     ASSERT_EQ(Grid().RowData(1), second);
     Msgs().Expect(kDeleteQuestion, vbYes);
     Click(Panel().cmdSimpleCalCancel);
-    EXPECT_EQ(CurrentInvoiceID, -1);
-    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_EQ(P().Invoice().InvoiceID(), -1);
+    EXPECT_EQ(P().Invoice().CustomerID(), -1);
 
     // "New Invoice" now starts a fresh invoice rather than reopening a deleted row.
     Click(Panel().cmdAddReservation);
     EXPECT_EQ(m_main->Label1(1)->text(), "New Invoice");
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM invoice WHERE ID = ?"),
-                    {Variant(qint64(CurrentInvoiceID))}),
+                    {Variant(qint64(P().Invoice().InvoiceID()))}),
               1);
 }

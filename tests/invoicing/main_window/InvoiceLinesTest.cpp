@@ -30,7 +30,7 @@ protected:
         AppFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(LoadMain());
         m_invoice = qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) VALUES ('1')")));
-        CurrentInvoiceID = m_invoice;
+        P().Invoice().SetInvoice(m_invoice);
     }
 
     NewInvoicePanel& Panel() { return P(); }
@@ -167,8 +167,8 @@ TEST_F(InvoiceLinesTest, ASecondAddOfTheSameItemRaisesTheQuantityAndKeepsThePric
     EXPECT_EQ(Total(), "$73.00");
 
     // The same item on another invoice gets a line of its own there.
-    CurrentInvoiceID =
-        qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) VALUES ('2')")));
+    P().Invoice().SetInvoice(
+        qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) VALUES ('2')"))));
     ASSERT_TRUE(Panel().AddNewOrderItemToDB(item, 1, 0, false, Money("4")));
     EXPECT_EQ(Lines().size(), 2);
     EXPECT_EQ(Column(0), QStringList({"1"}));
@@ -546,7 +546,7 @@ TEST_F(InvoiceLinesTest, AScanUpdatesTheGridExactlyAsARefillWould) {
         items << item;
     }
     Panel().mnuReservationAdd_Click();
-    ASSERT_EQ(CurrentInvoiceID, m_invoice);
+    ASSERT_EQ(P().Invoice().InvoiceID(), m_invoice);
     // Lines for the 2nd, 4th and 5th items; the 4th's line stored first.
     for (const int i : {3, 1, 4})
         ASSERT_TRUE(Panel().AddNewOrderItemToDB(items[i], 1, 0, false, Money("2.35")));

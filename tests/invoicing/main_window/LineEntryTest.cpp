@@ -51,7 +51,7 @@ protected:
         AppFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(ShowMainActive());
         NewInvoice();
-        ASSERT_NE(CurrentInvoiceID, -1);
+        ASSERT_NE(P().Invoice().InvoiceID(), -1);
     }
 
     FlexGrid& Grid() { return *P().gNewInvoice; }
@@ -73,7 +73,7 @@ protected:
     QList<QStringList> Lines() {
         return Rows(QStringLiteral("SELECT ItemID, Quantity, Amount FROM InvoiceLine "
                                    "WHERE InvoiceID = ? ORDER BY id"),
-                    {CurrentInvoiceID});
+                    {P().Invoice().InvoiceID()});
     }
     static QStringList Line(qint32 item, const char* quantity, const char* amount) {
         return {QString::number(item), QString::fromLatin1(quantity), QString::fromLatin1(amount)};
@@ -338,7 +338,8 @@ TEST_F(LineEntry, AddOrderItemAddsTheChosenItemAndSavesTheHeader) {
     P().cmdAddOrderItem->click();
     EXPECT_EQ(Lines(), QList<QStringList>({Line(item, "3", "18")}));
     EXPECT_EQ(Stock(item), 7);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM invoice WHERE id = ?"), {CurrentInvoiceID})
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM invoice WHERE id = ?"),
+                     {P().Invoice().InvoiceID()})
                   .toString(),
               "first note");
 
@@ -348,7 +349,8 @@ TEST_F(LineEntry, AddOrderItemAddsTheChosenItemAndSavesTheHeader) {
     P().cmdAddOrderItem->click();
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(Lines(), QList<QStringList>({Line(item, "3", "18")}));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM invoice WHERE id = ?"), {CurrentInvoiceID})
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM invoice WHERE id = ?"),
+                     {P().Invoice().InvoiceID()})
                   .toString(),
               "second note");
 }
@@ -568,12 +570,14 @@ TEST_F(LineEntry, EditAndDeleteWithoutALineOnlySaveTheHeader) {
     // No dialog and no question: the scripts fail the test for any.
     P().txtNotes->setPlainText(QStringLiteral("edit"));
     P().cmdEditOrderItem->click();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM invoice WHERE id = ?"), {CurrentInvoiceID})
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM invoice WHERE id = ?"),
+                     {P().Invoice().InvoiceID()})
                   .toString(),
               "edit");
     P().txtNotes->setPlainText(QStringLiteral("delete"));
     P().cmdDeleteOrderItem->click();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM invoice WHERE id = ?"), {CurrentInvoiceID})
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM invoice WHERE id = ?"),
+                     {P().Invoice().InvoiceID()})
                   .toString(),
               "delete");
 }

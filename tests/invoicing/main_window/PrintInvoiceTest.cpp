@@ -466,7 +466,7 @@ TEST_F(PrintInvoice, TheLogoPrintsBesideTheAddressAndOnlyNoLogoFileMovesTheAddre
 TEST_F(PrintInvoice, CompleteWithPrintingUsesUpTheNumberAndShowsTheHistory) {
     const qint32 item = AddItem("C", "Chalk");
     NewInvoice();
-    const qint32 invoice = CurrentInvoiceID;
+    const qint32 invoice = P().Invoice().InvoiceID();
     Customer("Done", "Deal");
     AddLine(item, 1, "1");
 
@@ -477,8 +477,8 @@ TEST_F(PrintInvoice, CompleteWithPrintingUsesUpTheNumberAndShowsTheHistory) {
     EXPECT_EQ(Msgs().Log()[0].buttons, vbYesNo);
     EXPECT_EQ(Msgs().Log()[0].icon, vbQuestion);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT invoiceno FROM NextInvoiceNo")).toLong(), 42);
-    EXPECT_EQ(CurrentInvoiceID, -1);
-    EXPECT_EQ(CurrentCustomerID, -1);
+    EXPECT_EQ(P().Invoice().InvoiceID(), -1);
+    EXPECT_EQ(P().Invoice().CustomerID(), -1);
     EXPECT_FALSE(m_main->picArrivals->isHidden());
     EXPECT_TRUE(P().isHidden());
     const FlexGrid& history = *m_main->gInvoices();
