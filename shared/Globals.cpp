@@ -12,7 +12,6 @@ QString SQLText;
 
 qint32 CurrentInvoiceID = -1;
 qint32 CurrentCustomerID = -1;
-qint32 CurrentItemID = -1;
 
 // A Null column read at start-up leaves these as they are, so they start at
 // the language defaults rather than at the no-row defaults.
@@ -34,7 +33,6 @@ void ResetGlobals() {
     SQLText.clear();
     CurrentInvoiceID = -1;
     CurrentCustomerID = -1;
-    CurrentItemID = -1;
     SecondaryTaxEnable = false;
     SecondaryTaxName.clear();
     SecondaryTaxPercentage = 0;

@@ -16,11 +16,10 @@ Connection& DbConnection();
 // The statement a list, search or export procedure is about to execute.
 extern QString SQLText;
 
-// Ids of the invoice and customer on the invoice panel and of the item in the
-// item dialog; -1 means none (or a new record).
+// Ids of the invoice and customer on the invoice panel; -1 means none (or a
+// new record).
 extern qint32 CurrentInvoiceID;
 extern qint32 CurrentCustomerID;
-extern qint32 CurrentItemID;
 
 // Copies of the secondary-tax columns of the settings row.
 extern bool SecondaryTaxEnable;
