@@ -18,8 +18,8 @@
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
-#include "shared/StartupValues.h"
+#include "shared/core/Globals.h"
+#include "shared/core/StartupValues.h"
 #include "shared/modMain.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "frmAddPriceList.h"
 
-#include "PriceListStore.h"
+#include "catalogue/core/PriceListStore.h"
 #include "platform/widgets/MsgBox.h"
 
 qint32 CurrentPriceListID = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ItemEditor.h"
+#include "catalogue/core/ItemEditor.h"
 #include "platform/widgets/ControlArray.h"
 #include "platform/widgets/VbDialog.h"
 

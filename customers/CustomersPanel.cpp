@@ -1,8 +1,8 @@
 #include "CustomersPanel.h"
 
-#include "CustomerCells.h"
 #include "CustomerDelete.h"
 #include "CustomerGlobals.h"
+#include "customers/core/CustomerCells.h"
 #include "frmCustomer.h"
 #include "frmFindCustomer.h"
 #include "platform/core/Database.h"

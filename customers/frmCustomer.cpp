@@ -1,7 +1,7 @@
 #include "frmCustomer.h"
 
 #include "CustomerGlobals.h"
-#include "CustomerStore.h"
+#include "customers/core/CustomerStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
@@ -9,7 +9,7 @@
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Shell.h"
 #include "platform/widgets/Twips.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QColor>

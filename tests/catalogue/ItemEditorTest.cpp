@@ -4,8 +4,8 @@
 
 #include "AppFixture.h"
 
-#include "catalogue/ItemEditor.h"
-#include "shared/Globals.h"
+#include "catalogue/core/ItemEditor.h"
+#include "shared/core/Globals.h"
 
 #include <string>
 

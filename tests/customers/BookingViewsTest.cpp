@@ -9,7 +9,7 @@
 #include "customers/CustomerGlobals.h"
 #include "customers/frmBookingSummary.h"
 #include "platform/widgets/Modal.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QDir>
 #include <QFile>

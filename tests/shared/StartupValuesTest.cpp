@@ -5,8 +5,8 @@
 
 #include "platform/core/AppInfo.h"
 #include "platform/core/Settings.h"
-#include "shared/Globals.h"
-#include "shared/StartupValues.h"
+#include "shared/core/Globals.h"
+#include "shared/core/StartupValues.h"
 
 #include <optional>
 

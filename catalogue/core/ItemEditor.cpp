@@ -2,16 +2,12 @@
 
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
+#include "shared/core/SharedProcedures.h"
 
 #include <limits>
 
 namespace {
-
-// A stored value as text; Null reads as empty.
-QString StoredText(const Variant& value) {
-    return value.isNull() ? QString() : value.toString();
-}
 
 // What a stored whole number or id reads as; nothing for Null.
 std::optional<qint64> StoredNumber(const Variant& value) {
@@ -25,7 +21,7 @@ QString ZeroPrice() {
 }
 
 CustomFieldKind KindOf(const Variant& type) {
-    const QString kind = StoredText(type).toLower();
+    const QString kind = NullToString(type).toLower();
     if (kind == QLatin1String("checkbox"))
         return CustomFieldKind::CheckBox;
     if (kind == QLatin1String("combobox"))
@@ -63,14 +59,14 @@ ItemChoices ReadChoices() {
     Recordset fields = db.OpenRecordset(kItemCustomFieldQuery);
     while (!fields.EOF()) {
         CustomField field{
-            fields["id"].toLong(), StoredText(fields["name"]), KindOf(fields["type"]), {}};
+            fields["id"].toLong(), NullToString(fields["name"]), KindOf(fields["type"]), {}};
         if (field.kind == CustomFieldKind::ComboBox) {
             Recordset options = db.OpenRecordset(
                 QStringLiteral("SELECT option FROM itemCustomFieldOption WHERE "
                                "itemCustomFieldID = ? ORDER BY option COLLATE LOCALE"),
                 {fields["id"]});
             while (!options.EOF()) {
-                field.options << StoredText(options["option"]);
+                field.options << NullToString(options["option"]);
                 options.MoveNext();
             }
         }
@@ -101,7 +97,7 @@ ItemView ItemEditor::Load() {
     if (IsNew()) {
         Recordset rs = db.OpenRecordset(QStringLiteral("SELECT itemnumber FROM nextitemno"));
         if (!rs.EOF())
-            entry.number = StoredText(rs["itemnumber"]);
+            entry.number = NullToString(rs["itemnumber"]);
         for (qsizetype i = 0; i < m_priceBoxes.size(); ++i)
             entry.prices << ZeroPrice();
         return view;
@@ -115,15 +111,15 @@ ItemView ItemEditor::Load() {
         {itemId});
     view.found = !item.EOF();
     if (view.found) {
-        entry.number = StoredText(item["Number"]);
-        entry.barcode = StoredText(item["Barcode"]);
-        entry.noInStock = StoredText(item["NoInStock"]);
-        entry.reorderLevel = StoredText(item["ReorderLevel"]);
-        entry.minStockLevel = StoredText(item["MinStockLevel"]);
-        entry.description = StoredText(item["description"]);
-        entry.name = StoredText(item["name"]);
+        entry.number = NullToString(item["Number"]);
+        entry.barcode = NullToString(item["Barcode"]);
+        entry.noInStock = NullToString(item["NoInStock"]);
+        entry.reorderLevel = NullToString(item["ReorderLevel"]);
+        entry.minStockLevel = NullToString(item["MinStockLevel"]);
+        entry.description = NullToString(item["description"]);
+        entry.name = NullToString(item["name"]);
         const Variant returns = item["WarrantyReturns"];
-        entry.warrantyReturns = returns.isNull() ? QStringLiteral("0") : StoredText(returns);
+        entry.warrantyReturns = returns.isNull() ? QStringLiteral("0") : NullToString(returns);
 
         ItemPicks& picks = view.picks;
         picks.subCategoryId = StoredNumber(item["SubCategoryID"]);
@@ -173,7 +169,7 @@ ItemView ItemEditor::Load() {
                 "SELECT data FROM ItemCustomFieldData WHERE itemid = ? AND ItemCustomFieldID = ?"),
             {itemId, Variant(field.id)});
         if (!data.EOF())
-            entry.customValues.insert(field.id, StoredText(data["data"]));
+            entry.customValues.insert(field.id, NullToString(data["data"]));
     }
     return view;
 }

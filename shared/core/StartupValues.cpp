@@ -1,6 +1,7 @@
 #include "StartupValues.h"
 
 #include "Globals.h"
+#include "SharedProcedures.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
@@ -24,10 +25,7 @@ SecondaryTaxValues ReadSecondaryTax() {
     }
     TryStep([&] { values.enable = rs.Fields("SecondaryTaxEnable").toBool(); });
     TryStep([&] { values.percentage = rs.Fields("SecondaryTaxPercentage").toDouble(); });
-    TryStep([&] {
-        const Variant name = rs.Fields("SecondaryTaxName");
-        values.name = name.isNull() ? QString() : name.toString();
-    });
+    TryStep([&] { values.name = NullToString(rs.Fields("SecondaryTaxName")); });
     return values;
 }
 
