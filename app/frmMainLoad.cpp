@@ -19,6 +19,7 @@
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
 #include "shared/core/Globals.h"
+#include "shared/core/StartupValues.h"
 #include "shared/modMain.h"
 
 #include <QLabel>
@@ -28,7 +29,6 @@
 namespace {
 
 const QString kConfig = QStringLiteral("Config");
-const QString kConnectionPrefix = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
 // The records every panel lists: a file without them is another program's
 // database, however much it looks like one.
 const QStringList kOwnTables = {QStringLiteral("customer"), QStringLiteral("item"),
@@ -50,19 +50,9 @@ void frmMain::Form_Load() {
     // The start procedure makes the window visible; here it only records the state.
     setWindowState(windowState() | Qt::WindowMaximized);
 
-    // The default already ends in a separator, so it is used as it stands and
-    // never written; only a folder without a trailing separator is completed.
-    const QString defaultFolder = AppPath() + QStringLiteral("/");
-    QString folder = GetSetting(kSettingsAppName, kConfig, QStringLiteral("DBPath"), defaultFolder);
-    if (folder.isEmpty())
-        folder = defaultFolder;
-    const bool addSeparator = !folder.endsWith(u'/') && !folder.endsWith(u'\\');
-    if (addSeparator)
-        folder += u'/';
-    const QString databaseFile = folder + QStringLiteral("db.mdb");
-    // Quoted where the folder's name needs it, so that a ";" in it stays in the file name.
-    const QString connectionString =
-        kConnectionPrefix + Connection::ConnectionStringValue(databaseFile);
+    const DatabaseLocation location = ReadDatabaseLocation();
+    const QString& databaseFile = location.file;
+    const QString& connectionString = location.connectionString;
 
     // Another copy working on the file is left wholly alone: this one ends
     // before it has written anything, the folder setting included.
@@ -78,8 +68,10 @@ void frmMain::Form_Load() {
     }
 
     // A settings store that cannot be written keeps the folder for this run only.
-    if (addSeparator)
-        TryStep([&] { SaveSetting(kSettingsAppName, kConfig, QStringLiteral("DBPath"), folder); });
+    if (location.completed)
+        TryStep([&] {
+            SaveSetting(kSettingsAppName, kConfig, QStringLiteral("DBPath"), location.folder);
+        });
 
     // Without a lock (the file cannot even be read) the file is not worked
     // on: nothing would keep a second copy off it.
@@ -100,7 +92,9 @@ void frmMain::Form_Load() {
         return;
     }
 
-    // From here on a failing step is skipped without a word.
+    // From here on a failing step is skipped without a word; so is a stored
+    // value that cannot be read.
+    const StartupValues stored = ReadStartupValues();
     TryStep([&] { m_helpFile = HelpFile(); });
 
     TryStep([&] {
@@ -110,23 +104,18 @@ void frmMain::Form_Load() {
 
     TryStep([&] { picNewInvoice->Invoice().LetGo(); });
 
-    // The secondary tax: each value on its own, so a Null column leaves just
-    // that value as it was and the labels still follow the others.
-    TryStep([&] {
-        const Recordset rs = DbConnection().OpenRecordset(QStringLiteral(
-            "SELECT SecondaryTaxEnable, SecondaryTaxName, SecondaryTaxPercentage FROM settings"));
-        if (rs.EOF()) {
-            SecondaryTaxEnable = kDefaultSecondaryTaxEnable;
-            SecondaryTaxPercentage = kDefaultSecondaryTaxPercentage;
-            SecondaryTaxName = QString::fromUtf8(kDefaultSecondaryTaxName);
-        } else {
-            TryStep([&] { SecondaryTaxEnable = rs.Fields("SecondaryTaxEnable").toBool(); });
-            TryStep(
-                [&] { SecondaryTaxPercentage = rs.Fields("SecondaryTaxPercentage").toDouble(); });
-            TryStep([&] { SecondaryTaxName = NullToString(rs.Fields("SecondaryTaxName")); });
-        }
-        ShowSecondTax();
-    });
+    // The secondary tax: a value that could not be read stays as it was and
+    // the labels still follow the others; without a settings table nothing
+    // changes.
+    if (const auto& tax = stored.secondaryTax) {
+        if (tax->enable)
+            SecondaryTaxEnable = *tax->enable;
+        if (tax->percentage)
+            SecondaryTaxPercentage = *tax->percentage;
+        if (tax->name)
+            SecondaryTaxName = *tax->name;
+        TryStep([&] { ShowSecondTax(); });
+    }
 
     TryStep([&] { picInventory->FillPriceLists(); });
 
@@ -169,12 +158,11 @@ void frmMain::Form_Load() {
         place(picItemGroups, false);
     });
 
-    TryStep([&] {
-        const QString caption = GetSetting(kSettingsAppName, kConfig, QStringLiteral("PostCode"),
-                                           QStringLiteral("Post Code"));
-        for (QLabel* label : lblPostCode)
-            label->setText(caption);
-    });
+    if (stored.postCodeCaption)
+        TryStep([&] {
+            for (QLabel* label : lblPostCode)
+                label->setText(*stored.postCodeCaption);
+        });
 
     // The filter's Click reads the invoice list: the one read of it here.
     TryStep([&] { picArrivals->cboInvoiceFilter->setListIndex(0); });

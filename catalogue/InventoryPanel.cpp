@@ -107,12 +107,13 @@ void InventoryPanel::mnuViewInventory_Click() {
 }
 
 void InventoryPanel::mnuInvAddItem_Click() {
-    CurrentItemID = -1;
+    qint64 shown = -1;
     {
-        frmItemDetails dialog(m_main.Window());
+        frmItemDetails dialog(-1, m_main.Window());
         ShowModal(&dialog);
+        shown = dialog.ItemId();
     }
-    RefreshInventoryList(1, CurrentItemID);
+    RefreshInventoryList(1, shown);
 }
 
 void InventoryPanel::cboInvoicePriceList_Click() {
@@ -187,12 +188,11 @@ void InventoryPanel::cmdEditInventory_Click() {
     const qint64 id = gInventory->RowData(gInventory->Row());
     if (id == 0)
         return;
-    CurrentItemID = qint32(id);
     {
-        frmItemDetails dialog(m_main.Window());
+        frmItemDetails dialog(id, m_main.Window());
         ShowModal(&dialog);
     }
-    RefreshInventoryList(1, CurrentItemID);
+    RefreshInventoryList(1, id);
 }
 
 void InventoryPanel::cmdDeleteInventory_Click() {

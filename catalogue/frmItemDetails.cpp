@@ -1,15 +1,11 @@
 #include "frmItemDetails.h"
 
-#include "catalogue/core/ItemStore.h"
-#include "platform/core/Database.h"
-#include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/TypingLimit.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QCheckBox>
@@ -19,8 +15,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVariant>
-#include <limits>
-#include <optional>
 
 namespace {
 
@@ -29,13 +23,6 @@ const char* const kTag = "Tag";
 constexpr int kWidth = 5520; // outer width without custom fields
 constexpr int kDescriptionLimit = 255;
 
-// What a stored whole number or id reads as; nothing for Null.
-std::optional<qint64> StoredNumber(const Variant& value) {
-    if (value.isNull() || value.isEmpty())
-        return std::nullopt;
-    return value.toLong();
-}
-
 // The item data of the chosen entry; the "none" row 1 when nothing is chosen,
 // which happens only when the item names a row that no longer exists.
 qint64 ChosenId(const VbComboBox& combo) {
@@ -43,36 +30,18 @@ qint64 ChosenId(const VbComboBox& combo) {
     return index < 0 ? 1 : combo.ItemData(index);
 }
 
-QString ZeroPrice() {
-    return FormatCurrency(Variant(Currency()));
+void AddPickRows(VbComboBox& combo, const QList<PickRow>& rows) {
+    for (const PickRow& row : rows) {
+        combo.AddItem(row.name);
+        combo.setItemData(combo.NewIndex(), row.id);
+    }
 }
-
-QString PriceText(const Variant& stored) {
-    if (stored.isNull() || stored.isEmpty())
-        return ZeroPrice();
-    return FormatCurrency(stored);
-}
-
-enum class FieldKind { CheckBox, ComboBox, TextBox };
-
-FieldKind KindOf(const Variant& type) {
-    const QString kind = NullToString(type).toLower();
-    if (kind == QLatin1String("checkbox"))
-        return FieldKind::CheckBox;
-    if (kind == QLatin1String("combobox"))
-        return FieldKind::ComboBox;
-    return FieldKind::TextBox;
-}
-
-// A value the save refuses before anything is written.
-struct Refusal {
-    QString message;
-};
 
 } // namespace
 
-frmItemDetails::frmItemDetails(QWidget* parent)
-    : VbDialog(parent) {
+frmItemDetails::frmItemDetails(qint64 itemId, QWidget* parent)
+    : VbDialog(parent)
+    , m_editor(itemId) {
     setObjectName(QStringLiteral("frmItemDetails"));
     setWindowTitle(QStringLiteral("Item Details"));
     setFont(DesignFont());
@@ -245,29 +214,27 @@ void frmItemDetails::buildForm() {
 }
 
 void frmItemDetails::Form_Load() {
-    loadPriceRows();
+    const ItemView view = m_editor.Load();
+    loadPriceRows(view.choices.priceBoxes);
     placeLowerBlock();
-    fillPickers();
-    buildCustomFields();
-    if (CurrentItemID == -1)
-        loadNewItem();
+    fillPickers(view.choices);
+    buildCustomFields(view.choices.customFields);
+    if (m_editor.IsNew())
+        loadNewItem(view.entry);
     else
-        loadExistingItem();
+        loadExistingItem(view);
     applyTabOrder();
     txtFields(3)->setFocus();
 }
 
 // Step 1: one label and box per price list, in name order.
-void frmItemDetails::loadPriceRows() {
-    Recordset rs = DbConnection().OpenRecordset(
-        QStringLiteral("SELECT id, name FROM pricelist ORDER BY name COLLATE LOCALE"));
-    int j = 0;
-    while (!rs.EOF()) {
-        const QString caption = NullToString(rs["name"]) + u':';
-        const QString id = NullToString(rs["id"]);
+void frmItemDetails::loadPriceRows(const QList<PriceBox>& boxes) {
+    for (int j = 0; j < boxes.size(); ++j) {
+        const QString caption = boxes[j].name + u':';
+        QLineEdit* box = nullptr;
         if (j == 0) {
             lblPriceList(0)->setText(caption);
-            txtPriceList(0)->setProperty(kTag, id);
+            box = txtPriceList(0);
         } else {
             QLabel* before = lblPriceList(j - 1);
             QLineEdit* boxBefore = txtPriceList(j - 1);
@@ -275,18 +242,17 @@ void frmItemDetails::loadPriceRows() {
                                  Top(before) + Height(before) + 80, Width(before), Height(before));
             SetArrayIndex(l, j);
             lblPriceList.Add(j, l);
-            QLineEdit* box = NewTextBox(this, QStringLiteral("txtPriceList"), Left(boxBefore),
-                                        Top(boxBefore) + Height(boxBefore) + 60, Width(boxBefore),
-                                        Height(boxBefore));
+            box = NewTextBox(this, QStringLiteral("txtPriceList"), Left(boxBefore),
+                             Top(boxBefore) + Height(boxBefore) + 60, Width(boxBefore),
+                             Height(boxBefore));
             SetTypingLimit(box, TypingLimit(boxBefore));
-            box->setProperty(kTag, id);
             SetArrayIndex(box, j);
             txtPriceList.Add(j, box);
             l->show();
             box->show();
         }
-        ++j;
-        rs.MoveNext();
+        if (boxes[j].listId)
+            box->setProperty(kTag, QString::number(*boxes[j].listId));
     }
 }
 
@@ -298,33 +264,26 @@ void frmItemDetails::placeLowerBlock() {
     SetTop(picBotButts, m_outerHeight - Height(picBotButts) - 400);
 }
 
-// Step 3: the four pickers filled from their tables; none has a choice yet.
-void frmItemDetails::fillPickers() {
-    const auto fill = [](VbComboBox& combo, const QString& sentinel, const QString& sql) {
+// Step 3: the four pickers filled; none has a choice yet.
+void frmItemDetails::fillPickers(const ItemChoices& choices) {
+    const auto fill = [](VbComboBox& combo, const QString& sentinel, const QList<PickRow>& rows) {
         combo.Clear();
         if (!sentinel.isEmpty()) {
             combo.AddItem(sentinel);
             combo.setItemData(combo.NewIndex(), 1);
         }
-        AddComboRows(combo, sql);
+        AddPickRows(combo, rows);
     };
     const QString na = QStringLiteral("N/A");
-    fill(*cboCategory, na,
-         QStringLiteral("SELECT id, name FROM category WHERE id<>1 ORDER BY name COLLATE LOCALE"));
-    fill(*cboVendor, na,
-         QStringLiteral("SELECT id, businessname FROM vendor WHERE id<>1 ORDER BY businessname "
-                        "COLLATE LOCALE"));
-    fill(*cboWarehouse, QString(),
-         QStringLiteral("SELECT id, name FROM Warehouse ORDER BY name COLLATE LOCALE"));
-    fill(*cboTaxRate, na,
-         QStringLiteral("SELECT id, name FROM taxrate WHERE id<>1 ORDER BY name COLLATE LOCALE"));
+    fill(*cboCategory, na, choices.categories);
+    fill(*cboVendor, na, choices.vendors);
+    fill(*cboWarehouse, QString(), choices.warehouses);
+    fill(*cboTaxRate, na, choices.taxRates);
 }
 
 // Step 4: one label and one control per custom field, by ascending pos.
-void frmItemDetails::buildCustomFields() {
-    Recordset count =
-        DbConnection().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ItemCustomField;"));
-    if (count.EOF() || count.Fields(0).isNull() || count.Fields(0).toLong() == 0)
+void frmItemDetails::buildCustomFields(const QList<CustomField>& fields) {
+    if (fields.isEmpty())
         return;
 
     setOuterSize(kWidth * 2, m_outerHeight);
@@ -340,9 +299,7 @@ void frmItemDetails::buildCustomFields() {
     int texts = 0;
     int row = 0;
     m_customBottom = 0;
-    Recordset rs = DbConnection().OpenRecordset(kItemCustomFieldQuery);
-    while (!rs.EOF()) {
-        const QString id = NullToString(rs["id"]);
+    for (const CustomField& field : fields) {
         QLabel* label = nullptr;
         if (row == 0) {
             label = lblCustom(0);
@@ -353,7 +310,7 @@ void frmItemDetails::buildCustomFields() {
             SetArrayIndex(label, row);
             lblCustom.Add(row, label);
         }
-        label->setText(NullToString(rs["name"]) + u':');
+        label->setText(field.name + u':');
         label->show();
 
         // For rows after the first the control stands 20 twips above its label.
@@ -361,8 +318,8 @@ void frmItemDetails::buildCustomFields() {
         const int rowTop =
             designTop ? 0 : Top(lblCustom(row - 1)) + Height(lblCustom(row - 1)) + 60;
         QWidget* control = nullptr;
-        switch (KindOf(rs["type"])) {
-        case FieldKind::CheckBox: {
+        switch (field.kind) {
+        case CustomFieldKind::CheckBox: {
             QCheckBox* box = nullptr;
             if (checks == 0) {
                 box = chkCustom(0);
@@ -378,7 +335,7 @@ void frmItemDetails::buildCustomFields() {
             ++checks;
             break;
         }
-        case FieldKind::ComboBox: {
+        case CustomFieldKind::ComboBox: {
             VbComboBox* list = nullptr;
             if (lists == 0) {
                 list = cboCustom(0);
@@ -389,21 +346,15 @@ void frmItemDetails::buildCustomFields() {
                 SetArrayIndex(list, lists);
                 cboCustom.Add(lists, list);
             }
-            Recordset options = DbConnection().OpenRecordset(
-                QStringLiteral("SELECT option FROM itemCustomFieldOption WHERE "
-                               "itemCustomFieldID = ? ORDER BY option COLLATE LOCALE"),
-                {rs["id"]});
-            while (!options.EOF()) {
-                list->AddItem(NullToString(options["option"]));
-                options.MoveNext();
-            }
+            for (const QString& option : field.options)
+                list->AddItem(option);
             if (list->ListCount() > 0)
                 list->setListIndex(0);
             control = list;
             ++lists;
             break;
         }
-        case FieldKind::TextBox: {
+        case CustomFieldKind::TextBox: {
             QLineEdit* box = nullptr;
             if (texts == 0) {
                 box = txtCustom(0);
@@ -422,14 +373,13 @@ void frmItemDetails::buildCustomFields() {
         }
         if (!designTop)
             SetTop(control, rowTop);
-        control->setProperty(kTag, id);
+        control->setProperty(kTag, QString::number(field.id));
         control->show();
         m_customControls.append(control);
 
         m_customBottom = std::max({m_customBottom, Top(label) + Height(label) + kCustomTop,
                                    Top(control) + Height(control) + kCustomTop});
         ++row;
-        rs.MoveNext();
     }
     placeCustomColumn();
 }
@@ -445,119 +395,68 @@ void frmItemDetails::placeCustomColumn() {
 }
 
 // Step 5.
-void frmItemDetails::loadNewItem() {
+void frmItemDetails::loadNewItem(const ItemEntry& entry) {
     for (VbComboBox* combo : {cboCategory, cboVendor, cboTaxRate, cboWarehouse})
         if (combo->ListCount() > 0)
             combo->setListIndex(0);
-
-    Recordset rs =
-        DbConnection().OpenRecordset(QStringLiteral("SELECT itemnumber FROM nextitemno"));
-    if (!rs.EOF())
-        SetFieldText(3, NullToString(rs["itemnumber"]));
-
-    for (QLineEdit* box : txtPriceList)
-        box->setText(ZeroPrice());
+    SetFieldText(3, entry.number);
+    showPrices(entry.prices);
 }
 
 // Step 6.
-void frmItemDetails::loadExistingItem() {
-    Connection& db = DbConnection();
-    const Variant itemId(static_cast<qint64>(CurrentItemID));
-
-    Recordset item = db.OpenRecordset(
-        QStringLiteral("SELECT id, Number, WarrantyReturns, MinStockLevel, ReorderLevel, "
-                       "Barcode, LocationID, SubCategoryID, VendorID, NoInStock, name, "
-                       "description, TaxRateID FROM item WHERE id = ?"),
-        {itemId});
-    if (!item.EOF()) {
-        SetFieldText(3, NullToString(item["Number"]));
-        SetFieldText(0, NullToString(item["Barcode"]));
+void frmItemDetails::loadExistingItem(const ItemView& view) {
+    const ItemEntry& entry = view.entry;
+    if (view.found) {
+        const ItemPicks& picks = view.picks;
+        SetFieldText(3, entry.number);
+        SetFieldText(0, entry.barcode);
 
         // The category first: choosing it refills the sub-categories.
-        if (const auto sub = StoredNumber(item["SubCategoryID"])) {
-            Recordset category = db.OpenRecordset(
-                QStringLiteral("SELECT categoryid FROM subcategory WHERE id = ?"), {*sub});
-            if (!category.EOF())
-                if (const auto c = StoredNumber(category["categoryid"]))
-                    SelectComboByItemData(*cboCategory, *c);
-            SelectComboByItemData(*cboSubCategory, *sub);
+        if (picks.subCategoryId) {
+            if (picks.categoryId)
+                SelectComboByItemData(*cboCategory, *picks.categoryId);
+            SelectComboByItemData(*cboSubCategory, *picks.subCategoryId);
         }
-        if (const auto vendor = StoredNumber(item["VendorID"]))
-            SelectComboByItemData(*cboVendor, *vendor);
-        if (const auto tax = StoredNumber(item["TaxRateID"]))
-            SelectComboByItemData(*cboTaxRate, *tax);
+        if (picks.vendorId)
+            SelectComboByItemData(*cboVendor, *picks.vendorId);
+        if (picks.taxRateId)
+            SelectComboByItemData(*cboTaxRate, *picks.taxRateId);
 
-        SetFieldText(6, NullToString(item["NoInStock"]));
-        SetFieldText(7, NullToString(item["ReorderLevel"]));
-        SetFieldText(4, NullToString(item["MinStockLevel"]));
-        SetFieldText(1, NullToString(item["description"]));
-        SetFieldText(5, NullToString(item["name"]));
-        const Variant returns = item["WarrantyReturns"];
-        SetFieldText(2, returns.isNull() ? QStringLiteral("0") : NullToString(returns));
+        SetFieldText(6, entry.noInStock);
+        SetFieldText(7, entry.reorderLevel);
+        SetFieldText(4, entry.minStockLevel);
+        SetFieldText(1, entry.description);
+        SetFieldText(5, entry.name);
+        SetFieldText(2, entry.warrantyReturns);
 
-        // The warehouse first: choosing it refills the locations. Warehouse 0,
-        // no warehouse and a missing location row all show the default
-        // warehouse 1, whose "N/A" location is then what OK would store.
-        const auto location = StoredNumber(item["LocationID"]);
-        qint64 warehouse = 1;
-        if (location) {
-            Recordset rs = db.OpenRecordset(
-                QStringLiteral("SELECT warehouseid FROM location WHERE id = ?"), {*location});
-            if (!rs.EOF())
-                if (const auto w = StoredNumber(rs["warehouseid"]); w && *w != 0)
-                    warehouse = *w;
-        }
-        SelectComboByItemData(*cboWarehouse, warehouse);
-        if (location)
-            SelectComboByItemData(*cboStorage, *location);
+        // The warehouse first: choosing it refills the locations.
+        SelectComboByItemData(*cboWarehouse, picks.warehouseId);
+        if (picks.locationId)
+            SelectComboByItemData(*cboStorage, *picks.locationId);
     }
 
-    for (QLineEdit* box : txtPriceList) {
-        const QString list = Tag(box);
-        if (list.isEmpty()) {
-            box->setText(ZeroPrice());
+    showPrices(entry.prices);
+
+    // The custom controls stand in the fields' order.
+    const QList<CustomField>& fields = view.choices.customFields;
+    for (qsizetype i = 0; i < fields.size() && i < m_customControls.size(); ++i) {
+        const auto stored = entry.customValues.constFind(fields[i].id);
+        if (stored == entry.customValues.cend())
             continue;
-        }
-        Recordset price = db.OpenRecordset(
-            QStringLiteral("SELECT price FROM itempricelist WHERE itemid = ? AND pricelistid = ?"),
-            {itemId, Variant(list.toLongLong())});
-        const Variant stored = price.EOF() ? Variant::Null() : price["price"];
-        box->setText(PriceText(stored));
-        if (!stored.isNull() && !stored.isEmpty())
-            m_loadedPrices.insert(box, {box->text(), stored.toCurrency()});
+        QWidget* control = m_customControls[i];
+        if (auto* check = qobject_cast<QCheckBox*>(control))
+            check->setChecked(*stored == QLatin1String("1"));
+        else if (auto* list = qobject_cast<VbComboBox*>(control))
+            SelectComboByText(*list, *stored);
+        else if (auto* text = qobject_cast<QLineEdit*>(control))
+            text->setText(*stored);
     }
+}
 
-    int checks = 0;
-    int lists = 0;
-    int texts = 0;
-    Recordset fields = db.OpenRecordset(kItemCustomFieldQuery);
-    while (!fields.EOF()) {
-        Recordset data = db.OpenRecordset(
-            QStringLiteral(
-                "SELECT data FROM ItemCustomFieldData WHERE itemid = ? AND ItemCustomFieldID = ?"),
-            {itemId, fields["id"]});
-        const bool stored = !data.EOF();
-        const QString value = stored ? NullToString(data["data"]) : QString();
-        // Each kind's index moves on for every field, stored value or not.
-        switch (KindOf(fields["type"])) {
-        case FieldKind::CheckBox:
-            if (stored && chkCustom.Exists(checks))
-                chkCustom(checks)->setChecked(value == QLatin1String("1"));
-            ++checks;
-            break;
-        case FieldKind::ComboBox:
-            if (stored && cboCustom.Exists(lists))
-                SelectComboByText(*cboCustom(lists), value);
-            ++lists;
-            break;
-        case FieldKind::TextBox:
-            if (stored && txtCustom.Exists(texts))
-                txtCustom(texts)->setText(value);
-            ++texts;
-            break;
-        }
-        fields.MoveNext();
-    }
+void frmItemDetails::showPrices(const QStringList& prices) {
+    for (int i = txtPriceList.LBound(); i <= txtPriceList.UBound(); ++i)
+        if (i < prices.size() && txtPriceList(i)->text() != prices[i])
+            txtPriceList(i)->setText(prices[i]);
 }
 
 void frmItemDetails::applyTabOrder() {
@@ -578,10 +477,7 @@ void frmItemDetails::cboCategory_Click() {
     cboSubCategory->setItemData(cboSubCategory->NewIndex(), 1);
     const int chosen = cboCategory->ListIndex();
     if (chosen >= 0)
-        AddComboRows(*cboSubCategory,
-                     QStringLiteral("SELECT id, name FROM subcategory WHERE subcategory.id<>1 AND "
-                                    "categoryid = ? ORDER BY name COLLATE LOCALE"),
-                     {Variant(cboCategory->ItemData(chosen))});
+        AddPickRows(*cboSubCategory, ItemEditor::SubCategories(cboCategory->ItemData(chosen)));
     cboSubCategory->setListIndex(cboSubCategory->ListCount() > 1 ? 1 : 0);
 }
 
@@ -591,10 +487,7 @@ void frmItemDetails::cboWarehouse_Click() {
     cboStorage->setItemData(cboStorage->NewIndex(), 1);
     const int chosen = cboWarehouse->ListIndex();
     if (chosen >= 0)
-        AddComboRows(*cboStorage,
-                     QStringLiteral("SELECT id, name FROM location WHERE id<>1 AND warehouseid = ? "
-                                    "ORDER BY name COLLATE LOCALE"),
-                     {Variant(cboWarehouse->ItemData(chosen))});
+        AddPickRows(*cboStorage, ItemEditor::Locations(cboWarehouse->ItemData(chosen)));
     cboStorage->setListIndex(0);
 }
 
@@ -610,33 +503,68 @@ bool frmItemDetails::QueryUnload() {
 }
 
 void frmItemDetails::cmdOk_Click() {
-    if (!confirmNoDuplicates())
+    ItemEntry entry = typedEntry();
+    if (!confirmNoDuplicates(entry))
         return;
 
-    for (int index : {6, 7, 4, 2})
-        if (!IsNumeric(Variant(FieldText(index))))
-            SetFieldText(index, QStringLiteral("0"));
-    if (FieldText(5).isEmpty())
-        SetFieldText(5, QStringLiteral("No Name"));
-    for (QLineEdit* box : txtPriceList)
-        if (!IsNumeric(Variant(box->text())))
-            box->setText(ZeroPrice());
+    // The fallbacks show in the boxes, so a refused save leaves them visible.
+    ItemEditor::ApplyFallbacks(entry);
+    const struct {
+        int box;
+        const QString& text;
+    } shown[] = {{6, entry.noInStock},
+                 {7, entry.reorderLevel},
+                 {4, entry.minStockLevel},
+                 {2, entry.warrantyReturns},
+                 {5, entry.name}};
+    for (const auto& s : shown)
+        if (FieldText(s.box) != s.text)
+            SetFieldText(s.box, s.text);
+    showPrices(entry.prices);
 
-    if (!saveItem())
+    if (const auto failure = m_editor.Save(entry)) {
+        MsgBox(*failure, vbCritical);
         return;
+    }
     setResult(QDialog::Accepted);
     Unload();
 }
 
+ItemEntry frmItemDetails::typedEntry() const {
+    ItemEntry entry;
+    entry.number = FieldText(3);
+    entry.name = FieldText(5);
+    entry.description = FieldText(1);
+    entry.barcode = FieldText(0);
+    entry.noInStock = FieldText(6);
+    entry.reorderLevel = FieldText(7);
+    entry.minStockLevel = FieldText(4);
+    entry.warrantyReturns = FieldText(2);
+    for (const QLineEdit* box : txtPriceList)
+        entry.prices << box->text();
+    entry.locationId = ChosenId(*cboStorage);
+    entry.subCategoryId = ChosenId(*cboSubCategory);
+    entry.vendorId = ChosenId(*cboVendor);
+    entry.taxRateId = ChosenId(*cboTaxRate);
+
+    // Each custom-field control carries its field's id.
+    for (const QWidget* control : m_customControls) {
+        QString value;
+        if (const auto* check = qobject_cast<const QCheckBox*>(control))
+            value = check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        else if (const auto* list = qobject_cast<const VbComboBox*>(control))
+            value = list->ListCount() > 0 ? list->Text() : QString();
+        else if (const auto* text = qobject_cast<const QLineEdit*>(control))
+            value = text->text();
+        entry.customValues.insert(Tag(control).toLongLong(), value);
+    }
+    return entry;
+}
+
 // The three warnings, in the order number, bar code, name; the first one not
 // answered Yes stops the save.
-bool frmItemDetails::confirmNoDuplicates() {
-    ItemRecord typed;
-    typed.id = CurrentItemID;
-    typed.number = FieldText(3);
-    typed.barcode = FieldText(0);
-    typed.name = FieldText(5);
-    for (const ItemClash clash : FindItemClashes(typed)) {
+bool frmItemDetails::confirmNoDuplicates(const ItemEntry& typed) {
+    for (const ItemClash clash : m_editor.Clashes(typed)) {
         QString prompt;
         switch (clash) {
         case ItemClash::Number:
@@ -651,102 +579,6 @@ bool frmItemDetails::confirmNoDuplicates() {
         }
         if (MsgBox(prompt, vbYesNoCancel + vbExclamation) != vbYes)
             return false;
-    }
-    return true;
-}
-
-bool frmItemDetails::saveItem() {
-    ItemRecord item;
-    item.id = CurrentItemID;
-    item.number = FieldText(3);
-    item.name = FieldText(5);
-    item.description = FieldText(1);
-    item.barcode = FieldText(0);
-    item.locationId = ChosenId(*cboStorage);
-    item.subCategoryId = ChosenId(*cboSubCategory);
-    item.vendorId = ChosenId(*cboVendor);
-    item.taxRateId = ChosenId(*cboTaxRate);
-
-    const struct {
-        int box;
-        const char* caption;
-        qint64 ItemRecord::*value;
-    } numbers[] = {{6, "No In Stock", &ItemRecord::noInStock},
-                   {7, "Reorder Level", &ItemRecord::reorderLevel},
-                   {4, "Min Stock Level", &ItemRecord::minStockLevel},
-                   {2, "Warranty Returns", &ItemRecord::warrantyReturns}};
-
-    try {
-        // Everything typed is read before the first write, so a value the
-        // columns cannot hold stops the save with nothing written.
-        for (const auto& n : numbers) {
-            const QString caption = QString::fromUtf8(n.caption);
-            const Refusal tooLarge{caption +
-                                   QStringLiteral(" is out of range. Enter a whole number from "
-                                                  "-2147483648 to 2147483647.")};
-            qint64 value = 0;
-            try {
-                value = CLng(Variant(FieldText(n.box)));
-            } catch (const TypeMismatch&) {
-                throw tooLarge;
-            }
-            if (value < std::numeric_limits<qint32>::min() ||
-                value > std::numeric_limits<qint32>::max())
-                throw tooLarge;
-            item.*n.value = value;
-        }
-        for (int i = txtPriceList.LBound(); i <= txtPriceList.UBound(); ++i) {
-            const QLineEdit* box = txtPriceList(i);
-            Currency price;
-            const auto loaded = m_loadedPrices.constFind(box);
-            if (loaded != m_loadedPrices.cend() && loaded->shown == box->text()) {
-                price = loaded->amount;
-            } else if (!TryParseLocaleCurrency(box->text(), &price)) {
-                QString list = lblPriceList(i)->text();
-                if (list.endsWith(u':'))
-                    list.chop(1);
-                throw Refusal{QStringLiteral("The ") + list +
-                              QStringLiteral(" price is out of range. Enter an amount such as ") +
-                              FormatCurrency(Variant(Currency::fromRaw(12345000))) +
-                              QStringLiteral(".")};
-            }
-            // A box without a price list has nothing to store it under.
-            const QString list = Tag(box);
-            if (!list.isEmpty())
-                item.prices << ItemPrice{list.toLongLong(), price};
-        }
-    } catch (const Refusal& refusal) {
-        MsgBox(refusal.message, vbCritical);
-        return false;
-    }
-
-    // Each custom-field control carries its field's id.
-    for (const QWidget* control : m_customControls) {
-        QString value;
-        if (const auto* check = qobject_cast<const QCheckBox*>(control))
-            value = check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-        else if (const auto* list = qobject_cast<const VbComboBox*>(control))
-            value = list->ListCount() > 0 ? list->Text() : QString();
-        else if (const auto* text = qobject_cast<const QLineEdit*>(control))
-            value = text->text();
-        item.customValues.insert(Tag(control).toLongLong(), value);
-    }
-
-    try {
-        const qint64 itemId = SaveItem(item);
-        // Only a committed save hands the new id over: after a failure the
-        // next OK must insert again.
-        CurrentItemID = static_cast<qint32>(itemId);
-    } catch (const DbError& error) {
-        MsgBox(QStringLiteral("The item could not be saved, so nothing was changed. ") +
-                   error.message(),
-               vbCritical);
-        return false;
-    } catch (const std::exception& error) {
-        MsgBox(QStringLiteral("The item could not be saved, so nothing was changed. ") +
-                   QString::fromUtf8(error.what()),
-               vbCritical);
-        return false;
     }
     return true;
 }

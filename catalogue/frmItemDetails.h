@@ -1,10 +1,9 @@
 #pragma once
 
-#include "platform/core/Currency.h"
+#include "catalogue/core/ItemEditor.h"
 #include "platform/widgets/ControlArray.h"
 #include "platform/widgets/VbDialog.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -18,9 +17,11 @@ class QWidget;
 class VbComboBox;
 
 // The item dialog ("Item Details"): one stock item with a price per price
-// list and a value per custom item field. The opener sets CurrentItemID (-1
-// for a new item) and shows it with ShowModal; the constructor builds the form
-// and loads it. OK writes the item and closes; Cancel closes without writing.
+// list and a value per custom item field. The opener hands it the item's id
+// (-1 for a new item), shows it with ShowModal and reads ItemId() afterwards;
+// the constructor builds the form and loads it. OK writes the item and
+// closes; Cancel closes without writing. The reading and writing is
+// ItemEditor's; this class moves values into and out of its controls.
 //
 // Controls keep their control names as objectNames; the elements of an
 // indexed set share the set's name and carry their index in the "Index"
@@ -30,7 +31,11 @@ class VbComboBox;
 class frmItemDetails : public VbDialog {
     Q_OBJECT
 public:
-    explicit frmItemDetails(QWidget* parent = nullptr);
+    explicit frmItemDetails(qint64 itemId, QWidget* parent = nullptr);
+
+    // The item shown: the id handed over, or a new item's id once OK saved
+    // it (-1 until then).
+    qint64 ItemId() const { return m_editor.ItemId(); }
 
     // The window's outer size in twips, title bar and border included, as the
     // layout steps compute it. The client area is smaller by the non-client
@@ -98,31 +103,25 @@ protected:
 private:
     void buildForm();
     void Form_Load();
-    void loadPriceRows();
+    void loadPriceRows(const QList<PriceBox>& boxes);
     void placeLowerBlock();
-    void fillPickers();
-    void buildCustomFields();
-    void loadNewItem();
-    void loadExistingItem();
+    void fillPickers(const ItemChoices& choices);
+    void buildCustomFields(const QList<CustomField>& fields);
+    void loadNewItem(const ItemEntry& entry);
+    void loadExistingItem(const ItemView& view);
+    void showPrices(const QStringList& prices);
+    ItemEntry typedEntry() const;
     void applyTabOrder();
     void setOuterSize(int width, int height);
     void placeCustomColumn();
 
-    // cmdOk_Click's steps; false when the save stops (warning answered No or
-    // Cancel, a value refused, a write failed) with the dialog left open.
-    bool confirmNoDuplicates();
-    bool saveItem();
+    // cmdOk_Click's step: false when a warning is answered No or Cancel.
+    bool confirmNoDuplicates(const ItemEntry& typed);
+
+    ItemEditor m_editor;
 
     int m_outerWidth = 0;
     int m_outerHeight = 0;
     int m_customBottom = 0;           // form twips below the last custom row
     QList<QWidget*> m_customControls; // in field order, for the tab order
-
-    // A stored price as its box showed it. The box shows two decimals, the
-    // column holds four: a box the user left as shown keeps the stored amount.
-    struct LoadedPrice {
-        QString shown;
-        Currency amount;
-    };
-    QHash<const QLineEdit*, LoadedPrice> m_loadedPrices;
 };

@@ -2,12 +2,6 @@
 
 #include "platform/widgets/MsgBox.h"
 
-#include <QDebug>
-
-void ReportSkippedStep(const QString& what) {
-    qWarning().noquote() << "Skipped a step that failed:" << what;
-}
-
 QString UnexpectedErrorMessage(const QString& what) {
     return QStringLiteral("An unexpected error occurred: ") + what;
 }

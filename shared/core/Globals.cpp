@@ -10,8 +10,6 @@ Connection& DbConnection() {
 
 QString SQLText;
 
-qint32 CurrentItemID = -1;
-
 // A Null column read at start-up leaves these as they are, so they start at
 // the language defaults rather than at the no-row defaults.
 bool SecondaryTaxEnable = false;
@@ -30,7 +28,6 @@ QString HelpFile() {
 
 void ResetGlobals() {
     SQLText.clear();
-    CurrentItemID = -1;
     SecondaryTaxEnable = false;
     SecondaryTaxName.clear();
     SecondaryTaxPercentage = 0;

@@ -16,9 +16,6 @@ Connection& DbConnection();
 // The statement a list, search or export procedure is about to execute.
 extern QString SQLText;
 
-// Id of the item in the item dialog; -1 means none (or a new record).
-extern qint32 CurrentItemID;
-
 // Copies of the secondary-tax columns of the settings row.
 extern bool SecondaryTaxEnable;
 extern QString SecondaryTaxName;

@@ -194,7 +194,7 @@ TEST_F(Captions, EveryWindowShowsEveryCaptionWhole) {
         [&] { return new frmAddTaxRate(owner); },
         [&] { return new frmAddWarehouse(owner); },
         [&] { return new frmCategories(owner); },
-        [&] { return new frmItemDetails(owner); },
+        [&] { return new frmItemDetails(-1, owner); },
         [&] { return new frmItemGroup(owner); },
         [&] { return new frmLocations(owner); },
         [&] { return new frmMultiplePricing(owner); },

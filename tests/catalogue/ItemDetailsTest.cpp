@@ -47,10 +47,9 @@ protected:
                       {name, type, pos});
     }
 
-    // The dialog for CurrentItemID = id, built and loaded as its opener gets it.
-    frmItemDetails& Open(qint32 id) {
-        CurrentItemID = id;
-        m_dialog = std::make_unique<frmItemDetails>();
+    // The dialog for item id, built and loaded as its opener gets it.
+    frmItemDetails& Open(qint64 id) {
+        m_dialog = std::make_unique<frmItemDetails>(id);
         return *m_dialog;
     }
 

@@ -54,10 +54,9 @@ protected:
                 Scalar("SELECT itemnumber FROM nextitemno").toLong()};
     }
 
-    // The dialog for CurrentItemID = id, shown and active as ShowModal shows it.
-    frmItemDetails& Open(qint32 id) {
-        CurrentItemID = id;
-        m_dialog = std::make_unique<frmItemDetails>();
+    // The dialog for item id, shown and active as ShowModal shows it.
+    frmItemDetails& Open(qint64 id) {
+        m_dialog = std::make_unique<frmItemDetails>(id);
         m_dialog->show();
         QApplication::setActiveWindow(m_dialog.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
@@ -129,12 +128,11 @@ TEST_F(ItemSave, NewItemThroughTheModalShowingWritesItsRowPricesAndRaisesTheCoun
         ClickOk(d);
         EXPECT_EQ(d.txtPriceList(2)->text(), "$0.00");
     });
-    CurrentItemID = -1;
-    frmItemDetails dialog;
+    frmItemDetails dialog(-1);
     EXPECT_EQ(ShowModal(&dialog), QDialog::Accepted);
 
     const qint64 id = Scalar("SELECT MAX(id) FROM item").toLong();
-    EXPECT_EQ(CurrentItemID, id);
+    EXPECT_EQ(dialog.ItemId(), id);
     EXPECT_EQ(ItemRow(id),
               QStringList({"1", "Claw Hammer", "Forged head", "555", QString::number(shelf),
                            QString::number(saws), QString::number(acme), QString::number(gst),
@@ -177,13 +175,12 @@ TEST_F(ItemSave, FallbacksFillEmptyAndUnreadableBoxes) {
             EXPECT_EQ(d.FieldText(box), c.shown) << box;
         EXPECT_EQ(d.FieldText(5), "No Name");
         EXPECT_EQ(d.txtPriceList(0)->text(), c.price);
-        const QStringList row = ItemRow(CurrentItemID);
+        const QStringList row = ItemRow(d.ItemId());
         EXPECT_EQ(row[1], "No Name");
         for (int column : {8, 9, 10, 11})
             EXPECT_EQ(row[column], QString::number(c.stored)) << column;
         EXPECT_EQ(
-            Scalar("SELECT Price FROM ItemPriceList WHERE ItemID = ?", {qint64(CurrentItemID)})
-                .toCurrency(),
+            Scalar("SELECT Price FROM ItemPriceList WHERE ItemID = ?", {d.ItemId()}).toCurrency(),
             Currency::fromRaw(c.priceRaw));
     }
     // Every one of them is "No Name", and none was warned about.
@@ -198,8 +195,7 @@ TEST_F(ItemSave, PricesAreReadInTheUsersLocale) {
     Type(d.txtFields(5), "Säge");
     Type(d.txtPriceList(0), "1.234,50 €");
     ClickOk(d);
-    EXPECT_EQ(Scalar("SELECT Price FROM ItemPriceList WHERE ItemID = ?", {qint64(CurrentItemID)})
-                  .toCurrency(),
+    EXPECT_EQ(Scalar("SELECT Price FROM ItemPriceList WHERE ItemID = ?", {d.ItemId()}).toCurrency(),
               Currency::fromRaw(12345000));
     SetCurrentLocale(LocaleProfile::EnglishUS());
 }
@@ -217,7 +213,7 @@ TEST_F(ItemSave, NumbersTheColumnsCannotHoldAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(Msgs().Log()[0].icon, vbCritical);
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(Now(), before);
-    EXPECT_EQ(CurrentItemID, -1);
+    EXPECT_EQ(d.ItemId(), -1);
 
     // An amount beyond the currency range passes the number test but cannot be stored.
     Type(d.txtFields(6), "1");
@@ -269,7 +265,7 @@ TEST_F(ItemSaveDuplicates, EachWarningDiffersOnlyInCaseAndNoOrCancelWritesNothin
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(d.FieldText(check.box), check.typed);
             EXPECT_EQ(Now(), before);
-            EXPECT_EQ(CurrentItemID, -1);
+            EXPECT_EQ(d.ItemId(), -1);
         }
     }
 }
@@ -295,7 +291,7 @@ TEST_F(ItemSaveDuplicates, NoStopsTheRemainingChecksAndYesGoesOnToTheNext) {
     ClickOk(d);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(Now(), (Snapshot{before.items + 1, before.prices + 1, 0, before.counter + 1}));
-    EXPECT_EQ(ItemRow(CurrentItemID).mid(0, 4), QStringList({"AB-1", "Hammer", "", "XYZ9"}));
+    EXPECT_EQ(ItemRow(d.ItemId()).mid(0, 4), QStringList({"AB-1", "Hammer", "", "XYZ9"}));
 }
 
 TEST_F(ItemSaveDuplicates, EditingAnItemDoesNotCountItsOwnRow) {
@@ -304,7 +300,7 @@ TEST_F(ItemSaveDuplicates, EditingAnItemDoesNotCountItsOwnRow) {
     ClickOk(d);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(ItemRow(existing)[1], "hammer");
-    EXPECT_EQ(CurrentItemID, existing);
+    EXPECT_EQ(d.ItemId(), existing);
 }
 
 // ---------------------------------------------------------------------------
@@ -343,7 +339,7 @@ TEST_F(ItemSave, EditingUpdatesTheRowAndAddsOnlyMissingPriceRows) {
               Currency::fromWhole(11));
     // No new item, the counter untouched, the id unchanged.
     EXPECT_EQ(Now(), (Snapshot{before.items, before.prices + 1, 0, before.counter}));
-    EXPECT_EQ(CurrentItemID, item);
+    EXPECT_EQ(d.ItemId(), item);
 }
 
 TEST_F(ItemSave, PickersLeftWithoutAChoiceStoreTheNoneRow) {
@@ -365,7 +361,7 @@ TEST_F(ItemSave, TextsWithApostrophesAreStoredAndFoundAsTyped) {
     Type(d.txtCustom(0), "can't");
     Msgs().Expect("The Item Number is already in use. Continue anyway?", vbYes);
     ClickOk(d);
-    const qint64 id = CurrentItemID;
+    const qint64 id = d.ItemId();
     EXPECT_EQ(ItemRow(id).mid(0, 4), QStringList({"O'Neil's", "Bob's \"best\"", "", "'"}));
     EXPECT_EQ(Scalar("SELECT Data FROM ItemCustomFieldData WHERE ItemID = ? AND "
                      "ItemCustomFieldID = ?",
@@ -494,7 +490,7 @@ TEST_F(ItemSave, CustomValuesAreAddedAtTheFirstSaveAndUpdatedAfterwards) {
     QTest::mouseClick(d.chkCustom(0), Qt::LeftButton, {}, QPoint(6, d.chkCustom(0)->height() / 2));
     Type(d.txtCustom(0), "first");
     ClickOk(d);
-    const qint64 id = CurrentItemID;
+    const qint64 id = d.ItemId();
     EXPECT_EQ(values(id), QList<QStringList>({{QString::number(flag), "1"},
                                               {QString::number(note), "first"},
                                               {QString::number(grade), ""},
@@ -536,7 +532,7 @@ TEST_F(ItemSave, AFailingWriteRollsTheWholeSaveBackAndKeepsTheDialogOpen) {
     EXPECT_TRUE(shown.prompt.contains("the price table is locked")) << shown.prompt.toStdString();
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(Now(), before); // no item row, no counter step
-    EXPECT_EQ(CurrentItemID, -1);
+    EXPECT_EQ(d.ItemId(), -1);
     EXPECT_FALSE(DbConnection().InTransaction());
 
     // Once the cause is gone, OK saves exactly one item.
@@ -544,7 +540,7 @@ TEST_F(ItemSave, AFailingWriteRollsTheWholeSaveBackAndKeepsTheDialogOpen) {
     ClickOk(d);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(Now(), (Snapshot{before.items + 1, before.prices + 2, 0, before.counter + 1}));
-    EXPECT_NE(CurrentItemID, -1);
+    EXPECT_NE(d.ItemId(), -1);
 }
 
 TEST_F(ItemSave, AFailingCustomValueLeavesAnEditedItemAsItWas) {
@@ -584,7 +580,7 @@ TEST_F(ItemSave, CancelEscapeAndTheCloseBoxWriteNothing) {
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(d.result(), QDialog::Rejected);
         EXPECT_EQ(Now(), before);
-        EXPECT_EQ(CurrentItemID, -1);
+        EXPECT_EQ(d.ItemId(), -1);
     }
 }
 
@@ -594,7 +590,7 @@ TEST_F(ItemSave, EnterPressesOk) {
     QTest::keyClick(d.txtFields(5), Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(ItemRow(CurrentItemID)[1], "Quick");
+    EXPECT_EQ(ItemRow(d.ItemId())[1], "Quick");
 }
 
 } // namespace

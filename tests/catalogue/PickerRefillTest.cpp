@@ -41,10 +41,7 @@ protected:
     }
 
     // A new item's dialog, as Inventory > New Item opens it.
-    std::unique_ptr<frmItemDetails> NewItemDialog() {
-        CurrentItemID = -1;
-        return std::make_unique<frmItemDetails>();
-    }
+    std::unique_ptr<frmItemDetails> NewItemDialog() { return std::make_unique<frmItemDetails>(-1); }
 };
 
 TEST_F(PickerRefill, WarehousesAndLocationsAddedInTheirDialogAreOfferedByTheNextItemDialog) {

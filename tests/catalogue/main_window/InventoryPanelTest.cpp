@@ -314,14 +314,19 @@ TEST_F(InventoryPanelTest, AddingAnItemSelectsItsNewRow) {
     AddItem("C", "Chain", 1);
     AddItem("D", "Drill", 1);
     StartOnInventory();
-    Modals().OnShow(QStringLiteral("frmItemDetails"), SaveWithName(QStringLiteral("Bolt")));
+    qint64 saved = -1;
+    Modals().OnShow(QStringLiteral("frmItemDetails"), [&](QDialog* dialog) {
+        SaveWithName(QStringLiteral("Bolt"))(dialog);
+        saved = static_cast<frmItemDetails*>(dialog)->ItemId();
+    });
 
     m_main->MenuItem(QStringLiteral("mnuInvAddItem"))->trigger();
 
     ASSERT_EQ(Modals().Log(), QStringList({"frmItemDetails"}));
     EXPECT_EQ(Column(1), QStringList({"Anchor", "Bolt", "Chain", "Drill"}));
     EXPECT_EQ(Grid().Row(), 2);
-    EXPECT_EQ(Grid().RowData(2), CurrentItemID);
+    EXPECT_NE(saved, -1);
+    EXPECT_EQ(Grid().RowData(2), saved);
     EXPECT_EQ(Panel().lblInventoryTotal->text(), "4 items.");
 }
 
@@ -330,12 +335,16 @@ TEST_F(InventoryPanelTest, CancellingTheNewItemDialogSelectsRowOne) {
     AddItem("B", "Bolt", 1);
     StartOnInventory();
     ClickRow(2);
-    Modals().OnShow(QStringLiteral("frmItemDetails"), PressCancel);
+    qint64 shown = 0;
+    Modals().OnShow(QStringLiteral("frmItemDetails"), [&](QDialog* dialog) {
+        PressCancel(dialog);
+        shown = static_cast<frmItemDetails*>(dialog)->ItemId();
+    });
 
     Click(Panel().cmdAddInventory);
 
     ASSERT_EQ(Modals().Log(), QStringList({"frmItemDetails"}));
-    EXPECT_EQ(CurrentItemID, -1);
+    EXPECT_EQ(shown, -1);
     EXPECT_EQ(Grid().Rows(), 3);
     EXPECT_EQ(Grid().Row(), 1);
 }
@@ -347,7 +356,8 @@ TEST_F(InventoryPanelTest, EditingSelectsTheItemWhereverItNowSorts) {
     const qint64 fifth = Grid().RowData(5);
     ClickRow(5);
     Modals().OnShow(QStringLiteral("frmItemDetails"), [&](QDialog* dialog) {
-        EXPECT_EQ(CurrentItemID, fifth); // the dialog is opened on the current row's item
+        // the dialog is opened on the current row's item
+        EXPECT_EQ(static_cast<frmItemDetails*>(dialog)->ItemId(), fifth);
         SaveWithName(QStringLiteral("Alpha"))(dialog);
     });
 
@@ -368,7 +378,7 @@ TEST_F(InventoryPanelTest, DoubleClickOnADataRowOpensItsItemAndOnTheTitleRowNoth
 
     qint64 opened = 0;
     Modals().OnShow(QStringLiteral("frmItemDetails"), [&](QDialog* dialog) {
-        opened = CurrentItemID;
+        opened = static_cast<frmItemDetails*>(dialog)->ItemId();
         PressCancel(dialog);
     });
     DoubleClick(Grid().viewport(), CellCenter(2, 0));

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// What the main window's load step reads from the settings store and the
+// database, as plain values; the load step puts them on its windows.
+
+// The database file the program works on: "db.mdb" in the folder of the
+// "DBPath" setting, the application folder when that is missing or empty.
+struct DatabaseLocation {
+    QString folder; // ends in a separator
+    // The stored folder lacked its trailing separator: the completed one is
+    // to be stored back.
+    bool completed = false;
+    QString file;
+    QString connectionString;
+};
+
+DatabaseLocation ReadDatabaseLocation();
+
+// The secondary-tax columns of the settings row. A value that cannot be read
+// (Null) is nothing and leaves the process-wide value as it is.
+struct SecondaryTaxValues {
+    std::optional<bool> enable;
+    std::optional<QString> name;
+    std::optional<double> percentage;
+};
+
+struct StartupValues {
+    // Nothing when the settings table cannot be read; the defaults in
+    // Globals.h when it has no row.
+    std::optional<SecondaryTaxValues> secondaryTax;
+    // The post code labels' caption ("PostCode", section "Config", default
+    // "Post Code"); nothing when the settings store cannot be read.
+    std::optional<QString> postCodeCaption;
+};
+
+// Reads the values over the open connection. Never throws: a part that
+// fails is logged and left out.
+StartupValues ReadStartupValues();
