@@ -148,7 +148,6 @@ void frmMain::Form_Load() {
         WizardShowWelcome = true;
         WebWizardShowWelcome = true;
         MailWizardShowWelcome = true;
-        BookingNights = 0;
     });
 
     TryStep([&] { picReports->SelectFirstChartEntries(); });

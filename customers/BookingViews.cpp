@@ -1,6 +1,5 @@
 #include "BookingViews.h"
 
-#include "CustomerGlobals.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/MsgBox.h"
@@ -159,11 +158,10 @@ QString BookingConfirmationText(Connection& db, qint32 bookingId) {
     return text;
 }
 
-QString ShowBookingConfirmation() {
-    if (ConfirmationBookingID == 0)
+QString ShowBookingConfirmation(qint32 bookingId) {
+    if (bookingId == 0)
         return QString();
-    const QByteArray bytes =
-        BookingConfirmationText(DbConnection(), ConfirmationBookingID).toUtf8();
+    const QByteArray bytes = BookingConfirmationText(DbConnection(), bookingId).toUtf8();
 
     QString fileName;
     bool written = CreateTempFileName(QString(), QStringLiteral("Con"), 0, fileName);

@@ -1,6 +1,5 @@
 #include "NewInvoicePanel.h"
 
-#include "customers/CustomerGlobals.h"
 #include "customers/frmResCustSearch.h"
 #include "invoicing/InvoiceStore.h"
 #include "platform/core/Database.h"
@@ -470,7 +469,7 @@ void NewInvoicePanel::ResetCustomerForm() {
 }
 
 void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
-    SelectedCustomerID = -1;
+    std::optional<qint64> chosen;
     {
         // The search runs before the dialog is shown, so a search that finds
         // nobody says so before the dialog appears.
@@ -479,10 +478,11 @@ void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
         search.txtLastname->setText(txtLastname->text());
         search.RefreshCustomerScreen(1, 0);
         ShowModal(&search);
+        chosen = search.ChosenCustomer();
     }
-    if (SelectedCustomerID == -1)
+    if (!chosen)
         return;
-    CurrentCustomerID = SelectedCustomerID;
+    CurrentCustomerID = static_cast<qint32>(*chosen);
     LoadCustomerDetailsIntoInvoice(CurrentCustomerID);
     UpdateInvoiceEdit();
 }

@@ -24,8 +24,6 @@ bool WizardShowWelcome = true;
 bool MailWizardShowWelcome = true;
 bool WebWizardShowWelcome = true;
 
-qint16 BookingNights = 0;
-
 QString HelpFile() {
     return AppPath() + QStringLiteral("/qhelp.hlp");
 }
@@ -41,5 +39,4 @@ void ResetGlobals() {
     WizardShowWelcome = true;
     MailWizardShowWelcome = true;
     WebWizardShowWelcome = true;
-    BookingNights = 0;
 }

@@ -37,9 +37,6 @@ extern bool WizardShowWelcome;
 extern bool MailWizardShowWelcome;
 extern bool WebWizardShowWelcome;
 
-// Nights of the booking being summarised; set to 0 at start.
-extern qint16 BookingNights;
-
 // The application's help file: the application folder and "/qhelp.hlp".
 // F1, the Help menu and the first-run prompt open it.
 QString HelpFile();

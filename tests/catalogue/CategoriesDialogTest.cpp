@@ -189,7 +189,7 @@ TEST_F(CategoriesDialog, OpensOnTheFirstCategoryByNameAndNeverListsTheNoneRows) 
 TEST_F(CategoriesDialog, ANewCategoryIsChosenWithItsNoneSubCategory) {
     AddCategory("Tools");
     Modals().OnShow("frmAddCategory", [](QDialog* dialog) {
-        EXPECT_EQ(CurrentCategoryID, -1);
+        EXPECT_EQ(static_cast<frmAddCategory&>(*dialog).RecordId(), -1);
         Answer<frmAddCategory>("Fasteners")(dialog);
     });
     Modals().OnShow("frmAddCategory", CancelIt<frmAddCategory>());
@@ -200,7 +200,7 @@ TEST_F(CategoriesDialog, ANewCategoryIsChosenWithItsNoneSubCategory) {
     EXPECT_EQ(d.cboCategories->Text(), "Fasteners");
     EXPECT_EQ(Entries(*d.lstItems), QStringList({"None"}));
     EXPECT_EQ(SelectedEntry(*d.lstItems), "None");
-    const qint64 fasteners = CurrentCategoryID;
+    const qint64 fasteners = Scalar("SELECT id FROM category WHERE name = 'Fasteners'").toLong();
     EXPECT_EQ(Rows("SELECT name FROM category WHERE id = ?", {fasteners}),
               QList<QStringList>({{"Fasteners"}}));
     EXPECT_EQ(Rows("SELECT name FROM subcategory WHERE categoryid = ?", {fasteners}),
@@ -209,7 +209,6 @@ TEST_F(CategoriesDialog, ANewCategoryIsChosenWithItsNoneSubCategory) {
     // Cancelling chooses the first category by name, not the one chosen before.
     Choose("Tools");
     d.cmdCatAdd->click();
-    EXPECT_EQ(CurrentCategoryID, -1);
     EXPECT_EQ(d.cboCategories->Text(), "Fasteners");
     EXPECT_EQ(Categories().size(), 3);
 }
@@ -245,7 +244,7 @@ TEST_F(CategoriesDialog, RenamingACategoryKeepsItChosenAtItsNewPlace) {
     AddSubCategory("Green", apples);
     Modals().OnShow("frmAddCategory", [&](QDialog* dialog) {
         auto& c = static_cast<frmAddCategory&>(*dialog);
-        EXPECT_EQ(CurrentCategoryID, apples);
+        EXPECT_EQ(c.RecordId(), apples);
         EXPECT_EQ(c.txtName->text(), "Apples");
         Type(c.txtName, "Zucchini");
         c.cmdOk->click();
@@ -266,14 +265,15 @@ TEST_F(CategoriesDialog, SubCategoryChangesRebuildTheListWithItsFirstEntrySelect
     const qint64 middle = AddSubCategory("Middle", tools);
     AddSubCategory("Alpha", tools);
     Modals().OnShow("frmAddSubCategory", [&](QDialog* dialog) {
-        EXPECT_EQ(CurrentSubCategoryID, -1);
-        EXPECT_EQ(ParentCategoryID, tools);
+        auto& s = static_cast<frmAddSubCategory&>(*dialog);
+        EXPECT_EQ(s.RecordId(), -1);
+        EXPECT_EQ(s.CategoryId(), tools);
         Answer<frmAddSubCategory>("Zed")(dialog);
     });
     Modals().OnShow("frmAddSubCategory", [&](QDialog* dialog) {
         auto& s = static_cast<frmAddSubCategory&>(*dialog);
-        EXPECT_EQ(CurrentSubCategoryID, middle);
-        EXPECT_EQ(ParentCategoryID, tools);
+        EXPECT_EQ(s.RecordId(), middle);
+        EXPECT_EQ(s.CategoryId(), tools);
         EXPECT_EQ(s.txtName->text(), "Middle");
         Type(s.txtName, "Beta");
         s.cmdOk->click();
@@ -334,7 +334,7 @@ TEST_F(CategoriesDialog, ACategoryIsRefusedWhileItHoldsSubCategoriesEvenItsNone)
     Modals().OnShow("frmAddCategory", Answer<frmAddCategory>("Tools"));
     frmCategories& d = Open();
     d.cmdCatAdd->click();
-    const qint64 tools = CurrentCategoryID;
+    const qint64 tools = Scalar("SELECT id FROM category WHERE name = 'Tools'").toLong();
     const qint64 none = Scalar("SELECT id FROM subcategory WHERE categoryid = ?", {tools}).toLong();
     AddItemIn(none);
     {
@@ -437,8 +437,7 @@ TEST_F(CategoriesDialog, AnEmptyNameIsRefusedButBlanksAndQuotesAreStoredAsTyped)
     });
     frmCategories& d = Open();
     d.cmdCatAdd->click();
-    EXPECT_EQ(Scalar("SELECT name FROM category WHERE id = ?", {CurrentCategoryID}).toString(),
-              "   ");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM category WHERE name = '   '").toLong(), 1);
     EXPECT_EQ(d.cboCategories->Text(), "   ");
     Choose("Tools");
     d.cmdAdd->click();

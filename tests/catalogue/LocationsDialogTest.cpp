@@ -183,12 +183,10 @@ TEST_F(LocationsDialog, AddingAWarehouseSelectsItAndCancellingSelectsTheFirstByN
     EXPECT_EQ(Entries(*d.cboWarehouses), QStringList({"Annex", "Main Warehouse", "Zeta"}));
     EXPECT_EQ(d.cboWarehouses->Text(), "Zeta");
     EXPECT_EQ(Entries(*d.lstItems), QStringList());
-    EXPECT_EQ(Scalar("SELECT name FROM warehouse WHERE id = ?", {CurrentWarehouseID}).toString(),
-              "Zeta");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM warehouse WHERE name = 'Zeta'").toLong(), 1);
 
     d.cmdCatAdd->click(); // cancelled
     EXPECT_EQ(d.cboWarehouses->Text(), "Annex");
-    EXPECT_EQ(CurrentWarehouseID, -1);
     EXPECT_EQ(Warehouses().size(), 3);
 }
 
@@ -197,7 +195,7 @@ TEST_F(LocationsDialog, RenamingAWarehouseKeepsItSelectedAtItsNewPlace) {
     AddLocation("Shelf", annex);
     Modals().OnShow("frmAddWarehouse", [&](QDialog* dialog) {
         auto& w = static_cast<frmAddWarehouse&>(*dialog);
-        EXPECT_EQ(CurrentWarehouseID, annex);
+        EXPECT_EQ(w.RecordId(), annex);
         EXPECT_EQ(w.txtName->text(), "Annex");
         Type(w.txtName, "Zulu");
         w.cmdOk->click();
@@ -214,13 +212,14 @@ TEST_F(LocationsDialog, LocationChangesRebuildTheListWithItsFirstEntrySelected) 
     const qint64 middle = AddLocation("Middle", annex);
     AddLocation("Alpha", annex);
     Modals().OnShow("frmAddLocation", [&](QDialog* dialog) {
-        EXPECT_EQ(CurrentLocationID, -1);
-        EXPECT_EQ(ParentWarehouseID, annex);
+        auto& l = static_cast<frmAddLocation&>(*dialog);
+        EXPECT_EQ(l.RecordId(), -1);
+        EXPECT_EQ(l.WarehouseId(), annex);
         Answer<frmAddLocation>("Zed")(dialog);
     });
     Modals().OnShow("frmAddLocation", [&](QDialog* dialog) {
         auto& l = static_cast<frmAddLocation&>(*dialog);
-        EXPECT_EQ(CurrentLocationID, middle);
+        EXPECT_EQ(l.RecordId(), middle);
         EXPECT_EQ(l.txtName->text(), "Middle");
         Type(l.txtName, "Beta");
         l.cmdOk->click();
@@ -403,7 +402,7 @@ TEST_F(LocationsDialog, AnEmptyNameIsRefusedButBlanksAndQuotesAreStoredAsTyped) 
     });
     frmLocations& d = Open();
     d.cmdCatAdd->click();
-    const qint64 blank = CurrentWarehouseID;
+    const qint64 blank = Scalar("SELECT MAX(id) FROM warehouse").toLong();
     EXPECT_EQ(Scalar("SELECT name FROM warehouse WHERE id = ?", {blank}).toString(), "   ");
     Choose("Annex");
     d.cmdAdd->click();
@@ -426,26 +425,10 @@ TEST_F(LocationsDialog, AVanishedRecordShowsRecordNotFoundAndOkWritesNothing) {
         QString windowClass;
         std::function<QDialog*()> make;
     } cases[] = {
-        {"frmAddWarehouse",
-         [] {
-             CurrentWarehouseID = 999;
-             return new frmAddWarehouse;
-         }},
-        {"frmAddLocation",
-         [] {
-             CurrentLocationID = 999;
-             return new frmAddLocation;
-         }},
-        {"frmAddCategory",
-         [] {
-             CurrentCategoryID = 999;
-             return new frmAddCategory;
-         }},
-        {"frmAddSubCategory",
-         [] {
-             CurrentSubCategoryID = 999;
-             return new frmAddSubCategory;
-         }},
+        {"frmAddWarehouse", [] { return new frmAddWarehouse(nullptr, 999); }},
+        {"frmAddLocation", [] { return new frmAddLocation(nullptr, 999, 1); }},
+        {"frmAddCategory", [] { return new frmAddCategory(nullptr, 999); }},
+        {"frmAddSubCategory", [] { return new frmAddSubCategory(nullptr, 999, 1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.windowClass.toStdString());
