@@ -93,7 +93,7 @@ void CustomersPanel::RefreshCustomerList(int& row, qint64 selectId) {
 }
 
 void CustomersPanel::mnuCustomersView_Click() {
-    ShowPanel(2);
+    ShowPanel(PanelId::Customers);
     RefreshCustomerList(1, 0);
 }
 

@@ -113,8 +113,7 @@ void frmCustomer::Form_Load() {
         txtDiscount->setText(QStringLiteral("0"));
         return;
     }
-    SQLText = kLoadQuery;
-    Recordset rs = DbConnection().OpenRecordset(SQLText, {Variant(m_customerId)});
+    Recordset rs = DbConnection().OpenRecordset(kLoadQuery, {Variant(m_customerId)});
     // A customer deleted meanwhile leaves every box empty, the discount too.
     if (rs.EOF())
         return;

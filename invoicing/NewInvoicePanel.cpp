@@ -321,7 +321,7 @@ void NewInvoicePanel::SetInvoiceEditable(bool editable) {
 }
 
 void NewInvoicePanel::mnuReservationAdd_Click() {
-    ShowPanel(0);
+    ShowPanel(PanelId::NewInvoice);
     try {
         OpenInvoice();
     } catch (...) {

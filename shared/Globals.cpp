@@ -8,8 +8,6 @@ Connection& DbConnection() {
     return connection;
 }
 
-QString SQLText;
-
 qint32 CurrentInvoiceID = -1;
 qint32 CurrentCustomerID = -1;
 qint32 CurrentItemID = -1;
@@ -29,7 +27,6 @@ QString HelpFile() {
 }
 
 void ResetGlobals() {
-    SQLText.clear();
     CurrentInvoiceID = -1;
     CurrentCustomerID = -1;
     CurrentItemID = -1;

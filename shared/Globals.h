@@ -13,9 +13,6 @@ class Connection;
 // opened by the main window's load step.
 Connection& DbConnection();
 
-// The statement a list, search or export procedure is about to execute.
-extern QString SQLText;
-
 // Ids of the invoice and customer on the invoice panel and of the item in the
 // item dialog; -1 means none (or a new record).
 extern qint32 CurrentInvoiceID;

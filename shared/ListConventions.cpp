@@ -29,13 +29,13 @@ int RefreshList(FlexGrid& grid, const ListQuery& query,
     for (int c = 0; c < columns; ++c)
         grid.setColAlignment(c, alignments[size_t(c)]);
 
-    SQLText = ListStatement(grid, query);
-    DbReader record = DbConnection().OpenReader(SQLText, query.params);
+    const QString sql = ListStatement(grid, query);
+    DbReader record = DbConnection().OpenReader(sql, query.params);
     const int idIndex = record.FieldIndex(query.idField);
     if (idIndex < 0)
         throw DbError(SQLITE_ERROR,
                       QStringLiteral("The list's statement has no field %1.").arg(query.idField),
-                      SQLText);
+                      sql);
 
     // The grid grows by doubling, not a row at a time, and is cut to the rows
     // filled at the end (also when a row fails half-way, as before).

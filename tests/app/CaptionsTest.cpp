@@ -181,6 +181,9 @@ TEST_F(Captions, EveryWindowShowsEveryCaptionWhole) {
     bool showWelcome = true;
     const WizardVariables vars{page, cancelled, showWelcome, 99};
     ImportRun imports;
+    ImportChoices choices = FreshImportChoices();
+    WizardSettingsValues settings;
+    WebOrderSettingsValues webSettings;
     QWidget* owner = m_main.get();
     using Make = std::function<QWidget*()>;
     const Make dialogs[] = {
@@ -195,41 +198,41 @@ TEST_F(Captions, EveryWindowShowsEveryCaptionWhole) {
         [&] { return new frmAddWarehouse(owner, -1); },
         [&] { return new frmCategories(owner); },
         [&] { return new frmItemDetails(owner); },
-        [&] { return new frmItemGroup(owner); },
+        [&] { return new frmItemGroup(owner, -1); },
         [&] { return new frmLocations(owner); },
         [&] { return new frmMultiplePricing(owner); },
         [&] { return new frmReceiveStock(owner); },
         [&] { return new frmTaxRate(owner); },
-        [&] { return new frmVendor(owner); },
+        [&] { return new frmVendor(owner, -1); },
         [&] { return new frmBookingSummary(owner, 0); },
         [&] { return new frmCustomer(owner, -1); },
         [&] { return new frmFindCustomer(owner); },
         [&] { return new frmResCustSearch(owner); },
-        [&] { return new frmAddGroupItems(owner); },
-        [&] { return new frmAddOrderItem(owner); },
+        [&] { return new frmAddGroupItems(owner, 0); },
+        [&] { return new frmAddOrderItem(owner, 0); },
         [&] { return new frmConfigInvoice(owner); },
         [&] { return new frmFindInvoice(owner); },
         [&] { return new frmItemQuantity(owner); },
         [&] { return new frmReorderReportFilter(owner); },
         [&] { return new frmSetNextInvoiceNo(owner); },
         [&] { return new frmWizConfig_Welcome(owner, vars); },
-        [&] { return new frmWizConfig_Business(owner, vars); },
-        [&] { return new frmWizConfig_Logo(owner, vars); },
-        [&] { return new frmWizConfig_Tax(owner, vars); },
+        [&] { return new frmWizConfig_Business(owner, vars, settings); },
+        [&] { return new frmWizConfig_Logo(owner, vars, settings); },
+        [&] { return new frmWizConfig_Tax(owner, vars, settings); },
         [&] { return new frmWizConfig_Cats(owner, vars); },
         [&] { return new frmWizConfig_Barcode(owner, vars); },
         [&] { return new frmWizConfig_PickingList(owner, vars); },
         [&] { return new frmWizConfig_Complete(owner, vars); },
         [&] { return new frmWizImport_Welcome(owner, vars); },
         [&] { return new frmWizImport_File(owner, vars); },
-        [&] { return new frmWizImport_Preview(owner, vars, imports); },
+        [&] { return new frmWizImport_Preview(owner, vars, choices, imports); },
         [&] { return new frmWizImport_Complete(owner, vars); },
         [&] { return new frmWizMailList_Welcome(owner, vars); },
         [&] { return new frmWizMailList_File(owner, vars); },
         [&] { return new frmWizMailList_Complete(owner, vars); },
         [&] { return new frmWizOConfig_Welcome(owner, vars); },
-        [&] { return new frmWizOConfig_Email(owner, vars); },
-        [&] { return new frmWizOConfig_Provider(owner, vars); },
+        [&] { return new frmWizOConfig_Email(owner, vars, webSettings); },
+        [&] { return new frmWizOConfig_Provider(owner, vars, webSettings); },
         [&] { return new frmWizOConfig_Complete(owner, vars); },
     };
     for (const Make& make : dialogs) {

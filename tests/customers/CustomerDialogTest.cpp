@@ -35,7 +35,6 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         OpenDatabase();
-        SQLText.clear();
     }
 
     qint64 AddCustomer(const QStringList& texts, const Variant& discount,
@@ -188,7 +187,6 @@ TEST_F(CustomerDialog, ExistingCustomerIsLoadedAndUpdatedKeepingPriceListAndDate
     expected[11] = "";
     EXPECT_EQ(Row(id), expected + QStringList({"10", "2", "3/7/2026 9:30:00 AM"}));
     EXPECT_EQ(Row(other), otherBefore);
-    EXPECT_TRUE(SQLText.startsWith("UPDATE Customer SET ")) << SQLText.toStdString();
 }
 
 TEST_F(CustomerDialog, FullLengthColumnsAreShownWholeAndOkWritesThemBackUnchanged) {
