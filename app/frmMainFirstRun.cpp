@@ -4,7 +4,7 @@
 #include "exchange/ExchangeMenus.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Shell.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 namespace {
 // Topic of the getting-started tutorial in the help file.

@@ -18,7 +18,7 @@
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QLabel>

@@ -14,10 +14,10 @@
 // build folder); it is copied, never changed.
 
 #include "BenchSupport.h"
-#include "exchange/CsvExport.h"
-#include "exchange/DatabaseBackup.h"
+#include "exchange/core/CsvExport.h"
+#include "exchange/core/DatabaseBackup.h"
 #include "platform/core/Database.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -18,7 +18,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/NullableDatePicker.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QApplication>
 #include <QDate>

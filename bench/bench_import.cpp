@@ -13,14 +13,14 @@
 // build folder); it is copied, never changed.
 
 #include "BenchSupport.h"
-#include "exchange/CsvReader.h"
 #include "exchange/ImportPreview.h"
-#include "exchange/ItemImport.h"
+#include "exchange/core/CsvReader.h"
+#include "exchange/core/ItemImport.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

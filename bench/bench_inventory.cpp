@@ -19,7 +19,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/TextRules.h"
 #include "platform/widgets/FlexGrid.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

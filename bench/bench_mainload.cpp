@@ -21,7 +21,7 @@
 #include "platform/core/Database.h"
 #include "platform/core/JetSql.h"
 #include "platform/widgets/FlexGrid.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -13,8 +13,8 @@
 
 #include "BenchSupport.h"
 #include "app/frmMain.h"
-#include "invoicing/reports/QuickStatistics.h"
 #include "invoicing/reports/ReportsPanel.h"
+#include "invoicing/reports/core/QuickStatistics.h"
 #include "platform/core/JetSql.h"
 #include "platform/core/Variant.h"
 #include "platform/widgets/MsgBox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/ConfigStore.h"
+#include "catalogue/core/ConfigStore.h"
 #include "platform/widgets/Modal.h"
 #include "platform/widgets/VbDialog.h"
 

@@ -1,7 +1,7 @@
 #include "InventoryPanel.h"
 #include "platform/widgets/HourglassCursor.h"
 
-#include "catalogue/ItemStore.h"
+#include "catalogue/core/ItemStore.h"
 #include "catalogue/frmItemDetails.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
@@ -13,10 +13,10 @@
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
 #include "platform/widgets/VbLine.h"
-#include "shared/Globals.h"
 #include "shared/ListConventions.h"
 #include "shared/ListPanel.h"
 #include "shared/MainShell.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ItemGroupsPanel.h"
 
 #include "ConfigDialogs.h"
-#include "ItemGroupStore.h"
+#include "catalogue/core/ItemGroupStore.h"
 #include "frmItemGroup.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"

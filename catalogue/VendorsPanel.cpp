@@ -1,6 +1,6 @@
 #include "VendorsPanel.h"
 
-#include "catalogue/VendorStore.h"
+#include "catalogue/core/VendorStore.h"
 #include "catalogue/frmVendor.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"

@@ -1,6 +1,6 @@
 #include "frmAddPriceList.h"
 
-#include "PriceListStore.h"
+#include "catalogue/core/PriceListStore.h"
 #include "platform/widgets/MsgBox.h"
 
 const ConfigKind& PriceListKind() {

@@ -1,6 +1,6 @@
 #include "frmAddTaxRate.h"
 
-#include "catalogue/TaxStore.h"
+#include "catalogue/core/TaxStore.h"
 #include "platform/widgets/DesignControls.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "frmItemDetails.h"
 
-#include "ItemStore.h"
+#include "catalogue/core/ItemStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
@@ -9,7 +9,7 @@
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/TypingLimit.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "frmItemGroup.h"
 
 #include "ConfigDialogs.h"
-#include "ConfigStore.h"
-#include "ItemGroupStore.h"
+#include "catalogue/core/ConfigStore.h"
+#include "catalogue/core/ItemGroupStore.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"

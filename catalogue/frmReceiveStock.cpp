@@ -1,7 +1,7 @@
 #include "frmReceiveStock.h"
 
 #include "ConfigDialogs.h"
-#include "StockStore.h"
+#include "catalogue/core/StockStore.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
@@ -9,9 +9,9 @@
 #include "platform/widgets/HourglassCursor.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
-#include "shared/Globals.h"
 #include "shared/ListConventions.h"
 #include "shared/ListPanel.h"
+#include "shared/core/Globals.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 #include "frmTaxRate.h"
 
-#include "TaxStore.h"
+#include "catalogue/core/TaxStore.h"
 #include "frmAddTaxRate.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbLine.h"
-#include "shared/Globals.h"
 #include "shared/MainShell.h"
+#include "shared/core/Globals.h"
 
 #include <QApplication>
 #include <QCheckBox>

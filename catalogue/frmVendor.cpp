@@ -1,6 +1,6 @@
 #include "frmVendor.h"
 
-#include "VendorStore.h"
+#include "catalogue/core/VendorStore.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
@@ -9,7 +9,7 @@
 #include "platform/widgets/Shell.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/TypingLimit.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QColor>
 #include <QLabel>

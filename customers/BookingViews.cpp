@@ -4,7 +4,7 @@
 #include "platform/core/VbConv.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Shell.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QFile>

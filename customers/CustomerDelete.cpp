@@ -1,6 +1,6 @@
 #include "CustomerDelete.h"
 
-#include "CustomerStore.h"
+#include "customers/core/CustomerStore.h"
 #include "shared/ListConventions.h"
 
 bool AskAndDeleteCustomer(qint64 customerId) {

@@ -1,7 +1,7 @@
 #include "CustomersPanel.h"
 
-#include "CustomerCells.h"
 #include "CustomerDelete.h"
+#include "customers/core/CustomerCells.h"
 #include "frmCustomer.h"
 #include "frmFindCustomer.h"
 #include "platform/core/Database.h"

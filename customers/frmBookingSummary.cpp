@@ -6,7 +6,7 @@
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Shell.h"
 #include "platform/widgets/Twips.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QColor>
 #include <QLabel>

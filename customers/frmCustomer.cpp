@@ -1,6 +1,6 @@
 #include "frmCustomer.h"
 
-#include "CustomerStore.h"
+#include "customers/core/CustomerStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
@@ -8,7 +8,7 @@
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Shell.h"
 #include "platform/widgets/Twips.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QColor>

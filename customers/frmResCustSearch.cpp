@@ -1,16 +1,16 @@
 #include "frmResCustSearch.h"
 #include "platform/widgets/HourglassCursor.h"
 
-#include "CustomerCells.h"
+#include "customers/core/CustomerCells.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
-#include "shared/Globals.h"
 #include "shared/ListConventions.h"
 #include "shared/ListPanel.h"
+#include "shared/core/Globals.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,15 +1,15 @@
 #include "ConfigWizard.h"
 
-#include "catalogue/TaxStore.h"
-#include "exchange/BusinessSettings.h"
+#include "catalogue/core/TaxStore.h"
+#include "exchange/core/BusinessSettings.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Settings.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MsgBox.h"
-#include "shared/Globals.h"
 #include "shared/MainShell.h"
+#include "shared/core/Globals.h"
 
 #include <QCheckBox>
 #include <QFile>

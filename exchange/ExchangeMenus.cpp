@@ -1,8 +1,7 @@
 #include "ExchangeMenus.h"
 
 #include "exchange/ConfigWizard.h"
-#include "exchange/CsvExport.h"
-#include "exchange/DatabaseBackup.h"
+#include "exchange/FileCommands.h"
 #include "exchange/ImportWizard.h"
 #include "exchange/MailingListWizard.h"
 #include "exchange/WebOrderPage.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exchange/CsvReader.h"
-#include "exchange/ItemImport.h"
+#include "exchange/core/CsvReader.h"
+#include "exchange/core/ItemImport.h"
 
 #include <QList>
 #include <QObject>

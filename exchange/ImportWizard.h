@@ -1,8 +1,8 @@
 #pragma once
 
 #include "exchange/ImportPreview.h"
-#include "exchange/ItemImport.h"
 #include "exchange/WizardSequence.h"
+#include "exchange/core/ItemImport.h"
 #include "platform/widgets/ControlArray.h"
 
 #include <QList>

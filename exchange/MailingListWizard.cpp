@@ -1,11 +1,11 @@
 #include "MailingListWizard.h"
 
-#include "exchange/TextFile.h"
+#include "exchange/core/TextFile.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MsgBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 #include "exchange/WebOrderPage.h"
 
-#include "exchange/TextFile.h"
+#include "exchange/core/TextFile.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
 #include "platform/core/WebAddress.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MsgBox.h"
-#include "shared/Globals.h"
 #include "shared/MainShell.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QDate>

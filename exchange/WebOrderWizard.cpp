@@ -4,7 +4,7 @@
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QEvent>
 #include <QLineEdit>

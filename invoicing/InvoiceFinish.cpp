@@ -3,8 +3,8 @@
 // number (the counter moves on); Cancel gives it back by deleting the invoice.
 
 #include "invoicing/InvoiceHistoryPanel.h"
-#include "invoicing/InvoiceStore.h"
 #include "invoicing/NewInvoicePanel.h"
+#include "invoicing/core/InvoiceStore.h"
 #include "invoicing/frmConfigInvoice.h"
 #include "invoicing/reports/MainDataEnvironment.h"
 #include "invoicing/reports/drepInvoice.h"
@@ -15,8 +15,8 @@
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Report.h"
 #include "platform/widgets/ReportPreview.h"
-#include "shared/Globals.h"
 #include "shared/MainShell.h"
+#include "shared/core/Globals.h"
 #include "shared/modLocale.h"
 #include "shared/modMain.h"
 

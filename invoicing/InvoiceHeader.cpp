@@ -2,15 +2,15 @@
 // focus (and every date the user picks) writes the customer and the invoice
 // header at once through UpdateInvoiceEdit.
 
-#include "invoicing/InvoiceStore.h"
 #include "invoicing/NewInvoicePanel.h"
+#include "invoicing/core/InvoiceStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
 #include "shared/MainShell.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QCheckBox>

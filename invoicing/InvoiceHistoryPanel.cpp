@@ -1,7 +1,7 @@
 #include "InvoiceHistoryPanel.h"
 
-#include "invoicing/InvoiceStore.h"
 #include "invoicing/NewInvoicePanel.h"
+#include "invoicing/core/InvoiceStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
@@ -11,10 +11,10 @@
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
 #include "platform/widgets/VbLine.h"
-#include "shared/Globals.h"
 #include "shared/ListConventions.h"
 #include "shared/ListPanel.h"
 #include "shared/MainShell.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QHash>

@@ -7,8 +7,8 @@
 #include "invoicing/frmSetNextInvoiceNo.h"
 #include "invoicing/reports/StockReports.h"
 #include "platform/widgets/Modal.h"
-#include "shared/Globals.h"
 #include "shared/MainShell.h"
+#include "shared/core/Globals.h"
 
 namespace {
 

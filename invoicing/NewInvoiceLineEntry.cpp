@@ -1,8 +1,8 @@
 #include "invoicing/NewInvoicePanel.h"
 
-#include "catalogue/StockStore.h"
+#include "catalogue/core/StockStore.h"
 
-#include "invoicing/InvoiceStore.h"
+#include "invoicing/core/InvoiceStore.h"
 #include "invoicing/frmAddGroupItems.h"
 #include "invoicing/frmAddOrderItem.h"
 #include "invoicing/frmItemQuantity.h"
@@ -13,8 +13,8 @@
 #include "platform/widgets/Modal.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
 #include "shared/MainShell.h"
+#include "shared/core/Globals.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

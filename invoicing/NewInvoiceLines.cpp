@@ -1,14 +1,14 @@
 #include "invoicing/NewInvoicePanel.h"
 
-#include "invoicing/InvoiceStore.h"
+#include "invoicing/core/InvoiceStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
 #include "shared/ListConventions.h"
+#include "shared/core/Globals.h"
 
 #include <QLabel>
 #include <algorithm>

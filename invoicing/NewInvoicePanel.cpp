@@ -1,7 +1,7 @@
 #include "NewInvoicePanel.h"
 
 #include "customers/frmResCustSearch.h"
-#include "invoicing/InvoiceStore.h"
+#include "invoicing/core/InvoiceStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/VbConv.h"
@@ -14,9 +14,9 @@
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
 #include "shared/ListPanel.h"
 #include "shared/MainShell.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QCheckBox>

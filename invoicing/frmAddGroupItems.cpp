@@ -9,9 +9,9 @@
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
 #include "shared/ListConventions.h"
 #include "shared/MainShell.h"
+#include "shared/core/Globals.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "frmSetNextInvoiceNo.h"
 
-#include "NextInvoiceNumber.h"
+#include "invoicing/core/NextInvoiceNumber.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/MsgBox.h"

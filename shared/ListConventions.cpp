@@ -2,7 +2,7 @@
 
 #include "platform/core/Database.h"
 #include "platform/widgets/MsgBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <algorithm>
 #include <sqlite3.h>

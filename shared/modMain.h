@@ -2,6 +2,7 @@
 
 #include "platform/core/Variant.h"
 #include "shared/PanelId.h"
+#include "shared/core/SharedProcedures.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,16 +16,8 @@ class QWidget;
 class VbComboBox;
 
 // Shared procedures every window calls. None keeps state between calls, none
-// shows a message and none catches a failure: it reaches the caller.
-
-// A field value as text: empty for Null, otherwise the ordinary text form
-// (numbers and dates in the user's regional format, Booleans "True"/"False").
-QString NullToString(const Variant& value);
-
-// A date (or text that reads as one) as year-month-day without leading zeros
-// (2004-3-5), the form written between "#" in Jet date literals; empty text
-// for anything that is not a date.
-QString FormatJetDate(const Variant& value);
+// shows a message and none catches a failure: it reaches the caller. The ones
+// that need no widgets live in shared/core/SharedProcedures.h, included here.
 
 // Selects the first entry whose text equals `text` exactly (case counts),
 // raising the combo box's Click as a user's choice does. No match, or an
@@ -40,37 +33,6 @@ void SelectComboByItemData(VbComboBox& combo, qint64 itemData);
 // second column as the text (empty for Null), its first, a record id, as the
 // item data. Nothing is chosen.
 void AddComboRows(VbComboBox& combo, const QString& sql, const QList<Variant>& params = {});
-
-// A free name in `folder` (completed in place with a trailing "/" when it
-// ends in neither "/" nor "\"): the folder, one to four upper-case hex digits
-// (0 to FFFE) and `extension` as given (with its dot, or empty). The name is
-// only tested, not reserved. Throws std::runtime_error when all 65,535 names
-// are taken.
-QString GetUniqueFileName(QString& folder, const QString& extension);
-
-// True when a file or folder of that name exists; an empty path gives False.
-bool FileExists(const QString& path);
-
-// Forms a temporary file name: the folder (the temporary folder when empty),
-// the first three characters of `prefix`, a hex number and ".tmp". With
-// `uniqueNumber` 0 a free number is chosen and the file is created empty so
-// the name stays reserved; otherwise the name is only formed. False when no
-// name can be made (then `fileName` is empty).
-bool CreateTempFileName(const QString& folder, const QString& prefix, quint16 uniqueNumber,
-                        QString& fileName);
-
-// The text up to its first NUL character.
-QString StripNulls(const QString& text);
-
-// "Jan" to "Dec" for 1 to 12; empty text otherwise.
-QString MonthShortName(qint16 month);
-
-// Number of days (28 to 31) of the month the date lies in.
-int DaysInMonth(const QDate& date);
-int DaysInMonth(const QDateTime& date);
-
-// "Monday" 1 to "Sunday" 7, compared exactly; 0 for anything else.
-qint16 WeekdayNumber(const Variant& dayName);
 
 // Sizes a grid column to its widest cell, title row included, measured with
 // the window's font, plus 100 twips. Widths are 16-bit: when the widest text

@@ -1,7 +1,7 @@
 #include "ReportsPanel.h"
 
-#include "QuickStatistics.h"
 #include "StatisticsChart.h"
+#include "invoicing/reports/core/QuickStatistics.h"
 #include "platform/core/Database.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/widgets/DesignControls.h"
@@ -9,9 +9,9 @@
 #include "platform/widgets/HourglassCursor.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
 #include "shared/ListPanel.h"
 #include "shared/MainShell.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QChart>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QuickStatistics.h"
+#include "invoicing/reports/core/QuickStatistics.h"
 
 #include <QColor>
 #include <QList>

@@ -10,7 +10,7 @@
 #include "platform/core/Database.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Printing.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Settings.h"
 #include "platform/widgets/FlexGrid.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "app/frmMain.h"
 #include "exchange/ConfigWizard.h"
 #include "exchange/MailingListWizard.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QAction>
 #include <QCheckBox>

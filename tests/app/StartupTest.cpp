@@ -10,7 +10,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Settings.h"
 #include "platform/widgets/FlexGrid.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -17,10 +17,24 @@ namespace {
 
 // Folders of the program by floor; a deeper folder wins over its parent.
 const std::map<QString, int> kFloors = {
-    {"platform/core", 1},     {"platform/widgets", 2}, {"shared", 3},
-    {"catalogue", 4},         {"customers", 4},        {"invoicing", 4},
-    {"invoicing/reports", 4}, {"exchange", 4},         {"app", 5},
+    {"platform/core", 1},  {"platform/widgets", 2},  {"shared", 3},
+    {"shared/core", 3},    {"catalogue", 4},         {"catalogue/core", 4},
+    {"customers", 4},      {"customers/core", 4},    {"invoicing", 4},
+    {"invoicing/core", 4}, {"invoicing/reports", 4}, {"invoicing/reports/core", 4},
+    {"exchange", 4},       {"exchange/core", 4},     {"app", 5},
 };
+
+// The widget-free folders: they include only each other (and Qt Core).
+bool IsCore(const QString& folder) {
+    return folder == QStringLiteral("platform/core") || folder.endsWith(QStringLiteral("/core"));
+}
+
+// The subsystem a folder belongs to: a core folder is part of its parent.
+QString SubsystemOf(const QString& folder) {
+    if (folder != QStringLiteral("platform/core") && folder.endsWith(QStringLiteral("/core")))
+        return folder.chopped(5);
+    return folder;
+}
 
 // Subsystems that may use a subsystem beside them, as the invoice editor
 // uses the customer search, the item tables and the printed reports, and the
@@ -56,13 +70,17 @@ QString FolderOf(const QString& path) {
 bool MayInclude(const QString& from, const QString& to) {
     if (to.isEmpty() || from == to)
         return true;
+    if (IsCore(from) && !IsCore(to))
+        return false;
+    if (SubsystemOf(from) == SubsystemOf(to))
+        return true;
     const int fromFloor = kFloors.at(from);
     const int toFloor = kFloors.at(to);
     if (toFloor < fromFloor)
         return true;
-    const auto [begin, end] = kBeside.equal_range(from);
+    const auto [begin, end] = kBeside.equal_range(SubsystemOf(from));
     for (auto it = begin; it != end; ++it)
-        if (it->second == to)
+        if (it->second == SubsystemOf(to))
             return true;
     return false;
 }
@@ -128,6 +146,16 @@ TEST(Floors, TheRuleRefusesAnIncludeUpAFloor) {
     EXPECT_TRUE(MayInclude(QStringLiteral("invoicing"), QStringLiteral("customers")));
     EXPECT_TRUE(MayInclude(QStringLiteral("app"), QStringLiteral("invoicing/reports")));
     EXPECT_EQ(FolderOf(QStringLiteral("invoicing/reports/drepInvoice.h")), "invoicing/reports");
+    // The widget-free folders stand apart from the widgets of their own floor.
+    EXPECT_FALSE(MayInclude(QStringLiteral("catalogue/core"), QStringLiteral("catalogue")));
+    EXPECT_FALSE(MayInclude(QStringLiteral("invoicing/core"), QStringLiteral("shared")));
+    EXPECT_FALSE(MayInclude(QStringLiteral("shared/core"), QStringLiteral("platform/widgets")));
+    EXPECT_TRUE(MayInclude(QStringLiteral("catalogue"), QStringLiteral("catalogue/core")));
+    EXPECT_TRUE(MayInclude(QStringLiteral("invoicing/core"), QStringLiteral("customers/core")));
+    EXPECT_FALSE(MayInclude(QStringLiteral("customers/core"), QStringLiteral("invoicing/core")));
+    EXPECT_TRUE(MayInclude(QStringLiteral("exchange/core"), QStringLiteral("shared/core")));
+    EXPECT_EQ(FolderOf(QStringLiteral("invoicing/reports/core/QuickStatistics.h")),
+              "invoicing/reports/core");
 }
 
 // A small tree of sources: the check names each include up a floor in either
@@ -147,6 +175,9 @@ TEST(Floors, BothIncludeFormsAreChecked) {
         {"catalogue/Fine.cpp", "#include <platform/widgets/MsgBox.h>\n#include <QtWidgets/QLabel>\n"
                                "#include <gtest/gtest.h>\n"},
         {"catalogue/Up.cpp", "#include <app/frmMain.h>\n"},
+        {"catalogue/core/Store.cpp",
+         "#include \"shared/core/Globals.h\"\n#include <QList>\n"
+         "#include \"shared/modMain.h\"\n#include <QtWidgets/QLabel>\n"},
     };
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
@@ -161,6 +192,8 @@ TEST(Floors, BothIncludeFormsAreChecked) {
     found.sort();
     EXPECT_EQ(found, QStringList({
                          "catalogue/Up.cpp includes app/frmMain.h",
+                         "catalogue/core/Store.cpp includes QtWidgets/QLabel",
+                         "catalogue/core/Store.cpp includes shared/modMain.h",
                          "platform/core/Angled.h includes platform/widgets/MsgBox.h",
                          "platform/core/QtModule.cpp includes QtGui",
                          "platform/core/QtModule.cpp includes QtWidgets/QWidget",

@@ -2,8 +2,8 @@
 
 #include "AppFixture.h"
 
-#include "catalogue/ConfigStore.h"
-#include "shared/Globals.h"
+#include "catalogue/core/ConfigStore.h"
+#include "shared/core/Globals.h"
 
 namespace {
 

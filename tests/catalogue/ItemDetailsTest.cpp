@@ -8,7 +8,7 @@
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/TypingLimit.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QApplication>

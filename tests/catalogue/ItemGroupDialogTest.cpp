@@ -10,7 +10,7 @@
 #include "catalogue/frmItemGroup.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QLineEdit>
 #include <QPushButton>

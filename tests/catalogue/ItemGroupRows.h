@@ -4,7 +4,7 @@
 // item-group tests set them up and compare them.
 
 #include "platform/core/Database.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QList>
 #include <QString>

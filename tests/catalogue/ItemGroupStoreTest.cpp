@@ -4,9 +4,9 @@
 #include "AppFixture.h"
 #include "ItemGroupRows.h"
 
-#include "catalogue/ItemGroupStore.h"
+#include "catalogue/core/ItemGroupStore.h"
 #include "platform/core/Database.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 namespace {
 

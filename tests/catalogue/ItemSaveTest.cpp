@@ -8,7 +8,7 @@
 #include "catalogue/frmItemDetails.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QApplication>

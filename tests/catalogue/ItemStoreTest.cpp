@@ -4,9 +4,9 @@
 #include "AppFixture.h"
 #include "ItemRowQuery.h"
 
-#include "catalogue/ItemStore.h"
-#include "catalogue/StockStore.h"
-#include "shared/Globals.h"
+#include "catalogue/core/ItemStore.h"
+#include "catalogue/core/StockStore.h"
+#include "shared/core/Globals.h"
 
 #include <functional>
 

@@ -14,7 +14,7 @@
 #include "catalogue/frmLocations.h"
 #include "catalogue/frmTaxRate.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,9 +2,9 @@
 
 #include "AppFixture.h"
 
-#include "catalogue/PriceListStore.h"
+#include "catalogue/core/PriceListStore.h"
 #include "platform/core/Database.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 namespace {
 

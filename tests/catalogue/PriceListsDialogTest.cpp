@@ -10,7 +10,7 @@
 #include "catalogue/frmMultiplePricing.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/Twips.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,12 +5,12 @@
 #include "AppFixture.h"
 #include "ConfigDialogTestHelpers.h"
 
-#include "catalogue/StockStore.h"
+#include "catalogue/core/StockStore.h"
 #include "catalogue/frmReceiveStock.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QApplication>
 #include <QLineEdit>

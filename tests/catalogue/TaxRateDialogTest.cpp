@@ -10,8 +10,8 @@
 #include "catalogue/frmTaxRate.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/widgets/Twips.h"
-#include "shared/Globals.h"
 #include "shared/MainShell.h"
+#include "shared/core/Globals.h"
 
 #include <QApplication>
 #include <QCheckBox>

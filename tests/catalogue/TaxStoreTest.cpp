@@ -2,9 +2,9 @@
 
 #include "AppFixture.h"
 
-#include "catalogue/TaxStore.h"
+#include "catalogue/core/TaxStore.h"
 #include "platform/core/LocaleProfile.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 namespace {
 

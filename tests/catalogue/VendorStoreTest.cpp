@@ -4,9 +4,9 @@
 #include "AppFixture.h"
 #include "VendorRowQuery.h"
 
-#include "catalogue/VendorStore.h"
+#include "catalogue/core/VendorStore.h"
 #include "platform/core/Database.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "customers/BookingViews.h"
 #include "customers/frmBookingSummary.h"
 #include "platform/widgets/Modal.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "platform/core/LocaleProfile.h"
 #include "platform/widgets/Modal.h"
 #include "platform/widgets/Twips.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QApplication>
 #include <QLabel>

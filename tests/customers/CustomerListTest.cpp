@@ -3,9 +3,9 @@
 
 #include "AppFixture.h"
 
-#include "customers/CustomerCells.h"
-#include "customers/CustomerStore.h"
-#include "shared/Globals.h"
+#include "customers/core/CustomerCells.h"
+#include "customers/core/CustomerStore.h"
+#include "shared/core/Globals.h"
 
 namespace {
 

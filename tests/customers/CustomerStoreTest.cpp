@@ -4,8 +4,8 @@
 
 #include "AppFixture.h"
 
-#include "customers/CustomerStore.h"
-#include "shared/Globals.h"
+#include "customers/core/CustomerStore.h"
+#include "shared/core/Globals.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "customers/frmFindCustomer.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -5,7 +5,7 @@
 #include "ReadOnlyFolder.h"
 #include "TestFiles.h"
 
-#include "exchange/clsBase64.h"
+#include "exchange/core/clsBase64.h"
 
 #include <QFile>
 #include <QTemporaryDir>

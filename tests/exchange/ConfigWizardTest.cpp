@@ -7,15 +7,15 @@
 #include "UiTestHelpers.h"
 #include "WizardTestHelpers.h"
 
-#include "exchange/BusinessSettings.h"
 #include "exchange/ConfigWizard.h"
 #include "exchange/ExchangeMenus.h"
+#include "exchange/core/BusinessSettings.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/Settings.h"
 #include "platform/widgets/FormEvents.h"
-#include "shared/Globals.h"
 #include "shared/MainShell.h"
+#include "shared/core/Globals.h"
 
 #include <QCheckBox>
 #include <QDir>

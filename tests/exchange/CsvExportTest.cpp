@@ -6,8 +6,8 @@
 #include "ReadOnlyFolder.h"
 #include "Rfc4180Reader.h"
 
-#include "exchange/CsvExport.h"
 #include "exchange/ExchangeMenus.h"
+#include "exchange/core/CsvExport.h"
 #include "platform/core/Currency.h"
 #include "platform/core/LocaleProfile.h"
 

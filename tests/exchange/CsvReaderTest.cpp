@@ -1,6 +1,6 @@
 // Reading spreadsheet CSV exports: bytes to text, records to cells, titles.
 
-#include "exchange/CsvReader.h"
+#include "exchange/core/CsvReader.h"
 
 #include <gtest/gtest.h>
 

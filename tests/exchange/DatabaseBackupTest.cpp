@@ -7,10 +7,10 @@
 #include "ReadOnlyFolder.h"
 #include "TestFiles.h"
 
-#include "exchange/DatabaseBackup.h"
 #include "exchange/ExchangeMenus.h"
-#include "exchange/TextFile.h"
-#include "shared/Globals.h"
+#include "exchange/core/DatabaseBackup.h"
+#include "exchange/core/TextFile.h"
+#include "shared/core/Globals.h"
 
 #include <QDir>
 #include <QFile>

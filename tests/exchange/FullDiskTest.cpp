@@ -9,13 +9,13 @@
 #include "TestFiles.h"
 #include "WizardTestHelpers.h"
 
-#include "exchange/BusinessSettings.h"
 #include "exchange/ExchangeMenus.h"
 #include "exchange/MailingListWizard.h"
-#include "exchange/TextFile.h"
+#include "exchange/core/BusinessSettings.h"
+#include "exchange/core/TextFile.h"
 #include "platform/core/AppInfo.h"
 #include "platform/widgets/ErrorGuard.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QFileInfo>
 #include <functional>

@@ -7,7 +7,7 @@
 #include "exchange/ImportPreview.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QFile>
 #include <QHeaderView>

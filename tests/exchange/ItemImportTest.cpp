@@ -2,10 +2,10 @@
 
 #include "AppFixture.h"
 
-#include "exchange/CsvReader.h"
-#include "exchange/ItemImport.h"
+#include "exchange/core/CsvReader.h"
+#include "exchange/core/ItemImport.h"
 #include "platform/core/LocaleProfile.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 namespace {
 

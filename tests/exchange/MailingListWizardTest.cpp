@@ -8,9 +8,9 @@
 
 #include "exchange/ExchangeMenus.h"
 #include "exchange/MailingListWizard.h"
-#include "exchange/TextFile.h"
+#include "exchange/core/TextFile.h"
 #include "platform/widgets/ErrorGuard.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -15,7 +15,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Settings.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QDate>
 #include <QFile>

@@ -4,8 +4,8 @@
 
 #include "AppFixture.h"
 
-#include "invoicing/InvoiceStore.h"
-#include "shared/Globals.h"
+#include "invoicing/core/InvoiceStore.h"
+#include "shared/core/Globals.h"
 
 #include <functional>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "platform/core/Database.h"
 #include "platform/widgets/FlexGrid.h"
-#include "shared/Globals.h"
 #include "shared/ListConventions.h"
+#include "shared/core/Globals.h"
 
 #include <QHeaderView>
 #include <QTest>

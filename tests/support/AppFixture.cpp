@@ -3,7 +3,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/Settings.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QFile>
 

@@ -5,7 +5,7 @@
 #include "invoicing/reports/MainDataEnvironment.h"
 #include "platform/core/Currency.h"
 #include "platform/widgets/FlexGrid.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QAction>
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "platform/core/Database.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include "UiTestHelpers.h"
 

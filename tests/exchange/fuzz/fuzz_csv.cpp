@@ -2,7 +2,7 @@
 // and both header choices, must give a well-formed table, and writing that
 // table back out fully quoted must read back to the same rows.
 
-#include "exchange/CsvReader.h"
+#include "exchange/core/CsvReader.h"
 
 #include <QByteArray>
 #include <cstdint>

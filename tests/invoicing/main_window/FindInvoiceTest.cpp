@@ -16,7 +16,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/Twips.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "platform/core/Database.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ReportPreview.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QAction>
 #include <QApplication>

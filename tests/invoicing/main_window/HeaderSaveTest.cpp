@@ -8,7 +8,7 @@
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/ReportPreview.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QAction>

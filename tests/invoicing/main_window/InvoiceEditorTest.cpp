@@ -9,7 +9,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QAction>

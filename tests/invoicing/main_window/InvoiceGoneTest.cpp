@@ -8,7 +8,7 @@
 #include "invoicing/frmItemQuantity.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/FlexGrid.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QAction>

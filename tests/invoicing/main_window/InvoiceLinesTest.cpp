@@ -8,7 +8,7 @@
 #include "platform/core/LocaleProfile.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QLabel>
 #include <QTest>

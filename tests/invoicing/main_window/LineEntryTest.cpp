@@ -12,7 +12,7 @@
 #include "platform/core/VbConv.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/VbComboBox.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
 #include <QAction>

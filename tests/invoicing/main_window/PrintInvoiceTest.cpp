@@ -16,7 +16,7 @@
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/ReportPages.h"
 #include "platform/widgets/ReportPreview.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QAction>
 #include <QApplication>

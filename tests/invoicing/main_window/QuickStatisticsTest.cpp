@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "app/frmMain.h"
-#include "invoicing/reports/QuickStatistics.h"
 #include "invoicing/reports/ReportsPanel.h"
 #include "invoicing/reports/StatisticsChart.h"
+#include "invoicing/reports/core/QuickStatistics.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"

@@ -5,7 +5,7 @@
 #include "platform/core/Currency.h"
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QDir>
 #include <QStringList>

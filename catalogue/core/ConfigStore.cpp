@@ -1,8 +1,8 @@
 #include "ConfigStore.h"
 
 #include "platform/core/Database.h"
-#include "shared/Globals.h"
-#include "shared/modMain.h"
+#include "shared/core/Globals.h"
+#include "shared/core/SharedProcedures.h"
 
 QList<NamedRecord> ReadNamedRecords(const QString& sql, const QList<Variant>& params) {
     QList<NamedRecord> rows;

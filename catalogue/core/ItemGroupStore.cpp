@@ -2,7 +2,7 @@
 
 #include "ConfigStore.h"
 #include "platform/core/Database.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 namespace {
 

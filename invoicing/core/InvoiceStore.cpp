@@ -3,7 +3,7 @@
 #include "platform/core/Database.h"
 #include "platform/core/TextRules.h"
 #include "platform/core/VbConv.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <QSet>
 

@@ -1,11 +1,6 @@
-#include "exchange/DatabaseBackup.h"
+#include "exchange/core/DatabaseBackup.h"
 
 #include "platform/core/Database.h"
-#include "platform/widgets/FileDialogs.h"
-#include "platform/widgets/HourglassCursor.h"
-#include "platform/widgets/MsgBox.h"
-#include "shared/Globals.h"
-#include "shared/MainShell.h"
 
 #include <QDir>
 #include <QFile>
@@ -251,30 +246,4 @@ BackupOutcome BackupDatabase(Connection& live, const QString& target) {
     }
     syncFolder(info.absolutePath());
     return BackupOutcome::Done;
-}
-
-void BackupDatabaseCommand() {
-    MainShell* shell = TheMainShell();
-    const QString path = GetSaveFileName(shell ? shell->Window() : nullptr, QString(), QString(),
-                                         QStringLiteral("MDB (*.mdb)|*.mdb"));
-    if (path.isEmpty())
-        return;
-    BackupOutcome outcome;
-    {
-        HourglassCursor hourglass;
-        outcome = BackupDatabase(DbConnection(), path);
-    }
-    switch (outcome) {
-    case BackupOutcome::Done:
-        MsgBox(QStringLiteral("Successfully backed up database file."), vbInformation);
-        break;
-    case BackupOutcome::LiveDatabase:
-        MsgBox(QStringLiteral("This file is the database in use and cannot be its own backup. "
-                              "Choose another file name."),
-               vbCritical);
-        break;
-    case BackupOutcome::Failed:
-        MsgBox(QStringLiteral("Unable to write to file ") + path, vbCritical);
-        break;
-    }
 }

@@ -1,7 +1,7 @@
 #include "CustomerStore.h"
 
 #include "platform/core/Database.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 qint64 SaveCustomer(const CustomerRecord& customer) {
     Connection& db = DbConnection();

@@ -1,4 +1,4 @@
-#include "exchange/clsBase64.h"
+#include "exchange/core/clsBase64.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 #include "ConfigStore.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Database.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 qint64 AddPriceList(const QString& name) {
     return AddRecord(QStringLiteral("[PriceList]"), name, {}, [](qint64 id) {

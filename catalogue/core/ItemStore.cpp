@@ -2,7 +2,7 @@
 
 #include "platform/core/Database.h"
 #include "platform/core/TextRules.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 const QString kItemCustomFieldQuery =
     QStringLiteral("SELECT id, name, type FROM ItemCustomField ORDER BY pos;");

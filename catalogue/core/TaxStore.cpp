@@ -1,10 +1,10 @@
 #include "TaxStore.h"
 
-#include "catalogue/ConfigStore.h"
+#include "catalogue/core/ConfigStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
-#include "shared/Globals.h"
-#include "shared/modMain.h"
+#include "shared/core/Globals.h"
+#include "shared/core/SharedProcedures.h"
 
 std::optional<double> ParsePercentage(const QString& typed) {
     double value = 0;

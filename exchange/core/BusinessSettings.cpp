@@ -1,13 +1,13 @@
 #include "BusinessSettings.h"
 
-#include "catalogue/TaxStore.h"
-#include "exchange/TextFile.h"
+#include "catalogue/core/TaxStore.h"
+#include "exchange/core/TextFile.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
 #include "platform/core/VbConv.h"
-#include "shared/Globals.h"
-#include "shared/modMain.h"
+#include "shared/core/Globals.h"
+#include "shared/core/SharedProcedures.h"
 
 #include <stdexcept>
 

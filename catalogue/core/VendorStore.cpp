@@ -1,8 +1,8 @@
 #include "VendorStore.h"
 
 #include "platform/core/Database.h"
-#include "shared/Globals.h"
-#include "shared/modMain.h"
+#include "shared/core/Globals.h"
+#include "shared/core/SharedProcedures.h"
 
 namespace {
 

@@ -1,15 +1,9 @@
-#include "exchange/CsvExport.h"
+#include "exchange/core/CsvExport.h"
 
 #include "platform/core/Database.h"
-#include "platform/widgets/FileDialogs.h"
-#include "platform/widgets/HourglassCursor.h"
-#include "platform/widgets/MsgBox.h"
-#include "shared/Globals.h"
-#include "shared/MainShell.h"
-#include "shared/modMain.h"
+#include "shared/core/Globals.h"
+#include "shared/core/SharedProcedures.h"
 
-#include <exception>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -156,29 +150,4 @@ QByteArray CsvExportText(CsvExportKind kind, Connection& db) {
         break;
     }
     return text.toUtf8();
-}
-
-void ExportCsvCommand(CsvExportKind kind) {
-    // The item export can take a while, so it shows the hourglass from before
-    // the dialog until its message (or its end).
-    std::optional<HourglassCursor> hourglass;
-    if (kind == CsvExportKind::Inventory)
-        hourglass.emplace();
-    MainShell* shell = TheMainShell();
-    const QString path =
-        GetSaveFileName(shell ? shell->Window() : nullptr, QString(), QString(),
-                        QStringLiteral("CSV (*.csv)|*.csv|Text documents (*.txt)|*.txt"));
-    if (path.isEmpty())
-        return;
-    bool written = false;
-    try {
-        written = WriteWholeFile(path, CsvExportText(kind, DbConnection()));
-    } catch (const std::exception&) {
-        written = false;
-    }
-    hourglass.reset();
-    if (!written)
-        MsgBox(QStringLiteral("Unable to write to file, please check you have permissions and "
-                              "try again."),
-               vbCritical);
 }

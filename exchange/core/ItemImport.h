@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/CsvReader.h"
+#include "exchange/core/CsvReader.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "platform/core/Variant.h"
 
-#include "exchange/TextFile.h"
+#include "exchange/core/TextFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,7 +23,3 @@ QString q(const Variant& value);
 // line per record, every line ended by CR LF; UTF-8 without a byte-order mark.
 // A failing statement throws DbError.
 QByteArray CsvExportText(CsvExportKind kind, Connection& db);
-
-// The menu command: asks for the file in the save dialog, writes the export
-// and reports a failure. Cancel writes and deletes nothing.
-void ExportCsvCommand(CsvExportKind kind);

@@ -23,7 +23,3 @@ bool IsLiveDatabaseFile(const Connection& live, const QString& target);
 // then renamed over the target; on failure the temporary file is removed and
 // an existing target stays as it was.
 BackupOutcome BackupDatabase(Connection& live, const QString& target);
-
-// The menu command: asks for the file in the save dialog, backs the database
-// up and says how it went. The database stays open and in use throughout.
-void BackupDatabaseCommand();

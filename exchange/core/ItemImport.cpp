@@ -1,11 +1,11 @@
 #include "ItemImport.h"
 
-#include "catalogue/ItemStore.h"
+#include "catalogue/core/ItemStore.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Database.h"
 #include "platform/core/TextRules.h"
 #include "platform/core/VbConv.h"
-#include "shared/Globals.h"
+#include "shared/core/Globals.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
-#include "shared/Globals.h"
-#include "shared/modMain.h"
+#include "shared/core/Globals.h"
+#include "shared/core/SharedProcedures.h"
 
 #include <QTime>
 

@@ -1,0 +1,64 @@
+#include "FileCommands.h"
+
+#include "exchange/core/DatabaseBackup.h"
+#include "exchange/core/TextFile.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/HourglassCursor.h"
+#include "platform/widgets/MsgBox.h"
+#include "shared/MainShell.h"
+#include "shared/core/Globals.h"
+
+#include <QString>
+#include <exception>
+#include <optional>
+
+void ExportCsvCommand(CsvExportKind kind) {
+    // The item export can take a while, so it shows the hourglass from before
+    // the dialog until its message (or its end).
+    std::optional<HourglassCursor> hourglass;
+    if (kind == CsvExportKind::Inventory)
+        hourglass.emplace();
+    MainShell* shell = TheMainShell();
+    const QString path =
+        GetSaveFileName(shell ? shell->Window() : nullptr, QString(), QString(),
+                        QStringLiteral("CSV (*.csv)|*.csv|Text documents (*.txt)|*.txt"));
+    if (path.isEmpty())
+        return;
+    bool written = false;
+    try {
+        written = WriteWholeFile(path, CsvExportText(kind, DbConnection()));
+    } catch (const std::exception&) {
+        written = false;
+    }
+    hourglass.reset();
+    if (!written)
+        MsgBox(QStringLiteral("Unable to write to file, please check you have permissions and "
+                              "try again."),
+               vbCritical);
+}
+
+void BackupDatabaseCommand() {
+    MainShell* shell = TheMainShell();
+    const QString path = GetSaveFileName(shell ? shell->Window() : nullptr, QString(), QString(),
+                                         QStringLiteral("MDB (*.mdb)|*.mdb"));
+    if (path.isEmpty())
+        return;
+    BackupOutcome outcome;
+    {
+        HourglassCursor hourglass;
+        outcome = BackupDatabase(DbConnection(), path);
+    }
+    switch (outcome) {
+    case BackupOutcome::Done:
+        MsgBox(QStringLiteral("Successfully backed up database file."), vbInformation);
+        break;
+    case BackupOutcome::LiveDatabase:
+        MsgBox(QStringLiteral("This file is the database in use and cannot be its own backup. "
+                              "Choose another file name."),
+               vbCritical);
+        break;
+    case BackupOutcome::Failed:
+        MsgBox(QStringLiteral("Unable to write to file ") + path, vbCritical);
+        break;
+    }
+}
