@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exchange/BusinessSettings.h"
 #include "exchange/WizardSequence.h"
+#include "exchange/core/BusinessSettings.h"
 
 class QCheckBox;
 class QLabel;
@@ -10,7 +10,7 @@ class QPushButton;
 
 // The configuration wizard: business details, logo, the first tax rate and
 // the second sales tax, then three pages whose boxes are only shown. Its pages
-// edit a working copy (WizardSettingsValues, BusinessSettings.h) the run fills
+// edit a working copy (WizardSettingsValues, core/BusinessSettings.h) the run fills
 // from the database; Finish stores it.
 
 // Runs the wizard over the working copy filled from the database; does
