@@ -105,6 +105,27 @@ inline void ExpectGuard(QPushButton* button, const QString& prompt) {
     ExpectOneBox(msgs, prompt, vbCritical);
 }
 
+// What a change the database refuses reports, before the database's reason.
+inline const QString kChangeFailed =
+    QStringLiteral("The change could not be saved, so nothing was changed. ");
+
+// Answers a name dialog whose write the database refuses for `why`: types the
+// name and presses OK, expects the one critical report, sees the dialog stay
+// open with what was typed, and leaves with Cancel.
+inline std::function<void(QDialog*)> AnswerRefused(const QString& name, const QString& why) {
+    return [name, why](QDialog* dialog) {
+        auto& n = static_cast<ConfigNameDialog&>(*dialog);
+        MsgBoxScript msgs;
+        msgs.AnswerAllWith(vbOK);
+        Type(n.txtName, name);
+        n.cmdOk->click();
+        ExpectOneBox(msgs, kChangeFailed + why, vbCritical);
+        EXPECT_TRUE(n.isVisible());
+        EXPECT_EQ(n.txtName->text(), name);
+        n.cmdCancel->click();
+    };
+}
+
 // A configuration dialog's test: the database open, the dialog made as the
 // menu makes it, and gone before the application folder is.
 template <class Dialog> class ConfigDialogFixture : public AppFixture {

@@ -292,21 +292,8 @@ TEST_F(PriceListsDialog, AFailingAddOrDeleteIsReportedAndChangesNothing) {
     DbConnection().Execute("CREATE TRIGGER refuse_prices BEFORE INSERT ON ItemPriceList "
                            "BEGIN SELECT RAISE(ABORT, 'prices are locked'); END");
     const auto before = std::make_pair(Lists(), Prices());
-    const QString failed =
-        QStringLiteral("The change could not be saved, so nothing was changed. ");
 
-    Modals().OnShow("frmAddPriceList", [&](QDialog* dialog) {
-        auto& n = static_cast<frmAddPriceList&>(*dialog);
-        MsgBoxScript msgs;
-        msgs.AnswerAllWith(vbOK);
-        Type(n.txtName, "Dealer");
-        n.cmdOk->click();
-        ASSERT_EQ(msgs.Log().size(), 1);
-        EXPECT_EQ(msgs.Log()[0].icon, vbCritical);
-        EXPECT_EQ(msgs.Log()[0].prompt, failed + "prices are locked");
-        EXPECT_TRUE(n.isVisible());
-        n.cmdCancel->click();
-    });
+    Modals().OnShow("frmAddPriceList", AnswerRefused("Dealer", "prices are locked"));
     frmMultiplePricing& d = Open();
     d.cmdAdd->click();
     {
@@ -316,7 +303,7 @@ TEST_F(PriceListsDialog, AFailingAddOrDeleteIsReportedAndChangesNothing) {
         msgs.AnswerAllWith(vbOK);
         d.cmdRemove->click();
         ASSERT_EQ(msgs.Log().size(), 2);
-        EXPECT_EQ(msgs.Log()[1].prompt, failed + "lists are locked");
+        EXPECT_EQ(msgs.Log()[1].prompt, kChangeFailed + "lists are locked");
         EXPECT_EQ(msgs.Log()[1].icon, vbCritical);
     }
     EXPECT_EQ(Entries(*d.lstItems), QStringList({"Retail (Default)", "Trade"}));

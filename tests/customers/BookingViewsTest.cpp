@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "GridTestHelpers.h"
+#include "ReferenceFiles.h"
 
 #include "customers/BookingViews.h"
 #include "customers/frmBookingSummary.h"
@@ -232,22 +233,7 @@ TEST_F(BookingViews, TheConfirmationFileHoldsItsLinesWithTabsAndCrLf) {
     const QString name = ShowBookingConfirmation(booking);
 
     // Two nights at 100.00 plus 20.00; sales tax and card are left out.
-    EXPECT_EQ(OpenedFile(), QByteArray("Booking Confirmation\r\n"
-                                       "\r\n"
-                                       "Booking from 3/3/2004 to 3/5/2004\r\n"
-                                       "2 Adults and 1 Children\r\n"
-                                       "\r\n"
-                                       "Cost per night: \t$100.00\r\n"
-                                       "Other Charges: \t\t$20.00\r\n"
-                                       "Sub Total: \t\t$220.00\r\n"
-                                       "Total Payable: \t\t$352.00\r\n"
-                                       "Amount Payed: \t\t$150.50\r\n"
-                                       "Payment Method: \tCredit Card\r\n"
-                                       "\r\n"
-                                       "Contact Details:\r\n"
-                                       " Ann Lee\r\n"
-                                       "12 Quay St, , Portsmouth, NH 03801. USA\r\n"
-                                       "ph: 555-0100 ann@example.com\r\n"));
+    EXPECT_EQ(OpenedFile(), ReferenceFile(QStringLiteral("booking-confirmation.txt")));
     // A new "Con" file in the temporary folder, its reserved ".tmp" name beside it.
     const QFileInfo file(name);
     EXPECT_EQ(QDir(file.absolutePath()), QDir(temp_.path()));
