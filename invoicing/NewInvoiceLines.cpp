@@ -11,6 +11,7 @@
 #include "shared/core/Globals.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace {
@@ -26,6 +27,11 @@ const std::vector<FlexAlignment> kLineAlignments = {
 Currency CurrencyOrZero(const Variant& value) {
     return value.isNull() ? Currency() : CCur(value);
 }
+
+// Set while a line change shows its result: the grid then keeps its rows and
+// only the line that changed or came is written (UpdateListInPlace), which
+// leaves it as a refill would, without redrawing every line after each scan.
+bool linesUpdateInPlace = false;
 
 } // namespace
 
@@ -63,6 +69,7 @@ bool NewInvoicePanel::AddNewOrderItemToDB(qint32 ItemID, qint32 Quantity, double
     case LineAdd::InvoiceGone:
         break;
     }
+    const QScopedValueRollback inPlace(linesUpdateInPlace, true);
     RefreshNewInvoiceItemsList(1, 0);
     return true;
 }
@@ -101,13 +108,18 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
         grid.setTextMatrix(row, colTaxRate,
                            record.Text(5) + QStringLiteral(" (") + record.Text(6) +
                                QStringLiteral("%)"));
+        bool subTotalShown = false;
         unlessTooLarge([&] {
             const Currency subTotal = LineSubTotal(quantity, amount, record.Fields(6));
             grid.setTextMatrix(row, colSubTotal, FormatCurrency(Variant(subTotal)));
+            subTotalShown = true;
             total += CurrencyAsShown(subTotal);
         });
+        if (!subTotalShown) // a row kept from before must not show its old figure
+            grid.setTextMatrix(row, colSubTotal, QString());
     };
-    RefreshList(*gNewInvoice, query, kLineAlignments, {}, writeCells, SelectRow, SelectID);
+    (linesUpdateInPlace ? UpdateListInPlace : RefreshList)(*gNewInvoice, query, kLineAlignments, {},
+                                                           writeCells, SelectRow, SelectID);
 
     Currency second;
     unlessTooLarge([&] {

@@ -20,33 +20,57 @@ int ClampSelectRow(int selectRow, int rowCount) {
     return std::max(selectRow, 0);
 }
 
-int RefreshList(FlexGrid& grid, const ListQuery& query,
-                const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
-                const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID) {
-    RedrawOff redrawOff(grid);
-    grid.setRows(1);
+namespace {
+
+// Steps 1-2 of a refresh after the grid is cut or kept: the column
+// alignments, the statement and the index of the id field.
+DbReader OpenList(FlexGrid& grid, const ListQuery& query,
+                  const std::vector<FlexAlignment>& alignments, int& idIndex) {
     const int columns = std::min(int(alignments.size()), grid.Cols());
     for (int c = 0; c < columns; ++c)
         grid.setColAlignment(c, alignments[size_t(c)]);
 
     const QString sql = ListStatement(grid, query);
     DbReader record = DbConnection().OpenReader(sql, query.params);
-    const int idIndex = record.FieldIndex(query.idField);
+    idIndex = record.FieldIndex(query.idField);
     if (idIndex < 0)
         throw DbError(SQLITE_ERROR,
                       QStringLiteral("The list's statement has no field %1.").arg(query.idField),
                       sql);
+    return record;
+}
 
-    // The grid grows by doubling, not a row at a time, and is cut to the rows
-    // filled at the end (also when a row fails half-way, as before).
+// Step 5: the row to select, column 0 current, the selection to the last column.
+void SelectListRow(FlexGrid& grid, int& SelectRow) {
+    SelectRow = ClampSelectRow(SelectRow, grid.Rows());
+    grid.setRow(SelectRow);
+    grid.setCol(0);
+    grid.setColSel(grid.Cols() - 1);
+}
+
+// Rows an in-place update may insert or remove before a refill is cheaper.
+constexpr int kInPlaceRowEdits = 8;
+
+} // namespace
+
+int RefreshList(FlexGrid& grid, const ListQuery& query,
+                const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
+                const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID) {
+    RedrawOff redrawOff(grid);
+    grid.setRows(1);
+    int idIndex = -1;
+    DbReader record = OpenList(grid, query, alignments, idIndex);
+
+    // The grid grows a row at a time (its cells are kept in blocks, so the
+    // rows already filled never move) and is cut to the rows filled when a
+    // row fails half-way, as before.
     int row = 0;
     try {
         while (record.Read()) {
             if (filter && !filter(record))
                 continue;
             ++row;
-            if (row >= grid.Rows())
-                grid.setRows(std::max(row + 1, 2 * grid.Rows()));
+            grid.setRows(row + 1);
             writeCells(record, grid, row);
             const qint64 id = record.Long(idIndex);
             grid.setRowData(row, id);
@@ -58,11 +82,66 @@ int RefreshList(FlexGrid& grid, const ListQuery& query,
         throw;
     }
     grid.setRows(row + 1);
+    SelectListRow(grid, SelectRow);
+    return row;
+}
 
-    SelectRow = ClampSelectRow(SelectRow, grid.Rows());
-    grid.setRow(SelectRow);
-    grid.setCol(0);
-    grid.setColSel(grid.Cols() - 1);
+int UpdateListInPlace(FlexGrid& grid, const ListQuery& query,
+                      const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
+                      const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID) {
+    if (!grid.Redraw())
+        return RefreshList(grid, query, alignments, filter, writeCells, SelectRow, SelectID);
+    const int requestedRow = SelectRow;
+    int idIndex = -1;
+    DbReader record = OpenList(grid, query, alignments, idIndex);
+
+    // Too many rows to move, or a record that fails half-way: the refill
+    // then decides what the grid shows, as it would have alone.
+    const auto refill = [&] {
+        record.Close();
+        SelectRow = requestedRow;
+        return RefreshList(grid, query, alignments, filter, writeCells, SelectRow, SelectID);
+    };
+    int row = 0;
+    int edits = 0;
+    try {
+        while (record.Read()) {
+            if (filter && !filter(record))
+                continue;
+            ++row;
+            const qint64 id = record.Long(idIndex);
+            if (row >= grid.Rows() || grid.RowData(row) != id) {
+                // The rows before this record's own row are gone; a record
+                // not shown yet gets a new row here.
+                int shown = row + 1;
+                while (shown < grid.Rows() && grid.RowData(shown) != id)
+                    ++shown;
+                if (shown < grid.Rows()) {
+                    edits += shown - row;
+                    if (edits > kInPlaceRowEdits)
+                        break;
+                    while (shown-- > row)
+                        grid.RemoveItem(row);
+                } else {
+                    if (++edits > kInPlaceRowEdits)
+                        break;
+                    grid.AddItem(QString(), row);
+                    grid.setRowData(row, id);
+                }
+            }
+            writeCells(record, grid, row);
+            if (id == SelectID)
+                SelectRow = row;
+        }
+    } catch (...) {
+        return refill();
+    }
+    edits += grid.Rows() - 1 - row;
+    if (edits > kInPlaceRowEdits)
+        return refill();
+    while (grid.Rows() > row + 1)
+        grid.RemoveItem(grid.Rows() - 1);
+    SelectListRow(grid, SelectRow);
     return row;
 }
 

@@ -59,6 +59,18 @@ int RefreshList(FlexGrid& grid, const ListQuery& query,
                 const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
                 const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID);
 
+// Brings a list grid that is drawn up to date in place: the same statement
+// and steps as RefreshList, and the grid ends exactly as RefreshList leaves
+// it, but a row whose record is still there is rewritten cell by cell (the
+// view hears of the cells that changed only) and rows are inserted or removed
+// where records came or went, with no reset of the whole grid. For short
+// lists refreshed after each small change (an invoice's lines after a scan).
+// writeCells must write every cell of its row. With more than a few rows to
+// insert or remove, or drawing off, it refills as RefreshList does.
+int UpdateListInPlace(FlexGrid& grid, const ListQuery& query,
+                      const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
+                      const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID);
+
 // A list's own refresh procedure, as the title click calls it.
 using ListRefresh = std::function<void(int& SelectRow, qint64 SelectID)>;
 

@@ -84,7 +84,7 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_grid->m_cells[std::size_t(row) * m_grid->m_cols + col];
+        return m_grid->m_cells.text(row, col);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_grid->qtAlignment(row, col));
     default:
@@ -97,7 +97,7 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_grid->m_cells[std::size_t(section)];
+        return m_grid->m_cells.text(0, section);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_grid->qtAlignment(0, section));
     default:
@@ -170,26 +170,11 @@ FlexGrid::FlexGrid(QWidget* parent)
 }
 
 void FlexGrid::resizeStorage(int rows, int cols) {
-    if (cols == m_cols) {
-        m_cells.resize(std::size_t(rows) * cols);
-        m_cellAlignment.resize(std::size_t(rows) * cols, kNoAlignment);
-    } else {
-        std::vector<QString> cells(std::size_t(rows) * cols);
-        std::vector<quint8> alignment(std::size_t(rows) * cols, kNoAlignment);
-        const int keepRows = std::min(rows, m_rows);
-        const int keepCols = std::min(cols, m_cols);
-        for (int r = 0; r < keepRows; ++r) {
-            for (int c = 0; c < keepCols; ++c) {
-                cells[std::size_t(r) * cols + c] = std::move(m_cells[std::size_t(r) * m_cols + c]);
-                alignment[std::size_t(r) * cols + c] = m_cellAlignment[std::size_t(r) * m_cols + c];
-            }
-        }
-        m_cells.swap(cells);
-        m_cellAlignment.swap(alignment);
-        m_colTwips.resize(cols, -1);
-        m_colAlignment.resize(cols, flexAlignGeneral);
+    m_cells.resize(rows, cols);
+    if (cols != m_cols) {
+        m_colTwips.resize(std::size_t(cols), -1);
+        m_colAlignment.resize(std::size_t(cols), flexAlignGeneral);
     }
-    m_rowData.resize(rows, 0);
     m_rows = rows;
     m_cols = cols;
 }
@@ -273,12 +258,23 @@ void FlexGrid::setCols(int cols) {
 
 QString FlexGrid::TextMatrix(int row, int col) const {
     checkCell(row, col);
-    return m_cells[std::size_t(row) * m_cols + col];
+    return m_cells.text(row, col);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
+    setTextMatrix(row, col, QString(text));
+}
+
+void FlexGrid::setTextMatrix(int row, int col, QString&& text) {
     checkCell(row, col);
-    m_cells[std::size_t(row) * m_cols + col] = text;
+    QString& cell = m_cells.text(row, col);
+    if (m_redraw && cell == text && cell.isNull() == text.isNull())
+        return;
+    cell = std::move(text);
+    cellWritten(row, col);
+}
+
+void FlexGrid::cellWritten(int row, int col) {
     if (!m_redraw) {
         m_dirty = true;
     } else if (row == 0) {
@@ -291,12 +287,12 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
 
 qint64 FlexGrid::RowData(int row) const {
     checkRow(row);
-    return m_rowData[std::size_t(row)];
+    return m_cells.rowData(row);
 }
 
 void FlexGrid::setRowData(int row, qint64 value) {
     checkRow(row);
-    m_rowData[std::size_t(row)] = value;
+    m_cells.rowData(row) = value;
 }
 
 int FlexGrid::defaultColumnPixels() const {
@@ -358,6 +354,8 @@ FlexAlignment FlexGrid::ColAlignment(int col) const {
 void FlexGrid::setColAlignment(int col, FlexAlignment alignment) {
     checkCol(col);
     checkAlignment(alignment);
+    if (m_redraw && m_colAlignment[std::size_t(col)] == alignment)
+        return;
     m_colAlignment[std::size_t(col)] = static_cast<quint8>(alignment);
     if (!m_redraw) {
         m_dirty = true;
@@ -370,7 +368,7 @@ void FlexGrid::setColAlignment(int col, FlexAlignment alignment) {
 
 FlexAlignment FlexGrid::CellAlignment(int row, int col) const {
     checkCell(row, col);
-    const quint8 own = m_cellAlignment[std::size_t(row) * m_cols + col];
+    const quint8 own = m_cells.alignment(row, col);
     if (own != kNoAlignment)
         return static_cast<FlexAlignment>(own);
     return row == 0 ? flexAlignGeneral : static_cast<FlexAlignment>(m_colAlignment[col]);
@@ -379,7 +377,7 @@ FlexAlignment FlexGrid::CellAlignment(int row, int col) const {
 void FlexGrid::setCellAlignment(int row, int col, FlexAlignment alignment) {
     checkCell(row, col);
     checkAlignment(alignment);
-    m_cellAlignment[std::size_t(row) * m_cols + col] = static_cast<quint8>(alignment);
+    m_cells.alignment(row, col) = static_cast<quint8>(alignment);
     if (!m_redraw) {
         m_dirty = true;
     } else if (row == 0) {
@@ -391,7 +389,7 @@ void FlexGrid::setCellAlignment(int row, int col, FlexAlignment alignment) {
 }
 
 Qt::Alignment FlexGrid::qtAlignment(int row, int col) const {
-    return toQt(CellAlignment(row, col), m_cells[std::size_t(row) * m_cols + col]);
+    return toQt(CellAlignment(row, col), m_cells.text(row, col));
 }
 
 void FlexGrid::setRow(int row) {
@@ -523,14 +521,11 @@ void FlexGrid::AddItem(const QString& text, int index) {
         m_syncing = true;
         m_model->beginInsertRows(QModelIndex(), index - 1, index - 1);
     }
-    const auto at = std::ptrdiff_t(index) * m_cols;
-    m_cells.insert(m_cells.begin() + at, std::size_t(m_cols), QString());
-    m_cellAlignment.insert(m_cellAlignment.begin() + at, std::size_t(m_cols), kNoAlignment);
-    m_rowData.insert(m_rowData.begin() + index, 0);
+    m_cells.insertRow(index);
     ++m_rows;
     const QStringList parts = text.split(QLatin1Char('\t'));
     for (int c = 0; c < m_cols && c < parts.size(); ++c)
-        m_cells[std::size_t(index) * m_cols + c] = parts[c];
+        m_cells.text(index, c) = parts[c];
     if (m_redraw) {
         ++m_model->m_publishedRows;
         m_model->endInsertRows();
@@ -552,10 +547,7 @@ void FlexGrid::RemoveItem(int row) {
         m_syncing = true;
         m_model->beginRemoveRows(QModelIndex(), row - 1, row - 1);
     }
-    const auto at = std::ptrdiff_t(row) * m_cols;
-    m_cells.erase(m_cells.begin() + at, m_cells.begin() + at + m_cols);
-    m_cellAlignment.erase(m_cellAlignment.begin() + at, m_cellAlignment.begin() + at + m_cols);
-    m_rowData.erase(m_rowData.begin() + row);
+    m_cells.removeRow(row);
     --m_rows;
     if (m_redraw) {
         --m_model->m_publishedRows;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/FlexGridCells.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QTableView>
@@ -23,7 +25,7 @@ enum FlexAlignment : int {
 
 class FlexGrid;
 
-// The grid's cells as one flat row-major vector. Row 0 (the title row) is
+// The grid's cells (FlexGridCells) as a table model. Row 0 (the title row) is
 // shown by the horizontal header; model row i is grid row i + 1. While the
 // grid's drawing is switched off the model keeps announcing the dimensions it
 // last published, so the view never sees rows it was not told about.
@@ -56,8 +58,10 @@ public:
     int FixedRows() const { return 1; }
 
     // Out-of-range rows or columns throw std::out_of_range.
+    // With drawing on, writing the text a cell already shows signals nothing.
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
+    void setTextMatrix(int row, int col, QString&& text);
     qint64 RowData(int row) const;
     void setRowData(int row, qint64 value);
 
@@ -122,13 +126,14 @@ protected:
 
 private:
     friend class FlexGridModel;
-    static constexpr quint8 kNoAlignment = 0xFF;
+    static constexpr quint8 kNoAlignment = FlexGridCells::kNoAlignment;
 
     void noteMouseCell(const QPoint& pos);
     void checkCell(int row, int col) const;
     void checkRow(int row) const;
     void checkCol(int col) const;
     void resizeStorage(int rows, int cols);
+    void cellWritten(int row, int col);
     int defaultColumnPixels() const;
     void applyColumnWidths();
     void rememberColumnWidths();
@@ -139,11 +144,9 @@ private:
     FlexGridModel* m_model;
     int m_rows = 0;
     int m_cols = 0;
-    std::vector<QString> m_cells;        // m_rows * m_cols
-    std::vector<quint8> m_cellAlignment; // kNoAlignment: use the column's
-    std::vector<qint64> m_rowData;       // m_rows
-    std::vector<int> m_colTwips;         // -1: default width
-    std::vector<quint8> m_colAlignment;  // FlexAlignment per column
+    FlexGridCells m_cells;              // m_rows x m_cols
+    std::vector<int> m_colTwips;        // -1: default width
+    std::vector<quint8> m_colAlignment; // FlexAlignment per column
 
     int m_row = 1;
     int m_col = 0;

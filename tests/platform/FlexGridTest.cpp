@@ -291,6 +291,155 @@ TEST(FlexGrid, AddItemAndRemoveItem) {
     EXPECT_THROW(grid.AddItem("x", 0), std::out_of_range);
 }
 
+namespace {
+
+// What the grid should hold, kept beside it as plain vectors.
+struct ExpectedCells {
+    std::vector<std::vector<QString>> texts; // [row][col]
+    std::vector<qint64> data;
+    std::vector<std::vector<FlexAlignment>> alignments;
+};
+
+// Every cell written is made distinct, so a cell that moved shows.
+void writeDistinct(FlexGrid& grid, ExpectedCells& expected, int from, int to, int mark) {
+    for (int r = from; r < to; ++r) {
+        for (int c = 0; c < grid.Cols(); ++c) {
+            const QString text = QStringLiteral("m%1r%2c%3").arg(mark).arg(r).arg(c);
+            grid.setTextMatrix(r, c, text);
+            expected.texts[size_t(r)][size_t(c)] = text;
+        }
+        const auto alignment = FlexAlignment(1 + (r + mark) % 8); // 0 means none here
+        grid.setCellAlignment(r, r % grid.Cols(), alignment);
+        expected.alignments[size_t(r)][size_t(r % grid.Cols())] = alignment;
+        grid.setRowData(r, qint64(mark) * 1'000'000 + r);
+        expected.data[size_t(r)] = qint64(mark) * 1'000'000 + r;
+    }
+}
+
+void resizeExpected(ExpectedCells& expected, int rows, int cols) {
+    expected.texts.resize(size_t(rows));
+    expected.alignments.resize(size_t(rows));
+    expected.data.resize(size_t(rows), 0);
+    for (auto& row : expected.texts)
+        row.resize(size_t(cols));
+    for (auto& row : expected.alignments)
+        row.resize(size_t(cols), flexAlignLeftTop);
+}
+
+void expectCells(const FlexGrid& grid, const ExpectedCells& expected, const std::string& step) {
+    ASSERT_EQ(grid.Rows(), int(expected.texts.size())) << step;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        ASSERT_EQ(grid.RowData(r), expected.data[size_t(r)]) << step << ", row " << r;
+        for (int c = 0; c < grid.Cols(); ++c) {
+            ASSERT_EQ(grid.TextMatrix(r, c), expected.texts[size_t(r)][size_t(c)])
+                << step << ", row " << r << " col " << c;
+            // A cell never given its own alignment follows its column's
+            // (flexAlignGeneral for the title row, set below for the rest).
+            const FlexAlignment own = expected.alignments[size_t(r)][size_t(c)];
+            const FlexAlignment shown =
+                own != flexAlignLeftTop ? own : (r == 0 ? flexAlignGeneral : flexAlignRightBottom);
+            ASSERT_EQ(grid.CellAlignment(r, c), shown) << step << ", row " << r << " col " << c;
+        }
+    }
+}
+
+} // namespace
+
+// The cells are kept in blocks of rows; every change of shape must keep each
+// cell, row data and own alignment where it belongs, on and around the
+// blocks' edges, with drawing on and off.
+TEST(FlexGrid, ReshapingKeepsEveryCellAcrossBlockEdges) {
+    constexpr int B = FlexGridCells::kBlockRows;
+    enum Kind { Grow, Shrink, Insert, Remove, Cols };
+    struct Step {
+        Kind kind;
+        int value;
+    };
+    const std::vector<Step> steps = {
+        {Grow, B},       {Grow, B + 1},       {Grow, 3 * B + 5},  {Insert, B},     {Insert, B - 1},
+        {Insert, 1},     {Remove, B},         {Remove, 2 * B},    {Remove, 1},     {Cols, 5},
+        {Remove, B + 1}, {Insert, 3 * B + 4}, {Cols, 2},          {Shrink, B + 1}, {Grow, 2 * B},
+        {Shrink, B},     {Insert, B},         {Remove, B},        {Shrink, B - 1}, {Grow, B + 2},
+        {Shrink, 1},     {Grow, 2 * B + 3},   {Insert, 2 * B + 3}};
+
+    for (const bool drawing : {true, false}) {
+        FlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(1);
+        for (int c = 0; c < 3; ++c)
+            grid.setColAlignment(c, flexAlignRightBottom);
+        grid.setRedraw(drawing);
+        ExpectedCells expected;
+        resizeExpected(expected, 1, 3);
+        writeDistinct(grid, expected, 0, 1, 0);
+        int mark = 1;
+        for (const Step& step : steps) {
+            const std::string name =
+                (drawing ? "drawing on, step " : "drawing off, step ") + std::to_string(mark);
+            const int rows = grid.Rows();
+            switch (step.kind) {
+            case Grow:
+            case Shrink:
+                grid.setRows(step.value);
+                resizeExpected(expected, step.value, grid.Cols());
+                // Rows added (again) start empty; fill them to see them later.
+                if (step.kind == Grow) {
+                    expectCells(grid, expected, name + " (before writing)");
+                    writeDistinct(grid, expected, rows, step.value, mark);
+                }
+                break;
+            case Insert:
+                grid.AddItem(QStringLiteral("new\tline"), step.value);
+                expected.texts.insert(expected.texts.begin() + step.value,
+                                      std::vector<QString>(size_t(grid.Cols())));
+                expected.texts[size_t(step.value)][0] = QStringLiteral("new");
+                expected.texts[size_t(step.value)][1] = QStringLiteral("line");
+                expected.alignments.insert(
+                    expected.alignments.begin() + step.value,
+                    std::vector<FlexAlignment>(size_t(grid.Cols()), flexAlignLeftTop));
+                expected.data.insert(expected.data.begin() + step.value, 0);
+                break;
+            case Remove:
+                grid.RemoveItem(step.value);
+                expected.texts.erase(expected.texts.begin() + step.value);
+                expected.alignments.erase(expected.alignments.begin() + step.value);
+                expected.data.erase(expected.data.begin() + step.value);
+                break;
+            case Cols:
+                grid.setCols(step.value);
+                for (int c = 0; c < step.value; ++c)
+                    grid.setColAlignment(c, flexAlignRightBottom);
+                resizeExpected(expected, rows, step.value);
+                break;
+            }
+            expectCells(grid, expected, name);
+            ++mark;
+        }
+        grid.setRedraw(true);
+        EXPECT_EQ(grid.gridModel()->rowCount(), grid.Rows() - 1);
+        EXPECT_EQ(grid.gridModel()->data(grid.gridModel()->index(2 * B + 2, 1), Qt::DisplayRole),
+                  expected.texts[2 * B + 3][1]);
+    }
+}
+
+// With drawing on, a cell written with the text it already shows tells the
+// view nothing; any other text (also null against empty) is announced.
+TEST(FlexGrid, RewritingTheSameTextSignalsNothing) {
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setRows(3);
+    grid.setTextMatrix(1, 1, QStringLiteral("Widget"));
+    QSignalSpy changed(grid.gridModel(), &QAbstractItemModel::dataChanged);
+    grid.setTextMatrix(1, 1, QStringLiteral("Widget"));
+    grid.setTextMatrix(2, 0, QString());
+    EXPECT_EQ(changed.count(), 0);
+    grid.setTextMatrix(2, 0, QStringLiteral(""));
+    grid.setTextMatrix(1, 1, QStringLiteral("Gadget"));
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.at(1).at(0).value<QModelIndex>(), grid.gridModel()->index(0, 1));
+    EXPECT_EQ(grid.TextMatrix(1, 1), "Gadget");
+}
+
 TEST(FlexGrid, TopRowSetWhileDrawingIsOffScrollsOnceOn) {
     FlexGrid grid;
     grid.setCols(2);

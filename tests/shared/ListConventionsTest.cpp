@@ -6,6 +6,7 @@
 #include "shared/core/Globals.h"
 
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -171,4 +172,74 @@ TEST_F(ListConventionsTest, OnlyATitleClickSortsAndItKeepsTheRowNumber) {
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, titleCenter(0));
     EXPECT_EQ(grid.Tag(), "");
     EXPECT_EQ(calls.size(), 2);
+}
+
+// An update in place ends as a refill of the same list does, whatever came,
+// went, moved or changed; a few rows are inserted or removed without a reset
+// of the grid, more than that and the grid is refilled.
+TEST_F(ListConventionsTest, AnUpdateInPlaceEndsAsARefillDoes) {
+    const auto writeCells = [](const DbReader& record, FlexGrid& g, int row) {
+        g.setTextMatrix(row, 0, record.Text(1));
+        g.setTextMatrix(row, 1, record.Text(2));
+        g.setTextMatrix(row, 2, QString());
+    };
+    const auto shown = [](const FlexGrid& g) {
+        QStringList rows;
+        for (int r = 0; r < g.Rows(); ++r)
+            rows << QStringLiteral("%1 %2 %3 %4")
+                        .arg(g.RowData(r))
+                        .arg(g.TextMatrix(r, 0), g.TextMatrix(r, 1), g.TextMatrix(r, 2));
+        rows << QStringLiteral("model %1 row %2 col %3 colsel %4")
+                    .arg(g.gridModel()->rowCount())
+                    .arg(g.Row())
+                    .arg(g.Col())
+                    .arg(g.ColSel());
+        return rows;
+    };
+    const struct {
+        const char* what;
+        const char* change; // run on the list of records a..f (ids 1..6)
+        int selectRow;
+        qint64 selectId;
+        bool refilled;
+    } cases[] = {
+        {"a text changed", "UPDATE scratch SET qty = 99 WHERE id = 3", 1, 0, false},
+        {"a record gone mid-list", "DELETE FROM scratch WHERE id = 3", 1, 0, false},
+        {"the last record gone", "DELETE FROM scratch WHERE id = 6", 6, 0, false},
+        {"a new first record", "INSERT INTO scratch VALUES (9, '0', 1)", 1, 9, false},
+        {"a new last record", "INSERT INTO scratch VALUES (9, 'z', 1)", 2, 0, false},
+        {"a record moved", "UPDATE scratch SET name = 'bb' WHERE id = 1", 3, 1, false},
+        {"two gone, one new",
+         "DELETE FROM scratch WHERE id IN (2, 5); "
+         "INSERT INTO scratch VALUES (7, 'cc', 5)",
+         1, 0, false},
+        {"every record gone", "DELETE FROM scratch", 1, 0, false},
+        {"all new records", "UPDATE scratch SET id = id + 10", 1, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbConnection().Execute(QStringLiteral("DELETE FROM scratch"));
+        AddRecords({1, 2, 3, 4, 5, 6});
+        const ListQuery query{kSelect, kDefaultOrder, {}, QStringLiteral("id")};
+        const std::vector<FlexAlignment> alignments = {flexAlignLeftCenter, flexAlignRightCenter};
+        int row = 1;
+        RefreshList(grid, query, alignments, {}, writeCells, row, 0);
+        grid.setRow(4);
+        for (const QString& statement : QString::fromUtf8(c.change).split(u';'))
+            DbConnection().Execute(statement.trimmed());
+
+        QSignalSpy resets(grid.gridModel(), &QAbstractItemModel::modelReset);
+        int inPlaceRow = c.selectRow;
+        const int inPlaceCount =
+            UpdateListInPlace(grid, query, alignments, {}, writeCells, inPlaceRow, c.selectId);
+        EXPECT_EQ(resets.count(), c.refilled ? 1 : 0);
+
+        FlexGrid refilled;
+        refilled.setCols(3);
+        int refillRow = c.selectRow;
+        EXPECT_EQ(RefreshList(refilled, query, alignments, {}, writeCells, refillRow, c.selectId),
+                  inPlaceCount);
+        EXPECT_EQ(inPlaceRow, refillRow);
+        EXPECT_EQ(shown(grid), shown(refilled));
+    }
 }

@@ -11,6 +11,8 @@
 #include "shared/core/Globals.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 #include <ostream>
@@ -494,3 +496,100 @@ TEST_F(InvoiceLinesTest, ChoosingAPriceListTitlesThePriceColumnAndRefreshes) {
 }
 
 } // namespace
+
+// --- A scan updates the grid in place -----------------------------------------------
+
+namespace {
+
+// Everything the line grid and the totals show, and where the selection is.
+QStringList ShownLines(const FlexGrid& grid, const NewInvoicePanel& panel) {
+    QStringList shown;
+    for (int r = 0; r < grid.Rows(); ++r)
+        shown << QStringLiteral("row %1 [%2]: ").arg(r).arg(grid.RowData(r)) +
+                     GridRow(grid, r).join(QStringLiteral(" | "));
+    shown << QStringLiteral("model rows %1").arg(grid.gridModel()->rowCount());
+    shown << QStringLiteral("Row %1 RowSel %2 Col %3 ColSel %4 TopRow %5")
+                 .arg(grid.Row())
+                 .arg(grid.RowSel())
+                 .arg(grid.Col())
+                 .arg(grid.ColSel())
+                 .arg(grid.TopRow());
+    QStringList selected;
+    for (const QModelIndex& index : grid.selectionModel()->selectedIndexes())
+        selected << QStringLiteral("%1,%2").arg(index.row()).arg(index.column());
+    selected.sort();
+    shown << QStringLiteral("selected ") + selected.join(u' ');
+    const QModelIndex current = grid.selectionModel()->currentIndex();
+    shown << QStringLiteral("current %1,%2").arg(current.row()).arg(current.column());
+    shown << QStringLiteral("second tax ") + panel.lblSecondTax->text();
+    shown << QStringLiteral("total ") + panel.lblTotal->text();
+    return shown;
+}
+
+} // namespace
+
+// After each kind of scan the grid keeps its rows (no reset of the whole
+// grid) and ends exactly as a full refill leaves it: the lines in the order
+// the database gives them (by item, then line), the texts, the selection on
+// the first line and the totals.
+TEST_F(InvoiceLinesTest, AScanUpdatesTheGridExactlyAsARefillWould) {
+    const qint32 gst = AddTaxRate("GST", 10);
+    QList<qint32> items;
+    for (int i = 1; i <= 6; ++i) {
+        const qint32 item = AddItem(QStringLiteral("N-%1").arg(i), QStringLiteral("Item %1").arg(i),
+                                    100, i % 2 ? gst : 1);
+        OpenDatabase().Execute(QStringLiteral("UPDATE item SET Barcode = ? WHERE id = ?"),
+                               {QStringLiteral("77%1").arg(i), item});
+        OpenDatabase().Execute(QStringLiteral("INSERT INTO ItemPriceList (ItemID, PriceListID, "
+                                              "Price) SELECT ?, id, ? FROM PriceList"),
+                               {item, i + 0.35});
+        items << item;
+    }
+    Panel().mnuReservationAdd_Click();
+    ASSERT_EQ(CurrentInvoiceID, m_invoice);
+    // Lines for the 2nd, 4th and 5th items; the 4th's line stored first.
+    for (const int i : {3, 1, 4})
+        ASSERT_TRUE(Panel().AddNewOrderItemToDB(items[i], 1, 0, false, Money("2.35")));
+    Panel().RefreshNewInvoiceItemsList(1, 0);
+
+    struct Case {
+        const char* what;
+        int item; // index into items
+        QStringList names;
+        QStringList quantities;
+    };
+    const Case cases[] = {
+        {"a new line for the last item",
+         5,
+         {"Item 2", "Item 4", "Item 5", "Item 6"},
+         {"1", "1", "1", "1"}},
+        {"a repeated scan raises its line",
+         3,
+         {"Item 2", "Item 4", "Item 5", "Item 6"},
+         {"1", "2", "1", "1"}},
+        {"a new line mid-order",
+         2,
+         {"Item 2", "Item 3", "Item 4", "Item 5", "Item 6"},
+         {"1", "1", "2", "1", "1"}},
+        {"a new first line",
+         0,
+         {"Item 1", "Item 2", "Item 3", "Item 4", "Item 5", "Item 6"},
+         {"1", "1", "1", "2", "1", "1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The user had picked another line; a scan selects the first again.
+        Grid().setRow(3);
+        QSignalSpy resets(Grid().gridModel(), &QAbstractItemModel::modelReset);
+        Panel().txtBarcode->setText(QStringLiteral("77%1").arg(c.item + 1));
+        Panel().cmdAddBarCodeItem->click();
+        const QStringList afterScan = ShownLines(Grid(), Panel());
+        EXPECT_EQ(resets.count(), 0) << "the grid was refilled";
+        EXPECT_EQ(Column(2), c.names);
+        EXPECT_EQ(Column(0), c.quantities);
+
+        Grid().setRow(3);
+        Panel().RefreshNewInvoiceItemsList(1, 0);
+        EXPECT_EQ(afterScan, ShownLines(Grid(), Panel()));
+    }
+}

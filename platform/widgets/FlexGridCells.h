@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
+// The list grid's cells, each row's data and each cell's own alignment, kept
+// in blocks of kBlockRows rows. Growing adds blocks and never moves the rows
+// already there, so a list of 100,000 rows is filled without copying its
+// cells again and again; a block is made when its first row is needed.
+// Shrinking frees the blocks no longer used and empties the cells of the rows
+// dropped, so rows added again start empty.
+class FlexGridCells {
+public:
+    static constexpr int kBlockRows = 256;
+    static constexpr quint8 kNoAlignment = 0xFF; // the cell uses its column's
+
+    int rows() const { return m_rows; }
+    int cols() const { return m_cols; }
+
+    // Keeps every cell that lies inside both the old and the new size.
+    void resize(int rows, int cols);
+
+    // No range checks: the grid checks before it asks.
+    QString& text(int row, int col) { return block(row).text[offset(row, col)]; }
+    const QString& text(int row, int col) const { return block(row).text[offset(row, col)]; }
+    quint8& alignment(int row, int col) { return block(row).alignment[offset(row, col)]; }
+    quint8 alignment(int row, int col) const { return block(row).alignment[offset(row, col)]; }
+    qint64& rowData(int row) { return block(row).data[std::size_t(row % kBlockRows)]; }
+    qint64 rowData(int row) const { return block(row).data[std::size_t(row % kBlockRows)]; }
+
+    // An empty row at `row` (0..rows()); the rows from there on move down one.
+    void insertRow(int row);
+    // Drops `row`; the rows below it move up one.
+    void removeRow(int row);
+
+private:
+    struct Block {
+        explicit Block(int cols);
+        std::unique_ptr<QString[]> text;
+        std::unique_ptr<quint8[]> alignment;
+        std::unique_ptr<qint64[]> data;
+    };
+
+    Block& block(int row) { return *m_blocks[std::size_t(row / kBlockRows)]; }
+    const Block& block(int row) const { return *m_blocks[std::size_t(row / kBlockRows)]; }
+    std::size_t offset(int row, int col) const {
+        return std::size_t(row % kBlockRows) * std::size_t(m_cols) + std::size_t(col);
+    }
+    void setRows(int rows);
+    void setCols(int cols);
+    void clearRow(int row);
+    void swapRows(int a, int b);
+
+    int m_rows = 0;
+    int m_cols = 0;
+    std::vector<std::unique_ptr<Block>> m_blocks;
+};
