@@ -62,6 +62,7 @@ public:
 
     // The seven panels, by index 0..6 as ShowPanel takes them.
     QWidget* Panel(int index) const override;
+    using MainShell::Panel;
     void ShowSecondTax() override;
 
     // Controls the shared procedures and the load, layout and shell code address.

@@ -134,7 +134,6 @@ void frmMain::Form_Load() {
         WizardShowWelcome = true;
         WebWizardShowWelcome = true;
         MailWizardShowWelcome = true;
-        BookingNights = 0;
     });
 
     TryStep([&] { picReports->SelectFirstChartEntries(); });
@@ -167,7 +166,7 @@ void frmMain::Form_Load() {
     // The filter's Click reads the invoice list: the one read of it here.
     TryStep([&] { picArrivals->cboInvoiceFilter->setListIndex(0); });
     TryStep([&] { picInventory->cboInvoicePriceList->setListIndex(0); });
-    TryStep([&] { ShowPanel(1); });
+    TryStep([&] { ShowPanel(PanelId::InvoiceHistory); });
 }
 
 void frmMain::ShowSecondTax() {

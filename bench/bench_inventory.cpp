@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     // The statement as the program's connection runs it (in the index's
     // order where that is the user's order).
     const QByteArray sql =
-        PreferIndexOrder(DbConnection().Handle(), TranslateJetSql(SQLText)).toUtf8();
+        PreferIndexOrder(DbConnection().Handle(), TranslateJetSql(panel.InventoryListStatement()))
+            .toUtf8();
 
     std::vector<double> refresh, bare;
     long bareRows = 0;

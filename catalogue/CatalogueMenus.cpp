@@ -23,7 +23,8 @@ QWidget* Owner() {
 // panel's box needs nothing: it is refilled whenever that panel opens.
 void RefillInventoryPriceLists() {
     MainShell* shell = TheMainShell();
-    auto* inventory = shell ? qobject_cast<InventoryPanel*>(shell->Panel(4)) : nullptr;
+    auto* inventory =
+        shell ? qobject_cast<InventoryPanel*>(shell->Panel(PanelId::Inventory)) : nullptr;
     if (!inventory)
         return;
     inventory->FillPriceLists();

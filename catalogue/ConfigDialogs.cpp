@@ -188,14 +188,16 @@ void ConfigNameDialog::cmdOk_Click() {
     }
     if (!checkTyped())
         return;
+    qint64 savedId = m_recordId;
     const bool saved = TryChange([&] {
         if (m_recordId == -1)
-            insertRecord(name);
+            savedId = insertRecord(name);
         else
             updateRecord(m_recordId, name);
     });
     if (!saved)
         return;
+    m_savedId = savedId;
     setResult(QDialog::Accepted);
     Unload();
 }

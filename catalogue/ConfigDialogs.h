@@ -85,11 +85,14 @@ void ChooseParent(VbComboBox& combo, qint64 id);
 // record was deleted.
 bool RemoveConfigRecord(const ConfigKind& kind, qint64 id);
 
-// Shows a kind's name dialog modally over `owner`; it reads its hand-over
-// variables as it loads.
-template <class NameDialog> void ShowNameDialog(QWidget* owner) {
-    NameDialog dialog(owner);
+// Shows a kind's name dialog modally over `owner`, made with `args` (the
+// record's id, -1 for a new one, and what else the kind needs). Gives the id
+// of the record stored by OK; nothing when the dialog was cancelled.
+template <class NameDialog, class... Args>
+std::optional<qint64> ShowNameDialog(QWidget* owner, Args... args) {
+    NameDialog dialog(owner, args...);
     ShowModal(&dialog);
+    return dialog.SavedId();
 }
 
 // F1 anywhere in the window opens the help file at this topic.
@@ -124,14 +127,20 @@ public:
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
 
+    // The record the dialog edits; -1 for a new one.
+    qint64 RecordId() const { return m_recordId; }
+    // The id of the record OK stored (a new record's new id); nothing before
+    // that or when the dialog was cancelled.
+    std::optional<qint64> SavedId() const { return m_savedId; }
+
 protected:
     ConfigNameDialog(QWidget* parent, const QString& name, const ConfigKind& kind, qint64 recordId,
                      const Layout& layout, const QString& instructions);
 
     // Fills the boxes from the record; the subclass's constructor calls it.
     void Form_Load();
-    // Stores a new record named as typed.
-    virtual void insertRecord(const QString& name) = 0;
+    // Stores a new record named as typed and gives its id.
+    virtual qint64 insertRecord(const QString& name) = 0;
     // A kind with further boxes overrides these three. Fills the boxes from
     // the stored record; false when there is none.
     virtual bool loadRecord(qint64 id);
@@ -149,4 +158,5 @@ private:
 
     ConfigKind m_kind;
     qint64 m_recordId;
+    std::optional<qint64> m_savedId;
 };

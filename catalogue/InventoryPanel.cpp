@@ -102,7 +102,7 @@ const QStringList& InventoryPanel::SortExpressions() {
 }
 
 void InventoryPanel::mnuViewInventory_Click() {
-    ShowPanel(4);
+    ShowPanel(PanelId::Inventory);
     RefreshInventoryList(1, 0);
 }
 
@@ -120,6 +120,18 @@ void InventoryPanel::cboInvoicePriceList_Click() {
     RefreshInventoryList(gInventory->Row(), 0);
 }
 
+namespace {
+
+ListQuery InventoryQuery() {
+    return {kInventorySelect, kInventoryOrder, {}, QStringLiteral("id")};
+}
+
+} // namespace
+
+QString InventoryPanel::InventoryListStatement() const {
+    return ListStatement(*gInventory, InventoryQuery());
+}
+
 void InventoryPanel::RefreshInventoryList(int& SelectRow, qint64 SelectID) {
     HourglassCursor hourglass;
 
@@ -132,7 +144,7 @@ void InventoryPanel::RefreshInventoryList(int& SelectRow, qint64 SelectID) {
     // An item without price rows shows a price of zero; formatted once per refill.
     const QString zeroPrice = FormatCurrency(Variant(Currency()));
 
-    const ListQuery query{kInventorySelect, kInventoryOrder, {}, QStringLiteral("id")};
+    const ListQuery query = InventoryQuery();
     const std::vector<FlexAlignment> alignments = {flexAlignLeftCenter, flexAlignLeftCenter,
                                                    flexAlignRightCenter, flexAlignRightCenter,
                                                    flexAlignRightCenter};

@@ -29,6 +29,8 @@ public:
     void mnuViewInventory_Click();
     void mnuInvAddItem_Click();
     void cboInvoicePriceList_Click();
+    // The statement the item list runs in the grid's current order.
+    QString InventoryListStatement() const;
     // Rebuilds the list for the chosen price list in the grid's order and
     // selects the row of item SelectID, else row SelectRow (brought back to
     // the last row); SelectRow receives the row selected.

@@ -67,7 +67,7 @@ bool NoGroup(qint64 id) {
 } // namespace
 
 void ItemGroupsPanel::mnuInventoryViewItemGroup_Click() {
-    ShowPanel(6);
+    ShowPanel(PanelId::ItemGroups);
     RefreshItemGroupList(1, 0);
 }
 
@@ -85,8 +85,7 @@ void ItemGroupsPanel::RefreshItemGroupList(int& SelectRow, qint64 SelectID) {
 }
 
 void ItemGroupsPanel::showGroupDialog(qint32 groupId) {
-    CurrentItemGroupID = groupId;
-    frmItemGroup dialog(m_main.Window());
+    frmItemGroup dialog(m_main.Window(), groupId);
     ShowModal(&dialog);
 }
 

@@ -70,15 +70,14 @@ const QStringList& VendorsPanel::SortExpressions() {
 }
 
 void VendorsPanel::mnuVendorsView_Click() {
-    ShowPanel(5);
+    ShowPanel(PanelId::Vendors);
     RefreshVendorList(1, 0);
 }
 
 void VendorsPanel::mnuVendorAdd_Click() {
     // The panel is not switched: a vendor added from the menu while another
     // panel shows is listed out of sight.
-    CurrentVendorID = -1;
-    showVendorDialog();
+    showVendorDialog(-1);
     RefreshVendorList(1, 0);
 }
 
@@ -105,8 +104,7 @@ void VendorsPanel::cmdVendorEdit_Click() {
                vbInformation | vbOKOnly);
         return;
     }
-    CurrentVendorID = qint32(id);
-    showVendorDialog();
+    showVendorDialog(id);
     // OK or Cancel alike: the first row is selected, not the vendor just edited.
     RefreshVendorList(1, 0);
 }
@@ -139,8 +137,8 @@ void VendorsPanel::gVendors_DblClick() {
         cmdVendorEdit_Click();
 }
 
-void VendorsPanel::showVendorDialog() {
-    frmVendor dialog(m_main.Window());
+void VendorsPanel::showVendorDialog(qint64 vendorId) {
+    frmVendor dialog(m_main.Window(), vendorId);
     ShowModal(&dialog);
 }
 

@@ -53,8 +53,8 @@ public:
     ListPanelParts Parts;
 
 private:
-    // Shows frmVendor modally for CurrentVendorID.
-    void showVendorDialog();
+    // Shows frmVendor modally for the vendor (-1: a new one).
+    void showVendorDialog(qint64 vendorId);
 
     MainShell& m_main;
 };

@@ -1,7 +1,5 @@
 #include "frmAddCategory.h"
 
-qint32 CurrentCategoryID = 0;
-
 const ConfigKind& CategoryKind() {
     static const ConfigKind kind{
         .word = QStringLiteral("Category"),
@@ -14,9 +12,9 @@ const ConfigKind& CategoryKind() {
     return kind;
 }
 
-frmAddCategory::frmAddCategory(QWidget* parent)
+frmAddCategory::frmAddCategory(QWidget* parent, qint64 categoryId)
     : ConfigNameDialog(
-          parent, QStringLiteral("frmAddCategory"), CategoryKind(), CurrentCategoryID,
+          parent, QStringLiteral("frmAddCategory"), CategoryKind(), categoryId,
           {.width = 5925,
            .height = 1440,
            .instructionLeft = 120,
@@ -33,10 +31,8 @@ frmAddCategory::frmAddCategory(QWidget* parent)
     Form_Load();
 }
 
-void frmAddCategory::insertRecord(const QString& name) {
-    // The category and its "None" are stored together or not at all; the new
-    // id goes back to the opener, which then chooses the new category.
-    CurrentCategoryID = static_cast<qint32>(
-        AddRecordWithChild(QStringLiteral("[Category]"), name, QStringLiteral("[SubCategory]"),
-                           QStringLiteral("None"), QStringLiteral("CategoryID")));
+qint64 frmAddCategory::insertRecord(const QString& name) {
+    // The category and its "None" are stored together or not at all.
+    return AddRecordWithChild(QStringLiteral("[Category]"), name, QStringLiteral("[SubCategory]"),
+                              QStringLiteral("None"), QStringLiteral("CategoryID"));
 }

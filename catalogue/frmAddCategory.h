@@ -4,10 +4,6 @@
 
 #include <QtGlobal>
 
-// The category that frmAddCategory edits; -1 for a new one, which after it
-// is stored holds the new category's id.
-extern qint32 CurrentCategoryID;
-
 // The category kind: its table, its in-use count and its refusal.
 const ConfigKind& CategoryKind();
 
@@ -16,8 +12,9 @@ const ConfigKind& CategoryKind();
 class frmAddCategory : public ConfigNameDialog {
     Q_OBJECT
 public:
-    explicit frmAddCategory(QWidget* parent = nullptr);
+    // Edits the category `categoryId`; -1 makes a new one.
+    frmAddCategory(QWidget* parent, qint64 categoryId);
 
 protected:
-    void insertRecord(const QString& name) override;
+    qint64 insertRecord(const QString& name) override;
 };

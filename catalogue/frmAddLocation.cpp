@@ -1,8 +1,5 @@
 #include "frmAddLocation.h"
 
-qint32 CurrentLocationID = 0;
-qint32 ParentWarehouseID = 0;
-
 const ConfigKind& LocationKind() {
     static const ConfigKind kind{
         .word = QStringLiteral("Location"),
@@ -16,21 +13,21 @@ const ConfigKind& LocationKind() {
     return kind;
 }
 
-frmAddLocation::frmAddLocation(QWidget* parent)
-    : ConfigNameDialog(
-          parent, QStringLiteral("frmAddLocation"), LocationKind(), CurrentLocationID,
-          {.width = 5985,
-           .height = 1395,
-           .labelLeft = 120,
-           .boxLeft = 1170,
-           .okLeft = 3360,
-           .cancelLeft = 4590},
-          QStringLiteral("Instructions - enter the Location name and then click OK.")) {
+frmAddLocation::frmAddLocation(QWidget* parent, qint64 locationId, qint64 warehouseId)
+    : ConfigNameDialog(parent, QStringLiteral("frmAddLocation"), LocationKind(), locationId,
+                       {.width = 5985,
+                        .height = 1395,
+                        .labelLeft = 120,
+                        .boxLeft = 1170,
+                        .okLeft = 3360,
+                        .cancelLeft = 4590},
+                       QStringLiteral("Instructions - enter the Location name and then click OK."))
+    , m_warehouseId(warehouseId) {
     SetHelpTopic(this, 18);
     Form_Load();
 }
 
-void frmAddLocation::insertRecord(const QString& name) {
-    AddRecord(QStringLiteral("[Location]"), name,
-              {{QStringLiteral("WarehouseID"), Variant(ParentWarehouseID)}});
+qint64 frmAddLocation::insertRecord(const QString& name) {
+    return AddRecord(QStringLiteral("[Location]"), name,
+                     {{QStringLiteral("WarehouseID"), Variant(m_warehouseId)}});
 }

@@ -4,11 +4,6 @@
 
 #include <QtGlobal>
 
-// The location that frmAddLocation edits (-1 for a new one), and the
-// warehouse a new location is put in.
-extern qint32 CurrentLocationID;
-extern qint32 ParentWarehouseID;
-
 // The storage location kind: its table, its in-use count and its refusals.
 const ConfigKind& LocationKind();
 
@@ -17,8 +12,15 @@ const ConfigKind& LocationKind();
 class frmAddLocation : public ConfigNameDialog {
     Q_OBJECT
 public:
-    explicit frmAddLocation(QWidget* parent = nullptr);
+    // Edits the location `locationId`; -1 makes a new one in the warehouse
+    // `warehouseId`.
+    frmAddLocation(QWidget* parent, qint64 locationId, qint64 warehouseId);
+    // The warehouse a new location is put in.
+    qint64 WarehouseId() const { return m_warehouseId; }
 
 protected:
-    void insertRecord(const QString& name) override;
+    qint64 insertRecord(const QString& name) override;
+
+private:
+    qint64 m_warehouseId;
 };

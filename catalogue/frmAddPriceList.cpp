@@ -3,8 +3,6 @@
 #include "catalogue/core/PriceListStore.h"
 #include "platform/widgets/MsgBox.h"
 
-qint32 CurrentPriceListID = 0;
-
 const ConfigKind& PriceListKind() {
     static const ConfigKind kind{
         .word = QStringLiteral("Price List"),
@@ -23,9 +21,9 @@ const ConfigKind& PriceListKind() {
     return kind;
 }
 
-frmAddPriceList::frmAddPriceList(QWidget* parent)
+frmAddPriceList::frmAddPriceList(QWidget* parent, qint64 priceListId)
     : ConfigNameDialog(
-          parent, QStringLiteral("frmAddPriceList"), PriceListKind(), CurrentPriceListID,
+          parent, QStringLiteral("frmAddPriceList"), PriceListKind(), priceListId,
           {.width = 5880,
            .height = 1530,
            .labelLeft = 120,
@@ -37,6 +35,6 @@ frmAddPriceList::frmAddPriceList(QWidget* parent)
     Form_Load();
 }
 
-void frmAddPriceList::insertRecord(const QString& name) {
-    AddPriceList(name);
+qint64 frmAddPriceList::insertRecord(const QString& name) {
+    return AddPriceList(name);
 }

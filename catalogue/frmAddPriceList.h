@@ -4,9 +4,6 @@
 
 #include <QtGlobal>
 
-// The price list that frmAddPriceList edits; -1 for a new one.
-extern qint32 CurrentPriceListID;
-
 // The price-list kind: the default list is never deleted, and deleting a list
 // deletes its prices with it.
 const ConfigKind& PriceListKind();
@@ -16,8 +13,9 @@ const ConfigKind& PriceListKind();
 class frmAddPriceList : public ConfigNameDialog {
     Q_OBJECT
 public:
-    explicit frmAddPriceList(QWidget* parent = nullptr);
+    // Edits the price list `priceListId`; -1 makes a new one.
+    frmAddPriceList(QWidget* parent, qint64 priceListId);
 
 protected:
-    void insertRecord(const QString& name) override;
+    qint64 insertRecord(const QString& name) override;
 };

@@ -1,8 +1,5 @@
 #include "frmAddSubCategory.h"
 
-qint32 CurrentSubCategoryID = 0;
-qint32 ParentCategoryID = 0;
-
 const ConfigKind& SubCategoryKind() {
     static const ConfigKind kind{
         .word = QStringLiteral("Sub-Category"),
@@ -16,21 +13,22 @@ const ConfigKind& SubCategoryKind() {
     return kind;
 }
 
-frmAddSubCategory::frmAddSubCategory(QWidget* parent)
+frmAddSubCategory::frmAddSubCategory(QWidget* parent, qint64 subCategoryId, qint64 categoryId)
     : ConfigNameDialog(
-          parent, QStringLiteral("frmAddSubCategory"), SubCategoryKind(), CurrentSubCategoryID,
+          parent, QStringLiteral("frmAddSubCategory"), SubCategoryKind(), subCategoryId,
           {.width = 5895,
            .height = 1395,
            .labelLeft = 120,
            .boxLeft = 1170,
            .okLeft = 3360,
            .cancelLeft = 4590},
-          QStringLiteral("Instructions - enter the Sub-Category name and then click OK.")) {
+          QStringLiteral("Instructions - enter the Sub-Category name and then click OK."))
+    , m_categoryId(categoryId) {
     SetHelpTopic(this, 1);
     Form_Load();
 }
 
-void frmAddSubCategory::insertRecord(const QString& name) {
-    AddRecord(QStringLiteral("[SubCategory]"), name,
-              {{QStringLiteral("CategoryID"), Variant(ParentCategoryID)}});
+qint64 frmAddSubCategory::insertRecord(const QString& name) {
+    return AddRecord(QStringLiteral("[SubCategory]"), name,
+                     {{QStringLiteral("CategoryID"), Variant(m_categoryId)}});
 }

@@ -4,11 +4,6 @@
 
 #include <QtGlobal>
 
-// The sub-category that frmAddSubCategory edits (-1 for a new one), and the
-// category a new sub-category is put in.
-extern qint32 CurrentSubCategoryID;
-extern qint32 ParentCategoryID;
-
 // The sub-category kind: its table, its in-use count and its refusal.
 const ConfigKind& SubCategoryKind();
 
@@ -17,8 +12,15 @@ const ConfigKind& SubCategoryKind();
 class frmAddSubCategory : public ConfigNameDialog {
     Q_OBJECT
 public:
-    explicit frmAddSubCategory(QWidget* parent = nullptr);
+    // Edits the sub-category `subCategoryId`; -1 makes a new one in the
+    // category `categoryId`.
+    frmAddSubCategory(QWidget* parent, qint64 subCategoryId, qint64 categoryId);
+    // The category a new sub-category is put in.
+    qint64 CategoryId() const { return m_categoryId; }
 
 protected:
-    void insertRecord(const QString& name) override;
+    qint64 insertRecord(const QString& name) override;
+
+private:
+    qint64 m_categoryId;
 };

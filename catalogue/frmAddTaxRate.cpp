@@ -7,8 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-qint32 CurrentTaxRateID = 0;
-
 const ConfigKind& TaxRateKind() {
     static const ConfigKind kind{
         .word = QStringLiteral("Tax Rate"),
@@ -22,9 +20,9 @@ const ConfigKind& TaxRateKind() {
     return kind;
 }
 
-frmAddTaxRate::frmAddTaxRate(QWidget* parent)
+frmAddTaxRate::frmAddTaxRate(QWidget* parent, qint64 taxRateId)
     : ConfigNameDialog(
-          parent, QStringLiteral("frmAddTaxRate"), TaxRateKind(), CurrentTaxRateID,
+          parent, QStringLiteral("frmAddTaxRate"), TaxRateKind(), taxRateId,
           {.width = 5880,
            .height = 1725,
            .labelLeft = 120,
@@ -62,8 +60,8 @@ bool frmAddTaxRate::checkTyped() {
     return true;
 }
 
-void frmAddTaxRate::insertRecord(const QString& name) {
-    AddTaxRate(name, m_percentage);
+qint64 frmAddTaxRate::insertRecord(const QString& name) {
+    return AddTaxRate(name, m_percentage);
 }
 
 void frmAddTaxRate::updateRecord(qint64 id, const QString& name) {

@@ -7,9 +7,6 @@
 class QLabel;
 class QLineEdit;
 
-// The tax rate that frmAddTaxRate edits; -1 for a new one (no id is handed back).
-extern qint32 CurrentTaxRateID;
-
 // The tax-rate kind: its table, its in-use count and its refusal.
 const ConfigKind& TaxRateKind();
 
@@ -18,7 +15,8 @@ const ConfigKind& TaxRateKind();
 class frmAddTaxRate : public ConfigNameDialog {
     Q_OBJECT
 public:
-    explicit frmAddTaxRate(QWidget* parent = nullptr);
+    // Edits the tax rate `taxRateId`; -1 makes a new one.
+    frmAddTaxRate(QWidget* parent, qint64 taxRateId);
 
     QLabel* lblPercentage = nullptr;
     QLineEdit* txtPercentage = nullptr;
@@ -26,7 +24,7 @@ public:
 protected:
     bool loadRecord(qint64 id) override;
     bool checkTyped() override;
-    void insertRecord(const QString& name) override;
+    qint64 insertRecord(const QString& name) override;
     void updateRecord(qint64 id, const QString& name) override;
 
 private:

@@ -1,7 +1,5 @@
 #include "frmAddWarehouse.h"
 
-qint32 CurrentWarehouseID = 0;
-
 const ConfigKind& WarehouseKind() {
     static const ConfigKind kind{
         .word = QStringLiteral("Warehouse"),
@@ -18,9 +16,9 @@ const ConfigKind& WarehouseKind() {
     return kind;
 }
 
-frmAddWarehouse::frmAddWarehouse(QWidget* parent)
+frmAddWarehouse::frmAddWarehouse(QWidget* parent, qint64 warehouseId)
     : ConfigNameDialog(
-          parent, QStringLiteral("frmAddWarehouse"), WarehouseKind(), CurrentWarehouseID,
+          parent, QStringLiteral("frmAddWarehouse"), WarehouseKind(), warehouseId,
           {.width = 5925,
            .height = 1440,
            .labelLeft = 150,
@@ -32,7 +30,6 @@ frmAddWarehouse::frmAddWarehouse(QWidget* parent)
     Form_Load();
 }
 
-void frmAddWarehouse::insertRecord(const QString& name) {
-    // The new id goes back to the opener, which then selects the new warehouse.
-    CurrentWarehouseID = static_cast<qint32>(AddRecord(QStringLiteral("[Warehouse]"), name));
+qint64 frmAddWarehouse::insertRecord(const QString& name) {
+    return AddRecord(QStringLiteral("[Warehouse]"), name);
 }

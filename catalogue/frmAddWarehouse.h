@@ -4,10 +4,6 @@
 
 #include <QtGlobal>
 
-// The warehouse that frmAddWarehouse edits; -1 for a new one, which after it
-// is stored holds the new warehouse's id.
-extern qint32 CurrentWarehouseID;
-
 // The warehouse kind: its table, its in-use count and its refusals.
 const ConfigKind& WarehouseKind();
 
@@ -15,8 +11,9 @@ const ConfigKind& WarehouseKind();
 class frmAddWarehouse : public ConfigNameDialog {
     Q_OBJECT
 public:
-    explicit frmAddWarehouse(QWidget* parent = nullptr);
+    // Edits the warehouse `warehouseId`; -1 makes a new one.
+    frmAddWarehouse(QWidget* parent, qint64 warehouseId);
 
 protected:
-    void insertRecord(const QString& name) override;
+    qint64 insertRecord(const QString& name) override;
 };

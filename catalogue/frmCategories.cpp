@@ -70,13 +70,9 @@ void frmCategories::buildForm() {
 }
 
 qint64 frmCategories::ShowParentDialog(qint64 id) {
-    CurrentCategoryID = static_cast<qint32>(id);
-    ShowNameDialog<frmAddCategory>(this);
-    return CurrentCategoryID;
+    return ShowNameDialog<frmAddCategory>(this, id).value_or(id);
 }
 
 void frmCategories::ShowChildDialog(qint64 id, qint64 parent) {
-    CurrentSubCategoryID = static_cast<qint32>(id);
-    ParentCategoryID = static_cast<qint32>(parent);
-    ShowNameDialog<frmAddSubCategory>(this);
+    ShowNameDialog<frmAddSubCategory>(this, id, parent);
 }

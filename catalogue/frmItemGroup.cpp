@@ -19,8 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-qint32 CurrentItemGroupID = -1;
-
 namespace {
 
 constexpr int kHelpTopic = 14;
@@ -33,8 +31,9 @@ const QString kMembersSelect =
 
 } // namespace
 
-frmItemGroup::frmItemGroup(QWidget* parent)
-    : VbDialog(parent) {
+frmItemGroup::frmItemGroup(QWidget* parent, qint64 groupId)
+    : VbDialog(parent)
+    , m_groupId(groupId) {
     setObjectName(QStringLiteral("frmItemGroup"));
     setWindowTitle(QStringLiteral("Item Group Details"));
     setFont(DesignFont());
@@ -100,16 +99,15 @@ void frmItemGroup::Form_Load() {
     if (cboItems->ListCount() > 0)
         cboItems->setListIndex(0);
 
-    if (CurrentItemGroupID == -1)
+    if (m_groupId == -1)
         return;
-    if (const auto name = ReadRecordName(QStringLiteral("itemgroup"), CurrentItemGroupID))
+    if (const auto name = ReadRecordName(QStringLiteral("itemgroup"), m_groupId))
         txtName->setText(*name);
     RefreshItemGroupList(1, 0);
 }
 
 void frmItemGroup::RefreshItemGroupList(int SelectRow, qint64 SelectID) {
-    const ListQuery query{
-        kMembersSelect, QString(), {Variant(CurrentItemGroupID)}, QStringLiteral("id")};
+    const ListQuery query{kMembersSelect, QString(), {Variant(m_groupId)}, QStringLiteral("id")};
     RefreshList(
         *gItems, query, {flexAlignLeftCenter}, {},
         [](const DbReader& record, FlexGrid& grid, int row) {
@@ -144,12 +142,12 @@ void frmItemGroup::cmdRemove_Click() {
 
 void frmItemGroup::cmdOk_Click() {
     ItemGroupRecord group;
-    group.id = CurrentItemGroupID;
+    group.id = m_groupId;
     group.name = txtName->text();
     for (int row = 1; row < gItems->Rows(); ++row)
         group.members << gItems->RowData(row);
     // A failed write leaves the group as it was and the dialog open.
-    if (!TryChange([&] { CurrentItemGroupID = qint32(SaveItemGroup(group)); }))
+    if (!TryChange([&] { m_groupId = SaveItemGroup(group); }))
         return;
     setResult(QDialog::Accepted);
     Unload();

@@ -10,17 +10,18 @@ class QLineEdit;
 class QPushButton;
 class VbComboBox;
 
-// The group the dialog shows: set by its opener, -1 for a new group; after a
-// new group has been saved it holds the new group's id.
-extern qint32 CurrentItemGroupID;
-
 // "Item Group Details": a group's name and its member items. The members live
 // only in the grid while the dialog is open; OK writes the name and the whole
 // membership together, Cancel writes nothing.
 class frmItemGroup : public VbDialog {
     Q_OBJECT
 public:
-    explicit frmItemGroup(QWidget* parent = nullptr);
+    // Shows the group `groupId`; -1 makes a new group.
+    frmItemGroup(QWidget* parent, qint64 groupId);
+
+    // The group the dialog shows: -1 for a new group until OK has saved it,
+    // then the saved group's id.
+    qint64 GroupId() const { return m_groupId; }
 
     // Fills the member grid from the database (the members whose item
     // exists, in the database's order) and selects the last row of item
@@ -47,4 +48,6 @@ public:
 private:
     void buildForm();
     void Form_Load();
+
+    qint64 m_groupId;
 };

@@ -70,14 +70,9 @@ void frmLocations::buildForm() {
 }
 
 qint64 frmLocations::ShowParentDialog(qint64 id) {
-    CurrentWarehouseID = static_cast<qint32>(id);
-    ShowNameDialog<frmAddWarehouse>(this);
-    return CurrentWarehouseID;
+    return ShowNameDialog<frmAddWarehouse>(this, id).value_or(id);
 }
 
 void frmLocations::ShowChildDialog(qint64 id, qint64 parent) {
-    CurrentLocationID = static_cast<qint32>(id);
-    if (id == -1)
-        ParentWarehouseID = static_cast<qint32>(parent);
-    ShowNameDialog<frmAddLocation>(this);
+    ShowNameDialog<frmAddLocation>(this, id, parent);
 }

@@ -61,6 +61,5 @@ void frmMultiplePricing::Setup() {
 }
 
 void frmMultiplePricing::ShowRecordDialog(qint64 id) {
-    CurrentPriceListID = static_cast<qint32>(id);
-    ShowNameDialog<frmAddPriceList>(this);
+    ShowNameDialog<frmAddPriceList>(this, id);
 }

@@ -106,8 +106,7 @@ void frmTaxRate::chkEnableTax2_Click() {
 }
 
 void frmTaxRate::ShowRecordDialog(qint64 id) {
-    CurrentTaxRateID = static_cast<qint32>(id);
-    ShowNameDialog<frmAddTaxRate>(this);
+    ShowNameDialog<frmAddTaxRate>(this, id);
 }
 
 void frmTaxRate::cmdCancel_Click() {

@@ -18,8 +18,6 @@
 #include <QPushButton>
 #include <QTextDocument>
 
-qint32 CurrentVendorID = -1;
-
 namespace {
 
 constexpr int kClientWidth = 5115;
@@ -50,8 +48,9 @@ constexpr int kButtonTop = RowTop(kNotesRow) + kNotesHeight + 135;
 
 } // namespace
 
-frmVendor::frmVendor(QWidget* parent)
-    : VbDialog(parent) {
+frmVendor::frmVendor(QWidget* parent, qint64 vendorId)
+    : VbDialog(parent)
+    , m_vendorId(vendorId) {
     setObjectName(QStringLiteral("frmVendor"));
     setWindowTitle(QStringLiteral("Vendor Details"));
     setFont(DesignFont());
@@ -127,11 +126,11 @@ void frmVendor::buildForm() {
 }
 
 void frmVendor::Form_Load() {
-    if (CurrentVendorID == -1)
+    if (m_vendorId == -1)
         return;
     VendorRecord vendor;
     // A vendor deleted meanwhile leaves every box empty.
-    if (!LoadVendor(CurrentVendorID, vendor))
+    if (!LoadVendor(m_vendorId, vendor))
         return;
     txtBusinessName->setText(vendor.businessName);
     txtContactName->setText(vendor.contactName);
@@ -163,7 +162,7 @@ QString frmVendor::notesToStore() const {
 
 VendorRecord frmVendor::typedVendor() const {
     VendorRecord vendor;
-    vendor.id = CurrentVendorID;
+    vendor.id = m_vendorId;
     vendor.businessName = txtBusinessName->text();
     vendor.contactName = txtContactName->text();
     vendor.address1 = txtAddress1->text();

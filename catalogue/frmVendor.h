@@ -12,21 +12,20 @@ class QPlainTextEdit;
 class QPushButton;
 struct VendorRecord;
 
-// The vendor frmVendor shows, set by its opener before showing it: -1 for a
-// new vendor. The dialog only reads it.
-extern qint32 CurrentVendorID;
-
-// "Vendor Details": adds one vendor (CurrentVendorID -1) or edits one. The
-// opener sets CurrentVendorID and shows the dialog with ShowModal; the
-// constructor builds the form and loads it. OK writes the vendor and closes;
-// Cancel, Esc and the close box close without writing.
+// "Vendor Details": adds one vendor (id -1) or edits one. The opener makes
+// it for the vendor and shows it with ShowModal; the constructor builds the form and loads it. OK
+// writes the vendor and closes; Cancel, Esc and the close box close without writing.
 //
 // Controls keep their control names as objectNames; the labels in front of
 // the boxes are elements of lblLabels, except the post-code label lblPostCode.
 class frmVendor : public VbDialog {
     Q_OBJECT
 public:
-    explicit frmVendor(QWidget* parent = nullptr);
+    // Edits the vendor `vendorId`; -1 adds a new one.
+    frmVendor(QWidget* parent, qint64 vendorId);
+
+    // The vendor the dialog edits (-1: a new one); OK never changes it.
+    qint64 VendorId() const { return m_vendorId; }
 
     // Handlers.
     void cmdOk_Click();
@@ -67,4 +66,5 @@ private:
     // The notes as loaded: the box turns "\r\n" into "\n", and notes left
     // as they were must be written back unchanged.
     QString m_loadedNotes;
+    qint64 m_vendorId;
 };

@@ -1,6 +1,5 @@
 #include "BookingViews.h"
 
-#include "CustomerGlobals.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/MsgBox.h"
@@ -51,8 +50,7 @@ std::optional<int> DaysBetween(const Variant& fromDate, const Variant& toDate) {
 std::optional<BookingContact> ReadBookingContact(Connection& db, const Variant& customerId) {
     if (customerId.isNull() || customerId.toLong() == 0)
         return std::nullopt;
-    SQLText = kCustomerQuery;
-    const Recordset rs = db.OpenRecordset(SQLText, {Variant(customerId.toLong())});
+    const Recordset rs = db.OpenRecordset(kCustomerQuery, {Variant(customerId.toLong())});
     if (rs.EOF())
         return std::nullopt;
     // The separators stay even around empty values.
@@ -87,8 +85,7 @@ QString BookingSubTotalText(int nights, const Variant& costPerNight, const Varia
 }
 
 std::optional<BookingSummary> ReadBookingSummary(Connection& db, qint32 bookingId) {
-    SQLText = kSummaryQuery;
-    const Recordset rs = db.OpenRecordset(SQLText, {Variant(bookingId)});
+    const Recordset rs = db.OpenRecordset(kSummaryQuery, {Variant(bookingId)});
     if (rs.EOF())
         return std::nullopt;
     BookingSummary summary;
@@ -129,8 +126,7 @@ QString BookingConfirmationText(Connection& db, qint32 bookingId) {
     QString text;
     AddLine(text, QStringLiteral("Booking Confirmation"));
     AddLine(text, QString());
-    SQLText = kConfirmationQuery;
-    const Recordset rs = db.OpenRecordset(SQLText, {Variant(bookingId)});
+    const Recordset rs = db.OpenRecordset(kConfirmationQuery, {Variant(bookingId)});
     if (rs.EOF())
         return text;
     const Variant from = rs[QStringLiteral("FromDate")];
@@ -159,11 +155,10 @@ QString BookingConfirmationText(Connection& db, qint32 bookingId) {
     return text;
 }
 
-QString ShowBookingConfirmation() {
-    if (ConfirmationBookingID == 0)
+QString ShowBookingConfirmation(qint32 bookingId) {
+    if (bookingId == 0)
         return QString();
-    const QByteArray bytes =
-        BookingConfirmationText(DbConnection(), ConfirmationBookingID).toUtf8();
+    const QByteArray bytes = BookingConfirmationText(DbConnection(), bookingId).toUtf8();
 
     QString fileName;
     bool written = CreateTempFileName(QString(), QStringLiteral("Con"), 0, fileName);

@@ -62,9 +62,9 @@ void AddLine(QString& text, const QString& line);
 // booking it holds the title and an empty line only.
 QString BookingConfirmationText(Connection& db, qint32 bookingId);
 
-// Writes the confirmation of ConfirmationBookingID into a new file in the
+// Writes the confirmation of booking `bookingId` into a new file in the
 // user's temporary folder ("Con" + a hex number + ".txt", UTF-8) and opens it
 // in the user's text editor through the shell service, without waiting. Does
 // nothing for booking 0. A file that cannot be written is reported in a box
 // and nothing is opened. Returns the file's name, empty when none was written.
-QString ShowBookingConfirmation();
+QString ShowBookingConfirmation(qint32 bookingId);

@@ -1,7 +1,6 @@
 #include "CustomersPanel.h"
 
 #include "CustomerDelete.h"
-#include "CustomerGlobals.h"
 #include "customers/core/CustomerCells.h"
 #include "frmCustomer.h"
 #include "frmFindCustomer.h"
@@ -94,13 +93,12 @@ void CustomersPanel::RefreshCustomerList(int& row, qint64 selectId) {
 }
 
 void CustomersPanel::mnuCustomersView_Click() {
-    ShowPanel(2);
+    ShowPanel(PanelId::Customers);
     RefreshCustomerList(1, 0);
 }
 
 void CustomersPanel::mnuCustomerAdd_Click() {
-    EditCustomerID = -1;
-    showCustomerDialog();
+    showCustomerDialog(-1);
     // The first row is selected, not the new customer.
     RefreshCustomerList(1, 0);
 }
@@ -118,13 +116,11 @@ void CustomersPanel::cmdCreateCustomer_Click() {
 
 void CustomersPanel::cmdEditCustomer_Click() {
     const qint64 id = gcust->RowData(gcust->Row());
-    if (!NoCustomer(id)) {
-        EditCustomerID = qint32(id);
-        showCustomerDialog();
-    }
+    if (!NoCustomer(id))
+        showCustomerDialog(id);
     // OK or Cancel alike: the customer is selected again wherever its name
     // now sorts it.
-    RefreshCustomerList(1, EditCustomerID);
+    RefreshCustomerList(1, id);
 }
 
 void CustomersPanel::cmdDeleteCustomer_Click() {
@@ -145,8 +141,8 @@ void CustomersPanel::gcust_DblClick() {
         cmdEditCustomer_Click();
 }
 
-void CustomersPanel::showCustomerDialog() {
-    frmCustomer dialog(m_main.Window());
+void CustomersPanel::showCustomerDialog(qint64 customerId) {
+    frmCustomer dialog(m_main.Window(), customerId);
     ShowModal(&dialog);
 }
 

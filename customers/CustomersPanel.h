@@ -57,8 +57,8 @@ public:
     ListPanelParts Parts;
 
 private:
-    // Shows frmCustomer modally for EditCustomerID.
-    void showCustomerDialog();
+    // Shows frmCustomer modally for the customer (-1: a new one).
+    void showCustomerDialog(qint64 customerId);
 
     MainShell& m_main;
 };

@@ -1,7 +1,6 @@
 #include "frmBookingSummary.h"
 
 #include "BookingViews.h"
-#include "CustomerGlobals.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/MsgBox.h"
@@ -31,8 +30,9 @@ constexpr int kAmounts = 6;
 
 } // namespace
 
-frmBookingSummary::frmBookingSummary(QWidget* parent)
-    : VbDialog(parent) {
+frmBookingSummary::frmBookingSummary(QWidget* parent, qint32 bookingId)
+    : VbDialog(parent)
+    , m_bookingId(bookingId) {
     setObjectName(QStringLiteral("frmBookingSummary"));
     setWindowTitle(QStringLiteral("Reservation Summary"));
     setFont(DesignFont());
@@ -98,14 +98,13 @@ void frmBookingSummary::buildForm() {
 }
 
 void frmBookingSummary::Form_Load() {
-    const std::optional<BookingSummary> summary =
-        ReadBookingSummary(DbConnection(), SummaryBookingID);
+    const std::optional<BookingSummary> summary = ReadBookingSummary(DbConnection(), m_bookingId);
     // A booking that does not exist leaves every control as designed.
     if (!summary)
         return;
     txtBookingNotes->setPlainText(summary->notes);
-    BookingNights = qint16(std::clamp(summary->nights, int(std::numeric_limits<qint16>::min()),
-                                      int(std::numeric_limits<qint16>::max())));
+    m_nights = qint16(std::clamp(summary->nights, int(std::numeric_limits<qint16>::min()),
+                                 int(std::numeric_limits<qint16>::max())));
     lblConfirmDates->setText(summary->dates);
     lblConfirmAdultsChildren->setText(summary->adultsChildren);
     for (int i = 0; i < int(summary->values.size()); ++i)
@@ -117,7 +116,7 @@ void frmBookingSummary::Form_Load() {
 }
 
 void frmBookingSummary::cmdEdit_Click() {
-    BookingSummaryAction = 1;
+    m_action = 1;
     Unload();
 }
 
@@ -125,17 +124,17 @@ void frmBookingSummary::cmdCancel_Click() {
     if (MsgBox(QStringLiteral("Are you sure you want to cancel this booking?"),
                vbYesNo | vbQuestion) != vbYes)
         return;
-    BookingSummaryAction = 2;
+    m_action = 2;
     Unload();
 }
 
 void frmBookingSummary::cmdClose_Click() {
-    BookingSummaryAction = -1;
+    m_action = -1;
     Unload();
 }
 
 bool frmBookingSummary::QueryUnload() {
-    // The close box closes without a choice: the result stays as it was.
+    // The close box closes without a choice.
     return true;
 }
 

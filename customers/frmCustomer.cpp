@@ -1,6 +1,5 @@
 #include "frmCustomer.h"
 
-#include "CustomerGlobals.h"
 #include "customers/core/CustomerStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
@@ -44,8 +43,9 @@ const QString kLoadQuery =
 
 } // namespace
 
-frmCustomer::frmCustomer(QWidget* parent)
-    : VbDialog(parent) {
+frmCustomer::frmCustomer(QWidget* parent, qint64 customerId)
+    : VbDialog(parent)
+    , m_customerId(customerId) {
     setObjectName(QStringLiteral("frmCustomer"));
     setWindowTitle(QStringLiteral("Customer Details"));
     setFont(DesignFont());
@@ -109,12 +109,11 @@ void frmCustomer::buildForm() {
 }
 
 void frmCustomer::Form_Load() {
-    if (EditCustomerID == -1) {
+    if (m_customerId == -1) {
         txtDiscount->setText(QStringLiteral("0"));
         return;
     }
-    SQLText = kLoadQuery;
-    Recordset rs = DbConnection().OpenRecordset(SQLText, {Variant(EditCustomerID)});
+    Recordset rs = DbConnection().OpenRecordset(kLoadQuery, {Variant(m_customerId)});
     // A customer deleted meanwhile leaves every box empty, the discount too.
     if (rs.EOF())
         return;
@@ -159,7 +158,7 @@ void frmCustomer::cmdOk_Click() {
 
 void frmCustomer::saveCustomer(double discount) {
     CustomerRecord customer;
-    customer.id = EditCustomerID;
+    customer.id = m_customerId;
     customer.firstName = txtFirstname->text();
     customer.lastName = txtLastname->text();
     customer.businessName = txtBusinessName->text();

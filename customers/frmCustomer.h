@@ -7,9 +7,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// "Customer Details": adds one customer (EditCustomerID -1) or edits one.
-// The opener sets EditCustomerID and shows the dialog with ShowModal; the
-// constructor builds the form and loads it. OK writes the customer and
+// "Customer Details": adds one customer (id -1) or edits one. The opener
+// makes it for the customer and shows it with ShowModal; the constructor
+// builds the form and loads it. OK writes the customer and
 // closes; Cancel, Esc and the close box close without writing.
 //
 // Controls keep their control names as objectNames; the labels in front of
@@ -18,7 +18,11 @@ class QPushButton;
 class frmCustomer : public VbDialog {
     Q_OBJECT
 public:
-    explicit frmCustomer(QWidget* parent = nullptr);
+    // Edits the customer `customerId`; -1 adds a new one.
+    frmCustomer(QWidget* parent, qint64 customerId);
+
+    // The customer the dialog edits (-1: a new one); OK never changes it.
+    qint64 CustomerId() const { return m_customerId; }
 
     // Handlers.
     void cmdOk_Click();
@@ -56,4 +60,6 @@ private:
     void buildForm();
     void Form_Load();
     void saveCustomer(double discount);
+
+    qint64 m_customerId;
 };

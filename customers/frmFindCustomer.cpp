@@ -1,7 +1,6 @@
 #include "frmFindCustomer.h"
 
 #include "CustomerDelete.h"
-#include "CustomerGlobals.h"
 #include "frmCustomer.h"
 #include "frmResCustSearch.h"
 #include "platform/widgets/DesignControls.h"
@@ -192,8 +191,7 @@ void frmFindCustomer::cmdEditCustomer_Click() {
 }
 
 void frmFindCustomer::EditAndSearchAgain(qint64 id) {
-    EditCustomerID = qint32(id);
-    frmCustomer details(this);
+    frmCustomer details(this, id);
     ShowModal(&details);
     RefreshCustomerScreen(1, 0);
 }

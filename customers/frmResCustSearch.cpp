@@ -1,7 +1,6 @@
 #include "frmResCustSearch.h"
 #include "platform/widgets/HourglassCursor.h"
 
-#include "CustomerGlobals.h"
 #include "customers/core/CustomerCells.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"
@@ -119,7 +118,6 @@ void frmResCustSearch::buildForm() {
 }
 
 void frmResCustSearch::Form_Load() {
-    SelectedCustomerID = -1;
     cmdSelect->setEnabled(false);
 
     RedrawOff redrawOff(*gcust);
@@ -163,7 +161,7 @@ void frmResCustSearch::cmdSelect_Click() {
     const qint64 id = gcust->RowData(gcust->Row());
     if (id == 0)
         return;
-    SelectedCustomerID = static_cast<qint32>(id);
+    m_chosen = id;
     setResult(QDialog::Accepted);
     Unload();
 }

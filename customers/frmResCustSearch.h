@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 class FlexGrid;
 class QLabel;
@@ -36,12 +37,12 @@ int ListMatchingCustomers(FlexGrid& grid, const QStringList& criteria, const QLi
                           int& row, qint64 selectId);
 
 // "Customer Search", opened by the invoice panel's "Customer &Search". The
-// caller sets SelectedCustomerID to -1, constructs the dialog (which runs
-// its load step without showing it), puts its own first and last name into
-// txtFirstname and txtLastname, calls RefreshCustomerScreen(1, 0) (a search
-// that finds nothing reports it before the dialog is shown), shows it with
-// ShowModal and then reads SelectedCustomerID: the chosen customer's id, or
-// -1 when the user closed the dialog without a choice.
+// caller constructs the dialog (which runs its load step without showing
+// it), puts its own first and last name into txtFirstname and txtLastname,
+// calls RefreshCustomerScreen(1, 0) (a search that finds nothing reports it
+// before the dialog is shown), shows it with ShowModal and then reads
+// ChosenCustomer(): the chosen customer's id, or nothing when the user closed
+// the dialog without a choice.
 class frmResCustSearch : public VbDialog {
     Q_OBJECT
 public:
@@ -63,6 +64,9 @@ public:
     void cmdCancel_Click(); // "&Close", Esc, the close box
     void gcust_DblClick();
 
+    // The customer Select handed back; nothing before that.
+    std::optional<qint64> ChosenCustomer() const { return m_chosen; }
+
     ControlArray<QLabel> lblLabels; // 0 "First Name:", 1 "Last Name:", 2 "Search Results:"
     QLineEdit* txtFirstname = nullptr;
     QLineEdit* txtLastname = nullptr;
@@ -77,4 +81,6 @@ protected:
 private:
     void buildForm();
     void Form_Load();
+
+    std::optional<qint64> m_chosen;
 };

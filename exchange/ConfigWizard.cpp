@@ -24,17 +24,17 @@ constexpr qint16 kEndPage = 9;
 constexpr int kLeft = WizardPageWindow::kContentLeft;
 constexpr int kWidth = WizardPageWindow::kContentWidth;
 
-std::unique_ptr<WizardPageWindow> MakeConfigPage(qint16 page, QWidget* owner,
-                                                 WizardVariables vars) {
+std::unique_ptr<WizardPageWindow> MakeConfigPage(qint16 page, QWidget* owner, WizardVariables vars,
+                                                 WizardSettingsValues& settings) {
     switch (page) {
     case 1:
         return std::make_unique<frmWizConfig_Welcome>(owner, vars);
     case 2:
-        return std::make_unique<frmWizConfig_Business>(owner, vars);
+        return std::make_unique<frmWizConfig_Business>(owner, vars, settings);
     case 3:
-        return std::make_unique<frmWizConfig_Logo>(owner, vars);
+        return std::make_unique<frmWizConfig_Logo>(owner, vars, settings);
     case 4:
-        return std::make_unique<frmWizConfig_Tax>(owner, vars);
+        return std::make_unique<frmWizConfig_Tax>(owner, vars, settings);
     case 5:
         return std::make_unique<frmWizConfig_Barcode>(owner, vars);
     case 6:
@@ -51,14 +51,19 @@ std::unique_ptr<WizardPageWindow> MakeConfigPage(qint16 page, QWidget* owner,
 } // namespace
 
 void RunConfigWizard() {
-    if (!LoadWizardSettings(WizardSettings))
+    WizardSettingsValues settings;
+    if (!LoadWizardSettings(settings))
         return;
-    if (RunWizard({WizardPage, WizardCancelled, WizardShowWelcome, kEndPage}, MakeConfigPage))
-        FinishConfigWizard();
+    qint16 currentPage = 0;
+    bool cancelled = false;
+    if (RunWizard({currentPage, cancelled, WizardShowWelcome, kEndPage},
+                  [&settings](qint16 page, QWidget* owner, WizardVariables vars) {
+                      return MakeConfigPage(page, owner, vars, settings);
+                  }))
+        FinishConfigWizard(settings);
 }
 
-void FinishConfigWizard() {
-    const WizardSettingsValues values = WizardSettings;
+void FinishConfigWizard(const WizardSettingsValues& values) {
     // Empty text stores "no logo"; nothing leaves the stored logo as it is.
     std::optional<QString> logoPath = QString();
     if (!values.Logofilename.isEmpty()) {
@@ -102,26 +107,28 @@ frmWizConfig_Welcome::frmWizConfig_Welcome(QWidget* parent, WizardVariables vars
                           QStringLiteral("Using this wizard you can configure your inventory "
                                          "details.")) {}
 
-frmWizConfig_Business::frmWizConfig_Business(QWidget* parent, WizardVariables vars)
+frmWizConfig_Business::frmWizConfig_Business(QWidget* parent, WizardVariables vars,
+                                             WizardSettingsValues& settings)
     : WizardPageWindow(parent, vars, QStringLiteral("frmWizConfig_Business"),
                        QStringLiteral("Business contact details"),
                        QStringLiteral("Enter your business contact details, this information "
-                                      "will be used on your invoices.")) {
+                                      "will be used on your invoices."))
+    , m_settings(settings) {
     const struct {
         QLineEdit*& box;
         const char* name;
         const char* caption;
         const QString& value;
     } rows[] = {
-        {txtBusinessName, "txtBusinessName", "Business Name:", WizardSettings.BusinessName},
-        {txtAddress1, "txtAddress1", "Address:", WizardSettings.Address1},
-        {txtAddress2, "txtAddress2", "Address:", WizardSettings.Address2},
-        {txtCity, "txtCity", "City:", WizardSettings.City},
-        {txtState, "txtState", "State:", WizardSettings.State},
-        {txtPostcode, "txtPostcode", "Zip/Post Code:", WizardSettings.PostCode},
-        {txtCountry, "txtCountry", "Country:", WizardSettings.Country},
-        {txtPhone, "txtPhone", "Phone:", WizardSettings.Phone},
-        {txtFax, "txtFax", "Fax:", WizardSettings.Fax},
+        {txtBusinessName, "txtBusinessName", "Business Name:", m_settings.BusinessName},
+        {txtAddress1, "txtAddress1", "Address:", m_settings.Address1},
+        {txtAddress2, "txtAddress2", "Address:", m_settings.Address2},
+        {txtCity, "txtCity", "City:", m_settings.City},
+        {txtState, "txtState", "State:", m_settings.State},
+        {txtPostcode, "txtPostcode", "Zip/Post Code:", m_settings.PostCode},
+        {txtCountry, "txtCountry", "Country:", m_settings.Country},
+        {txtPhone, "txtPhone", "Phone:", m_settings.Phone},
+        {txtFax, "txtFax", "Fax:", m_settings.Fax},
     };
     int top = kContentTop;
     for (const auto& row : rows) {
@@ -141,23 +148,25 @@ frmWizConfig_Business::frmWizConfig_Business(QWidget* parent, WizardVariables va
 }
 
 bool frmWizConfig_Business::LeavePage() {
-    WizardSettings.BusinessName = txtBusinessName->text();
-    WizardSettings.Address1 = txtAddress1->text();
-    WizardSettings.Address2 = txtAddress2->text();
-    WizardSettings.City = txtCity->text();
-    WizardSettings.State = txtState->text();
-    WizardSettings.PostCode = txtPostcode->text();
-    WizardSettings.Country = txtCountry->text();
-    WizardSettings.Phone = txtPhone->text();
-    WizardSettings.Fax = txtFax->text();
+    m_settings.BusinessName = txtBusinessName->text();
+    m_settings.Address1 = txtAddress1->text();
+    m_settings.Address2 = txtAddress2->text();
+    m_settings.City = txtCity->text();
+    m_settings.State = txtState->text();
+    m_settings.PostCode = txtPostcode->text();
+    m_settings.Country = txtCountry->text();
+    m_settings.Phone = txtPhone->text();
+    m_settings.Fax = txtFax->text();
     return true;
 }
 
-frmWizConfig_Logo::frmWizConfig_Logo(QWidget* parent, WizardVariables vars)
+frmWizConfig_Logo::frmWizConfig_Logo(QWidget* parent, WizardVariables vars,
+                                     WizardSettingsValues& settings)
     : WizardPageWindow(parent, vars, QStringLiteral("frmWizConfig_Logo"),
                        QStringLiteral("Your company logo"),
                        QStringLiteral("You can optionally select a logo to be displayed on your "
-                                      "invoices. Click Browse to select your logo file.")) {
+                                      "invoices. Click Browse to select your logo file."))
+    , m_settings(settings) {
     NewLabel(this, QStringLiteral("lblPreview"), QStringLiteral("Logo preview:"), kLeft,
              kContentTop, 2400, 255);
     picPreview = NewLabel(this, QStringLiteral("picPreview"), QString(), kLeft, kContentTop + 300,
@@ -177,7 +186,7 @@ frmWizConfig_Logo::frmWizConfig_Logo(QWidget* parent, WizardVariables vars)
     ConnectHandler(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
     ButtonsLastInTabOrder();
 
-    const QString logo = WizardSettings.Logofilename;
+    const QString logo = m_settings.Logofilename;
     if (logo.isEmpty()) {
         cmdClear->setEnabled(false);
     } else if (ShowPicture(logo)) {
@@ -208,20 +217,22 @@ void frmWizConfig_Logo::cmdBrowse_Click() {
 void frmWizConfig_Logo::cmdClear_Click() {
     picPreview->clear();
     lblLogofilename->clear();
-    WizardSettings.Logofilename.clear();
+    m_settings.Logofilename.clear();
     cmdClear->setEnabled(false);
 }
 
 bool frmWizConfig_Logo::LeavePage() {
-    WizardSettings.Logofilename = lblLogofilename->text();
+    m_settings.Logofilename = lblLogofilename->text();
     return true;
 }
 
-frmWizConfig_Tax::frmWizConfig_Tax(QWidget* parent, WizardVariables vars)
+frmWizConfig_Tax::frmWizConfig_Tax(QWidget* parent, WizardVariables vars,
+                                   WizardSettingsValues& settings)
     : WizardPageWindow(parent, vars, QStringLiteral("frmWizConfig_Tax"),
                        QStringLiteral("Tax information"),
                        QStringLiteral("Enter the tax name and percentage that can be added to "
-                                      "items sold (you can setup multiple tax rates later).")) {
+                                      "items sold (you can setup multiple tax rates later)."))
+    , m_settings(settings) {
     txtName = NewTextBox(this, QStringLiteral("txtName"), kLeft + 1200, kContentTop, 2400);
     NewLabel(this, QStringLiteral("lblName"), QStringLiteral("Tax Name:"), kLeft, kContentTop + 30,
              1140, 255, txtName);
@@ -246,12 +257,12 @@ frmWizConfig_Tax::frmWizConfig_Tax(QWidget* parent, WizardVariables vars)
     ConnectHandler(chkEnableTax2, &QCheckBox::clicked, this, [this] { chkEnableTax2_Click(); });
     ButtonsLastInTabOrder();
 
-    txtName->setText(WizardSettings.TaxName);
-    txtPercentage->setText(WizardSettings.TaxPercentage);
-    chkHideTaxOnInvoice->setChecked(WizardSettings.HideTaxOnInvoice);
-    txtSalesTaxName2->setText(WizardSettings.SecondaryTaxName);
-    chkEnableTax2->setChecked(WizardSettings.SecondaryTaxEnable);
-    picTax2->setVisible(WizardSettings.SecondaryTaxEnable);
+    txtName->setText(m_settings.TaxName);
+    txtPercentage->setText(m_settings.TaxPercentage);
+    chkHideTaxOnInvoice->setChecked(m_settings.HideTaxOnInvoice);
+    txtSalesTaxName2->setText(m_settings.SecondaryTaxName);
+    chkEnableTax2->setChecked(m_settings.SecondaryTaxEnable);
+    picTax2->setVisible(m_settings.SecondaryTaxEnable);
 }
 
 void frmWizConfig_Tax::chkEnableTax2_Click() {
@@ -261,11 +272,11 @@ void frmWizConfig_Tax::chkEnableTax2_Click() {
 bool frmWizConfig_Tax::LeavePage() {
     if (!ParsePercentage(txtPercentage->text()))
         txtPercentage->setText(QStringLiteral("0"));
-    WizardSettings.TaxName = txtName->text();
-    WizardSettings.TaxPercentage = txtPercentage->text();
-    WizardSettings.HideTaxOnInvoice = chkHideTaxOnInvoice->isChecked();
-    WizardSettings.SecondaryTaxName = txtSalesTaxName2->text();
-    WizardSettings.SecondaryTaxEnable = chkEnableTax2->isChecked();
+    m_settings.TaxName = txtName->text();
+    m_settings.TaxPercentage = txtPercentage->text();
+    m_settings.HideTaxOnInvoice = chkHideTaxOnInvoice->isChecked();
+    m_settings.SecondaryTaxName = txtSalesTaxName2->text();
+    m_settings.SecondaryTaxEnable = chkEnableTax2->isChecked();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/WizardSequence.h"
+#include "exchange/core/BusinessSettings.h"
 
 class QCheckBox;
 class QLabel;
@@ -9,17 +10,18 @@ class QPushButton;
 
 // The configuration wizard: business details, logo, the first tax rate and
 // the second sales tax, then three pages whose boxes are only shown. Its pages
-// edit WizardSettings (BusinessSettings.h); Finish stores them.
+// edit a working copy (WizardSettingsValues, core/BusinessSettings.h) the run fills
+// from the database; Finish stores it.
 
 // Runs the wizard over the working copy filled from the database; does
 // nothing when the settings table has no row.
 void RunConfigWizard();
 
-// Stores WizardSettings: copies the logo, writes the settings row and the
+// Stores the wizard's settings: copies the logo, writes the settings row and the
 // first tax rate in one transaction and, once that has committed, sets the
 // process-wide second tax, brings the invoice panel's second-tax labels up to
 // date and stores the hide-tax setting. Every failure is reported.
-void FinishConfigWizard();
+void FinishConfigWizard(const WizardSettingsValues& values);
 
 class frmWizConfig_Welcome : public WizardWelcomeWindow {
     Q_OBJECT
@@ -32,7 +34,7 @@ public:
 class frmWizConfig_Business : public WizardPageWindow {
     Q_OBJECT
 public:
-    frmWizConfig_Business(QWidget* parent, WizardVariables vars);
+    frmWizConfig_Business(QWidget* parent, WizardVariables vars, WizardSettingsValues& settings);
 
     // In tab order.
     QLineEdit* txtBusinessName = nullptr;
@@ -48,6 +50,9 @@ public:
 
 protected:
     bool LeavePage() override;
+
+private:
+    WizardSettingsValues& m_settings;
 };
 
 // "Your company logo": a preview of the chosen picture and its path, Browse
@@ -55,7 +60,7 @@ protected:
 class frmWizConfig_Logo : public WizardPageWindow {
     Q_OBJECT
 public:
-    frmWizConfig_Logo(QWidget* parent, WizardVariables vars);
+    frmWizConfig_Logo(QWidget* parent, WizardVariables vars, WizardSettingsValues& settings);
 
     void cmdBrowse_Click();
     void cmdClear_Click();
@@ -72,6 +77,8 @@ private:
     // Shows the picture; false, after "Unable to load file " + path, when it
     // is no picture (the path is then emptied, the preview left as it was).
     bool ShowPicture(const QString& path);
+
+    WizardSettingsValues& m_settings;
 };
 
 // "Tax information": the first tax rate, the hide-tax setting and the second
@@ -79,7 +86,7 @@ private:
 class frmWizConfig_Tax : public WizardPageWindow {
     Q_OBJECT
 public:
-    frmWizConfig_Tax(QWidget* parent, WizardVariables vars);
+    frmWizConfig_Tax(QWidget* parent, WizardVariables vars, WizardSettingsValues& settings);
 
     void chkEnableTax2_Click();
 
@@ -93,6 +100,9 @@ public:
 protected:
     // A percentage that is not a number becomes "0" without a word.
     bool LeavePage() override;
+
+private:
+    WizardSettingsValues& m_settings;
 };
 
 // A page with a message and one check box that nothing reads.

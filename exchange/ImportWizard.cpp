@@ -22,9 +22,6 @@
 #include <QWheelEvent>
 
 QString ImportFileName;
-QString ImportTextQualifier = QStringLiteral("(none)");
-bool ImportFirstLineHasNames = true;
-QList<ImportField> ImportFields;
 
 namespace {
 
@@ -50,14 +47,14 @@ constexpr int kLabelOffset = (kComboHeight - kLabelHeight) / 2;
 constexpr int kScrollStep = 150;
 
 std::unique_ptr<WizardPageWindow> MakeImportPage(qint16 page, QWidget* owner, WizardVariables vars,
-                                                 ImportRun& imports) {
+                                                 ImportChoices& choices, ImportRun& imports) {
     switch (page) {
     case 1:
         return std::make_unique<frmWizImport_Welcome>(owner, vars);
     case 2:
         return std::make_unique<frmWizImport_File>(owner, vars);
     case 3:
-        return std::make_unique<frmWizImport_Preview>(owner, vars, imports);
+        return std::make_unique<frmWizImport_Preview>(owner, vars, choices, imports);
     case 4:
         return std::make_unique<frmWizImport_Complete>(owner, vars);
     default:
@@ -68,21 +65,27 @@ std::unique_ptr<WizardPageWindow> MakeImportPage(qint16 page, QWidget* owner, Wi
 // Shows the inventory panel with its list rebuilt, as View Inventory does.
 void ShowInventoryPanel() {
     MainShell* shell = TheMainShell();
-    if (auto* inventory = shell ? qobject_cast<InventoryPanel*>(shell->Panel(4)) : nullptr)
+    if (auto* inventory =
+            shell ? qobject_cast<InventoryPanel*>(shell->Panel(PanelId::Inventory)) : nullptr)
         inventory->mnuViewInventory_Click();
 }
 
 } // namespace
 
+ImportChoices FreshImportChoices() {
+    return {
+        .textQualifier = kNoQualifier, .firstLineHasNames = true, .fields = BuildImportFields()};
+}
+
 void RunImportWizard() {
-    ImportTextQualifier = kNoQualifier;
-    ImportFirstLineHasNames = true;
-    ImportFields = BuildImportFields();
+    ImportChoices choices = FreshImportChoices();
     // What the preview page's Next imported stays, whichever way the wizard ends.
     ImportRun imports;
-    const bool finished = RunWizard({WizardPage, WizardCancelled, WizardShowWelcome, kEndPage},
-                                    [&imports](qint16 page, QWidget* owner, WizardVariables vars) {
-                                        return MakeImportPage(page, owner, vars, imports);
+    qint16 currentPage = 0;
+    bool cancelled = false;
+    const bool finished = RunWizard({currentPage, cancelled, WizardShowWelcome, kEndPage},
+                                    [&](qint16 page, QWidget* owner, WizardVariables vars) {
+                                        return MakeImportPage(page, owner, vars, choices, imports);
                                     });
     if (finished)
         ShowInventoryPanel();
@@ -146,10 +149,11 @@ bool frmWizImport_File::LeavePage() {
 // ---------------------------------------------------------------------------
 
 frmWizImport_Preview::frmWizImport_Preview(QWidget* parent, WizardVariables vars,
-                                           ImportRun& imports)
+                                           ImportChoices& choices, ImportRun& imports)
     : WizardPageWindow(parent, vars, QStringLiteral("frmWizImport_Preview"),
                        QStringLiteral("Choose the fields to import"),
                        QStringLiteral("Choose the fields you want to import."))
+    , m_choices(choices)
     , m_imports(imports) {
     picWizard->hide();
     Move(lblMessage, 60, 240, 6465, 495);
@@ -165,10 +169,10 @@ frmWizImport_Preview::frmWizImport_Preview(QWidget* parent, WizardVariables vars
     Move(VScroll, 6150, 0, 285, 1395);
 
     int comboTop = 0;
-    const qsizetype count = ImportFields.size();
+    const qsizetype count = m_choices.fields.size();
     for (qsizetype i = 0; i < count; ++i) {
         const int index = int(i) + 1;
-        const ImportField& field = ImportFields[i];
+        const ImportField& field = m_choices.fields[i];
         auto* combo = NewComboBox(picFore, QStringLiteral("cboImportField"), 2430, comboTop, 2655,
                                   kComboHeight);
         SetArrayIndex(combo, index);
@@ -220,8 +224,8 @@ frmWizImport_Preview::frmWizImport_Preview(QWidget* parent, WizardVariables vars
     ConnectHandler(cboSep, &VbComboBox::Click, this, [this] { DoImportPreview(); });
     ConnectHandler(chkFirstLine, &QCheckBox::toggled, this, [this] { DoImportPreview(); });
     // Not loaded yet: these previews do nothing.
-    SelectComboByText(*cboSep, ImportTextQualifier);
-    chkFirstLine->setChecked(ImportFirstLineHasNames);
+    SelectComboByText(*cboSep, m_choices.textQualifier);
+    chkFirstLine->setChecked(m_choices.firstLineHasNames);
     Preview->Start([this] { DoImportPreview(); });
 }
 
@@ -235,7 +239,7 @@ QList<VbComboBox*> frmWizImport_Preview::MappingCombos() const {
 void frmWizImport_Preview::DoImportPreview() {
     Preview->DoImportPreview(ImportFileName,
                              {CsvQualifierOf(cboSep->Text()), chkFirstLine->isChecked()},
-                             ImportFields, MappingCombos());
+                             m_choices.fields, MappingCombos());
 }
 
 void frmWizImport_Preview::VScroll_Change() {
@@ -278,16 +282,16 @@ bool frmWizImport_Preview::LeavePage() {
     // Only a table the preview read to its end is imported.
     if (!Preview->HasTable())
         return false;
-    ImportTextQualifier = cboSep->Text();
-    ImportFirstLineHasNames = chkFirstLine->isChecked();
+    m_choices.textQualifier = cboSep->Text();
+    m_choices.firstLineHasNames = chkFirstLine->isChecked();
     const QList<VbComboBox*> combos = MappingCombos();
-    for (qsizetype i = 0; i < combos.size() && i < ImportFields.size(); ++i) {
+    for (qsizetype i = 0; i < combos.size() && i < m_choices.fields.size(); ++i) {
         // No entry chosen (a column an earlier file had): the field is not imported.
         const VbComboBox& combo = *combos[i];
-        ImportFields[i].Column =
+        m_choices.fields[i].Column =
             combo.ListIndex() < 0 ? qint16(-1) : qint16(combo.ItemData(combo.ListIndex()));
     }
-    return m_imports.Write(ImportFileName, Preview->Table(), ImportFields);
+    return m_imports.Write(ImportFileName, Preview->Table(), m_choices.fields);
 }
 
 // ---------------------------------------------------------------------------

@@ -22,16 +22,20 @@ class VbComboBox;
 // rows or none, when the preview page is left with Next, and stays whichever
 // way the wizard ends; Finish then shows the inventory panel.
 
-// The working values of the wizard; they last while the program runs.
-// The file accepted on the File page, offered again at the next run.
+// The file accepted on the File page, offered again at the next run; it
+// lasts while the program runs.
 extern QString ImportFileName;
-// The "String separator:" entry and the first-line option, set to "(none)"
-// and checked at the start of every run; stored by the preview page's Next.
-extern QString ImportTextQualifier;
-extern bool ImportFirstLineHasNames;
-// The fields a column can be mapped to, rebuilt unmapped at every run; the
-// preview page's Next stores the chosen columns.
-extern QList<ImportField> ImportFields;
+
+// The choices of one run of the wizard, which the preview page's Next
+// stores: the "String separator:" entry, the first-line option and the
+// fields a column can be mapped to, with the chosen columns.
+struct ImportChoices {
+    QString textQualifier;
+    bool firstLineHasNames = true;
+    QList<ImportField> fields;
+};
+// A fresh run's choices: "(none)", checked, and every field unmapped.
+ImportChoices FreshImportChoices();
 
 // File > "Import In&ventory...".
 void RunImportWizard();
@@ -65,7 +69,8 @@ protected:
 class frmWizImport_Preview : public WizardPageWindow {
     Q_OBJECT
 public:
-    frmWizImport_Preview(QWidget* parent, WizardVariables vars, ImportRun& imports);
+    frmWizImport_Preview(QWidget* parent, WizardVariables vars, ImportChoices& choices,
+                         ImportRun& imports);
 
     // Reads the file again with the page's current choices.
     void DoImportPreview();
@@ -97,6 +102,7 @@ private:
     // Scrolls the mapping area so that `row` (a label or drop-down) shows whole.
     void ScrollIntoView(const QWidget* row);
 
+    ImportChoices& m_choices;
     ImportRun& m_imports;
 };
 

@@ -45,8 +45,9 @@ QString MailingListText() {
 }
 
 void RunMailingListWizard() {
-    if (!RunWizard({WebWizardPage, WebWizardCancelled, MailWizardShowWelcome, kEndPage},
-                   MakeMailListPage))
+    qint16 page = 0;
+    bool cancelled = false;
+    if (!RunWizard({page, cancelled, MailWizardShowWelcome, kEndPage}, MakeMailListPage))
         return;
     // The text is read whole before the file is touched, so a failing query
     // leaves any old file as it was.

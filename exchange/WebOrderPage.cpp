@@ -14,8 +14,6 @@
 #include <QDate>
 #include <QStringList>
 
-WebOrderSettingsValues WebOrderSettings;
-
 namespace {
 
 const QString kSelectSql = QStringLiteral(
@@ -207,15 +205,15 @@ void CreateWebOrderPageCommand() {
         return;
     // The settings are read before the file is touched: without them the
     // old file stays as it was.
-    if (!LoadWebOrderSettings(WebOrderSettings))
+    WebOrderSettingsValues settings;
+    if (!LoadWebOrderSettings(settings))
         return;
-    if (WebOrderSettings.ProviderIndex == 1 &&
-        !IsUsableCustomAddress(WebOrderSettings.ProviderCustom)) {
+    if (settings.ProviderIndex == 1 && !IsUsableCustomAddress(settings.ProviderCustom)) {
         MsgBox(QStringLiteral("The custom provider is not a web address. Run Configure Web "
                               "Orders and enter an address beginning with http:// or https://."),
                vbCritical);
         return;
     }
-    if (!WriteTextFile(path, WebOrderPageText(WebOrderSettings, QDate::currentDate().year())))
+    if (!WriteTextFile(path, WebOrderPageText(settings, QDate::currentDate().year())))
         MsgBox(QStringLiteral("Unable to write to file ") + path + QStringLiteral("."), vbCritical);
 }

@@ -13,10 +13,6 @@ struct WebOrderSettingsValues {
     QString ProviderCustom;   // the custom form action address, kept when unused
 };
 
-// The working copy the settings wizard edits; refilled from the database by
-// the wizard and the page writer at each run.
-extern WebOrderSettingsValues WebOrderSettings;
-
 // The default service: settings "FormMailServiceUrl" (a web address; any
 // other value counts as missing) and "FormMailServiceName" of section "Config".
 inline constexpr char kDefaultFormMailServiceUrl[] = "https://forms.velmora.example/formmail";

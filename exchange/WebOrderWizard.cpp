@@ -16,14 +16,15 @@ constexpr int kLeft = WizardPageWindow::kContentLeft;
 constexpr int kTop = WizardPageWindow::kContentTop;
 
 std::unique_ptr<WizardPageWindow> MakeWebOrderPage(qint16 page, QWidget* owner,
-                                                   WizardVariables vars) {
+                                                   WizardVariables vars,
+                                                   WebOrderSettingsValues& settings) {
     switch (page) {
     case 1:
         return std::make_unique<frmWizOConfig_Welcome>(owner, vars);
     case 2:
-        return std::make_unique<frmWizOConfig_Email>(owner, vars);
+        return std::make_unique<frmWizOConfig_Email>(owner, vars, settings);
     case 3:
-        return std::make_unique<frmWizOConfig_Provider>(owner, vars);
+        return std::make_unique<frmWizOConfig_Provider>(owner, vars, settings);
     case 4:
         return std::make_unique<frmWizOConfig_Complete>(owner, vars);
     default:
@@ -34,12 +35,17 @@ std::unique_ptr<WizardPageWindow> MakeWebOrderPage(qint16 page, QWidget* owner,
 } // namespace
 
 void RunWebOrderWizard() {
-    if (!LoadWebOrderSettings(WebOrderSettings))
+    WebOrderSettingsValues settings;
+    if (!LoadWebOrderSettings(settings))
         return;
-    if (!RunWizard({WebWizardPage, WebWizardCancelled, WebWizardShowWelcome, kEndPage},
-                   MakeWebOrderPage))
+    qint16 currentPage = 0;
+    bool cancelled = false;
+    if (!RunWizard({currentPage, cancelled, WebWizardShowWelcome, kEndPage},
+                   [&settings](qint16 page, QWidget* owner, WizardVariables vars) {
+                       return MakeWebOrderPage(page, owner, vars, settings);
+                   }))
         return;
-    StoreWebOrderSettings(WebOrderSettings);
+    StoreWebOrderSettings(settings);
     if (MsgBox(QStringLiteral("Would you like to create a booking web page now?"),
                vbYesNoCancel + vbQuestion) == vbYes)
         CreateWebOrderPageCommand();
@@ -52,16 +58,18 @@ frmWizOConfig_Welcome::frmWizOConfig_Welcome(QWidget* parent, WizardVariables va
                           QStringLiteral("Using this wizard you can configure your website to "
                                          "accept online bookings.")) {}
 
-frmWizOConfig_Email::frmWizOConfig_Email(QWidget* parent, WizardVariables vars)
+frmWizOConfig_Email::frmWizOConfig_Email(QWidget* parent, WizardVariables vars,
+                                         WebOrderSettingsValues& settings)
     : WizardPageWindow(parent, vars, QStringLiteral("frmWizOConfig_Email"),
                        QStringLiteral("Enter your email booking address"),
                        QStringLiteral("Enter the email address that should recieve the bookings "
-                                      "made from the website.")) {
+                                      "made from the website."))
+    , m_settings(settings) {
     txtName = NewTextBox(this, QStringLiteral("txtName"), kLeft, kTop + 300, 4935);
     NewLabel(this, QStringLiteral("lblName"), QStringLiteral("Booking email address:"), kLeft, kTop,
              4935, 255, txtName);
     ButtonsLastInTabOrder();
-    txtName->setText(WebOrderSettings.Email);
+    txtName->setText(m_settings.Email);
 }
 
 bool frmWizOConfig_Email::LeavePage() {
@@ -71,16 +79,18 @@ bool frmWizOConfig_Email::LeavePage() {
                vbCritical);
         return false;
     }
-    WebOrderSettings.Email = txtName->text();
+    m_settings.Email = txtName->text();
     return true;
 }
 
-frmWizOConfig_Provider::frmWizOConfig_Provider(QWidget* parent, WizardVariables vars)
+frmWizOConfig_Provider::frmWizOConfig_Provider(QWidget* parent, WizardVariables vars,
+                                               WebOrderSettingsValues& settings)
     : WizardPageWindow(parent, vars, QStringLiteral("frmWizOConfig_Provider"),
                        QStringLiteral("Choose your email provider"),
                        QStringLiteral("Select the email provider to use to send your email "
                                       "confirmations. If you are not sure then leave the default "
-                                      "setting.")) {
+                                      "setting."))
+    , m_settings(settings) {
     cboProvider = NewComboBox(this, QStringLiteral("cboProvider"), kLeft, kTop + 300, 4935);
     NewLabel(this, QStringLiteral("lblProvider"), QStringLiteral("Email provider:"), kLeft, kTop,
              4935, 255, cboProvider);
@@ -91,9 +101,9 @@ frmWizOConfig_Provider::frmWizOConfig_Provider(QWidget* parent, WizardVariables 
 
     cboProvider->AddItem(FormMailServiceName() + QStringLiteral(" (default)"));
     cboProvider->AddItem(QStringLiteral("Custom..."));
-    const qint16 index = WebOrderSettings.ProviderIndex;
+    const qint16 index = m_settings.ProviderIndex;
     cboProvider->setListIndex(index == 0 || index == 1 ? index : -1);
-    txtCustom->setText(WebOrderSettings.ProviderCustom);
+    txtCustom->setText(m_settings.ProviderCustom);
     txtCustom->installEventFilter(this);
 }
 
@@ -116,8 +126,8 @@ bool frmWizOConfig_Provider::LeavePage() {
         MsgBox(fault, vbCritical);
         return false;
     }
-    WebOrderSettings.ProviderIndex = static_cast<qint16>(qMax(0, cboProvider->ListIndex()));
-    WebOrderSettings.ProviderCustom = address;
+    m_settings.ProviderIndex = static_cast<qint16>(qMax(0, cboProvider->ListIndex()));
+    m_settings.ProviderCustom = address;
     return true;
 }
 

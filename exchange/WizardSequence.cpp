@@ -14,11 +14,6 @@
 #include <QPainter>
 #include <QPushButton>
 
-qint16 WizardPage = 0;
-bool WizardCancelled = false;
-qint16 WebWizardPage = 0;
-bool WebWizardCancelled = false;
-
 namespace {
 
 constexpr int kPageWidth = 7440;

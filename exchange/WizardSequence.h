@@ -37,22 +37,15 @@ class QWidget;
 inline constexpr char kFinishConfigurationMessage[] =
     "Click Finish to complete your configuration.";
 
-// The variables a wizard runs on. They live for the whole program (the
-// page and cancelled pairs are shared by wizards that never run at once;
-// the welcome flag belongs to the wizard or to the wizards that share it).
+// The variables a wizard runs on: the page and cancelled flag of this run
+// (RunWizard starts both), and the welcome flag, which lives for the whole
+// program and belongs to the wizard or to the wizards that share it.
 struct WizardVariables {
     qint16& page;
     bool& cancelled;
     bool& showWelcome;
     qint16 endPage; // the value of `page` after Finish on the last page
 };
-
-// The page and cancelled variables of the configuration and import wizards,
-// and those of the mailing-list and web-order wizards.
-extern qint16 WizardPage;
-extern bool WizardCancelled;
-extern qint16 WebWizardPage;
-extern bool WebWizardCancelled;
 
 // One page window: a decorative picture on the left, the page's message
 // `lblMessage` at the top of the content area (empty on welcome pages) and, at

@@ -102,7 +102,7 @@ const QStringList& InvoiceHistoryPanel::SortExpressions() {
 }
 
 void InvoiceHistoryPanel::mnuListInvoices_Click() {
-    ShowPanel(1);
+    ShowPanel(PanelId::InvoiceHistory);
     RefreshInvoiceList(1, 0);
 }
 

@@ -1,6 +1,5 @@
 #include "InvoicingMenus.h"
 
-#include "invoicing/InvoicingGlobals.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/frmConfigInvoice.h"
 #include "invoicing/frmFindInvoice.h"
@@ -20,20 +19,21 @@ QWidget* DialogOwner() {
 } // namespace
 
 void mnuReservationFind_Click() {
-    InvoiceFound = false;
-    FoundInvoiceID = -1;
+    std::optional<qint32> found;
     {
         frmFindInvoice dialog(DialogOwner());
         ShowModal(&dialog);
+        found = dialog.FoundInvoice();
     }
-    if (!InvoiceFound)
+    if (!found)
         return;
-    // The invoice editor is panel 0; it opens the current invoice for editing.
-    auto* editor =
-        TheMainShell() ? qobject_cast<NewInvoicePanel*>(TheMainShell()->Panel(0)) : nullptr;
+    // The invoice editor opens the current invoice for editing.
+    auto* editor = TheMainShell()
+                       ? qobject_cast<NewInvoicePanel*>(TheMainShell()->Panel(PanelId::NewInvoice))
+                       : nullptr;
     if (!editor)
         return;
-    editor->Invoice().SetInvoice(FoundInvoiceID);
+    editor->Invoice().SetInvoice(*found);
     editor->mnuReservationAdd_Click();
 }
 
@@ -47,13 +47,14 @@ void mnuReportReorder_Click() {
 }
 
 void mnuReportFilterReorder_Click() {
-    ReorderFilterChosen = false;
+    std::optional<frmReorderReportFilter::Choice> chosen;
     {
         frmReorderReportFilter dialog(DialogOwner());
         ShowModal(&dialog);
+        chosen = dialog.Chosen();
     }
-    if (ReorderFilterChosen)
-        ShowFilteredReorderReport(ReorderFilterMode, ReorderFilterID, ReorderSortField);
+    if (chosen)
+        ShowFilteredReorderReport(chosen->mode, chosen->id, chosen->sortField);
 }
 
 void mnuReportStockLevel_Click() {

@@ -2,7 +2,6 @@
 
 #include "catalogue/core/StockStore.h"
 
-#include "invoicing/InvoicingGlobals.h"
 #include "invoicing/core/InvoiceStore.h"
 #include "invoicing/frmAddGroupItems.h"
 #include "invoicing/frmAddOrderItem.h"
@@ -97,35 +96,31 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
 }
 
 void NewInvoicePanel::cmdAddOrderItem_Click() {
-    AddItemID = -1;
-    AddItemQuantity = 0;
-    AddItemPrice = Currency();
-    InvoicePriceListID = ChosenPriceListID(*cboPriceList);
+    std::optional<OrderItemChoice> choice;
     {
-        frmAddOrderItem dialog(m_main.Window());
+        frmAddOrderItem dialog(m_main.Window(), ChosenPriceListID(*cboPriceList));
         ShowModal(&dialog);
+        choice = dialog.Choice();
     }
     // The dialog has checked the stock before handing the item over.
-    if (AddItemID != -1)
-        AddNewOrderItemToDB(AddItemID, AddItemQuantity, LineDiscount(), LineWarranty(),
-                            AddItemPrice);
+    if (choice)
+        AddNewOrderItemToDB(choice->itemId, choice->quantity, LineDiscount(), LineWarranty(),
+                            choice->price);
     UpdateInvoiceEdit();
 }
 
 void NewInvoicePanel::cmdAddGroupItems_Click() {
-    GroupItems.clear();
-    GroupItemCount = 0;
-    InvoicePriceListID = ChosenPriceListID(*cboPriceList);
+    QList<GroupItem> members;
     {
-        frmAddGroupItems dialog(m_main.Window());
+        frmAddGroupItems dialog(m_main.Window(), ChosenPriceListID(*cboPriceList));
         ShowModal(&dialog);
+        members = dialog.ChosenItems();
     }
     // Group lines take their list price: no discount, and no warranty either.
     bool refused = false;
-    const qsizetype count = qMin<qsizetype>(GroupItemCount, GroupItems.size());
     // An invoice found gone on the way is let go of: the rest is not tried.
-    for (qsizetype i = 0; i < count && m_invoice.HasInvoice(); ++i) {
-        const GroupItem& member = GroupItems.at(i);
+    for (qsizetype i = 0; i < members.size() && m_invoice.HasInvoice(); ++i) {
+        const GroupItem& member = members.at(i);
         if (!AddNewOrderItemToDB(member.ItemID, member.Quantity, 0, false, member.Price))
             refused = true;
     }
@@ -151,15 +146,13 @@ void NewInvoicePanel::EditLine(qint64 lineId) {
     const QString quantityText = gNewInvoice->TextMatrix(row, kQtyColumn);
     const QString priceText = gNewInvoice->TextMatrix(row, kPriceColumn);
 
-    // The presets are the line as the grid shows it; the dialog replaces
-    // them only when the user confirms readable values.
-    EditItemQuantity = qint32(CLng(Variant(quantityText)));
+    // The line as the grid shows it; the dialog's values replace it only
+    // when the user confirms readable ones.
+    const qint32 oldQuantity = qint32(CLng(Variant(quantityText)));
     Currency shownPrice;
     if (!TryParseLocaleCurrency(priceText, &shownPrice))
         shownPrice = Currency();
-    EditItemPrice = shownPrice;
-    const qint32 oldQuantity = EditItemQuantity;
-
+    std::optional<frmItemQuantity::Entry> entered;
     {
         frmItemQuantity dialog(m_main.Window());
         dialog.txtItemPrice->setText(priceText);
@@ -167,19 +160,21 @@ void NewInvoicePanel::EditLine(qint64 lineId) {
         dialog.txtQuantityToAdd->selectAll();
         dialog.txtQuantityToAdd->setFocus();
         ShowModal(&dialog);
+        entered = dialog.Entered();
     }
+    const qint32 newQuantity = entered ? entered->quantity : oldQuantity;
+    const Currency newPrice = entered ? entered->price : shownPrice;
 
     // Cancel, or OK with nothing changed, leaves the line exactly as stored:
     // an amount with more decimals than the screen shows keeps them.
-    const bool quantityChanged = EditItemQuantity != oldQuantity;
-    const bool priceChanged = EditItemPrice != shownPrice;
+    const bool quantityChanged = newQuantity != oldQuantity;
+    const bool priceChanged = newPrice != shownPrice;
     if (!quantityChanged && !priceChanged)
         return;
 
     const bool changed = WriteToCurrentInvoice([&] {
-        return m_invoice.ChangeLine(lineId, EditItemQuantity,
-                                    priceChanged ? std::optional<Currency>(EditItemPrice)
-                                                 : std::nullopt);
+        return m_invoice.ChangeLine(
+            lineId, newQuantity, priceChanged ? std::optional<Currency>(newPrice) : std::nullopt);
     });
     if (changed)
         RefreshNewInvoiceItemsList(1, 0);

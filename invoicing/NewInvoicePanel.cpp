@@ -1,6 +1,5 @@
 #include "NewInvoicePanel.h"
 
-#include "customers/CustomerGlobals.h"
 #include "customers/frmResCustSearch.h"
 #include "invoicing/core/InvoiceStore.h"
 #include "platform/core/Database.h"
@@ -321,7 +320,7 @@ void NewInvoicePanel::SetInvoiceEditable(bool editable) {
 }
 
 void NewInvoicePanel::mnuReservationAdd_Click() {
-    ShowPanel(0);
+    ShowPanel(PanelId::NewInvoice);
     try {
         OpenInvoice();
     } catch (...) {
@@ -460,7 +459,7 @@ void NewInvoicePanel::ResetCustomerForm() {
 }
 
 void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
-    SelectedCustomerID = -1;
+    std::optional<qint64> chosen;
     {
         // The search runs before the dialog is shown, so a search that finds
         // nobody says so before the dialog appears.
@@ -469,11 +468,12 @@ void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
         search.txtLastname->setText(txtLastname->text());
         search.RefreshCustomerScreen(1, 0);
         ShowModal(&search);
+        chosen = search.ChosenCustomer();
     }
-    if (SelectedCustomerID == -1)
+    if (!chosen)
         return;
-    m_invoice.SetCustomer(SelectedCustomerID);
-    LoadCustomerDetailsIntoInvoice(SelectedCustomerID);
+    m_invoice.SetCustomer(static_cast<qint32>(*chosen));
+    LoadCustomerDetailsIntoInvoice(static_cast<qint32>(*chosen));
     UpdateInvoiceEdit();
 }
 

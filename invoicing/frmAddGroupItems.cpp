@@ -1,6 +1,5 @@
 #include "frmAddGroupItems.h"
 
-#include "InvoicingGlobals.h"
 #include "NewInvoicePanel.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
@@ -25,8 +24,9 @@ constexpr int kNameWidth = 800;
 
 } // namespace
 
-frmAddGroupItems::frmAddGroupItems(QWidget* parent)
-    : VbDialog(parent) {
+frmAddGroupItems::frmAddGroupItems(QWidget* parent, qint64 priceListId)
+    : VbDialog(parent)
+    , m_invoicePriceList(priceListId) {
     setObjectName(QStringLiteral("frmAddGroupItems"));
     setWindowTitle(QStringLiteral("Add Group Items"));
     setFont(DesignFont());
@@ -93,19 +93,16 @@ void frmAddGroupItems::cmdOk_Click() {
 
     // One entry per membership row whose item still exists and has a price
     // in the invoice's list; the membership order keeps the hand-over stable.
-    SQLText = QStringLiteral("SELECT item.id, itempricelist.price "
-                             "FROM ItemGroup_Item, Item, ItemPriceList "
-                             "WHERE ItemPriceList.pricelistid = ? "
-                             "AND ItemPriceList.itemid = item.id "
-                             "AND ItemGroup_Item.itemid = item.id AND itemgroupid = ? "
-                             "ORDER BY ItemGroup_Item.id");
+    const QString sql = QStringLiteral("SELECT item.id, itempricelist.price "
+                                       "FROM ItemGroup_Item, Item, ItemPriceList "
+                                       "WHERE ItemPriceList.pricelistid = ? "
+                                       "AND ItemPriceList.itemid = item.id "
+                                       "AND ItemGroup_Item.itemid = item.id AND itemgroupid = ? "
+                                       "ORDER BY ItemGroup_Item.id");
     // The invoice panel's list; with none chosen there (0) no member has a price.
-    DbReader record =
-        DbConnection().OpenReader(SQLText, {Variant(InvoicePriceListID), Variant(group)});
+    DbReader record = DbConnection().OpenReader(sql, {Variant(m_invoicePriceList), Variant(group)});
     while (record.Read()) {
-        ++GroupItemCount;
-        GroupItems.resize(GroupItemCount);
-        GroupItem& entry = GroupItems.last();
+        GroupItem& entry = m_chosen.emplace_back();
         // The stored price with all its decimals; a price row left without a
         // value charges nothing.
         entry.Price = record.IsNull(1) ? Currency() : CCur(record.Fields(1));

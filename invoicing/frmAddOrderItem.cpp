@@ -1,7 +1,6 @@
 #include "frmAddOrderItem.h"
 #include "platform/widgets/HourglassCursor.h"
 
-#include "InvoicingGlobals.h"
 #include "NewInvoicePanel.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
@@ -47,8 +46,9 @@ QString PriceText(const Variant& price) {
 
 } // namespace
 
-frmAddOrderItem::frmAddOrderItem(QWidget* parent)
-    : VbDialog(parent) {
+frmAddOrderItem::frmAddOrderItem(QWidget* parent, qint64 priceListId)
+    : VbDialog(parent)
+    , m_invoicePriceList(priceListId) {
     setObjectName(QStringLiteral("frmAddOrderItem"));
     setWindowTitle(QStringLiteral("Add Order Item"));
     setFont(DesignFont());
@@ -152,7 +152,6 @@ void frmAddOrderItem::Form_Load() {
     }
 
     txtQuantityToAdd->setText(QStringLiteral("1"));
-    AddItemQuantity = 1;
 
     cboCategory->Clear();
     cboCategory->AddItem(QStringLiteral("All Categories"));
@@ -169,7 +168,7 @@ void frmAddOrderItem::Form_Load() {
                  QStringLiteral("SELECT id, name FROM PriceList ORDER BY name COLLATE LOCALE"));
     // The invoice's price list, read once now; with none chosen there (no
     // invoice panel) the default list 1.
-    SelectComboByItemData(*cboPriceList, InvoicePriceListID > 0 ? InvoicePriceListID : 1);
+    SelectComboByItemData(*cboPriceList, m_invoicePriceList > 0 ? m_invoicePriceList : 1);
 
     DoSearch();
 }
@@ -219,7 +218,7 @@ void frmAddOrderItem::DoSearch() {
         // category are joined on their keys, so each item comes once and no
         // DISTINCT (a sort of the whole result) is needed.
         QList<Variant> params{SelectedPriceListID()};
-        SQLText = QStringLiteral(
+        QString sql = QStringLiteral(
             "SELECT item.id, [number], item.name, description, noinstock, "
             "(SELECT price FROM itempricelist WHERE itemid = item.id AND pricelistid = ?) "
             "AS price FROM item, subcategory, category "
@@ -236,21 +235,21 @@ void frmAddOrderItem::DoSearch() {
         }
         // Any one of the typed texts is enough.
         if (!criteria.isEmpty())
-            SQLText += QStringLiteral(" AND (") + criteria.join(QStringLiteral(" OR ")) + u')';
+            sql += QStringLiteral(" AND (") + criteria.join(QStringLiteral(" OR ")) + u')';
         const qint64 subCategory = cboSubCategory->ListIndex() < 0
                                        ? 0
                                        : cboSubCategory->ItemData(cboSubCategory->ListIndex());
         const qint64 category =
             cboCategory->ListIndex() < 0 ? 0 : cboCategory->ItemData(cboCategory->ListIndex());
         if (subCategory != 0) {
-            SQLText += QStringLiteral(" AND  subcategoryid = ?");
+            sql += QStringLiteral(" AND  subcategoryid = ?");
             params << Variant(subCategory);
         } else if (category != 0) {
-            SQLText += QStringLiteral(" AND  category.id = ?");
+            sql += QStringLiteral(" AND  category.id = ?");
             params << Variant(category);
         }
 
-        DbReader record = DbConnection().OpenReader(SQLText, params);
+        DbReader record = DbConnection().OpenReader(sql, params);
         while (record.Read()) {
             ++matches;
             gItems->setRows(matches + 1);
@@ -287,6 +286,7 @@ void frmAddOrderItem::gItems_DblClick() {
 
 void frmAddOrderItem::cmdOk_Click() {
     const Variant quantityText(txtQuantityToAdd->text());
+    qint32 chosenQuantity = 1;
     if (IsNumeric(quantityText)) {
         qint64 quantity = 0;
         bool inRange = true;
@@ -302,9 +302,7 @@ void frmAddOrderItem::cmdOk_Click() {
                    vbOKOnly + vbCritical);
             return;
         }
-        AddItemQuantity = qint32(quantity);
-    } else {
-        AddItemQuantity = 1;
+        chosenQuantity = qint32(quantity);
     }
 
     if (!IsNumeric(Variant(txtItemPrice->text())))
@@ -322,7 +320,7 @@ void frmAddOrderItem::cmdOk_Click() {
         QStringLiteral("SELECT noinstock FROM item WHERE id = ?"), {id});
     if (!stock.EOF()) {
         const Variant inStock = stock.Fields(0);
-        if (!inStock.isNull() && AddItemQuantity > CLng(inStock)) {
+        if (!inStock.isNull() && chosenQuantity > CLng(inStock)) {
             MsgBox(QStringLiteral("This item does not have enough items in stock. To add this "
                                   "item first increase the total number in stock."),
                    vbOKOnly + vbCritical);
@@ -330,20 +328,19 @@ void frmAddOrderItem::cmdOk_Click() {
         }
     }
 
-    AddItemPrice = price;
-    AddItemID = qint32(id);
+    m_choice = OrderItemChoice{.itemId = qint32(id), .quantity = chosenQuantity, .price = price};
     setResult(QDialog::Accepted);
     Unload();
 }
 
 void frmAddOrderItem::cmdCancel_Click() {
-    AddItemID = -1;
+    m_choice.reset();
     setResult(QDialog::Rejected);
     Unload();
 }
 
 bool frmAddOrderItem::QueryUnload() {
-    // The close box hands nothing over: AddItemID keeps the opener's -1.
+    // The close box hands nothing over.
     return true;
 }
 

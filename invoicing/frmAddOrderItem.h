@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
 #include "platform/widgets/ControlArray.h"
 #include "platform/widgets/VbDialog.h"
@@ -7,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 class FlexGrid;
 class QLabel;
@@ -14,19 +16,28 @@ class QLineEdit;
 class QPushButton;
 class VbComboBox;
 
+// What "Add Item to Invoice" hands to the invoice panel: the chosen item (0
+// when the button was pressed with no item listed), the quantity and the
+// unit price the user chose for it.
+struct OrderItemChoice {
+    qint32 itemId = 0;
+    qint32 quantity = 1;
+    Currency price;
+};
+
 // "Add Order Item", opened by the invoice panel's "Add Order Item". The
-// opener sets AddItemID to -1 (AddItemQuantity and AddItemPrice to 0),
-// constructs the dialog (its load step fills the lists and runs the first
-// search, priced in the list chosen on the invoice panel), shows it with
-// ShowModal and then reads the hand-over variables of InvoicingGlobals.h:
-// AddItemID is the chosen item (-1 after Cancel or the close box, 0 when
-// "Add Item to Invoice" was pressed with no item listed), AddItemQuantity
-// and AddItemPrice what the user chose for it. Nothing is written to the
-// database here.
+// opener constructs the dialog with the price list chosen on the panel (its
+// load step fills the lists and runs the first search, priced in that list),
+// shows it with ShowModal and then reads Choice(): nothing after Cancel or
+// the close box. Nothing is written to the database here.
 class frmAddOrderItem : public VbDialog {
     Q_OBJECT
 public:
-    explicit frmAddOrderItem(QWidget* parent = nullptr);
+    // `priceListId` is the list chosen on the invoice panel; 0 when none is.
+    frmAddOrderItem(QWidget* parent, qint64 priceListId);
+
+    // The item "Add Item to Invoice" handed over; nothing before that.
+    std::optional<OrderItemChoice> Choice() const { return m_choice; }
 
     // The criterion "FieldName LIKE ?" for a search box, its pattern ("%",
     // the typed text, "%") appended to params; empty text (nothing appended)
@@ -77,5 +88,7 @@ private:
     qint64 SelectedPriceListID() const;
     Variant PriceOf(qint64 itemId) const;
 
+    qint64 m_invoicePriceList;
+    std::optional<OrderItemChoice> m_choice;
     qint64 m_pricedItem = -1; // item whose price the price box last took
 };

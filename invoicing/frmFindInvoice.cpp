@@ -1,6 +1,5 @@
 #include "frmFindInvoice.h"
 
-#include "InvoicingGlobals.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
@@ -166,8 +165,7 @@ void frmFindInvoice::cmdEditCustomer_Click() {
                vbCritical | vbOKOnly);
         return;
     }
-    FoundInvoiceID = qint32(id);
-    InvoiceFound = true;
+    m_found = qint32(id);
     setResult(QDialog::Accepted);
     Unload();
 }

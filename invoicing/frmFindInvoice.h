@@ -3,6 +3,9 @@
 #include "platform/widgets/ControlArray.h"
 #include "shared/FindDialog.h"
 
+#include <QtGlobal>
+#include <optional>
+
 class FlexGrid;
 class NullableDatePicker;
 class QLabel;
@@ -10,14 +13,16 @@ class QPushButton;
 
 // "Find Invoice": lists the invoices submitted between two dates with their
 // customer, oldest first, and hands the one the user picks to the opener
-// through InvoiceFound and FoundInvoiceID. Either date may be left empty,
-// which leaves that side of the range open; with both empty the search is
-// refused. The opener presets the two hand-over values, constructs it (its
-// load step runs) and shows it with ShowModal.
+// (FoundInvoice()). Either date may be left empty, which leaves that side of
+// the range open; with both empty the search is refused. The opener
+// constructs it (its load step runs) and shows it with ShowModal.
 class frmFindInvoice : public FindDialog {
     Q_OBJECT
 public:
     explicit frmFindInvoice(QWidget* parent = nullptr);
+
+    // The invoice "View/Edit Invoice" handed over; nothing before that.
+    std::optional<qint32> FoundInvoice() const { return m_found; }
 
     void DoResize() override;
 
@@ -43,4 +48,6 @@ protected:
 private:
     void buildForm();
     void Form_Load();
+
+    std::optional<qint32> m_found;
 };

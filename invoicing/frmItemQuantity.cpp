@@ -1,6 +1,5 @@
 #include "frmItemQuantity.h"
 
-#include "InvoicingGlobals.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
@@ -37,15 +36,14 @@ frmItemQuantity::frmItemQuantity(QWidget* parent)
 
 void frmItemQuantity::cmdOk_Click() {
     // A quantity that is not a whole count of 0 or more, or a price that is
-    // not an amount, is ignored: the presets stay and the line is unchanged.
+    // not an amount, is ignored: nothing is handed over and the line is unchanged.
     const QString quantityText = txtQuantityToAdd->text();
     double quantity = 0;
     Currency price;
     if (IsNumeric(Variant(quantityText)) && TryParseLocaleNumber(quantityText, &quantity) &&
         quantity >= 0 && quantity < double(std::numeric_limits<qint32>::max()) + 0.5 &&
         TryParseLocaleCurrency(txtItemPrice->text(), &price)) {
-        EditItemQuantity = qint32(CLng(Variant(quantity)));
-        EditItemPrice = price;
+        m_entered = Entry{.quantity = qint32(CLng(Variant(quantity))), .price = price};
     }
     setResult(QDialog::Accepted);
     Unload();

@@ -1,6 +1,5 @@
 #include "frmReorderReportFilter.h"
 
-#include "invoicing/InvoicingGlobals.h"
 #include "invoicing/reports/StockReports.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
@@ -140,10 +139,7 @@ void frmReorderReportFilter::cmdDisplay_Click() {
         mode = qint16(index);
         id = QString::number(list->ItemData(list->ListIndex()));
     }
-    ReorderFilterChosen = true;
-    ReorderFilterMode = mode;
-    ReorderFilterID = id;
-    ReorderSortField = cboSort->Text();
+    m_chosen = Choice{.mode = mode, .id = id, .sortField = cboSort->Text()};
     setResult(QDialog::Accepted);
     Unload();
 }

@@ -23,20 +23,20 @@ int ClampSelectRow(int selectRow, int rowCount) {
 namespace {
 
 // Steps 1-2 of a refresh after the grid is cut or kept: the column
-// alignments, the statement (kept in SQLText) and the index of the id field.
+// alignments, the statement and the index of the id field.
 DbReader OpenList(FlexGrid& grid, const ListQuery& query,
                   const std::vector<FlexAlignment>& alignments, int& idIndex) {
     const int columns = std::min(int(alignments.size()), grid.Cols());
     for (int c = 0; c < columns; ++c)
         grid.setColAlignment(c, alignments[size_t(c)]);
 
-    SQLText = ListStatement(grid, query);
-    DbReader record = DbConnection().OpenReader(SQLText, query.params);
+    const QString sql = ListStatement(grid, query);
+    DbReader record = DbConnection().OpenReader(sql, query.params);
     idIndex = record.FieldIndex(query.idField);
     if (idIndex < 0)
         throw DbError(SQLITE_ERROR,
                       QStringLiteral("The list's statement has no field %1.").arg(query.idField),
-                      SQLText);
+                      sql);
     return record;
 }
 

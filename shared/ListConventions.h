@@ -44,7 +44,7 @@ int ClampSelectRow(int selectRow, int rowCount);
 
 // Rebuilds a list grid:
 //  1. drawing off, the grid cut back to its title row;
-//  2. the statement built in SQLText (ListStatement);
+//  2. the statement built (ListStatement);
 //  3. for each record in the order returned that passes the filter, one row
 //     appended, its cells written by writeCells, its row data the record's id;
 //     each data column is aligned as `alignments` says (columns past its end

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgets/ControlArray.h"
+#include "shared/PanelId.h"
 
 #include <QtGlobal>
 
@@ -22,6 +23,7 @@ public:
     virtual FormEvents& Events() = 0;
     // Panels 0 to 6 as ShowPanel numbers them; null for any other index.
     virtual QWidget* Panel(int index) const = 0;
+    QWidget* Panel(PanelId panel) const { return Panel(static_cast<int>(panel)); }
     // Brings the invoice panel's second-tax caption and amount label up to
     // date from the process-wide secondary-tax values: shown when the tax is
     // enabled, hidden otherwise, the caption the tax's name followed by ":".

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Variant.h"
+#include "shared/PanelId.h"
 #include "shared/core/SharedProcedures.h"
 
 #include <QDate>
@@ -50,6 +51,9 @@ void LoadGridColumnWidths(FlexGrid& grid);
 // to the front and hides the other six. Any other index, or no main window,
 // changes nothing. Lists are not refreshed: each caller refreshes its own.
 void ShowPanel(qint32 index);
+inline void ShowPanel(PanelId panel) {
+    ShowPanel(static_cast<qint32>(panel));
+}
 
 // Starts a move of the window as a press on its caption bar does: the
 // window system moves it with the mouse until the button is released. False

@@ -60,15 +60,15 @@ qint64 SaveItem(const ItemRecord& item) {
         rs.Close();
         db.Execute(QStringLiteral("UPDATE nextitemno SET itemnumber=itemnumber+1"));
     } else {
-        SQLText = QStringLiteral("UPDATE Item SET [Number] = ?, Name = ?, Description = ?, "
-                                 "Barcode = ?, LocationID = ?, SubCategoryID = ?, "
-                                 "VendorID = ?, TaxRateID = ?, NoInStock = ?, "
-                                 "ReorderLevel = ?, WarrantyReturns = ?, MinStockLevel = ? "
-                                 "WHERE ID = ?;");
-        db.Execute(SQLText,
-                   {item.number, item.name, item.description, item.barcode, item.locationId,
-                    item.subCategoryId, item.vendorId, item.taxRateId, item.noInStock,
-                    item.reorderLevel, item.warrantyReturns, item.minStockLevel, itemId});
+        const QString sql =
+            QStringLiteral("UPDATE Item SET [Number] = ?, Name = ?, Description = ?, "
+                           "Barcode = ?, LocationID = ?, SubCategoryID = ?, "
+                           "VendorID = ?, TaxRateID = ?, NoInStock = ?, "
+                           "ReorderLevel = ?, WarrantyReturns = ?, MinStockLevel = ? "
+                           "WHERE ID = ?;");
+        db.Execute(sql, {item.number, item.name, item.description, item.barcode, item.locationId,
+                         item.subCategoryId, item.vendorId, item.taxRateId, item.noInStock,
+                         item.reorderLevel, item.warrantyReturns, item.minStockLevel, itemId});
     }
 
     // One price row per list: updated when it exists, else added.

@@ -15,10 +15,11 @@ QList<Variant> Texts(const VendorRecord& v) {
 } // namespace
 
 bool LoadVendor(qint64 id, VendorRecord& vendor) {
-    SQLText = QStringLiteral("SELECT ID, BusinessName, ContactName, Address1, Address2, City, "
-                             "State, Country, PostCode, Phone, Fax, Email, Notes FROM Vendor "
-                             "WHERE ID = ?");
-    const Recordset rs = DbConnection().OpenRecordset(SQLText, {Variant(id)});
+    const QString sql =
+        QStringLiteral("SELECT ID, BusinessName, ContactName, Address1, Address2, City, "
+                       "State, Country, PostCode, Phone, Fax, Email, Notes FROM Vendor "
+                       "WHERE ID = ?");
+    const Recordset rs = DbConnection().OpenRecordset(sql, {Variant(id)});
     if (rs.EOF())
         return false;
     QString* const texts[] = {&vendor.businessName, &vendor.contactName, &vendor.address1,
@@ -38,18 +39,18 @@ qint64 SaveVendor(const VendorRecord& vendor) {
     QList<Variant> params = Texts(vendor);
     qint64 id = vendor.id;
     if (id != -1) {
-        SQLText = QStringLiteral(
+        const QString sql = QStringLiteral(
             "UPDATE Vendor SET BusinessName = ?, ContactName = ?, Address1 = ?, Address2 = ?, "
             "City = ?, State = ?, Country = ?, PostCode = ?, Phone = ?, Fax = ?, Email = ?, "
             "Notes = ? WHERE ID = ?");
         params << Variant(id);
-        db.Execute(SQLText, params);
+        db.Execute(sql, params);
     } else {
-        SQLText = QStringLiteral(
+        const QString sql = QStringLiteral(
             "INSERT INTO Vendor (BusinessName, ContactName, Address1, Address2, City, State, "
             "Country, PostCode, Phone, Fax, Email, Notes) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        db.Execute(SQLText, params);
+        db.Execute(sql, params);
         id = db.LastInsertId();
     }
     transaction.Commit();

@@ -8,14 +8,14 @@ qint64 SaveCustomer(const CustomerRecord& customer) {
     DbTransaction transaction(db);
     qint64 id = customer.id;
     if (id != -1) {
-        SQLText = QStringLiteral(
+        const QString sql = QStringLiteral(
             "UPDATE Customer SET FirstName = ?, LastName = ?, Address1 = ?, Address2 = ?, "
             "City = ?, State = ?, PostCode = ?, Country = ?, Phone = ?, Email = ?, Fax = ?, "
             "Discount = ?, BusinessName = ? WHERE ID = ?;");
-        db.Execute(SQLText, {customer.firstName, customer.lastName, customer.address1,
-                             customer.address2, customer.city, customer.state, customer.postCode,
-                             customer.country, customer.phone, customer.email, customer.fax,
-                             Variant(customer.discount), customer.businessName, Variant(id)});
+        db.Execute(sql, {customer.firstName, customer.lastName, customer.address1,
+                         customer.address2, customer.city, customer.state, customer.postCode,
+                         customer.country, customer.phone, customer.email, customer.fax,
+                         Variant(customer.discount), customer.businessName, Variant(id)});
     } else {
         // PriceListID and SubmittedDate stay Null: price list 1 applies.
         TableRecordset rs = db.OpenTable(QStringLiteral("Customer"));
@@ -42,9 +42,10 @@ qint64 SaveCustomer(const CustomerRecord& customer) {
 }
 
 qint64 CustomerInvoiceCount(qint64 customerId) {
-    SQLText = QStringLiteral("SELECT count(*) FROM customer, invoice WHERE invoice.customerid = "
-                             "customer.id AND customer.id = ? ");
-    return DbConnection().OpenRecordset(SQLText, {Variant(customerId)}).Fields(0).toLong();
+    const QString sql =
+        QStringLiteral("SELECT count(*) FROM customer, invoice WHERE invoice.customerid = "
+                       "customer.id AND customer.id = ? ");
+    return DbConnection().OpenRecordset(sql, {Variant(customerId)}).Fields(0).toLong();
 }
 
 bool DeleteCustomer(qint64 customerId) {
@@ -52,8 +53,8 @@ bool DeleteCustomer(qint64 customerId) {
     DbTransaction transaction(db);
     if (CustomerInvoiceCount(customerId) > 0)
         return false;
-    SQLText = QStringLiteral("DELETE FROM customer WHERE id = ?");
-    db.Execute(SQLText, {Variant(customerId)});
+    const QString sql = QStringLiteral("DELETE FROM customer WHERE id = ?");
+    db.Execute(sql, {Variant(customerId)});
     transaction.Commit();
     return true;
 }

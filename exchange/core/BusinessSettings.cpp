@@ -11,8 +11,6 @@
 
 #include <stdexcept>
 
-WizardSettingsValues WizardSettings;
-
 namespace {
 
 const QString kFirstTaxRateSql =

@@ -29,9 +29,6 @@ struct WizardSettingsValues {
     QString SecondaryTaxName;
 };
 
-// The wizard's working copy; keeps its values after a run.
-extern WizardSettingsValues WizardSettings;
-
 // Fills `values` from the settings row, the first tax rate, the process-wide
 // second tax and the "HideTaxOnInvoice" setting (missing: False). False, with
 // `values` unchanged, when the settings table has no row.

@@ -162,11 +162,11 @@ QByteArray bookingText(Connection& db) {
     QByteArray out = "\"First Name\", Last Name, Boat Name, Phone, Business Name, "
                      "Yacht Club Member, Slip, From Date, To Date";
     out += kLineEnd;
-    SQLText = QStringLiteral(
+    const QString sql = QStringLiteral(
         "SELECT FirstName, LastName, boatname, Phone, BusinessName, IsYachtClubMember, "
         "s.name AS sname, fromdate, todate FROM Customer AS c, Booking AS b, BookingSlip AS bs, "
         "Slip AS s WHERE b.customerid = c.id AND bs.bookingid = b.id AND bs.slipid = s.id;");
-    DbReader reader = db.OpenReader(SQLText);
+    DbReader reader = db.OpenReader(sql);
     constexpr int kMember = 5;
     while (reader.Read()) {
         for (int i = 0; i < reader.FieldCount(); ++i) {
@@ -197,15 +197,14 @@ QByteArray CsvExportText(CsvExportKind kind, Connection& db) {
         text = inventoryText(db);
         break;
     case CsvExportKind::Customers:
-        SQLText = QStringLiteral("SELECT FirstName, LastName, Address1, Address2, City, State, "
-                                 "PostCode, Country, Phone, Email, BusinessName, SubmittedDate "
-                                 "FROM Customer;");
         text = plainText(db,
                          QStringLiteral("\"FirstName\", \"LastName\", \"Address1\", "
                                         "\"Address2\", \"City\", \"State\", \"PostCode\", "
                                         "\"Country\", \"Phone\", \"Email\", \"BusinessName\", "
                                         "\"SubmittedDate\""),
-                         SQLText);
+                         QStringLiteral("SELECT FirstName, LastName, Address1, Address2, City, "
+                                        "State, PostCode, Country, Phone, Email, BusinessName, "
+                                        "SubmittedDate FROM Customer;"));
         break;
     case CsvExportKind::Invoices:
         text = plainText(db, QStringLiteral("id, notes, submitteddate, invoiceno"),

@@ -8,8 +8,8 @@
 #include <limits>
 
 std::optional<QString> ReadNextInvoiceNo() {
-    SQLText = QStringLiteral("SELECT invoiceno FROM nextinvoiceno");
-    DbReader counter = DbConnection().OpenReader(SQLText);
+    const QString sql = QStringLiteral("SELECT invoiceno FROM nextinvoiceno");
+    DbReader counter = DbConnection().OpenReader(sql);
     if (!counter.Read())
         return std::nullopt;
     return counter.Text(0);
@@ -33,6 +33,6 @@ std::optional<qint32> ParseInvoiceCounter(const QString& text) {
 }
 
 void SetNextInvoiceNo(qint32 number) {
-    SQLText = QStringLiteral("UPDATE nextinvoiceno SET invoiceno = ?");
-    DbConnection().Execute(SQLText, {Variant(number)});
+    const QString sql = QStringLiteral("UPDATE nextinvoiceno SET invoiceno = ?");
+    DbConnection().Execute(sql, {Variant(number)});
 }

@@ -139,7 +139,7 @@ ReportsPanel::ReportsPanel(MainShell& main, QWidget* parent)
 }
 
 void ReportsPanel::mnuReportQuick_Click() {
-    ShowPanel(3);
+    ShowPanel(PanelId::Reports);
     ShowReports();
 }
 

@@ -8,8 +8,6 @@ Connection& DbConnection() {
     return connection;
 }
 
-QString SQLText;
-
 // A Null column read at start-up leaves these as they are, so they start at
 // the language defaults rather than at the no-row defaults.
 bool SecondaryTaxEnable = false;
@@ -20,19 +18,15 @@ bool WizardShowWelcome = true;
 bool MailWizardShowWelcome = true;
 bool WebWizardShowWelcome = true;
 
-qint16 BookingNights = 0;
-
 QString HelpFile() {
     return AppPath() + QStringLiteral("/qhelp.hlp");
 }
 
 void ResetGlobals() {
-    SQLText.clear();
     SecondaryTaxEnable = false;
     SecondaryTaxName.clear();
     SecondaryTaxPercentage = 0;
     WizardShowWelcome = true;
     MailWizardShowWelcome = true;
     WebWizardShowWelcome = true;
-    BookingNights = 0;
 }

@@ -13,9 +13,6 @@ class Connection;
 // opened by the main window's load step.
 Connection& DbConnection();
 
-// The statement a list, search or export procedure is about to execute.
-extern QString SQLText;
-
 // Copies of the secondary-tax columns of the settings row.
 extern bool SecondaryTaxEnable;
 extern QString SecondaryTaxName;
@@ -30,9 +27,6 @@ inline constexpr double kDefaultSecondaryTaxPercentage = 10;
 extern bool WizardShowWelcome;
 extern bool MailWizardShowWelcome;
 extern bool WebWizardShowWelcome;
-
-// Nights of the booking being summarised; set to 0 at start.
-extern qint16 BookingNights;
 
 // The application's help file: the application folder and "/qhelp.hlp".
 // F1, the Help menu and the first-run prompt open it.

@@ -162,8 +162,7 @@ TEST_F(HelpKey, MainWindowOpensTopicTwoUnlessTheFocusedControlNamesItsOwn) {
 }
 
 TEST_F(HelpKey, VendorDialogOpensTopicFiveFromItsBoxesAndOneFromItsButtons) {
-    CurrentVendorID = -1;
-    frmVendor dialog(m_main.get());
+    frmVendor dialog(m_main.get(), -1);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));

@@ -139,9 +139,10 @@ protected:
         AppFixture::TearDown();
     }
 
-    // The dialog as the menu opens it, shown and active.
-    Dialog& Open() {
-        m_dialog = std::make_unique<Dialog>();
+    // The dialog as its opener makes it (with `args` after the owner), shown
+    // and active.
+    template <class... Args> Dialog& Open(Args... args) {
+        m_dialog = std::make_unique<Dialog>(nullptr, args...);
         m_dialog->show();
         QApplication::setActiveWindow(m_dialog.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));

@@ -28,10 +28,7 @@ protected:
         anchor = Insert("INSERT INTO item (Number, Name) VALUES ('1', 'Anchor')");
         bolt = Insert("INSERT INTO item (Number, Name) VALUES ('2', 'Bolt')");
     }
-    frmItemGroup& OpenGroup(qint64 id) {
-        CurrentItemGroupID = qint32(id);
-        return Open();
-    }
+    frmItemGroup& OpenGroup(qint64 id) { return Open(id); }
     QStringList Names() { return GridColumn(*m_dialog->gItems, 0); }
     QList<qint64> RowIds() {
         QList<qint64> ids;
@@ -119,7 +116,7 @@ TEST_F(ItemGroupDialog, AddedItemsAreAppendedDuplicatesIncludedAndOkStoresThemAl
 
         QTest::keyClick(d.txtName, Qt::Key_Return); // OK is the default button
         EXPECT_FALSE(d.isVisible());
-        const qint64 id = CurrentItemGroupID;
+        const qint64 id = d.GroupId();
         if (c.group != -1) {
             EXPECT_EQ(id, c.group);
         }
@@ -172,7 +169,7 @@ TEST_F(ItemGroupDialog, CancelAndEscWriteNothing) {
             d.cmdCancel->click();
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(Stored(), before);
-        EXPECT_EQ(CurrentItemGroupID, kit);
+        EXPECT_EQ(d.GroupId(), kit);
     }
     // A new group cancelled leaves no row either.
     const auto before = Stored();
@@ -180,7 +177,7 @@ TEST_F(ItemGroupDialog, CancelAndEscWriteNothing) {
     AddMember("Chain");
     d.cmdCancel->click();
     EXPECT_EQ(Stored(), before);
-    EXPECT_EQ(CurrentItemGroupID, -1);
+    EXPECT_EQ(d.GroupId(), -1);
 }
 
 TEST_F(ItemGroupDialog, AnOkThatFailsHalfWayKeepsTheOldMembersAndTheDialogOpen) {
@@ -221,7 +218,7 @@ TEST_F(ItemGroupDialog, AddItemWithNoItemsDoesNothing) {
 
     Type(d.txtName, "Empty");
     d.cmdOk->click();
-    EXPECT_EQ(Rows("SELECT Name FROM itemgroup WHERE id = ?", {CurrentItemGroupID}),
+    EXPECT_EQ(Rows("SELECT Name FROM itemgroup WHERE id = ?", {d.GroupId()}),
               QList<QStringList>({{"Empty"}}));
     EXPECT_EQ(Scalar("SELECT count(*) FROM itemgroup_item").toLong(), 0);
 }

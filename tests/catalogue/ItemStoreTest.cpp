@@ -122,7 +122,6 @@ TEST_F(ItemStore, AnExistingItemIsUpdatedItsRowsUpdatedOrAddedAndOthersLeftAlone
     EXPECT_EQ(ItemRow(item),
               QStringList({"H-1", "Claw Hammer", "Forged head\nhickory handle", "555", "1", "1",
                            "1", "1", "-2147483648", "5", "2", "2147483647"}));
-    EXPECT_TRUE(SQLText.startsWith("UPDATE Item SET ")) << SQLText.toStdString();
     const QList<QStringList> prices = Prices(item);
     ASSERT_EQ(prices.size(), 2);
     EXPECT_EQ(prices[0], QStringList({QString::number(retailRow), "1", "12"}));

@@ -149,7 +149,7 @@ TEST_F(PriceListsDialog, TheDefaultListIsRenamableButNeverDeleted) {
     AddPrice(item, 1, 9.5);
     Modals().OnShow("frmAddPriceList", [&](QDialog* dialog) {
         auto& n = static_cast<frmAddPriceList&>(*dialog);
-        EXPECT_EQ(CurrentPriceListID, 1);
+        EXPECT_EQ(n.RecordId(), 1);
         EXPECT_EQ(n.txtName->text(), "Retail"); // without the mark
         Type(n.txtName, "Shop");
         n.cmdOk->click();
@@ -212,7 +212,7 @@ TEST_F(PriceListsDialog, ANewListPricesEveryItemAtZero) {
     AddPrice(first, 1, 9.5);
     AddPrice(second, 1, 3);
     Modals().OnShow("frmAddPriceList", [&](QDialog* dialog) {
-        EXPECT_EQ(CurrentPriceListID, -1);
+        EXPECT_EQ(static_cast<frmAddPriceList&>(*dialog).RecordId(), -1);
         Answer<frmAddPriceList>("Trade")(dialog);
     });
     frmMultiplePricing& d = Open();
@@ -242,7 +242,7 @@ TEST_F(PriceListsDialog, NamesRoundTripAsTypedAndRenamingKeepsThePrices) {
     });
     Modals().OnShow("frmAddPriceList", [&](QDialog* dialog) {
         auto& n = static_cast<frmAddPriceList&>(*dialog);
-        EXPECT_EQ(CurrentPriceListID, trade);
+        EXPECT_EQ(n.RecordId(), trade);
         Type(n.txtName, "Bob's'; DROP TABLE PriceList; --");
         n.cmdOk->click();
     });
@@ -265,9 +265,8 @@ TEST_F(PriceListsDialog, NamesRoundTripAsTypedAndRenamingKeepsThePrices) {
 
 TEST_F(PriceListsDialog, AVanishedListShowsRecordNotFoundWithTheCriticalIcon) {
     const auto before = std::make_pair(Lists(), Prices());
-    CurrentPriceListID = 999;
     Msgs().Expect("Record not found.", vbOK);
-    frmAddPriceList d;
+    frmAddPriceList d(nullptr, 999);
     ASSERT_EQ(Msgs().Log().size(), 1);
     EXPECT_EQ(Msgs().Log()[0].icon, vbCritical);
     EXPECT_EQ(Msgs().Log()[0].buttons, vbOKOnly);

@@ -191,12 +191,12 @@ TEST_F(TaxRateDialog, AddingOrEditingSelectsTheFirstRateByName) {
     const qint64 middle = AddRate("Middle", 5);
     AddRate("Alpha", 1);
     Modals().OnShow("frmAddTaxRate", [](QDialog* dialog) {
-        EXPECT_EQ(CurrentTaxRateID, -1);
+        EXPECT_EQ(static_cast<frmAddTaxRate&>(*dialog).RecordId(), -1);
         Answer("Zed", "2")(dialog);
     });
     Modals().OnShow("frmAddTaxRate", [&](QDialog* dialog) {
         auto& t = static_cast<frmAddTaxRate&>(*dialog);
-        EXPECT_EQ(CurrentTaxRateID, middle);
+        EXPECT_EQ(t.RecordId(), middle);
         EXPECT_EQ(t.txtName->text(), "Middle");
         EXPECT_EQ(t.txtPercentage->text(), "5");
         Answer("Beta", "6")(dialog);
@@ -347,10 +347,9 @@ TEST_F(TaxRateDialog, AnEmptyNameIsRefusedBeforeThePercentageIsLookedAtAndQuotes
 
 TEST_F(TaxRateDialog, AVanishedRateShowsRecordNotFoundWithBothBoxesEmpty) {
     const auto before = Rates();
-    CurrentTaxRateID = 999;
     MsgBoxScript msgs;
     msgs.Expect("Record not found.", vbOK);
-    frmAddTaxRate t;
+    frmAddTaxRate t(nullptr, 999);
     ExpectOneBox(msgs, "Record not found.", 0);
     EXPECT_EQ(t.txtName->text(), "");
     EXPECT_EQ(t.txtPercentage->text(), "");

@@ -66,9 +66,10 @@ struct Categories {
     using ParentDialog = frmAddCategory;
     using ChildDialog = frmAddSubCategory;
     static VbComboBox* Parents(Dialog& d) { return d.cboCategories; }
-    static qint32& CurrentParent() { return CurrentCategoryID; }
-    static qint32& CurrentChild() { return CurrentSubCategoryID; }
-    static qint32& ChildParent() { return ParentCategoryID; }
+    // The category a shown sub-category dialog puts a new sub-category in.
+    static qint64 ChildParent(QDialog* child) {
+        return static_cast<frmAddSubCategory&>(*child).CategoryId();
+    }
     static QList<Placed> Form(Dialog& d) {
         return {
             {d.Label1,
@@ -140,9 +141,10 @@ struct Locations {
     using ParentDialog = frmAddWarehouse;
     using ChildDialog = frmAddLocation;
     static VbComboBox* Parents(Dialog& d) { return d.cboWarehouses; }
-    static qint32& CurrentParent() { return CurrentWarehouseID; }
-    static qint32& CurrentChild() { return CurrentLocationID; }
-    static qint32& ChildParent() { return ParentWarehouseID; }
+    // The warehouse a shown location dialog puts a new location in.
+    static qint64 ChildParent(QDialog* child) {
+        return static_cast<frmAddLocation&>(*child).WarehouseId();
+    }
     static QList<Placed> Form(Dialog& d) {
         return {
             {d.Label1,
@@ -251,6 +253,12 @@ protected:
     QString ParentName(qint64 id) {
         return this->Scalar(QString("SELECT name FROM %1 WHERE id = ?").arg(K().parentTable), {id})
             .toString();
+    }
+    // The id of the parent named `name` (the last one so named).
+    qint64 ParentId(const QString& name) {
+        return this
+            ->Scalar(QString("SELECT MAX(id) FROM %1 WHERE name = ?").arg(K().parentTable), {name})
+            .toLong();
     }
     qint64 ParentOf(qint64 child) {
         return this
@@ -416,7 +424,7 @@ TYPED_TEST(TwoLevelDialog, AddingAParentChoosesItAndCancellingChoosesTheFirstByN
     this->AddParent("Annex");
     this->AddParent("Mid");
     this->Modals().OnShow(this->K().parentForm.windowClass, [](QDialog* dialog) {
-        EXPECT_EQ(TypeParam::CurrentParent(), -1);
+        EXPECT_EQ(static_cast<ConfigNameDialog&>(*dialog).RecordId(), -1);
         Answer<ParentDialog>("Zeta")(dialog);
     });
     this->Modals().OnShow(this->K().parentForm.windowClass, CancelIt<ParentDialog>());
@@ -428,7 +436,7 @@ TYPED_TEST(TwoLevelDialog, AddingAParentChoosesItAndCancellingChoosesTheFirstByN
     EXPECT_EQ(this->Parents().Text(), "Zeta");
     EXPECT_EQ(Entries(*d.lstItems), fresh);
     EXPECT_EQ(SelectedEntry(*d.lstItems), fresh.value(0));
-    const qint64 zeta = TypeParam::CurrentParent();
+    const qint64 zeta = this->ParentId("Zeta");
     EXPECT_EQ(this->ParentName(zeta), "Zeta");
     QList<QStringList> stored;
     for (const QString& name : fresh)
@@ -442,7 +450,6 @@ TYPED_TEST(TwoLevelDialog, AddingAParentChoosesItAndCancellingChoosesTheFirstByN
     this->Choose("Mid");
     const qsizetype parents = this->ParentRows().size();
     d.cmdCatAdd->click();
-    EXPECT_EQ(TypeParam::CurrentParent(), -1);
     EXPECT_EQ(this->Parents().Text(), "Annex");
     EXPECT_EQ(this->ParentRows().size(), parents);
 }
@@ -453,7 +460,7 @@ TYPED_TEST(TwoLevelDialog, RenamingAParentKeepsItChosenAtItsNewPlace) {
     this->AddChild("Green", apples);
     this->Modals().OnShow(this->K().parentForm.windowClass, [&](QDialog* dialog) {
         auto& n = static_cast<ConfigNameDialog&>(*dialog);
-        EXPECT_EQ(TypeParam::CurrentParent(), apples);
+        EXPECT_EQ(n.RecordId(), apples);
         EXPECT_EQ(n.txtName->text(), "Apples");
         Type(n.txtName, "Zucchini");
         n.cmdOk->click();
@@ -479,14 +486,14 @@ TYPED_TEST(TwoLevelDialog, ChildChangesRebuildTheListWithItsFirstEntrySelected) 
     const qint64 middle = this->AddChild("Middle", tools);
     this->AddChild("Alpha", tools);
     this->Modals().OnShow(childClass, [&](QDialog* dialog) {
-        EXPECT_EQ(TypeParam::CurrentChild(), -1);
-        EXPECT_EQ(TypeParam::ChildParent(), tools);
+        EXPECT_EQ(static_cast<ConfigNameDialog&>(*dialog).RecordId(), -1);
+        EXPECT_EQ(TypeParam::ChildParent(dialog), tools);
         Answer<ChildDialog>("Zed")(dialog);
     });
     this->Modals().OnShow(childClass, [&](QDialog* dialog) {
         auto& n = static_cast<ConfigNameDialog&>(*dialog);
-        EXPECT_EQ(TypeParam::CurrentChild(), middle);
-        EXPECT_EQ(TypeParam::ChildParent(), tools);
+        EXPECT_EQ(n.RecordId(), middle);
+        EXPECT_EQ(TypeParam::ChildParent(dialog), tools);
         EXPECT_EQ(n.txtName->text(), "Middle");
         Type(n.txtName, "Beta");
         n.cmdOk->click();
@@ -665,7 +672,7 @@ TYPED_TEST(TwoLevelDialog, AnEmptyNameIsRefusedButBlanksAndQuotesAreStoredAsType
     });
     auto& d = this->Open();
     d.cmdCatAdd->click();
-    EXPECT_EQ(this->ParentName(TypeParam::CurrentParent()), "   ");
+    EXPECT_GT(this->ParentId("   "), 0) << "stored as typed";
     EXPECT_EQ(this->Parents().Text(), "   ");
     this->Choose("Tools");
     d.cmdAdd->click();
@@ -684,16 +691,8 @@ TYPED_TEST(TwoLevelDialog, AVanishedRecordShowsRecordNotFoundAndOkWritesNothing)
         QString windowClass;
         std::function<QDialog*()> make;
     } cases[] = {
-        {this->K().parentForm.windowClass,
-         [] {
-             TypeParam::CurrentParent() = 999;
-             return new ParentDialog;
-         }},
-        {this->K().childForm.windowClass,
-         [] {
-             TypeParam::CurrentChild() = 999;
-             return new ChildDialog;
-         }},
+        {this->K().parentForm.windowClass, [] { return new ParentDialog(nullptr, 999); }},
+        {this->K().childForm.windowClass, [] { return new ChildDialog(nullptr, 999, 1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.windowClass.toStdString());
@@ -772,7 +771,7 @@ TEST_F(CategoriesDialog, ACategoryIsRefusedWhileItHoldsSubCategoriesEvenItsNone)
     Modals().OnShow("frmAddCategory", Answer<frmAddCategory>("Tools"));
     frmCategories& d = Open();
     d.cmdCatAdd->click();
-    const qint64 tools = CurrentCategoryID;
+    const qint64 tools = ParentId("Tools");
     const qint64 none = Scalar("SELECT id FROM subcategory WHERE categoryid = ?", {tools}).toLong();
     AddItemIn(none);
     {

@@ -62,11 +62,10 @@ protected:
     long VendorCount() { return long(Scalar("SELECT count(*) FROM vendor").toLong()); }
     qint64 NewestId() { return Scalar("SELECT max(ID) FROM vendor").toLong(); }
 
-    // Opens the dialog for CurrentVendorID = id as its openers do; the driver
+    // Opens the dialog for the vendor `id` as its openers do; the driver
     // stands in for the user.
     int Run(qint32 id, std::function<void(frmVendor&)> driver) {
-        CurrentVendorID = id;
-        frmVendor dialog;
+        frmVendor dialog(nullptr, id);
         Modals().OnShow(QStringLiteral("frmVendor"),
                         [&](QDialog* shown) { driver(static_cast<frmVendor&>(*shown)); });
         return ShowModal(&dialog);
@@ -158,7 +157,6 @@ TEST_F(VendorDialog, ANewVendorIsStoredAsTypedWithEnterInNotesStartingALine) {
     EXPECT_EQ(result, QDialog::Accepted);
     ASSERT_EQ(VendorCount(), before + 1);
     EXPECT_EQ(Row(NewestId()), typed + QStringList({"First\nit's second"}));
-    EXPECT_EQ(CurrentVendorID, -1); // the dialog never changes it
 }
 
 TEST_F(VendorDialog, TypingIsLimitedToTheColumnWidthsButNotesAreNot) {
@@ -199,7 +197,6 @@ TEST_F(VendorDialog, AllTwelveFieldsLoadAndOkWritesThemBackUnchanged) {
 
         EXPECT_TRUE(Row(id) == before);
         EXPECT_EQ(Row(other), kStored);
-        EXPECT_EQ(CurrentVendorID, id);
     }
 }
 

@@ -7,7 +7,6 @@
 #include "ReferenceFiles.h"
 
 #include "customers/BookingViews.h"
-#include "customers/CustomerGlobals.h"
 #include "customers/frmBookingSummary.h"
 #include "platform/widgets/Modal.h"
 #include "shared/core/Globals.h"
@@ -34,9 +33,6 @@ protected:
         ASSERT_TRUE(temp_.isValid());
         oldTemp_ = qgetenv("TMPDIR");
         qputenv("TMPDIR", temp_.path().toUtf8());
-        SummaryBookingID = 0;
-        ConfirmationBookingID = 0;
-        BookingSummaryAction = 0;
     }
     void TearDown() override {
         qputenv("TMPDIR", oldTemp_);
@@ -64,14 +60,20 @@ protected:
             {customerId, card});
     }
 
+    // What the summary hands back to its opener.
+    struct Outcome {
+        std::optional<qint16> action;
+        std::optional<qint16> nights;
+    };
+
     // Builds the dialog for booking `id` and shows it modally; the driver
     // stands in for the user.
-    void Run(qint64 id, std::function<void(frmBookingSummary&)> driver) {
-        SummaryBookingID = qint16(id);
-        frmBookingSummary dialog;
+    Outcome Run(qint64 id, std::function<void(frmBookingSummary&)> driver) {
+        frmBookingSummary dialog(nullptr, qint32(id));
         Modals().OnShow(QStringLiteral("frmBookingSummary"),
                         [&](QDialog* shown) { driver(static_cast<frmBookingSummary&>(*shown)); });
         ShowModal(&dialog);
+        return {dialog.Action(), dialog.Nights()};
     }
 
     static QStringList Values(frmBookingSummary& d) {
@@ -102,7 +104,7 @@ protected:
 
 TEST_F(BookingViews, TheSummaryShowsTheBookingWithTheCardByItsLastFourDigits) {
     const qint64 id = AddBooking(AddCustomer("Harbour Ltd", "Unit 4"));
-    Run(id, [](frmBookingSummary& d) {
+    const Outcome outcome = Run(id, [](frmBookingSummary& d) {
         EXPECT_EQ(d.windowTitle(), "Reservation Summary");
         EXPECT_EQ(d.lblConfirmDates->text(), "Booking from 3/3/2004 10:00 AM to 3/5/2004 9:00 AM");
         EXPECT_EQ(d.lblConfirmAdultsChildren->text(), "2 Adults and 1 Children");
@@ -118,8 +120,8 @@ TEST_F(BookingViews, TheSummaryShowsTheBookingWithTheCardByItsLastFourDigits) {
             EXPECT_TRUE(d.lblConfirm(i)->alignment() & Qt::AlignRight) << i;
         d.cmdClose->click();
     });
-    EXPECT_EQ(BookingNights, 3);
-    EXPECT_EQ(BookingSummaryAction, -1);
+    EXPECT_EQ(outcome.nights, 3);
+    EXPECT_EQ(outcome.action, -1);
 }
 
 TEST_F(BookingViews, TheContactBlockKeepsItsSeparatorsAroundEmptyValues) {
@@ -150,14 +152,13 @@ TEST_F(BookingViews, CardNumbersOfAnyLengthShowTheirLastFourCharactersAtMost) {
 }
 
 TEST_F(BookingViews, WithoutABookingOrACustomerTheLabelsKeepTheirDesignTexts) {
-    BookingNights = 5;
-    Run(999, [](frmBookingSummary& d) {
+    const Outcome missing = Run(999, [](frmBookingSummary& d) {
         EXPECT_EQ(d.lblConfirmDates->text(), "");
         EXPECT_EQ(Values(d), QStringList(10, QString()));
         EXPECT_EQ(d.txtBookingNotes->toPlainText(), "");
         d.cmdClose->click();
     });
-    EXPECT_EQ(BookingNights, 5);
+    EXPECT_FALSE(missing.nights);
 
     // A customer id naming nobody: everything but the contact block.
     const qint64 id = AddBooking(Variant(4242));
@@ -172,33 +173,29 @@ TEST_F(BookingViews, EachButtonLeavesItsChoiceAndCancelAsksFirst) {
     const qint64 id = AddBooking(Variant::Null());
     const QString question = QStringLiteral("Are you sure you want to cancel this booking?");
 
-    BookingSummaryAction = 0;
     Msgs().Expect(question, vbNo);
-    Run(id, [](frmBookingSummary& d) {
+    const Outcome edited = Run(id, [](frmBookingSummary& d) {
         d.cmdCancel->click();
-        // Answered No: the dialog stays and the choice is unchanged.
+        // Answered No: the dialog stays and no choice is made.
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(BookingSummaryAction, 0);
+        EXPECT_FALSE(d.Action());
         d.cmdEdit->click();
     });
-    EXPECT_EQ(BookingSummaryAction, 1);
+    EXPECT_EQ(edited.action, 1);
     ASSERT_EQ(Msgs().Log().size(), 1);
     EXPECT_EQ(Msgs().Log().first().title, "Inventory");
     EXPECT_EQ(Msgs().Log().first().buttons, vbYesNo);
     EXPECT_EQ(Msgs().Log().first().icon, vbQuestion);
 
     Msgs().Expect(question, vbYes);
-    Run(id, [](frmBookingSummary& d) { d.cmdCancel->click(); });
-    EXPECT_EQ(BookingSummaryAction, 2);
+    EXPECT_EQ(Run(id, [](frmBookingSummary& d) { d.cmdCancel->click(); }).action, 2);
 
     // Esc presses "&Close".
-    Run(id, [](frmBookingSummary& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-    EXPECT_EQ(BookingSummaryAction, -1);
+    EXPECT_EQ(Run(id, [](frmBookingSummary& d) { QTest::keyClick(&d, Qt::Key_Escape); }).action,
+              -1);
 
-    // The close box leaves the choice as it was.
-    BookingSummaryAction = 7;
-    Run(id, [](frmBookingSummary& d) { d.close(); });
-    EXPECT_EQ(BookingSummaryAction, 7);
+    // The close box leaves no choice.
+    EXPECT_FALSE(Run(id, [](frmBookingSummary& d) { d.close(); }).action);
 
     EXPECT_TRUE(Rows("SELECT ID FROM Booking WHERE ID = ?", {Variant(id)}).size() == 1);
 }
@@ -232,8 +229,8 @@ TEST_F(BookingViews, TheEmailLinkOpensAnEncodedMailtoOfTheCustomer) {
 // The booking confirmation
 
 TEST_F(BookingViews, TheConfirmationFileHoldsItsLinesWithTabsAndCrLf) {
-    ConfirmationBookingID = qint16(AddBooking(AddCustomer("", "")));
-    const QString name = ShowBookingConfirmation();
+    const auto booking = qint32(AddBooking(AddCustomer("", "")));
+    const QString name = ShowBookingConfirmation(booking);
 
     // Two nights at 100.00 plus 20.00; sales tax and card are left out.
     EXPECT_EQ(OpenedFile(), ReferenceFile(QStringLiteral("booking-confirmation.txt")));
@@ -251,8 +248,8 @@ TEST_F(BookingViews, TheConfirmationIsOpenedAsAFileWhateverItsFolderIsCalled) {
     const QString folder = temp_.path() + "/a b;touch x&$(y)";
     ASSERT_TRUE(QDir().mkpath(folder));
     qputenv("TMPDIR", folder.toUtf8());
-    ConfirmationBookingID = qint16(AddBooking(Variant::Null()));
-    const QString name = ShowBookingConfirmation();
+    const auto booking = qint32(AddBooking(Variant::Null()));
+    const QString name = ShowBookingConfirmation(booking);
 
     ASSERT_EQ(ShellRequests().Requests().size(), 1);
     EXPECT_EQ(ShellRequests().Requests().first(),
@@ -262,14 +259,12 @@ TEST_F(BookingViews, TheConfirmationIsOpenedAsAFileWhateverItsFolderIsCalled) {
 }
 
 TEST_F(BookingViews, WithoutABookingTheConfirmationHoldsItsTitleAndIsStillOpened) {
-    ConfirmationBookingID = 999;
-    ShowBookingConfirmation();
+    ShowBookingConfirmation(999);
     EXPECT_EQ(OpenedFile(), QByteArray("Booking Confirmation\r\n\r\n"));
 
     // A booking without a customer: no contact details.
     ShellScript shell;
-    ConfirmationBookingID = qint16(AddBooking(Variant(0)));
-    const QString name = ShowBookingConfirmation();
+    const QString name = ShowBookingConfirmation(qint32(AddBooking(Variant(0))));
     QFile file(name);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().endsWith("Payment Method: \tCredit Card\r\n"));
@@ -277,16 +272,16 @@ TEST_F(BookingViews, WithoutABookingTheConfirmationHoldsItsTitleAndIsStillOpened
 }
 
 TEST_F(BookingViews, BookingZeroWritesAndOpensNothing) {
-    EXPECT_EQ(ShowBookingConfirmation(), "");
+    EXPECT_EQ(ShowBookingConfirmation(0), "");
     EXPECT_TRUE(ShellRequests().Requests().isEmpty());
     EXPECT_TRUE(QDir(temp_.path()).isEmpty());
 }
 
 TEST_F(BookingViews, AConfirmationThatCannotBeWrittenIsReportedAndNotOpened) {
     qputenv("TMPDIR", (temp_.path() + "/missing").toUtf8());
-    ConfirmationBookingID = qint16(AddBooking(Variant::Null()));
+    const auto booking = qint32(AddBooking(Variant::Null()));
     Msgs().Expect("Unable to write the booking confirmation to a temporary file.", vbOK);
-    EXPECT_EQ(ShowBookingConfirmation(), "");
+    EXPECT_EQ(ShowBookingConfirmation(booking), "");
     EXPECT_TRUE(ShellRequests().Requests().isEmpty());
     ASSERT_EQ(Msgs().Log().size(), 1);
     EXPECT_EQ(Msgs().Log().first().icon, vbCritical);

@@ -4,7 +4,6 @@
 #include "AppFixture.h"
 #include "UiTestHelpers.h"
 
-#include "customers/CustomerGlobals.h"
 #include "customers/frmCustomer.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/widgets/Modal.h"
@@ -36,7 +35,6 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         OpenDatabase();
-        SQLText.clear();
     }
 
     qint64 AddCustomer(const QStringList& texts, const Variant& discount,
@@ -64,11 +62,10 @@ protected:
     long CustomerCount() { return long(Scalar("SELECT COUNT(*) FROM customer").toLong()); }
     qint64 NewestId() { return Scalar("SELECT MAX(ID) FROM customer").toLong(); }
 
-    // Opens the dialog for EditCustomerID = id as its openers do: built, then
+    // Opens the dialog for the customer `id` as its openers do: built, then
     // shown modally; the driver stands in for the user.
     int Run(qint32 id, std::function<void(frmCustomer&)> driver) {
-        EditCustomerID = id;
-        frmCustomer dialog;
+        frmCustomer dialog(nullptr, id);
         Modals().OnShow(QStringLiteral("frmCustomer"),
                         [&](QDialog* shown) { driver(static_cast<frmCustomer&>(*shown)); });
         return ShowModal(&dialog);
@@ -146,7 +143,6 @@ TEST_F(CustomerDialog, NewCustomerIsSavedWithEveryFieldAndNoPriceList) {
     EXPECT_EQ(result, QDialog::Accepted);
     ASSERT_EQ(CustomerCount(), before + 1);
     EXPECT_EQ(Row(NewestId()), texts + QStringList({"12.5", "<null>", "<null>"}));
-    EXPECT_EQ(EditCustomerID, -1); // the dialog never changes it
 }
 
 TEST_F(CustomerDialog, NewCustomerWithEveryBoxEmptyIsStoredWithEmptyTextsAndDiscountZero) {
@@ -191,8 +187,6 @@ TEST_F(CustomerDialog, ExistingCustomerIsLoadedAndUpdatedKeepingPriceListAndDate
     expected[11] = "";
     EXPECT_EQ(Row(id), expected + QStringList({"10", "2", "3/7/2026 9:30:00 AM"}));
     EXPECT_EQ(Row(other), otherBefore);
-    EXPECT_EQ(EditCustomerID, id);
-    EXPECT_TRUE(SQLText.startsWith("UPDATE Customer SET ")) << SQLText.toStdString();
 }
 
 TEST_F(CustomerDialog, FullLengthColumnsAreShownWholeAndOkWritesThemBackUnchanged) {

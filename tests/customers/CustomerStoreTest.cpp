@@ -78,7 +78,6 @@ TEST_F(CustomerStore, AnExistingCustomerIsUpdatedKeepingItsPriceListAndDate) {
     EXPECT_EQ(Row(id), Texts("after") + QStringList({"0", "2", "3/7/2026 9:30:00 AM"}));
     EXPECT_EQ(Row(other), otherRow);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM customer").toLong(), count);
-    EXPECT_TRUE(SQLText.startsWith("UPDATE Customer SET ")) << SQLText.toStdString();
 
     // A customer deleted meanwhile: nothing is written, nothing added.
     DbConnection().Execute("DELETE FROM customer WHERE ID = ?", {id});

@@ -234,10 +234,6 @@ TEST_F(ImportWizard, ASpreadsheetExportGoesThroughEveryPageIntoItemsWithTwoPrice
                                             {"C-200", "Trade", "0"}}));
     EXPECT_FALSE(DbConnection().InTransaction());
     EXPECT_EQ(ImportFileName, file);
-    EXPECT_EQ(ImportTextQualifier, "\"");
-    EXPECT_TRUE(ImportFirstLineHasNames);
-    EXPECT_EQ(ImportFields[1].Column, 0);
-    EXPECT_EQ(ImportFields[5].Column, -1);
     EXPECT_TRUE(Msgs().Log().isEmpty());
 }
 
@@ -375,9 +371,6 @@ TEST_F(ImportWizard, FilePageRefusesWhatIsNoFileAndOffersTheLastFileAccepted) {
     EXPECT_EQ(ImportFileName, file);
 
     // The next run offers it again, selected, with a fresh mapping and options.
-    ImportTextQualifier = "#";
-    ImportFirstLineHasNames = false;
-    ImportFields[0].Column = 1;
     Run({{kPages[1],
           [this](QDialog* d) {
               auto& p = As<frmWizImport_File>(d);

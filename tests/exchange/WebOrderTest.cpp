@@ -72,7 +72,6 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         OpenDatabase();
-        WebOrderSettings = {};
         ASSERT_TRUE(m_dir.isValid());
     }
 
@@ -167,7 +166,6 @@ TEST_F(WebOrders, TheWriterReplacesTheChosenFileWholeWithThisYearsPage) {
                          QByteArray::number(year + i) + "\" >" + QByteArray::number(year + i));
     EXPECT_EQ(FileBytes(Path("page.html")), expected);
     EXPECT_TRUE(Msgs().Log().isEmpty());
-    EXPECT_EQ(WebOrderSettings.Email, "orders@example.com");
 }
 
 TEST_F(WebOrders, CancelInTheSaveDialogWritesNothing) {

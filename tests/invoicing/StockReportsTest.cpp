@@ -4,7 +4,6 @@
 #include "RenderedPage.h"
 #include "ReportFixture.h"
 
-#include "invoicing/InvoicingGlobals.h"
 #include "invoicing/InvoicingMenus.h"
 #include "invoicing/frmReorderReportFilter.h"
 #include "invoicing/reports/StockReports.h"
@@ -30,10 +29,6 @@ protected:
     void SetUp() override {
         ReportFixture::SetUp();
         OpenDatabase();
-        ReorderFilterChosen = false;
-        ReorderFilterMode = 0;
-        ReorderFilterID = QStringLiteral("-1");
-        ReorderSortField = QStringLiteral("Name");
     }
 
     qint64 AddVendor(const QString& name) {
@@ -65,15 +60,20 @@ protected:
 
     // Reports > "&Filtered Reorder Report..." with the dialog worked by `driver`.
     QList<ReportDocument> Filtered(const std::function<void(frmReorderReportFilter&)>& driver) {
-        Modals().OnShow(QStringLiteral("frmReorderReportFilter"), [driver](QDialog* dialog) {
+        m_chosen.reset();
+        Modals().OnShow(QStringLiteral("frmReorderReportFilter"), [this, driver](QDialog* dialog) {
             auto* form = qobject_cast<frmReorderReportFilter*>(dialog);
             ASSERT_NE(form, nullptr);
             driver(*form);
+            m_chosen = form->Chosen();
         });
         PreviewScript previews;
         mnuReportFilterReorder_Click();
         return previews.Shown();
     }
+
+    // What the filter dialog of the last Filtered handed over.
+    std::optional<frmReorderReportFilter::Choice> m_chosen;
 };
 
 // A click on an option's round button (a short caption leaves the box's
@@ -263,8 +263,9 @@ TEST_F(FilteredReorderTest, EachFilterAndSortOrder) {
         EXPECT_EQ(doc.caption, QStringLiteral("Filtered Reorder Report"));
         EXPECT_EQ(doc.Texts(QStringLiteral("txtName")), c.names);
         EXPECT_EQ(doc.Texts(QStringLiteral("Label6")), QStringList{QStringLiteral("Number")});
-        EXPECT_EQ(ReorderFilterMode, c.option);
-        EXPECT_EQ(ReorderSortField, QString::fromLatin1(c.sort));
+        ASSERT_TRUE(m_chosen);
+        EXPECT_EQ(m_chosen->mode, c.option);
+        EXPECT_EQ(m_chosen->sortField, QString::fromLatin1(c.sort));
         // Its side margins are the reorder report's.
         EXPECT_DOUBLE_EQ(doc.pages.first().Find(QStringLiteral("Label6")).first().rect.left(),
                          720 + 135);
@@ -345,8 +346,6 @@ TEST_F(StockReportsTest, AnEmptyListDisablesItsOption) {
 TEST_F(FilteredReorderTest, CloseAndEscapeShowNoReport) {
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Esc" : "Close");
-        // A choice left over from before must not count.
-        ReorderFilterChosen = true;
         const QList<ReportDocument> shown = Filtered([&](frmReorderReportFilter& f) {
             ClickOption(f, 1);
             if (escape)
@@ -355,22 +354,18 @@ TEST_F(FilteredReorderTest, CloseAndEscapeShowNoReport) {
                 QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
         });
         EXPECT_TRUE(shown.isEmpty());
-        EXPECT_FALSE(ReorderFilterChosen);
+        EXPECT_FALSE(m_chosen);
     }
 }
 
 TEST_F(FilteredReorderTest, EnterChoosesNoFilterSortedByNameOnAFreshDialog) {
-    // The choice of an earlier use does not carry over into the dialog.
-    ReorderFilterMode = 2;
-    ReorderFilterID = QStringLiteral("4");
-    ReorderSortField = QStringLiteral("Number");
     const QList<ReportDocument> shown = Filtered(
         [](frmReorderReportFilter& f) { QTest::keyClick(f.optFilter(0), Qt::Key_Return); });
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(ReorderFilterChosen);
-    EXPECT_EQ(ReorderFilterMode, 0);
-    EXPECT_EQ(ReorderFilterID, QStringLiteral("-1"));
-    EXPECT_EQ(ReorderSortField, QStringLiteral("Name"));
+    ASSERT_TRUE(m_chosen);
+    EXPECT_EQ(m_chosen->mode, 0);
+    EXPECT_EQ(m_chosen->id, QStringLiteral("-1"));
+    EXPECT_EQ(m_chosen->sortField, QStringLiteral("Name"));
     EXPECT_EQ(shown.first().Texts(QStringLiteral("txtName")),
               (QStringList{QStringLiteral("Anvil"), QStringLiteral("Bracket"),
                            QStringLiteral("Widget")}));

@@ -98,7 +98,6 @@ TEST_F(ListConventionsTest, RowsComeInTheStatementsOrderThroughTheFilterWithThei
     int row = 1;
 
     EXPECT_EQ(Refresh(row, 0), 4);
-    EXPECT_EQ(SQLText, "SELECT id, name, qty FROM scratch ORDER BY name");
     EXPECT_EQ(Names(), QStringList({"a", "b", "c", "d"}));
     EXPECT_EQ(grid.TextMatrix(2, 1), "90");
     for (int r = 1; r <= 4; ++r)
@@ -110,7 +109,6 @@ TEST_F(ListConventionsTest, RowsComeInTheStatementsOrderThroughTheFilterWithThei
     // The tag's expression replaces the default order.
     grid.setTag(QStringLiteral("qty"));
     EXPECT_EQ(Refresh(row, 0), 4);
-    EXPECT_EQ(SQLText, "SELECT id, name, qty FROM scratch ORDER BY qty");
     EXPECT_EQ(Names(), QStringList({"d", "a", "c", "b"}));
 
     // A filtered-out record takes no row, and its id selects nothing.

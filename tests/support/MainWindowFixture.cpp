@@ -1,11 +1,16 @@
 #include "MainWindowFixture.h"
 
+#include "invoicing/frmAddGroupItems.h"
+#include "invoicing/frmAddOrderItem.h"
 #include "invoicing/reports/MainDataEnvironment.h"
 #include "platform/core/Currency.h"
+#include "platform/widgets/FlexGrid.h"
 #include "shared/core/Globals.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -45,6 +50,37 @@ void MainWindowFixture::AddPrice(qint64 item, qint64 priceList, const Variant& p
     Insert(
         QStringLiteral("INSERT INTO ItemPriceList (ItemID, PriceListID, Price) VALUES (?, ?, ?)"),
         {item, priceList, price});
+}
+
+namespace {
+
+// The row whose data is `id`; 0 (the title row) when none is.
+int RowWithData(const FlexGrid& grid, qint64 id) {
+    for (int row = 1; row < grid.Rows(); ++row)
+        if (grid.RowData(row) == id)
+            return row;
+    return 0;
+}
+
+} // namespace
+
+void MainWindowFixture::ChooseOrderItem(QDialog* dialog, qint64 item, const QString& quantity,
+                                        const QString& price) {
+    auto& form = static_cast<frmAddOrderItem&>(*dialog);
+    const int row = RowWithData(*form.gItems, item);
+    ASSERT_GT(row, 0) << "item " << item << " is not listed";
+    form.gItems->setRow(row);
+    form.txtQuantityToAdd->setText(quantity);
+    form.txtItemPrice->setText(price);
+    form.cmdOk->click();
+}
+
+void MainWindowFixture::ChooseGroup(QDialog* dialog, qint64 group) {
+    auto& form = static_cast<frmAddGroupItems&>(*dialog);
+    const int row = RowWithData(*form.gItemGroups, group);
+    ASSERT_GT(row, 0) << "group " << group << " is not listed";
+    form.gItemGroups->setRow(row);
+    form.cmdOk->click();
 }
 
 long MainWindowFixture::Stock(qint64 item) {

@@ -32,6 +32,13 @@ protected:
     long Count(const QString& sql, const QList<Variant>& params = {});
     qint64 Counter(); // the next invoice number
 
+    // Answer the invoice panel's line dialogs as the user does. Add Order
+    // Item: the item's row, the quantity and unit price typed, "Add Item to
+    // Invoice". Add Group Items: the group's row, "Add Items to Invoice".
+    static void ChooseOrderItem(QDialog* dialog, qint64 item, const QString& quantity,
+                                const QString& price);
+    static void ChooseGroup(QDialog* dialog, qint64 group);
+
     // DDL the program never runs itself, straight through SQLite.
     static void RunRaw(const char* sql);
 

@@ -122,10 +122,9 @@ TEST_F(ItemGroupsPanelTest, NewItemGroupSavesTheDialogAndSelectsTheFirstRow) {
     ASSERT_EQ(Modals().Log(), QStringList({"frmItemGroup"}));
     EXPECT_EQ(Names(), QStringList({"Middle", "Zed's"}));
     EXPECT_EQ(Grid().Row(), 1);
-    EXPECT_EQ(Grid().RowData(2), CurrentItemGroupID);
-    EXPECT_EQ(
-        Count("SELECT count(*) FROM itemgroup_item WHERE itemgroupid = ?", {CurrentItemGroupID}),
-        2);
+    const qint64 zeds = Scalar("SELECT id FROM itemgroup WHERE name = 'Zed''s'").toLong();
+    EXPECT_EQ(Grid().RowData(2), zeds);
+    EXPECT_EQ(Count("SELECT count(*) FROM itemgroup_item WHERE itemgroupid = ?", {zeds}), 2);
 }
 
 TEST_F(ItemGroupsPanelTest, EditOpensTheCurrentGroupAndKeepsTheRowPosition) {
@@ -149,7 +148,7 @@ TEST_F(ItemGroupsPanelTest, EditOpensTheCurrentGroupAndKeepsTheRowPosition) {
         Modals().OnShow(QStringLiteral("frmItemGroup"), [&](QDialog* dialog) {
             auto* d = qobject_cast<frmItemGroup*>(dialog);
             ASSERT_NE(d, nullptr);
-            shown = CurrentItemGroupID;
+            shown = qint32(d->GroupId());
             loaded = GridColumn(*d->gItems, 0).join(",");
             if (c.renameTo.isEmpty()) {
                 QTest::mouseClick(d->cmdCancel, Qt::LeftButton);

@@ -148,7 +148,6 @@ TEST_F(VendorsPanelTest, NewVendorAddsItAndSelectsRowOne) {
     Click(Panel().cmdVendorNew);
 
     ASSERT_EQ(Modals().Log(), QStringList({"frmVendor"}));
-    EXPECT_EQ(CurrentVendorID, -1);
     EXPECT_EQ(Names(), QStringList({"Alpha", "Bravo", "Charlie"}));
     EXPECT_EQ(Grid().Row(), 1);
 }
@@ -176,7 +175,7 @@ TEST_F(VendorsPanelTest, EditOpensTheCurrentVendorAndSelectsRowOneAfterOkOrCance
 
     ClickRow(3);
     Modals().OnShow(QStringLiteral("frmVendor"), [&](QDialog* dialog) {
-        EXPECT_EQ(CurrentVendorID, charlie);
+        EXPECT_EQ(qobject_cast<frmVendor*>(dialog)->VendorId(), charlie);
         EXPECT_EQ(qobject_cast<frmVendor*>(dialog)->txtBusinessName->text(), "Charlie");
         SaveWithName(QStringLiteral("Aardvark"))(dialog);
     });
@@ -202,7 +201,7 @@ TEST_F(VendorsPanelTest, DoubleClickOnADataRowEditsAndOnTheTitlesDoesNothing) {
 
     qint64 opened = 0;
     Modals().OnShow(QStringLiteral("frmVendor"), [&](QDialog* dialog) {
-        opened = CurrentVendorID;
+        opened = qobject_cast<frmVendor*>(dialog)->VendorId();
         PressCancel(dialog);
     });
     DoubleClick(Grid().viewport(), GridCellCenter(Grid(), 2, 0));

@@ -8,7 +8,6 @@
 #include "UiTestHelpers.h"
 
 #include "app/frmMain.h"
-#include "customers/CustomerGlobals.h"
 #include "customers/CustomersPanel.h"
 #include "customers/frmCustomer.h"
 #include "platform/core/Database.h"
@@ -188,7 +187,7 @@ TEST_F(CustomersPanelTest, AddCustomerSavesItAndSelectsRowOne) {
     StartOnCustomers();
     ClickRow(2);
     Modals().OnShow(QStringLiteral("frmCustomer"), [](QDialog* dialog) {
-        EXPECT_EQ(EditCustomerID, -1);
+        EXPECT_EQ(static_cast<frmCustomer&>(*dialog).CustomerId(), -1);
         SaveWithNames("Zoe", "Zimmer")(dialog);
     });
 
@@ -222,7 +221,7 @@ TEST_F(CustomersPanelTest, EditSelectsTheEditedCustomerAtItsNewPlaceAfterOkOrCan
 
     ClickRow(2);
     Modals().OnShow(QStringLiteral("frmCustomer"), [&](QDialog* dialog) {
-        EXPECT_EQ(EditCustomerID, baker);
+        EXPECT_EQ(Dialog(dialog).CustomerId(), baker);
         EXPECT_EQ(Dialog(dialog).txtLastname->text(), "Baker");
         SaveWithNames("", "Xu")(dialog);
     });
@@ -250,7 +249,7 @@ TEST_F(CustomersPanelTest, DoubleClickOnADataRowEditsAndOnTheTitlesOnlySorts) {
 
     qint32 opened = 0;
     Modals().OnShow(QStringLiteral("frmCustomer"), [&](QDialog* dialog) {
-        opened = EditCustomerID;
+        opened = qint32(static_cast<frmCustomer&>(*dialog).CustomerId());
         PressCancel(dialog);
     });
     DoubleClick(Grid().viewport(), GridCellCenter(Grid(), 2, 0));

@@ -1,7 +1,6 @@
 #include "MainWindowFixture.h"
 
 #include "app/frmMain.h"
-#include "invoicing/InvoicingGlobals.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/frmAddGroupItems.h"
 #include "platform/widgets/FlexGrid.h"
@@ -39,14 +38,10 @@ protected:
         m_trade = Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Trade')"));
         P().Invoice().SetInvoice(-1);
         Panel().mnuReservationAdd_Click();
-        GroupItems.clear();
-        GroupItemCount = 0;
     }
 
     void TearDown() override {
         m_main.reset();
-        GroupItems.clear();
-        GroupItemCount = 0;
         MainWindowFixture::TearDown();
     }
 
@@ -71,7 +66,7 @@ protected:
     }
 
     // Opens the dialog as the panel does and lets `drive` work it; gives the
-    // dialog's result.
+    // dialog's result and keeps what it handed over.
     int Open(const std::function<void(frmAddGroupItems&)>& drive) {
         Modals().OnShow("frmAddGroupItems", [&](QDialog* dialog) {
             auto* form = qobject_cast<frmAddGroupItems*>(dialog);
@@ -80,9 +75,11 @@ protected:
         });
         // As the invoice panel opens it: with the list chosen there handed over.
         const VbComboBox& list = *Panel().cboPriceList;
-        InvoicePriceListID = list.ListIndex() < 0 ? 0 : list.ItemData(list.ListIndex());
-        frmAddGroupItems dlg(MainForm());
-        return ShowModal(&dlg);
+        frmAddGroupItems dlg(MainForm(),
+                             list.ListIndex() < 0 ? 0 : list.ItemData(list.ListIndex()));
+        const int result = ShowModal(&dlg);
+        m_handedOver = dlg.ChosenItems();
+        return result;
     }
 
     // A click on a data row; the title row can only be made current by code.
@@ -97,9 +94,9 @@ protected:
     }
 
     // The hand-over as "item x quantity @ price", in order.
-    static QStringList HandedOver() {
+    QStringList HandedOver() const {
         QStringList entries;
-        for (const GroupItem& entry : GroupItems)
+        for (const GroupItem& entry : m_handedOver)
             entries << QStringLiteral("%1 x%2 @%3")
                            .arg(entry.ItemID)
                            .arg(entry.Quantity)
@@ -112,6 +109,7 @@ protected:
     }
 
     qint64 m_trade = 0;
+    QList<GroupItem> m_handedOver;
 };
 
 QStringList Column0(const FlexGrid& grid) {
@@ -150,8 +148,7 @@ TEST_F(AddGroupItems, OpensListingTheGroupsByNameWithTheFirstSelected) {
     });
 
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(GroupItemCount, 0);
-    EXPECT_TRUE(GroupItems.isEmpty());
+    EXPECT_TRUE(m_handedOver.isEmpty());
 }
 
 TEST_F(AddGroupItems, MembersComeWithTheirStoredPriceInTheInvoicesList) {
@@ -186,8 +183,6 @@ TEST_F(AddGroupItems, MembersComeWithTheirStoredPriceInTheInvoicesList) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
-        GroupItems.clear();
-        GroupItemCount = 0;
         ChoosePriceList(c.listId);
 
         const int result = Open([&](frmAddGroupItems& form) {
@@ -198,7 +193,6 @@ TEST_F(AddGroupItems, MembersComeWithTheirStoredPriceInTheInvoicesList) {
 
         EXPECT_EQ(result, QDialog::Accepted);
         EXPECT_EQ(HandedOver(), c.expected);
-        EXPECT_EQ(GroupItemCount, c.expected.size());
     }
     EXPECT_TRUE(Msgs().Prompts().isEmpty());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM InvoiceLine")).toLong(), 0)
@@ -220,8 +214,7 @@ TEST_F(AddGroupItems, AGroupWithoutPricesInTheListClosesHandingNothingOver) {
             QTest::mouseClick(form.cmdOk, Qt::LeftButton);
         });
         EXPECT_EQ(result, QDialog::Accepted);
-        EXPECT_EQ(GroupItemCount, 0);
-        EXPECT_TRUE(GroupItems.isEmpty());
+        EXPECT_TRUE(m_handedOver.isEmpty());
     }
     EXPECT_TRUE(Msgs().Prompts().isEmpty());
 }
@@ -257,8 +250,7 @@ TEST_F(AddGroupItems, OkWithoutAGroupSaysSoAndStaysOpen) {
         EXPECT_EQ(msgs.Log()[0].icon, vbCritical);
         EXPECT_EQ(msgs.Log()[0].buttons, vbOKOnly);
         EXPECT_EQ(msgs.Log()[0].title, "Inventory");
-        EXPECT_EQ(GroupItemCount, 0);
-        EXPECT_TRUE(GroupItems.isEmpty());
+        EXPECT_TRUE(m_handedOver.isEmpty());
     }
 }
 
@@ -280,8 +272,7 @@ TEST_F(AddGroupItems, CancelAndTheCloseBoxHandNothingOver) {
             way(form);
         });
         EXPECT_EQ(result, QDialog::Rejected);
-        EXPECT_EQ(GroupItemCount, 0);
-        EXPECT_TRUE(GroupItems.isEmpty());
+        EXPECT_TRUE(m_handedOver.isEmpty());
     }
 }
 

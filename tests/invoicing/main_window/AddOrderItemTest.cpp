@@ -6,7 +6,6 @@
 #include "MainWindowFixture.h"
 
 #include "app/frmMain.h"
-#include "invoicing/InvoicingGlobals.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/frmAddOrderItem.h"
 #include "platform/core/Currency.h"
@@ -142,21 +141,25 @@ protected:
                              {number, name, description, subCategory, stock}));
     }
 
-    // Opens the dialog as the panel's button does, with the hand-over
-    // variables preset, and lets the driver play the user. The script fails
-    // the test if the driver leaves the dialog open.
+    // Opens the dialog as the panel's button does and lets the driver play
+    // the user; keeps what the dialog handed back. The script fails the test
+    // if the driver leaves the dialog open.
     void Run(const std::function<void(frmAddOrderItem&)>& driver) {
-        AddItemID = -1;
-        AddItemQuantity = 0;
-        AddItemPrice = Currency();
         Modals().OnShow(QStringLiteral("frmAddOrderItem"),
                         [&](QDialog* shown) { driver(static_cast<frmAddOrderItem&>(*shown)); });
         // As the invoice panel opens it: with the list chosen there handed over.
         const VbComboBox& list = *Panel().cboPriceList;
-        InvoicePriceListID = list.ListIndex() < 0 ? 0 : list.ItemData(list.ListIndex());
-        frmAddOrderItem dialog(MainForm());
+        frmAddOrderItem dialog(MainForm(),
+                               list.ListIndex() < 0 ? 0 : list.ItemData(list.ListIndex()));
         ShowModal(&dialog);
+        m_choice = dialog.Choice();
     }
+
+    // What the last Run handed back: the item (-1 for nothing), its quantity
+    // and price (0 for nothing).
+    qint64 ChosenItem() const { return m_choice ? m_choice->itemId : -1; }
+    qint32 ChosenQuantity() const { return m_choice ? m_choice->quantity : 0; }
+    Currency ChosenPrice() const { return m_choice ? m_choice->price : Currency(); }
 
     // Chooses the row of the named item with a click and adds it with the given quantity.
     void AddNamed(frmAddOrderItem& d, const QString& name, const QString& quantity) {
@@ -167,6 +170,7 @@ protected:
         QTest::mouseClick(d.cmdOk, Qt::LeftButton);
     }
 
+    std::optional<OrderItemChoice> m_choice;
     qint64 m_trade = 0, m_bolts = 0;
     qint32 m_carriageBolt = 0, m_roundNail = 0, m_hose = 0, m_washer = 0, m_obrien = 0, m_bag = 0,
            m_oil = 0;
@@ -185,7 +189,6 @@ TEST_F(AddOrderItem, OpensWithTheListsAndEveryItemPricedInTheInvoicesList) {
         EXPECT_EQ(Entries(*d.cboPriceList), QStringList({"Retail", "Trade"}));
         EXPECT_EQ(d.cboPriceList->Text(), "Retail");
         EXPECT_EQ(d.txtQuantityToAdd->text(), "1");
-        EXPECT_EQ(AddItemQuantity, 1);
 
         // Every item whose sub-category and category rows exist.
         EXPECT_EQ(d.lblLabels(4)->text(), "7 Item Matches:");
@@ -378,7 +381,8 @@ TEST_F(AddOrderItem, MovingWithTheKeysPricesTheRowReached) {
         EXPECT_NE(d.txtItemPrice->text(), first);
 
         QTest::mouseClick(d.cmdOk, Qt::LeftButton);
-        EXPECT_EQ(AddItemID, d.gItems->RowData(2));
+        ASSERT_TRUE(d.Choice());
+        EXPECT_EQ(d.Choice()->itemId, d.gItems->RowData(2));
     });
 }
 
@@ -416,18 +420,18 @@ TEST_F(AddOrderItem, QuantityAndPriceRulesOfAdd) {
             QTest::mouseClick(d.cmdOk, Qt::LeftButton);
             priceBox = d.txtItemPrice->text();
         });
-        EXPECT_EQ(AddItemID, m_carriageBolt);
-        EXPECT_EQ(AddItemQuantity, c.expectedQuantity);
-        EXPECT_EQ(AddItemPrice, Money(c.expectedPrice));
+        EXPECT_EQ(ChosenItem(), m_carriageBolt);
+        EXPECT_EQ(ChosenQuantity(), c.expectedQuantity);
+        EXPECT_EQ(ChosenPrice(), Money(c.expectedPrice));
         EXPECT_EQ(priceBox, c.priceBoxAfter ? c.priceBoxAfter : c.price);
     }
 }
 
 TEST_F(AddOrderItem, AddHandsOverTheShownPrice) {
     Run([&](frmAddOrderItem& d) { AddNamed(d, "Garden hose", "2"); });
-    EXPECT_EQ(AddItemID, m_hose);
-    EXPECT_EQ(AddItemQuantity, 2);
-    EXPECT_EQ(AddItemPrice, Money("25")); // the stored 24.995 as the box shows it
+    EXPECT_EQ(ChosenItem(), m_hose);
+    EXPECT_EQ(ChosenQuantity(), 2);
+    EXPECT_EQ(ChosenPrice(), Money("25")); // the stored 24.995 as the box shows it
     EXPECT_TRUE(Msgs().Log().isEmpty());
 }
 
@@ -436,7 +440,7 @@ TEST_F(AddOrderItem, MoreThanTheStockIsRefusedAndTheDialogStaysOpen) {
     Run([&](frmAddOrderItem& d) {
         AddNamed(d, "Carriage bolt", "11");
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(AddItemID, -1);
+        EXPECT_FALSE(d.Choice());
         // The user lowers the quantity and adds.
         Type(d.txtQuantityToAdd, "10");
         QTest::mouseClick(d.cmdOk, Qt::LeftButton);
@@ -444,8 +448,8 @@ TEST_F(AddOrderItem, MoreThanTheStockIsRefusedAndTheDialogStaysOpen) {
     ASSERT_EQ(Msgs().Log().size(), 1);
     EXPECT_EQ(Msgs().Log()[0].icon, vbCritical);
     EXPECT_EQ(Msgs().Log()[0].buttons, vbOKOnly);
-    EXPECT_EQ(AddItemID, m_carriageBolt);
-    EXPECT_EQ(AddItemQuantity, 10);
+    EXPECT_EQ(ChosenItem(), m_carriageBolt);
+    EXPECT_EQ(ChosenQuantity(), 10);
 }
 
 TEST_F(AddOrderItem, NumbersBeyondTheirRangeAreRefusedWithoutStopping) {
@@ -460,10 +464,10 @@ TEST_F(AddOrderItem, NumbersBeyondTheirRangeAreRefusedWithoutStopping) {
         Type(d.txtItemPrice, "1e30");
         QTest::mouseClick(d.cmdOk, Qt::LeftButton);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(AddItemID, -1);
+        EXPECT_FALSE(d.Choice());
         QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     });
-    EXPECT_EQ(AddItemID, -1);
+    EXPECT_EQ(ChosenItem(), -1);
 }
 
 TEST_F(AddOrderItem, QuantityAndPriceAreReadInTheUsersLocale) {
@@ -475,8 +479,8 @@ TEST_F(AddOrderItem, QuantityAndPriceAreReadInTheUsersLocale) {
         Type(d.txtItemPrice, "1.234,5");
         QTest::mouseClick(d.cmdOk, Qt::LeftButton);
     });
-    EXPECT_EQ(AddItemQuantity, 2);
-    EXPECT_EQ(AddItemPrice, Money("1234.5"));
+    EXPECT_EQ(ChosenQuantity(), 2);
+    EXPECT_EQ(ChosenPrice(), Money("1234.5"));
 }
 
 TEST_F(AddOrderItem, DoubleClickOnARowAddsIt) {
@@ -487,9 +491,9 @@ TEST_F(AddOrderItem, DoubleClickOnARowAddsIt) {
         const int nail = RowOf(*d.gItems, "Round nail");
         DoubleClick(d.gItems->viewport(), GridCellCenter(*d.gItems, nail, 1));
     });
-    EXPECT_EQ(AddItemID, m_roundNail);
-    EXPECT_EQ(AddItemQuantity, 1);
-    EXPECT_EQ(AddItemPrice, Currency()); // no Retail price
+    EXPECT_EQ(ChosenItem(), m_roundNail);
+    EXPECT_EQ(ChosenQuantity(), 1);
+    EXPECT_EQ(ChosenPrice(), Currency()); // no Retail price
 }
 
 TEST_F(AddOrderItem, LeavingHandsNothingOver) {
@@ -499,15 +503,15 @@ TEST_F(AddOrderItem, LeavingHandsNothingOver) {
         Type(d.txtQuantityToAdd, "4");
         QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     });
-    EXPECT_EQ(AddItemID, -1);
+    EXPECT_EQ(ChosenItem(), -1);
 
     // Esc.
     Run([&](frmAddOrderItem& d) { QTest::keyClick(d.txtItemName, Qt::Key_Escape); });
-    EXPECT_EQ(AddItemID, -1);
+    EXPECT_EQ(ChosenItem(), -1);
 
     // The close box.
     Run([&](frmAddOrderItem& d) { d.close(); });
-    EXPECT_EQ(AddItemID, -1);
+    EXPECT_EQ(ChosenItem(), -1);
 
     // Add with nothing listed: item 0, which the panel's add finds no item for.
     Run([&](frmAddOrderItem& d) {
@@ -516,7 +520,7 @@ TEST_F(AddOrderItem, LeavingHandsNothingOver) {
         EXPECT_EQ(d.lblLabels(4)->text(), "0 Item Matches:");
         QTest::mouseClick(d.cmdOk, Qt::LeftButton);
     });
-    EXPECT_EQ(AddItemID, 0);
+    EXPECT_EQ(ChosenItem(), 0);
 
     // Nothing of any of this reached the database.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM InvoiceLine")).toLong(), 0);
@@ -533,8 +537,8 @@ TEST_F(AddOrderItem, EnterSearchesFromTheSearchBoxesAndAddsFromTheQuantity) {
         Type(d.txtQuantityToAdd, "3");
         QTest::keyClick(d.txtQuantityToAdd, Qt::Key_Return);
     });
-    EXPECT_EQ(AddItemID, m_hose);
-    EXPECT_EQ(AddItemQuantity, 3);
+    EXPECT_EQ(ChosenItem(), m_hose);
+    EXPECT_EQ(ChosenQuantity(), 3);
 }
 
 // ---------------------------------------------------------------------------
@@ -560,8 +564,8 @@ TEST_F(AddOrderItem, ListsEveryItemOfALargeCatalogue) {
         EXPECT_EQ(d.gItems->TextMatrix(last, 4), "$2.50");
         AddNamed(d, "Bulk item 100000", "7");
     });
-    EXPECT_EQ(AddItemQuantity, 7);
-    EXPECT_EQ(AddItemPrice, Money("2.5"));
+    EXPECT_EQ(ChosenQuantity(), 7);
+    EXPECT_EQ(ChosenPrice(), Money("2.5"));
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "MainWindowFixture.h"
 
 #include "app/frmMain.h"
-#include "customers/CustomerGlobals.h"
 #include "customers/frmResCustSearch.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "platform/core/Database.h"
@@ -356,7 +355,6 @@ TEST_F(InvoiceEditor, CustomerSearchOpensAlreadySearchingAndClosingChangesNothin
 
     EXPECT_EQ(listed, 1) << "the search ran before the dialog was shown";
     EXPECT_EQ(Modals().Log(), QStringList({"frmResCustSearch"}));
-    EXPECT_EQ(SelectedCustomerID, -1);
     EXPECT_EQ(P().Invoice().CustomerID(), -1);
     EXPECT_EQ(P().txtFirstname->text(), "Sm");
     EXPECT_EQ(Snapshot(), before) << "the opening itself saves nothing";
@@ -453,11 +451,9 @@ TEST_F(InvoiceEditor, ResetCustomerAsksFirstAndOnYesStartsANewCustomer) {
 // --- What the panel relies on from the load step ------------------------------------
 
 TEST_F(InvoiceEditor, TheLoadStepStartsTheSharedValuesThePanelReliesOn) {
-    BookingNights = 4;
     Start();
     EXPECT_FALSE(P().Invoice().HasInvoice());
     EXPECT_EQ(P().Invoice().CustomerID(), -1);
-    EXPECT_EQ(BookingNights, 0);
     EXPECT_EQ(Entries(*P().cboPaymentMethod), QStringList({"N/A", "Check", "Cash", "Credit Card",
                                                            "Bank Transfer", "Charge to Account"}));
     EXPECT_EQ(P().cboPriceList->ListCount(), 0) << "filled only when the panel opens";

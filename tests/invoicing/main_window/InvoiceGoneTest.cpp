@@ -4,7 +4,6 @@
 
 #include "app/frmMain.h"
 #include "invoicing/InvoiceHistoryPanel.h"
-#include "invoicing/InvoicingGlobals.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/frmItemQuantity.h"
 #include "platform/core/Database.h"
@@ -86,6 +85,11 @@ protected:
 // than the header save of the box it takes the focus from.
 TEST_F(InvoiceGone, EveryChangeToAnInvoiceDeletedElsewhereIsRefused) {
     const qint32 item = AddItem(QStringLiteral("400123"), 10);
+    // A group holding the item twice.
+    const qint64 group = Insert(QStringLiteral("INSERT INTO itemgroup (Name) VALUES ('Kit')"));
+    for (int i = 0; i < 2; ++i)
+        Insert(QStringLiteral("INSERT INTO itemgroup_item (itemgroupid, itemid) VALUES (?, ?)"),
+               {group, item});
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -101,21 +105,15 @@ TEST_F(InvoiceGone, EveryChangeToAnInvoiceDeletedElsewhereIsRefused) {
         {"Add Order Item",
          [&] {
              Modals().OnShow(QStringLiteral("frmAddOrderItem"), [&](QDialog* dialog) {
-                 AddItemID = item;
-                 AddItemQuantity = 1;
-                 AddItemPrice = Money("3");
-                 dialog->accept();
+                 ChooseOrderItem(dialog, item, QStringLiteral("1"), QStringLiteral("3"));
              });
              P().cmdAddOrderItem->click();
          },
          {kGone}},
         {"Add Group Items",
          [&] {
-             Modals().OnShow(QStringLiteral("frmAddGroupItems"), [&](QDialog* dialog) {
-                 GroupItems = {GroupItem{item, 1, Money("1")}, GroupItem{item, 1, Money("1")}};
-                 GroupItemCount = 2;
-                 dialog->accept();
-             });
+             Modals().OnShow(QStringLiteral("frmAddGroupItems"),
+                             [&](QDialog* dialog) { ChooseGroup(dialog, group); });
              P().cmdAddGroupItems->click();
          },
          {kGone}},
@@ -181,6 +179,11 @@ TEST_F(InvoiceGone, EveryChangeToAnInvoiceDeletedElsewhereIsRefused) {
 // very connection) writes no line for it, not even through a direct add.
 TEST_F(InvoiceGone, AScanForAnInvoiceWithoutItsRowWritesNoLineAndTakesNoStock) {
     const qint32 item = AddItem(QStringLiteral("400123"), 10);
+    // A group holding the item twice.
+    const qint64 group = Insert(QStringLiteral("INSERT INTO itemgroup (Name) VALUES ('Kit')"));
+    for (int i = 0; i < 2; ++i)
+        Insert(QStringLiteral("INSERT INTO itemgroup_item (itemgroupid, itemid) VALUES (?, ?)"),
+               {group, item});
     NewInvoice();
     const qint32 invoice = P().Invoice().InvoiceID();
     P().txtBarcode->setFocus();
@@ -218,6 +221,11 @@ TEST_F(InvoiceGone, ANewInvoiceThatFailsLeavesNothingToEnter) {
          "DROP TRIGGER full"},
     };
     const qint32 item = AddItem(QStringLiteral("400123"), 10);
+    // A group holding the item twice.
+    const qint64 group = Insert(QStringLiteral("INSERT INTO itemgroup (Name) VALUES ('Kit')"));
+    for (int i = 0; i < 2; ++i)
+        Insert(QStringLiteral("INSERT INTO itemgroup_item (itemgroupid, itemid) VALUES (?, ?)"),
+               {group, item});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // An earlier invoice was open on the panel and closed.

@@ -2,9 +2,9 @@
 #include "MainWindowFixture.h"
 
 #include "app/frmMain.h"
-#include "invoicing/InvoicingGlobals.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/frmAddGroupItems.h"
+#include "invoicing/frmAddOrderItem.h"
 #include "invoicing/frmItemQuantity.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Database.h"
@@ -322,18 +322,10 @@ TEST_F(LineEntry, AddOrderItemAddsTheChosenItemAndSavesTheHeader) {
     int shown = 0;
     Modals().OnShow(QStringLiteral("frmAddOrderItem"), [&](QDialog* dialog) {
         ++shown;
-        // The handler cleared the hand-over before the dialog opened (the
-        // dialog itself starts the quantity at 1).
-        EXPECT_EQ(AddItemID, -1);
-        EXPECT_EQ(AddItemPrice, Currency());
-        if (shown == 1) {
-            AddItemID = item;
-            AddItemQuantity = 3;
-            AddItemPrice = Money("20");
-            dialog->accept();
-        } else {
-            dialog->reject();
-        }
+        if (shown == 1)
+            ChooseOrderItem(dialog, item, QStringLiteral("3"), QStringLiteral("20"));
+        else
+            static_cast<frmAddOrderItem*>(dialog)->cmdCancel->click();
     });
     P().cmdAddOrderItem->click();
     EXPECT_EQ(Lines(), QList<QStringList>({Line(item, "3", "18")}));
@@ -345,7 +337,6 @@ TEST_F(LineEntry, AddOrderItemAddsTheChosenItemAndSavesTheHeader) {
 
     // Cancelled: nothing added, the header still saved.
     P().txtNotes->setPlainText(QStringLiteral("second note"));
-    AddItemID = item; // whatever an earlier use left
     P().cmdAddOrderItem->click();
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(Lines(), QList<QStringList>({Line(item, "3", "18")}));
@@ -358,23 +349,20 @@ TEST_F(LineEntry, AddOrderItemAddsTheChosenItemAndSavesTheHeader) {
 TEST_F(LineEntry, WarrantyChargesNothingForScannedAndChosenLinesButListPriceForGroups) {
     const qint32 scanned = AddItem(QStringLiteral("Scanned"), QStringLiteral("S"), 10, 7);
     const qint32 chosen = AddItem(QStringLiteral("Chosen"), QStringLiteral("C"), 10, 7);
-    const qint32 grouped = AddItem(QStringLiteral("Grouped"), QStringLiteral("G"), 10, 7);
+    const qint32 grouped = AddItem(QStringLiteral("Grouped"), QStringLiteral("G"), 10, 7.123);
+    const qint64 group = Insert(QStringLiteral("INSERT INTO itemgroup (Name) VALUES ('Kit')"));
+    Insert(QStringLiteral("INSERT INTO itemgroup_item (itemgroupid, itemid) VALUES (?, ?)"),
+           {group, grouped});
     P().chkWarrantyInvoice->setChecked(true);
     P().txtDiscount->setText(QStringLiteral("50"));
 
     Scan(QStringLiteral("S"));
     Modals().OnShow(QStringLiteral("frmAddOrderItem"), [&](QDialog* dialog) {
-        AddItemID = chosen;
-        AddItemQuantity = 1;
-        AddItemPrice = Money("7");
-        dialog->accept();
+        ChooseOrderItem(dialog, chosen, QStringLiteral("1"), QStringLiteral("7"));
     });
     P().cmdAddOrderItem->click();
-    Modals().OnShow(QStringLiteral("frmAddGroupItems"), [&](QDialog* dialog) {
-        GroupItems.append(GroupItem{grouped, 1, Money("7.123")});
-        GroupItemCount = 1;
-        dialog->accept();
-    });
+    Modals().OnShow(QStringLiteral("frmAddGroupItems"),
+                    [&](QDialog* dialog) { ChooseGroup(dialog, group); });
     P().cmdAddGroupItems->click();
 
     EXPECT_EQ(Lines(), QList<QStringList>({Line(scanned, "1", "0"), Line(chosen, "1", "0"),
@@ -396,8 +384,7 @@ TEST_F(LineEntry, AGroupWithOneMemberShortOfStockAddsTheOthersAndSaysSoOnce) {
 
     Modals().OnShow(QStringLiteral("frmAddGroupItems"), [](QDialog* dialog) {
         auto* groups = static_cast<frmAddGroupItems*>(dialog);
-        EXPECT_EQ(GroupItemCount, 0);
-        EXPECT_TRUE(GroupItems.isEmpty());
+        EXPECT_TRUE(groups->ChosenItems().isEmpty());
         groups->cmdOk->click();
     });
     Msgs().Expect(kGroupShort, vbOK);
