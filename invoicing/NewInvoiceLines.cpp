@@ -10,6 +10,7 @@
 #include "shared/ListConventions.h"
 #include "shared/core/Globals.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QScopedValueRollback>
 #include <algorithm>
@@ -32,6 +33,31 @@ Currency CurrencyOrZero(const Variant& value) {
 // only the line that changed or came is written (UpdateListInPlace), which
 // leaves it as a refill would, without redrawing every line after each scan.
 bool linesUpdateInPlace = false;
+
+// The money texts of the lines, kept by amount: a scan shows every line
+// again, and formatting their prices and sub-totals each time was a fair part
+// of its time. Dropped when the locale changes, and when it grows large.
+class MoneyTexts {
+public:
+    QString operator()(Currency value) {
+        const quint64 locale = CurrentLocaleSerial();
+        if (locale != m_locale || m_texts.size() >= kMostKept) {
+            m_texts.clear();
+            m_locale = locale;
+        }
+        auto kept = m_texts.constFind(value.raw());
+        if (kept == m_texts.cend())
+            kept = m_texts.insert(value.raw(), FormatCurrency(Variant(value)));
+        return *kept;
+    }
+
+private:
+    static constexpr qsizetype kMostKept = 4096;
+    QHash<std::int64_t, QString> m_texts;
+    quint64 m_locale = 0;
+};
+
+MoneyTexts lineMoneyText;
 
 } // namespace
 
@@ -104,14 +130,14 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
         grid.setTextMatrix(row, colQty, record.Text(1));
         grid.setTextMatrix(row, colNumber, record.Text(2));
         grid.setTextMatrix(row, colName, record.Text(3));
-        grid.setTextMatrix(row, colPrice, FormatCurrency(Variant(amount)));
+        grid.setTextMatrix(row, colPrice, lineMoneyText(amount));
         grid.setTextMatrix(row, colTaxRate,
                            record.Text(5) + QStringLiteral(" (") + record.Text(6) +
                                QStringLiteral("%)"));
         bool subTotalShown = false;
         unlessTooLarge([&] {
             const Currency subTotal = LineSubTotal(quantity, amount, record.Fields(6));
-            grid.setTextMatrix(row, colSubTotal, FormatCurrency(Variant(subTotal)));
+            grid.setTextMatrix(row, colSubTotal, lineMoneyText(subTotal));
             subTotalShown = true;
             total += CurrencyAsShown(subTotal);
         });

@@ -260,6 +260,15 @@ const LocaleProfile& CurrentLocale() {
     return current();
 }
 
+namespace {
+quint64 localeSerial = 0;
+} // namespace
+
 void SetCurrentLocale(const LocaleProfile& profile) {
     current() = profile;
+    ++localeSerial;
+}
+
+quint64 CurrentLocaleSerial() {
+    return localeSerial;
 }

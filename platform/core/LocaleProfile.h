@@ -78,3 +78,6 @@ struct LocaleProfile {
 // program installs FromSystem() at start.
 const LocaleProfile& CurrentLocale();
 void SetCurrentLocale(const LocaleProfile& profile);
+// Changes with every SetCurrentLocale, so that texts formatted earlier can be
+// kept for as long as it stays the same.
+quint64 CurrentLocaleSerial();

@@ -6,12 +6,14 @@
 #include "platform/core/Currency.h"
 #include "platform/core/Database.h"
 #include "platform/core/LocaleProfile.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/VbComboBox.h"
 #include "shared/core/Globals.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -592,4 +594,29 @@ TEST_F(InvoiceLinesTest, AScanUpdatesTheGridExactlyAsARefillWould) {
         Panel().RefreshNewInvoiceItemsList(1, 0);
         EXPECT_EQ(afterScan, ShownLines(Grid(), Panel()));
     }
+}
+
+// The money texts an add shows follow the locale in force: lines already on
+// the grid are written again in the new one, not kept from the old.
+TEST_F(InvoiceLinesTest, AnAddAfterALocaleChangeShowsEveryAmountInTheNewLocale) {
+    const LocaleProfile saved = CurrentLocale();
+    const auto restore = qScopeGuard([&saved] { SetCurrentLocale(saved); });
+    const qint32 none = AddTaxRate("None", 0);
+    const qint32 first = AddItem("N-1", "Item 1", 10, none);
+    const qint32 second = AddItem("N-2", "Item 2", 10, none);
+    auto money = [](const char* amount) { return FormatCurrency(Variant(Money(amount))); };
+    ASSERT_TRUE(Panel().AddNewOrderItemToDB(first, 2, 0, false, Money("1234.5")));
+    const QString english = money("1234.5");
+    ASSERT_EQ(Column(3), QStringList{english});
+
+    SetCurrentLocale(LocaleProfile::GermanGermany());
+    ASSERT_NE(money("1234.5"), english);
+    QSignalSpy resets(Grid().gridModel(), &QAbstractItemModel::modelReset);
+    ASSERT_TRUE(Panel().AddNewOrderItemToDB(second, 1, 0, false, Money("7.25")));
+
+    EXPECT_EQ(resets.count(), 0) << "the grid was refilled";
+    EXPECT_EQ(Column(2), (QStringList{"Item 1", "Item 2"}));
+    EXPECT_EQ(Column(3), (QStringList{money("1234.5"), money("7.25")}));
+    EXPECT_EQ(Column(5), (QStringList{money("2469"), money("7.25")}));
+    EXPECT_EQ(Total(), money("2476.25"));
 }
