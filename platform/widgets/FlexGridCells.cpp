@@ -7,7 +7,7 @@
 // no own alignment, data 0. Growing therefore writes nothing.
 
 FlexGridCells::Block::Block(int cols)
-    : text(new QString[std::size_t(kBlockRows) * std::size_t(cols)])
+    : cells(std::size_t(kBlockRows) * std::size_t(cols))
     , start(new qint32[std::size_t(kBlockRows) * std::size_t(cols)])
     , length(new qint32[std::size_t(kBlockRows) * std::size_t(cols)])
     , alignment(new quint8[std::size_t(kBlockRows) * std::size_t(cols)])
@@ -16,25 +16,33 @@ FlexGridCells::Block::Block(int cols)
     std::fill_n(length.get(), std::size_t(kBlockRows) * std::size_t(cols), kOwnText);
 }
 
+QString& FlexGridCells::Block::ownText(std::size_t at) {
+    if (!text)
+        text.reset(new QString[cells]);
+    return text[at];
+}
+
 QString FlexGridCells::text(int row, int col) const {
     const Block& b = block(row);
     const std::size_t at = offset(row, col);
     if (b.length[at] == kOwnText)
-        return b.text[at];
+        return b.text ? b.text[at] : QString();
     return QString(reinterpret_cast<const QChar*>(b.chars.data() + b.start[at]), b.length[at]);
 }
 
 void FlexGridCells::setText(int row, int col, QString&& text) {
     Block& b = block(row);
     const std::size_t at = offset(row, col);
-    b.text[at] = std::move(text);
     b.length[at] = kOwnText;
+    if (b.text || !text.isNull())
+        b.ownText(at) = std::move(text);
 }
 
 void FlexGridCells::setUtf8(int row, int col, const QByteArray& utf8) {
     Block& b = block(row);
     const std::size_t at = offset(row, col);
-    b.text[at] = QString();
+    if (b.text)
+        b.text[at] = QString();
     b.start[at] = qint32(b.chars.size());
     bool ascii = true;
     for (const char c : utf8)
@@ -98,7 +106,8 @@ void FlexGridCells::setCols(int cols) {
             for (int c = 0; c < keepCols; ++c) {
                 const std::size_t from = std::size_t(r) * std::size_t(m_cols) + std::size_t(c);
                 const std::size_t to = std::size_t(r) * std::size_t(cols) + std::size_t(c);
-                block->text[to] = std::move(old->text[from]);
+                if (old->text && !old->text[from].isNull())
+                    block->ownText(to) = std::move(old->text[from]);
                 block->start[to] = old->start[from];
                 block->length[to] = old->length[from];
                 block->alignment[to] = old->alignment[from];
@@ -131,7 +140,7 @@ void FlexGridCells::swapRows(int a, int b) {
             unpack(a, c);
             unpack(b, c);
         }
-        std::swap(blockA.text[offset(a, c)], blockB.text[offset(b, c)]);
+        std::swap(blockA.ownText(offset(a, c)), blockB.ownText(offset(b, c)));
         std::swap(blockA.start[offset(a, c)], blockB.start[offset(b, c)]);
         std::swap(blockA.length[offset(a, c)], blockB.length[offset(b, c)]);
         std::swap(alignment(a, c), alignment(b, c));

@@ -44,6 +44,10 @@ public:
 private:
     struct Block {
         explicit Block(int cols);
+        // The cells' own texts, made when the first is written (a list
+        // filled from a statement may never need them).
+        QString& ownText(std::size_t at);
+        std::size_t cells;
         std::unique_ptr<QString[]> text;
         // A packed cell's place in `chars`; kOwnText: the cell's text is text[].
         std::unique_ptr<qint32[]> start;
