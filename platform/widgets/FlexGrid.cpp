@@ -284,7 +284,7 @@ void FlexGrid::setTextMatrix(int row, int col, const DbReader& record, int field
         return;
     }
     checkCell(row, col);
-    m_utf8.clear();
+    m_utf8.resize(0); // keeps its buffer for the next cell
     record.AppendUtf8Text(field, m_utf8);
     m_cells.setUtf8(row, col, m_utf8);
     cellWritten(row, col);

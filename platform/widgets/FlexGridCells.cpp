@@ -43,6 +43,9 @@ void FlexGridCells::setUtf8(int row, int col, const QByteArray& utf8) {
     const std::size_t at = offset(row, col);
     if (b.text)
         b.text[at] = QString();
+    // Room for short texts in the whole block at once, not grown cell by cell.
+    if (b.chars.capacity() == 0)
+        b.chars.reserve(b.cells * 16);
     b.start[at] = qint32(b.chars.size());
     bool ascii = true;
     for (const char c : utf8)
