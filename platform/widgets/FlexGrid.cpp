@@ -1,5 +1,7 @@
 #include "platform/widgets/FlexGrid.h"
 
+#include "platform/core/Database.h"
+
 #include "platform/widgets/Twips.h"
 
 #include <QHeaderView>
@@ -267,10 +269,24 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
 
 void FlexGrid::setTextMatrix(int row, int col, QString&& text) {
     checkCell(row, col);
-    QString& cell = m_cells.text(row, col);
-    if (m_redraw && cell == text && cell.isNull() == text.isNull())
+    if (m_redraw) {
+        const QString cell = m_cells.text(row, col);
+        if (cell == text && cell.isNull() == text.isNull())
+            return;
+    }
+    m_cells.setText(row, col, std::move(text));
+    cellWritten(row, col);
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const DbReader& record, int field) {
+    if (m_redraw || record.IsNull(field)) {
+        setTextMatrix(row, col, record.Text(field));
         return;
-    cell = std::move(text);
+    }
+    checkCell(row, col);
+    m_utf8.resize(0); // keeps its buffer for the next cell
+    record.AppendUtf8Text(field, m_utf8);
+    m_cells.setUtf8(row, col, m_utf8);
     cellWritten(row, col);
 }
 
@@ -525,7 +541,7 @@ void FlexGrid::AddItem(const QString& text, int index) {
     ++m_rows;
     const QStringList parts = text.split(QLatin1Char('\t'));
     for (int c = 0; c < m_cols && c < parts.size(); ++c)
-        m_cells.text(index, c) = parts[c];
+        m_cells.setText(index, c, QString(parts[c]));
     if (m_redraw) {
         ++m_model->m_publishedRows;
         m_model->endInsertRows();

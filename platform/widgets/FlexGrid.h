@@ -3,6 +3,7 @@
 #include "platform/widgets/FlexGridCells.h"
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QString>
 #include <QTableView>
 #include <QtGlobal>
@@ -23,6 +24,7 @@ enum FlexAlignment : int {
     flexAlignGeneral = 9, // text left, numbers right, both vertically centred
 };
 
+class DbReader;
 class FlexGrid;
 
 // The grid's cells (FlexGridCells) as a table model. Row 0 (the title row) is
@@ -62,6 +64,9 @@ public:
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
     void setTextMatrix(int row, int col, QString&& text);
+    // The record's Text(field), taken from the statement without a QString
+    // per cell while drawing is off (a list being filled).
+    void setTextMatrix(int row, int col, const DbReader& record, int field);
     qint64 RowData(int row) const;
     void setRowData(int row, qint64 value);
 
@@ -145,6 +150,7 @@ private:
     int m_rows = 0;
     int m_cols = 0;
     FlexGridCells m_cells;              // m_rows x m_cols
+    QByteArray m_utf8;                  // a cell's text on its way in from a record
     std::vector<int> m_colTwips;        // -1: default width
     std::vector<quint8> m_colAlignment; // FlexAlignment per column
 

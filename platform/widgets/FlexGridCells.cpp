@@ -7,10 +7,66 @@
 // no own alignment, data 0. Growing therefore writes nothing.
 
 FlexGridCells::Block::Block(int cols)
-    : text(new QString[std::size_t(kBlockRows) * std::size_t(cols)])
+    : cells(std::size_t(kBlockRows) * std::size_t(cols))
+    , start(new qint32[std::size_t(kBlockRows) * std::size_t(cols)])
+    , length(new qint32[std::size_t(kBlockRows) * std::size_t(cols)])
     , alignment(new quint8[std::size_t(kBlockRows) * std::size_t(cols)])
     , data(new qint64[kBlockRows]()) {
     std::fill_n(alignment.get(), std::size_t(kBlockRows) * std::size_t(cols), kNoAlignment);
+    std::fill_n(length.get(), std::size_t(kBlockRows) * std::size_t(cols), kOwnText);
+}
+
+QString& FlexGridCells::Block::ownText(std::size_t at) {
+    if (!text)
+        text.reset(new QString[cells]);
+    return text[at];
+}
+
+QString FlexGridCells::text(int row, int col) const {
+    const Block& b = block(row);
+    const std::size_t at = offset(row, col);
+    if (b.length[at] == kOwnText)
+        return b.text ? b.text[at] : QString();
+    return QString(reinterpret_cast<const QChar*>(b.chars.data() + b.start[at]), b.length[at]);
+}
+
+void FlexGridCells::setText(int row, int col, QString&& text) {
+    Block& b = block(row);
+    const std::size_t at = offset(row, col);
+    b.length[at] = kOwnText;
+    if (b.text || !text.isNull())
+        b.ownText(at) = std::move(text);
+}
+
+void FlexGridCells::setUtf8(int row, int col, const QByteArray& utf8) {
+    Block& b = block(row);
+    const std::size_t at = offset(row, col);
+    if (b.text)
+        b.text[at] = QString();
+    // Room for short texts in the whole block at once, not grown cell by cell.
+    if (b.chars.capacity() == 0)
+        b.chars.reserve(b.cells * 16);
+    b.start[at] = qint32(b.chars.size());
+    bool ascii = true;
+    for (const char c : utf8)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        b.chars.insert(b.chars.end(), utf8.begin(), utf8.end());
+        b.length[at] = qint32(utf8.size());
+    } else {
+        const QString text = QString::fromUtf8(utf8);
+        b.chars.insert(b.chars.end(), text.utf16(), text.utf16() + text.size());
+        b.length[at] = qint32(text.size());
+    }
+}
+
+void FlexGridCells::unpack(int row, int col) {
+    Block& b = block(row);
+    const std::size_t at = offset(row, col);
+    if (b.length[at] == kOwnText)
+        return;
+    QString own = text(row, col);
+    setText(row, col, std::move(own));
 }
 
 void FlexGridCells::resize(int rows, int cols) {
@@ -28,6 +84,13 @@ void FlexGridCells::setRows(int rows) {
         for (int r = rows; r < std::min(m_rows, lastKept); ++r)
             clearRow(r);
         m_blocks.resize(blocks);
+        // The last block's buffer would otherwise grow with each refill.
+        if (blocks > 0) {
+            for (int r = (int(blocks) - 1) * kBlockRows; r < rows; ++r)
+                for (int c = 0; c < m_cols; ++c)
+                    unpack(r, c);
+            m_blocks.back()->chars.clear();
+        }
     } else {
         m_blocks.reserve(blocks);
         while (m_blocks.size() < blocks)
@@ -46,11 +109,15 @@ void FlexGridCells::setCols(int cols) {
             for (int c = 0; c < keepCols; ++c) {
                 const std::size_t from = std::size_t(r) * std::size_t(m_cols) + std::size_t(c);
                 const std::size_t to = std::size_t(r) * std::size_t(cols) + std::size_t(c);
-                block->text[to] = std::move(old->text[from]);
+                if (old->text && !old->text[from].isNull())
+                    block->ownText(to) = std::move(old->text[from]);
+                block->start[to] = old->start[from];
+                block->length[to] = old->length[from];
                 block->alignment[to] = old->alignment[from];
             }
             block->data[std::size_t(r)] = old->data[std::size_t(r)];
         }
+        block->chars = std::move(old->chars);
         blocks.push_back(std::move(block));
     }
     m_blocks.swap(blocks);
@@ -59,15 +126,26 @@ void FlexGridCells::setCols(int cols) {
 
 void FlexGridCells::clearRow(int row) {
     for (int c = 0; c < m_cols; ++c) {
-        text(row, c) = QString();
+        setText(row, c, QString());
         alignment(row, c) = kNoAlignment;
     }
     rowData(row) = 0;
 }
 
 void FlexGridCells::swapRows(int a, int b) {
+    // A packed cell points into its own block's buffer: across blocks the
+    // cells move as QStrings.
+    const bool sameBlock = a / kBlockRows == b / kBlockRows;
+    Block& blockA = block(a);
+    Block& blockB = block(b);
     for (int c = 0; c < m_cols; ++c) {
-        std::swap(text(a, c), text(b, c));
+        if (!sameBlock) {
+            unpack(a, c);
+            unpack(b, c);
+        }
+        std::swap(blockA.ownText(offset(a, c)), blockB.ownText(offset(b, c)));
+        std::swap(blockA.start[offset(a, c)], blockB.start[offset(b, c)]);
+        std::swap(blockA.length[offset(a, c)], blockB.length[offset(b, c)]);
         std::swap(alignment(a, c), alignment(b, c));
     }
     std::swap(rowData(a), rowData(b));

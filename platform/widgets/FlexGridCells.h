@@ -11,10 +11,14 @@
 // cells again and again; a block is made when its first row is needed.
 // Shrinking frees the blocks no longer used and empties the cells of the rows
 // dropped, so rows added again start empty.
+// A list filled from a statement keeps its texts packed in one character
+// buffer per block (setUtf8) instead of one heap string per cell; a cell's
+// QString is made when it is read.
 class FlexGridCells {
 public:
     static constexpr int kBlockRows = 256;
     static constexpr quint8 kNoAlignment = 0xFF; // the cell uses its column's
+    static constexpr qint32 kOwnText = -1;
 
     int rows() const { return m_rows; }
     int cols() const { return m_cols; }
@@ -23,8 +27,10 @@ public:
     void resize(int rows, int cols);
 
     // No range checks: the grid checks before it asks.
-    QString& text(int row, int col) { return block(row).text[offset(row, col)]; }
-    const QString& text(int row, int col) const { return block(row).text[offset(row, col)]; }
+    QString text(int row, int col) const;
+    void setText(int row, int col, QString&& text);
+    // The text given as UTF-8, kept in the row's block buffer; never null.
+    void setUtf8(int row, int col, const QByteArray& utf8);
     quint8& alignment(int row, int col) { return block(row).alignment[offset(row, col)]; }
     quint8 alignment(int row, int col) const { return block(row).alignment[offset(row, col)]; }
     qint64& rowData(int row) { return block(row).data[std::size_t(row % kBlockRows)]; }
@@ -38,7 +44,15 @@ public:
 private:
     struct Block {
         explicit Block(int cols);
+        // The cells' own texts, made when the first is written (a list
+        // filled from a statement may never need them).
+        QString& ownText(std::size_t at);
+        std::size_t cells;
         std::unique_ptr<QString[]> text;
+        // A packed cell's place in `chars`; kOwnText: the cell's text is text[].
+        std::unique_ptr<qint32[]> start;
+        std::unique_ptr<qint32[]> length;
+        std::vector<char16_t> chars;
         std::unique_ptr<quint8[]> alignment;
         std::unique_ptr<qint64[]> data;
     };
@@ -52,6 +66,8 @@ private:
     void setCols(int cols);
     void clearRow(int row);
     void swapRows(int a, int b);
+    // Turns a packed cell into one holding its own QString.
+    void unpack(int row, int col);
 
     int m_rows = 0;
     int m_cols = 0;

@@ -1,13 +1,16 @@
 #include "platform/widgets/FlexGrid.h"
 #include "bench/FlexGridFillBench.h"
+#include "platform/core/Database.h"
 #include "platform/widgets/Twips.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace {
@@ -300,12 +303,35 @@ struct ExpectedCells {
     std::vector<std::vector<FlexAlignment>> alignments;
 };
 
-// Every cell written is made distinct, so a cell that moved shows.
-void writeDistinct(FlexGrid& grid, ExpectedCells& expected, int from, int to, int mark) {
+// An empty database for cells written from a record.
+struct ScratchDb {
+    ScratchDb() {
+        sqlite3* raw = nullptr;
+        sqlite3_open(dir.filePath(QStringLiteral("scratch.mdb")).toUtf8().constData(), &raw);
+        sqlite3_exec(raw, "CREATE TABLE t (id INTEGER)", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+        db.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                dir.filePath(QStringLiteral("scratch.mdb")));
+    }
+    QTemporaryDir dir;
+    Connection db;
+};
+
+// Every cell written is made distinct, so a cell that moved shows. With a
+// database, every other cell is written from a record (packed while drawing
+// is off), so both kinds of cell move through the same steps.
+void writeDistinct(FlexGrid& grid, ExpectedCells& expected, int from, int to, int mark,
+                   Connection* db = nullptr) {
     for (int r = from; r < to; ++r) {
         for (int c = 0; c < grid.Cols(); ++c) {
             const QString text = QStringLiteral("m%1r%2c%3").arg(mark).arg(r).arg(c);
-            grid.setTextMatrix(r, c, text);
+            if (db && (r + c) % 2 == 0) {
+                DbReader record = db->OpenReader(QStringLiteral("SELECT ?"), {Variant(text)});
+                record.Read();
+                grid.setTextMatrix(r, c, record, 0);
+            } else {
+                grid.setTextMatrix(r, c, text);
+            }
             expected.texts[size_t(r)][size_t(c)] = text;
         }
         const auto alignment = FlexAlignment(1 + (r + mark) % 8); // 0 means none here
@@ -362,6 +388,7 @@ TEST(FlexGrid, ReshapingKeepsEveryCellAcrossBlockEdges) {
         {Shrink, B},     {Insert, B},         {Remove, B},        {Shrink, B - 1}, {Grow, B + 2},
         {Shrink, 1},     {Grow, 2 * B + 3},   {Insert, 2 * B + 3}};
 
+    ScratchDb scratch;
     for (const bool drawing : {true, false}) {
         FlexGrid grid;
         grid.setCols(3);
@@ -385,7 +412,7 @@ TEST(FlexGrid, ReshapingKeepsEveryCellAcrossBlockEdges) {
                 // Rows added (again) start empty; fill them to see them later.
                 if (step.kind == Grow) {
                     expectCells(grid, expected, name + " (before writing)");
-                    writeDistinct(grid, expected, rows, step.value, mark);
+                    writeDistinct(grid, expected, rows, step.value, mark, &scratch.db);
                 }
                 break;
             case Insert:
@@ -419,6 +446,44 @@ TEST(FlexGrid, ReshapingKeepsEveryCellAcrossBlockEdges) {
         EXPECT_EQ(grid.gridModel()->rowCount(), grid.Rows() - 1);
         EXPECT_EQ(grid.gridModel()->data(grid.gridModel()->index(2 * B + 2, 1), Qt::DisplayRole),
                   expected.texts[2 * B + 3][1]);
+    }
+}
+
+// A cell written from a record shows what the record's Text gives, null
+// and empty apart, whether drawing is on or off, and keeps it when its row
+// moves to another block or the grid is cut and filled again.
+TEST(FlexGrid, CellsFromARecordShowTheRecordsText) {
+    ScratchDb scratch;
+    DbReader record = scratch.db.OpenReader(QStringLiteral(
+        "SELECT NULL, '', 'Stock item 000123', 'Cr\u00e8me br\u00fbl\u00e9e \u20ac', "
+        "0, -9223372036854775807, 12.75, 'a\tb', x'41FF42'"));
+    ASSERT_TRUE(record.Read());
+    const int fields = 9;
+    constexpr int B = FlexGridCells::kBlockRows;
+    for (const bool drawing : {true, false}) {
+        FlexGrid grid;
+        grid.setCols(fields);
+        grid.setRows(B + 2);
+        grid.setRedraw(drawing);
+        for (int row : {1, B - 1, B + 1})
+            for (int c = 0; c < fields; ++c)
+                grid.setTextMatrix(row, c, record, c);
+        grid.AddItem(QStringLiteral("moved"), 1); // rows B-1 and B+1 cross block edges
+        grid.RemoveItem(B + 1);
+        for (int row : {2, B, B + 1}) {
+            for (int c = 0; c < fields; ++c) {
+                const QString shown = grid.TextMatrix(row, c);
+                EXPECT_EQ(shown, record.Text(c)) << drawing << " row " << row << " col " << c;
+                EXPECT_EQ(shown.isNull(), record.Text(c).isNull()) << drawing << " col " << c;
+            }
+        }
+        grid.setRows(3);
+        grid.setRows(B + 2);
+        for (int c = fields - 1; c >= 0; --c)
+            grid.setTextMatrix(B - 1, c, record, c);
+        for (int c = 0; c < fields; ++c)
+            EXPECT_EQ(grid.TextMatrix(2, c), record.Text(c)) << drawing << " col " << c;
+        EXPECT_TRUE(grid.TextMatrix(B, 1).isNull()) << drawing;
     }
 }
 
