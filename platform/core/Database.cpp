@@ -668,61 +668,62 @@ qint64 DbReader::Long(int index) const {
 }
 
 QString DbReader::Text(int index) const {
+    Digits digits;
+    const TextBytes bytes = TextAsBytes(index, digits);
+    switch (bytes.kind) {
+    case TextBytes::Null:
+        return QString();
+    case TextBytes::Utf8:
+        return QString::fromUtf8(bytes.utf8);
+    case TextBytes::Other:
+        break;
+    }
+    // The rest as CStr has it.
+    return CStr(readCell(m_impl->stmt.get(), index, m_impl->columns.kinds[size_t(index)]));
+}
+
+DbReader::TextBytes DbReader::TextAsBytes(int index, Digits& digits) const {
     requireRow(index);
     sqlite3_stmt* st = m_impl->stmt.get();
     const DbColumnKind kind = m_impl->columns.kinds[size_t(index)];
-    // The common cells straight from the statement; the rest as CStr has it.
+    // The same cases Text takes straight from the statement.
     switch (sqlite3_column_type(st, index)) {
     case SQLITE_NULL:
-        return QString();
+        return {TextBytes::Null, {}};
     case SQLITE_INTEGER:
-        if (kind == DbColumnKind::Long || kind == DbColumnKind::Untyped)
-            return QString::number(sqlite3_column_int64(st, index));
+        if (kind == DbColumnKind::Long || kind == DbColumnKind::Untyped) {
+            const std::to_chars_result end =
+                std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(st, index));
+            return {TextBytes::Utf8, QByteArrayView(digits, end.ptr - digits)};
+        }
         break;
     case SQLITE_TEXT:
         if (kind != DbColumnKind::Date) {
+            // Never a null pointer, also for empty text: Text is then empty, not null.
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, index));
-            return QString::fromUtf8(text, sqlite3_column_bytes(st, index));
+            return {TextBytes::Utf8, QByteArrayView(text, sqlite3_column_bytes(st, index))};
         }
         break;
     default:
         break;
     }
-    return CStr(readCell(st, index, kind));
+    return {TextBytes::Other, {}};
 }
 
 void DbReader::AppendUtf8Text(int index, QByteArray& out) const {
-    requireRow(index);
-    sqlite3_stmt* st = m_impl->stmt.get();
-    const DbColumnKind kind = m_impl->columns.kinds[size_t(index)];
-    switch (sqlite3_column_type(st, index)) {
-    case SQLITE_NULL:
+    Digits digits;
+    const TextBytes bytes = TextAsBytes(index, digits);
+    if (bytes.kind == TextBytes::Null)
         return;
-    case SQLITE_INTEGER:
-        if (kind == DbColumnKind::Long || kind == DbColumnKind::Untyped) {
-            char digits[24];
-            const std::to_chars_result end =
-                std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(st, index));
-            out.append(digits, end.ptr - digits);
+    if (bytes.kind == TextBytes::Utf8) {
+        unsigned char high = 0;
+        for (const char c : bytes.utf8)
+            high |= static_cast<unsigned char>(c);
+        // Other text goes through QString, which mends bytes that are not UTF-8.
+        if (high < 0x80) {
+            out.append(bytes.utf8);
             return;
         }
-        break;
-    case SQLITE_TEXT:
-        if (kind != DbColumnKind::Date) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, index));
-            const int length = sqlite3_column_bytes(st, index);
-            unsigned char high = 0;
-            for (int i = 0; i < length; ++i)
-                high |= static_cast<unsigned char>(text[i]);
-            // Other text goes through QString, which mends bytes that are not UTF-8.
-            if (high < 0x80) {
-                out.append(text, length);
-                return;
-            }
-        }
-        break;
-    default:
-        break;
     }
     out += Text(index).toUtf8();
 }

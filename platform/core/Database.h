@@ -3,6 +3,7 @@
 #include "platform/core/Variant.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -145,6 +146,18 @@ public:
     // Text(index).toUtf8(), taken straight from the statement, without a
     // QString, for whole numbers and for text of ASCII only.
     void AppendUtf8Text(int index, QByteArray& out) const;
+
+    // Text(index) as the statement holds it, for a reader that keeps bytes
+    // and makes the QString later: Null when the cell is Null (Text gives a
+    // null QString); Utf8 when Text gives exactly QString::fromUtf8(utf8)
+    // (whole numbers, written into `digits`, and text, its bytes unchecked
+    // and valid until the next Read); Other when only Text gives it.
+    struct TextBytes {
+        enum Kind { Null, Utf8, Other } kind = Other;
+        QByteArrayView utf8;
+    };
+    using Digits = char[24];
+    TextBytes TextAsBytes(int index, Digits& digits) const;
 
     void Close();
 

@@ -279,14 +279,18 @@ void FlexGrid::setTextMatrix(int row, int col, QString&& text) {
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const DbReader& record, int field) {
-    if (m_redraw || record.IsNull(field)) {
+    if (m_redraw) {
         setTextMatrix(row, col, record.Text(field));
         return;
     }
+    DbReader::Digits digits;
+    const DbReader::TextBytes bytes = record.TextAsBytes(field, digits);
     checkCell(row, col);
-    m_utf8.resize(0); // keeps its buffer for the next cell
-    record.AppendUtf8Text(field, m_utf8);
-    m_cells.setUtf8(row, col, m_utf8);
+    if (bytes.kind == DbReader::TextBytes::Utf8)
+        m_cells.setUtf8(row, col, bytes.utf8);
+    else
+        m_cells.setText(row, col,
+                        bytes.kind == DbReader::TextBytes::Null ? QString() : record.Text(field));
     cellWritten(row, col);
 }
 

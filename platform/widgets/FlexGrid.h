@@ -150,7 +150,6 @@ private:
     int m_rows = 0;
     int m_cols = 0;
     FlexGridCells m_cells;              // m_rows x m_cols
-    QByteArray m_utf8;                  // a cell's text on its way in from a record
     std::vector<int> m_colTwips;        // -1: default width
     std::vector<quint8> m_colAlignment; // FlexAlignment per column
 

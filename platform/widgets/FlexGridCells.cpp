@@ -27,7 +27,7 @@ QString FlexGridCells::text(int row, int col) const {
     const std::size_t at = offset(row, col);
     if (b.length[at] == kOwnText)
         return b.text ? b.text[at] : QString();
-    return QString(reinterpret_cast<const QChar*>(b.chars.data() + b.start[at]), b.length[at]);
+    return QString::fromUtf8(QByteArrayView(b.bytes.data() + b.start[at], b.length[at]));
 }
 
 void FlexGridCells::setText(int row, int col, QString&& text) {
@@ -38,26 +38,19 @@ void FlexGridCells::setText(int row, int col, QString&& text) {
         b.ownText(at) = std::move(text);
 }
 
-void FlexGridCells::setUtf8(int row, int col, const QByteArray& utf8) {
+void FlexGridCells::setUtf8(int row, int col, QByteArrayView utf8) {
     Block& b = block(row);
     const std::size_t at = offset(row, col);
     if (b.text)
         b.text[at] = QString();
-    // Room for short texts in the whole block at once, not grown cell by cell.
-    if (b.chars.capacity() == 0)
-        b.chars.reserve(b.cells * 16);
-    b.start[at] = qint32(b.chars.size());
-    bool ascii = true;
-    for (const char c : utf8)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) {
-        b.chars.insert(b.chars.end(), utf8.begin(), utf8.end());
-        b.length[at] = qint32(utf8.size());
-    } else {
-        const QString text = QString::fromUtf8(utf8);
-        b.chars.insert(b.chars.end(), text.utf16(), text.utf16() + text.size());
-        b.length[at] = qint32(text.size());
-    }
+    // Room for short texts in the whole block at once, not grown cell by
+    // cell; reserved, the buffer's data is never null, so an empty text reads
+    // as empty, not null.
+    if (b.bytes.capacity() == 0)
+        b.bytes.reserve(b.cells * 16);
+    b.start[at] = qint32(b.bytes.size());
+    b.length[at] = qint32(utf8.size());
+    b.bytes.insert(b.bytes.end(), utf8.begin(), utf8.end());
 }
 
 void FlexGridCells::unpack(int row, int col) {
@@ -89,7 +82,7 @@ void FlexGridCells::setRows(int rows) {
             for (int r = (int(blocks) - 1) * kBlockRows; r < rows; ++r)
                 for (int c = 0; c < m_cols; ++c)
                     unpack(r, c);
-            m_blocks.back()->chars.clear();
+            m_blocks.back()->bytes.clear();
         }
     } else {
         m_blocks.reserve(blocks);
@@ -117,7 +110,7 @@ void FlexGridCells::setCols(int cols) {
             }
             block->data[std::size_t(r)] = old->data[std::size_t(r)];
         }
-        block->chars = std::move(old->chars);
+        block->bytes = std::move(old->bytes);
         blocks.push_back(std::move(block));
     }
     m_blocks.swap(blocks);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -11,9 +12,9 @@
 // cells again and again; a block is made when its first row is needed.
 // Shrinking frees the blocks no longer used and empties the cells of the rows
 // dropped, so rows added again start empty.
-// A list filled from a statement keeps its texts packed in one character
+// A list filled from a statement keeps its texts packed as UTF-8 in one
 // buffer per block (setUtf8) instead of one heap string per cell; a cell's
-// QString is made when it is read.
+// QString is made when it is read, as QString::fromUtf8 makes it.
 class FlexGridCells {
 public:
     static constexpr int kBlockRows = 256;
@@ -29,8 +30,9 @@ public:
     // No range checks: the grid checks before it asks.
     QString text(int row, int col) const;
     void setText(int row, int col, QString&& text);
-    // The text given as UTF-8, kept in the row's block buffer; never null.
-    void setUtf8(int row, int col, const QByteArray& utf8);
+    // The cell reads as QString::fromUtf8(utf8) (so never null); the bytes
+    // are kept as they are in the row's block buffer.
+    void setUtf8(int row, int col, QByteArrayView utf8);
     quint8& alignment(int row, int col) { return block(row).alignment[offset(row, col)]; }
     quint8 alignment(int row, int col) const { return block(row).alignment[offset(row, col)]; }
     qint64& rowData(int row) { return block(row).data[std::size_t(row % kBlockRows)]; }
@@ -49,10 +51,10 @@ private:
         QString& ownText(std::size_t at);
         std::size_t cells;
         std::unique_ptr<QString[]> text;
-        // A packed cell's place in `chars`; kOwnText: the cell's text is text[].
+        // A packed cell's place in `bytes`; kOwnText: the cell's text is text[].
         std::unique_ptr<qint32[]> start;
         std::unique_ptr<qint32[]> length;
-        std::vector<char16_t> chars;
+        std::vector<char> bytes;
         std::unique_ptr<quint8[]> alignment;
         std::unique_ptr<qint64[]> data;
     };

@@ -456,9 +456,10 @@ TEST(FlexGrid, CellsFromARecordShowTheRecordsText) {
     ScratchDb scratch;
     DbReader record = scratch.db.OpenReader(QStringLiteral(
         "SELECT NULL, '', 'Stock item 000123', 'Cr\u00e8me br\u00fbl\u00e9e \u20ac', "
-        "0, -9223372036854775807, 12.75, 'a\tb', x'41FF42'"));
+        "0, -9223372036854775807, 12.75, 'a\tb', x'41FF42', CAST(x'41FF42' AS TEXT), "
+        "CAST(x'410042' AS TEXT)"));
     ASSERT_TRUE(record.Read());
-    const int fields = 9;
+    const int fields = 11;
     constexpr int B = FlexGridCells::kBlockRows;
     for (const bool drawing : {true, false}) {
         FlexGrid grid;
@@ -484,6 +485,14 @@ TEST(FlexGrid, CellsFromARecordShowTheRecordsText) {
         for (int c = 0; c < fields; ++c)
             EXPECT_EQ(grid.TextMatrix(2, c), record.Text(c)) << drawing << " col " << c;
         EXPECT_TRUE(grid.TextMatrix(B, 1).isNull()) << drawing;
+
+        // A block whose only text from a record is empty still shows it empty, not null.
+        FlexGrid alone;
+        alone.setRows(2);
+        alone.setRedraw(drawing);
+        alone.setTextMatrix(1, 0, record, 1);
+        EXPECT_EQ(alone.TextMatrix(1, 0), QString()) << drawing;
+        EXPECT_FALSE(alone.TextMatrix(1, 0).isNull()) << drawing;
     }
 }
 
