@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int kItems = 100000;
-constexpr int kOpenings = 5;
+constexpr int kOpenings = 9;
 constexpr int kScans = 200;
 constexpr long long kFirstBarcode = 9300000000000LL;
 
@@ -78,18 +78,20 @@ int main(int argc, char** argv) {
     CountMessageBoxes(boxes);
     DbConnection().Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
 
-    // Opening the window: its list of every item by name.
-    std::vector<double> openings;
-    for (int run = 0; run < kOpenings; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        frmReceiveStock dialog;
-        openings.push_back(msSince(timer));
-    }
+    // Opening the window (its list of every item by name) and the bare
+    // statement it runs, in turns, so that both meet the same load of a
+    // shared machine.
     sqlite3* bare = nullptr;
     check(sqlite3_open(path.toUtf8().constData(), &bare), bare);
+    std::vector<double> openings;
     std::vector<double> bareOpenings;
     for (int run = 0; run < kOpenings; ++run) {
+        {
+            QElapsedTimer timer;
+            timer.start();
+            frmReceiveStock dialog;
+            openings.push_back(msSince(timer));
+        }
         QElapsedTimer timer;
         timer.start();
         sqlite3_stmt* list = nullptr;
@@ -169,6 +171,8 @@ int main(int argc, char** argv) {
                 kOpenings, kScans);
     std::printf("  open window (list + grid)  %9.1f ms\n", percentile(openings, 0.5));
     std::printf("  bare list statement        %9.1f ms\n", percentile(bareOpenings, 0.5));
+    std::printf("  open window / bare         %9.2fx\n",
+                percentile(openings, 0.5) / percentile(bareOpenings, 0.5));
     std::printf("  units booked               %9lld (expected %d)\n", booked, 3 * kScans);
     std::printf("  messages shown             %9d\n", boxes);
     std::printf("  cycle median               %9.3f ms\n", percentile(cycles, 0.5));

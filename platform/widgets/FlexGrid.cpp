@@ -312,7 +312,7 @@ qint64 FlexGrid::RowData(int row) const {
 
 void FlexGrid::setRowData(int row, qint64 value) {
     checkRow(row);
-    m_cells.rowData(row) = value;
+    m_cells.setRowData(row, value);
 }
 
 int FlexGrid::defaultColumnPixels() const {
@@ -397,7 +397,7 @@ FlexAlignment FlexGrid::CellAlignment(int row, int col) const {
 void FlexGrid::setCellAlignment(int row, int col, FlexAlignment alignment) {
     checkCell(row, col);
     checkAlignment(alignment);
-    m_cells.alignment(row, col) = static_cast<quint8>(alignment);
+    m_cells.setAlignment(row, col, static_cast<quint8>(alignment));
     if (!m_redraw) {
         m_dirty = true;
     } else if (row == 0) {

@@ -4,7 +4,8 @@
 #include <utility>
 
 // Every row at or past rows() inside the blocks held is empty: text null,
-// no own alignment, data 0. Growing therefore writes nothing.
+// no own alignment, data 0; so is every row of a block not made. Growing
+// therefore writes nothing.
 
 FlexGridCells::Block::Block(int cols)
     : cells(std::size_t(kBlockRows) * std::size_t(cols))
@@ -22,15 +23,26 @@ QString& FlexGridCells::Block::ownText(std::size_t at) {
     return text[at];
 }
 
+FlexGridCells::Block& FlexGridCells::block(int row) {
+    std::unique_ptr<Block>& b = m_blocks[std::size_t(row / kBlockRows)];
+    if (!b)
+        b = std::make_unique<Block>(m_cols);
+    return *b;
+}
+
 QString FlexGridCells::text(int row, int col) const {
-    const Block& b = block(row);
+    const Block* b = found(row);
+    if (!b)
+        return QString();
     const std::size_t at = offset(row, col);
-    if (b.length[at] == kOwnText)
-        return b.text ? b.text[at] : QString();
-    return QString::fromUtf8(QByteArrayView(b.bytes.data() + b.start[at], b.length[at]));
+    if (b->length[at] == kOwnText)
+        return b->text ? b->text[at] : QString();
+    return QString::fromUtf8(QByteArrayView(b->bytes.data() + b->start[at], b->length[at]));
 }
 
 void FlexGridCells::setText(int row, int col, QString&& text) {
+    if (!found(row) && text.isNull())
+        return;
     Block& b = block(row);
     const std::size_t at = offset(row, col);
     b.length[at] = kOwnText;
@@ -53,10 +65,31 @@ void FlexGridCells::setUtf8(int row, int col, QByteArrayView utf8) {
     b.bytes.insert(b.bytes.end(), utf8.begin(), utf8.end());
 }
 
+quint8 FlexGridCells::alignment(int row, int col) const {
+    const Block* b = found(row);
+    return b ? b->alignment[offset(row, col)] : kNoAlignment;
+}
+
+void FlexGridCells::setAlignment(int row, int col, quint8 alignment) {
+    if (!found(row) && alignment == kNoAlignment)
+        return;
+    block(row).alignment[offset(row, col)] = alignment;
+}
+
+qint64 FlexGridCells::rowData(int row) const {
+    const Block* b = found(row);
+    return b ? b->data[std::size_t(row % kBlockRows)] : 0;
+}
+
+void FlexGridCells::setRowData(int row, qint64 data) {
+    if (!found(row) && data == 0)
+        return;
+    block(row).data[std::size_t(row % kBlockRows)] = data;
+}
+
 void FlexGridCells::unpack(int row, int col) {
-    Block& b = block(row);
-    const std::size_t at = offset(row, col);
-    if (b.length[at] == kOwnText)
+    const Block* b = found(row);
+    if (!b || b->length[offset(row, col)] == kOwnText)
         return;
     QString own = text(row, col);
     setText(row, col, std::move(own));
@@ -78,16 +111,14 @@ void FlexGridCells::setRows(int rows) {
             clearRow(r);
         m_blocks.resize(blocks);
         // The last block's buffer would otherwise grow with each refill.
-        if (blocks > 0) {
+        if (blocks > 0 && m_blocks.back()) {
             for (int r = (int(blocks) - 1) * kBlockRows; r < rows; ++r)
                 for (int c = 0; c < m_cols; ++c)
                     unpack(r, c);
             m_blocks.back()->bytes.clear();
         }
     } else {
-        m_blocks.reserve(blocks);
-        while (m_blocks.size() < blocks)
-            m_blocks.push_back(std::make_unique<Block>(m_cols));
+        m_blocks.resize(blocks);
     }
     m_rows = rows;
 }
@@ -97,6 +128,10 @@ void FlexGridCells::setCols(int cols) {
     blocks.reserve(m_blocks.size());
     const int keepCols = std::min(cols, m_cols);
     for (const std::unique_ptr<Block>& old : m_blocks) {
+        if (!old) {
+            blocks.emplace_back();
+            continue;
+        }
         auto block = std::make_unique<Block>(cols);
         for (int r = 0; r < kBlockRows; ++r) {
             for (int c = 0; c < keepCols; ++c) {
@@ -118,14 +153,18 @@ void FlexGridCells::setCols(int cols) {
 }
 
 void FlexGridCells::clearRow(int row) {
+    if (!found(row))
+        return;
     for (int c = 0; c < m_cols; ++c) {
         setText(row, c, QString());
-        alignment(row, c) = kNoAlignment;
+        setAlignment(row, c, kNoAlignment);
     }
-    rowData(row) = 0;
+    setRowData(row, 0);
 }
 
 void FlexGridCells::swapRows(int a, int b) {
+    if (!found(a) && !found(b))
+        return;
     // A packed cell points into its own block's buffer: across blocks the
     // cells move as QStrings.
     const bool sameBlock = a / kBlockRows == b / kBlockRows;
@@ -136,12 +175,14 @@ void FlexGridCells::swapRows(int a, int b) {
             unpack(a, c);
             unpack(b, c);
         }
-        std::swap(blockA.ownText(offset(a, c)), blockB.ownText(offset(b, c)));
-        std::swap(blockA.start[offset(a, c)], blockB.start[offset(b, c)]);
-        std::swap(blockA.length[offset(a, c)], blockB.length[offset(b, c)]);
-        std::swap(alignment(a, c), alignment(b, c));
+        const std::size_t atA = offset(a, c);
+        const std::size_t atB = offset(b, c);
+        std::swap(blockA.ownText(atA), blockB.ownText(atB));
+        std::swap(blockA.start[atA], blockB.start[atB]);
+        std::swap(blockA.length[atA], blockB.length[atB]);
+        std::swap(blockA.alignment[atA], blockB.alignment[atB]);
     }
-    std::swap(rowData(a), rowData(b));
+    std::swap(blockA.data[std::size_t(a % kBlockRows)], blockB.data[std::size_t(b % kBlockRows)]);
 }
 
 void FlexGridCells::insertRow(int row) {

@@ -9,7 +9,8 @@
 // The list grid's cells, each row's data and each cell's own alignment, kept
 // in blocks of kBlockRows rows. Growing adds blocks and never moves the rows
 // already there, so a list of 100,000 rows is filled without copying its
-// cells again and again; a block is made when its first row is needed.
+// cells again and again; a block is made when something is first written
+// into one of its rows, so rows added ahead of their contents cost little.
 // Shrinking frees the blocks no longer used and empties the cells of the rows
 // dropped, so rows added again start empty.
 // A list filled from a statement keeps its texts packed as UTF-8 in one
@@ -33,10 +34,10 @@ public:
     // The cell reads as QString::fromUtf8(utf8) (so never null); the bytes
     // are kept as they are in the row's block buffer.
     void setUtf8(int row, int col, QByteArrayView utf8);
-    quint8& alignment(int row, int col) { return block(row).alignment[offset(row, col)]; }
-    quint8 alignment(int row, int col) const { return block(row).alignment[offset(row, col)]; }
-    qint64& rowData(int row) { return block(row).data[std::size_t(row % kBlockRows)]; }
-    qint64 rowData(int row) const { return block(row).data[std::size_t(row % kBlockRows)]; }
+    quint8 alignment(int row, int col) const;
+    void setAlignment(int row, int col, quint8 alignment);
+    qint64 rowData(int row) const;
+    void setRowData(int row, qint64 data);
 
     // An empty row at `row` (0..rows()); the rows from there on move down one.
     void insertRow(int row);
@@ -59,8 +60,10 @@ private:
         std::unique_ptr<qint64[]> data;
     };
 
-    Block& block(int row) { return *m_blocks[std::size_t(row / kBlockRows)]; }
-    const Block& block(int row) const { return *m_blocks[std::size_t(row / kBlockRows)]; }
+    // The row's block, made if it is not there yet.
+    Block& block(int row);
+    // The row's block; null while nothing has been written into its rows.
+    const Block* found(int row) const { return m_blocks[std::size_t(row / kBlockRows)].get(); }
     std::size_t offset(int row, int col) const {
         return std::size_t(row % kBlockRows) * std::size_t(m_cols) + std::size_t(col);
     }
@@ -73,5 +76,5 @@ private:
 
     int m_rows = 0;
     int m_cols = 0;
-    std::vector<std::unique_ptr<Block>> m_blocks;
+    std::vector<std::unique_ptr<Block>> m_blocks; // null: a block of empty rows
 };

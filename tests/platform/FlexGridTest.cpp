@@ -373,20 +373,25 @@ void expectCells(const FlexGrid& grid, const ExpectedCells& expected, const std:
 
 // The cells are kept in blocks of rows; every change of shape must keep each
 // cell, row data and own alignment where it belongs, on and around the
-// blocks' edges, with drawing on and off.
+// blocks' edges, with drawing on and off. Extend adds rows and writes
+// nothing into them, so whole blocks of empty rows take part too.
 TEST(FlexGrid, ReshapingKeepsEveryCellAcrossBlockEdges) {
     constexpr int B = FlexGridCells::kBlockRows;
-    enum Kind { Grow, Shrink, Insert, Remove, Cols };
+    enum Kind { Grow, Extend, Shrink, Insert, Remove, Cols };
     struct Step {
         Kind kind;
         int value;
     };
     const std::vector<Step> steps = {
-        {Grow, B},       {Grow, B + 1},       {Grow, 3 * B + 5},  {Insert, B},     {Insert, B - 1},
-        {Insert, 1},     {Remove, B},         {Remove, 2 * B},    {Remove, 1},     {Cols, 5},
-        {Remove, B + 1}, {Insert, 3 * B + 4}, {Cols, 2},          {Shrink, B + 1}, {Grow, 2 * B},
-        {Shrink, B},     {Insert, B},         {Remove, B},        {Shrink, B - 1}, {Grow, B + 2},
-        {Shrink, 1},     {Grow, 2 * B + 3},   {Insert, 2 * B + 3}};
+        {Grow, B},       {Grow, B + 1},       {Grow, 3 * B + 5},   {Insert, B},
+        {Insert, B - 1}, {Insert, 1},         {Remove, B},         {Remove, 2 * B},
+        {Remove, 1},     {Cols, 5},           {Remove, B + 1},     {Insert, 3 * B + 4},
+        {Cols, 2},       {Shrink, B + 1},     {Grow, 2 * B},       {Shrink, B},
+        {Insert, B},     {Remove, B},         {Shrink, B - 1},     {Grow, B + 2},
+        {Shrink, 1},     {Grow, 2 * B + 3},   {Insert, 2 * B + 3}, {Extend, 6 * B + 7},
+        {Insert, 5 * B}, {Remove, 2 * B + 2}, {Insert, 3 * B},     {Cols, 4},
+        {Remove, 6 * B}, {Shrink, 5 * B + 3}, {Grow, 6 * B + 1},   {Extend, 8 * B},
+        {Remove, 5 * B}, {Shrink, 4 * B},     {Grow, 5 * B}};
 
     ScratchDb scratch;
     for (const bool drawing : {true, false}) {
@@ -406,6 +411,7 @@ TEST(FlexGrid, ReshapingKeepsEveryCellAcrossBlockEdges) {
             const int rows = grid.Rows();
             switch (step.kind) {
             case Grow:
+            case Extend:
             case Shrink:
                 grid.setRows(step.value);
                 resizeExpected(expected, step.value, grid.Cols());
