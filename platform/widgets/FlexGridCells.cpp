@@ -9,12 +9,15 @@
 
 FlexGridCells::Block::Block(int cols)
     : cells(std::size_t(kBlockRows) * std::size_t(cols))
-    , start(new qint32[std::size_t(kBlockRows) * std::size_t(cols)])
-    , length(new qint32[std::size_t(kBlockRows) * std::size_t(cols)])
-    , alignment(new quint8[std::size_t(kBlockRows) * std::size_t(cols)])
-    , data(new qint64[kBlockRows]()) {
-    std::fill_n(alignment.get(), std::size_t(kBlockRows) * std::size_t(cols), kNoAlignment);
-    std::fill_n(length.get(), std::size_t(kBlockRows) * std::size_t(cols), kOwnText);
+    // kBlockRows data, then 2 * cells qint32 and cells bytes, in qint64 units.
+    , storage(new qint64[kBlockRows + (cells * (2 * sizeof(qint32) + 1) + 7) / 8]) {
+    data = storage.get();
+    start = reinterpret_cast<qint32*>(data + kBlockRows);
+    length = start + cells;
+    alignment = reinterpret_cast<quint8*>(length + cells);
+    std::fill_n(data, kBlockRows, 0);
+    std::fill_n(length, cells, kOwnText);
+    std::fill_n(alignment, cells, kNoAlignment);
 }
 
 QString& FlexGridCells::Block::ownText(std::size_t at) {

@@ -52,12 +52,14 @@ private:
         QString& ownText(std::size_t at);
         std::size_t cells;
         std::unique_ptr<QString[]> text;
+        // The arrays below, in one allocation per block rather than one each.
+        std::unique_ptr<qint64[]> storage;
+        qint64* data;
         // A packed cell's place in `bytes`; kOwnText: the cell's text is text[].
-        std::unique_ptr<qint32[]> start;
-        std::unique_ptr<qint32[]> length;
+        qint32* start;
+        qint32* length;
+        quint8* alignment;
         std::vector<char> bytes;
-        std::unique_ptr<quint8[]> alignment;
-        std::unique_ptr<qint64[]> data;
     };
 
     // The row's block, made if it is not there yet.
