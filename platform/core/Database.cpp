@@ -684,24 +684,26 @@ QString DbReader::Text(int index) const {
 
 DbReader::TextBytes DbReader::TextAsBytes(int index, Digits& digits) const {
     requireRow(index);
-    sqlite3_stmt* st = m_impl->stmt.get();
     const DbColumnKind kind = m_impl->columns.kinds[size_t(index)];
-    // The same cases Text takes straight from the statement.
-    switch (sqlite3_column_type(st, index)) {
+    // The cell fetched once and read through its value: the connection has
+    // no per-call locking (see Connection::Open), so this is what the
+    // sqlite3_column_* calls would do, without repeating the fetch for each.
+    sqlite3_value* value = sqlite3_column_value(m_impl->stmt.get(), index);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return {TextBytes::Null, {}};
     case SQLITE_INTEGER:
         if (kind == DbColumnKind::Long || kind == DbColumnKind::Untyped) {
             const std::to_chars_result end =
-                std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(st, index));
+                std::to_chars(digits, digits + sizeof digits, sqlite3_value_int64(value));
             return {TextBytes::Utf8, QByteArrayView(digits, end.ptr - digits)};
         }
         break;
     case SQLITE_TEXT:
         if (kind != DbColumnKind::Date) {
             // Never a null pointer, also for empty text: Text is then empty, not null.
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, index));
-            return {TextBytes::Utf8, QByteArrayView(text, sqlite3_column_bytes(st, index))};
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            return {TextBytes::Utf8, QByteArrayView(text, sqlite3_value_bytes(value))};
         }
         break;
     default:

@@ -1,23 +1,69 @@
 #include "platform/widgets/FlexGridCells.h"
 
 #include <algorithm>
+#include <map>
+#include <new>
 #include <utility>
 
 // Every row at or past rows() inside the blocks held is empty: text null,
 // no own alignment, data 0; so is every row of a block not made. Growing
 // therefore writes nothing.
 
+namespace {
+
+// How much memory the blocks kept for reuse may hold, all grids together.
+constexpr std::size_t kKeptBlockBytes = std::size_t(32) << 20;
+
+} // namespace
+
 FlexGridCells::Block::Block(int cols)
-    : cells(std::size_t(kBlockRows) * std::size_t(cols))
+    : cols(cols)
+    , cells(std::size_t(kBlockRows) * std::size_t(cols))
     // kBlockRows data, then 2 * cells qint32 and cells bytes, in qint64 units.
     , storage(new qint64[kBlockRows + (cells * (2 * sizeof(qint32) + 1) + 7) / 8]) {
     data = storage.get();
     start = reinterpret_cast<qint32*>(data + kBlockRows);
     length = start + cells;
     alignment = reinterpret_cast<quint8*>(length + cells);
+    empty();
+}
+
+void FlexGridCells::Block::empty() {
+    text.reset();
+    bytes.clear();
     std::fill_n(data, kBlockRows, 0);
     std::fill_n(length, cells, kOwnText);
     std::fill_n(alignment, cells, kNoAlignment);
+}
+
+// The blocks given up, by their column count, and the memory they hold.
+struct FlexGridCells::KeptBlocks {
+    std::map<int, std::vector<std::unique_ptr<Block>>> byCols;
+    std::size_t bytes = 0;
+
+    static std::size_t size(const Block& block) {
+        return kBlockRows * sizeof(qint64) + block.cells * (2 * sizeof(qint32) + 1) +
+               block.bytes.capacity();
+    }
+};
+
+FlexGridCells::KeptBlocks& FlexGridCells::keptBlocks() {
+    // Never destroyed, so a grid that outlives the statics can still give
+    // its blocks back.
+    static KeptBlocks* const kept = new KeptBlocks;
+    return *kept;
+}
+
+std::unique_ptr<FlexGridCells::Block> FlexGridCells::newBlock(int cols) {
+    KeptBlocks& kept = keptBlocks();
+    const auto found = kept.byCols.find(cols);
+    if (found == kept.byCols.end() || found->second.empty())
+        return std::make_unique<Block>(cols);
+    std::unique_ptr<Block> block = std::move(found->second.back());
+    found->second.pop_back();
+    kept.bytes -= KeptBlocks::size(*block);
+    block->empty();
+    return block;
 }
 
 QString& FlexGridCells::Block::ownText(std::size_t at) {
@@ -26,10 +72,36 @@ QString& FlexGridCells::Block::ownText(std::size_t at) {
     return text[at];
 }
 
+FlexGridCells::~FlexGridCells() {
+    dropBlocks(0);
+}
+
+void FlexGridCells::dropBlocks(std::size_t first) {
+    KeptBlocks& kept = keptBlocks();
+    for (std::size_t i = first; i < m_blocks.size(); ++i) {
+        std::unique_ptr<Block>& block = m_blocks[i];
+        if (!block)
+            continue;
+        // Texts of their own are freed now; the rest waits for its next use.
+        block->text.reset();
+        block->bytes.clear();
+        const std::size_t size = KeptBlocks::size(*block);
+        if (kept.bytes + size > kKeptBlockBytes)
+            continue;
+        try {
+            kept.byCols[block->cols].push_back(std::move(block));
+            kept.bytes += size;
+        } catch (const std::bad_alloc&) {
+            // Not kept: freed with the rest below.
+        }
+    }
+    m_blocks.resize(std::min(first, m_blocks.size()));
+}
+
 FlexGridCells::Block& FlexGridCells::block(int row) {
     std::unique_ptr<Block>& b = m_blocks[std::size_t(row / kBlockRows)];
     if (!b)
-        b = std::make_unique<Block>(m_cols);
+        b = newBlock(m_cols);
     return *b;
 }
 
@@ -112,7 +184,7 @@ void FlexGridCells::setRows(int rows) {
         const int lastKept = int(blocks) * kBlockRows;
         for (int r = rows; r < std::min(m_rows, lastKept); ++r)
             clearRow(r);
-        m_blocks.resize(blocks);
+        dropBlocks(blocks);
         // The last block's buffer would otherwise grow with each refill.
         if (blocks > 0 && m_blocks.back()) {
             for (int r = (int(blocks) - 1) * kBlockRows; r < rows; ++r)
@@ -135,7 +207,7 @@ void FlexGridCells::setCols(int cols) {
             blocks.emplace_back();
             continue;
         }
-        auto block = std::make_unique<Block>(cols);
+        std::unique_ptr<Block> block = newBlock(cols);
         for (int r = 0; r < kBlockRows; ++r) {
             for (int c = 0; c < keepCols; ++c) {
                 const std::size_t from = std::size_t(r) * std::size_t(m_cols) + std::size_t(c);
@@ -151,6 +223,7 @@ void FlexGridCells::setCols(int cols) {
         block->bytes = std::move(old->bytes);
         blocks.push_back(std::move(block));
     }
+    dropBlocks(0);
     m_blocks.swap(blocks);
     m_cols = cols;
 }

@@ -11,8 +11,11 @@
 // already there, so a list of 100,000 rows is filled without copying its
 // cells again and again; a block is made when something is first written
 // into one of its rows, so rows added ahead of their contents cost little.
-// Shrinking frees the blocks no longer used and empties the cells of the rows
-// dropped, so rows added again start empty.
+// Shrinking gives up the blocks no longer used and empties the cells of the
+// rows dropped, so rows added again start empty. Blocks given up by any grid
+// are kept, up to a limit, for the next block made: filling memory the
+// program already holds is far cheaper than touching fresh memory, so a list
+// refilled or opened again costs less.
 // A list filled from a statement keeps its texts packed as UTF-8 in one
 // buffer per block (setUtf8) instead of one heap string per cell; a cell's
 // QString is made when it is read, as QString::fromUtf8 makes it.
@@ -21,6 +24,11 @@ public:
     static constexpr int kBlockRows = 256;
     static constexpr quint8 kNoAlignment = 0xFF; // the cell uses its column's
     static constexpr qint32 kOwnText = -1;
+
+    FlexGridCells() = default;
+    ~FlexGridCells();
+    FlexGridCells(const FlexGridCells&) = delete;
+    FlexGridCells& operator=(const FlexGridCells&) = delete;
 
     int rows() const { return m_rows; }
     int cols() const { return m_cols; }
@@ -47,9 +55,12 @@ public:
 private:
     struct Block {
         explicit Block(int cols);
+        // Every row empty again, as a new block's.
+        void empty();
         // The cells' own texts, made when the first is written (a list
         // filled from a statement may never need them).
         QString& ownText(std::size_t at);
+        int cols;
         std::size_t cells;
         std::unique_ptr<QString[]> text;
         // The arrays below, in one allocation per block rather than one each.
@@ -69,6 +80,12 @@ private:
     std::size_t offset(int row, int col) const {
         return std::size_t(row % kBlockRows) * std::size_t(m_cols) + std::size_t(col);
     }
+    struct KeptBlocks;
+    static KeptBlocks& keptBlocks();
+    // A block of empty rows, one kept from before when there is one.
+    static std::unique_ptr<Block> newBlock(int cols);
+    // Gives up the blocks from `first` on; null ones are skipped.
+    void dropBlocks(std::size_t first);
     void setRows(int rows);
     void setCols(int cols);
     void clearRow(int row);

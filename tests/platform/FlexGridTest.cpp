@@ -455,6 +455,46 @@ TEST(FlexGrid, ReshapingKeepsEveryCellAcrossBlockEdges) {
     }
 }
 
+// The blocks a grid gives up are used again by the next grid: its rows start
+// empty all the same (no text, no own alignment, no data), whichever kind of
+// cell was there before.
+TEST(FlexGrid, AGridMadeAfterAnotherStartsEmpty) {
+    constexpr int B = FlexGridCells::kBlockRows;
+    ScratchDb scratch;
+    for (const bool drawing : {true, false}) {
+        {
+            FlexGrid used;
+            used.setCols(3);
+            used.setRows(3 * B);
+            used.setRedraw(drawing);
+            ExpectedCells ignored;
+            resizeExpected(ignored, 3 * B, 3);
+            writeDistinct(used, ignored, 1, 3 * B, 1, &scratch.db);
+        }
+        FlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(3 * B);
+        grid.setRedraw(drawing);
+        for (int c = 0; c < 3; ++c)
+            grid.setColAlignment(c, flexAlignRightBottom);
+        // One cell per block makes the block.
+        for (int block = 0; block < 3; ++block)
+            grid.setTextMatrix(block * B + 1, 1, QStringLiteral("only"));
+        for (int r = 1; r < 3 * B; ++r) {
+            ASSERT_EQ(grid.RowData(r), 0) << drawing << " row " << r;
+            for (int c = 0; c < 3; ++c) {
+                const bool written = r % B == 1 && c == 1;
+                const QString text = grid.TextMatrix(r, c);
+                ASSERT_EQ(text, written ? QStringLiteral("only") : QString())
+                    << drawing << " row " << r << " col " << c;
+                ASSERT_EQ(text.isNull(), !written) << drawing << " row " << r << " col " << c;
+                ASSERT_EQ(grid.CellAlignment(r, c), flexAlignRightBottom)
+                    << drawing << " row " << r << " col " << c;
+            }
+        }
+    }
+}
+
 // A cell written from a record shows what the record's Text gives, null
 // and empty apart, whether drawing is on or off, and keeps it when its row
 // moves to another block or the grid is cut and filled again.
