@@ -626,15 +626,23 @@ int DbReader::FieldIndex(const QString& name) const {
     return m_impl->columns.find(name);
 }
 
-void DbReader::requireRow(int index) const {
+inline void DbReader::requireRow(int index) const {
+    // Checked for every cell read: the usual case first, the errors apart.
+    if (m_impl && m_impl->onRow && index >= 0 && size_t(index) < m_impl->columns.kinds.size())
+        [[likely]]
+        return;
+    failRow(index);
+}
+
+void DbReader::failRow(int index) const {
     if (!m_impl)
         throw DbError(SQLITE_MISUSE, kNoRecordMessage);
     if (index < 0 || index >= int(m_impl->columns.kinds.size()))
         throw DbError(SQLITE_RANGE,
                       QStringLiteral("There is no field number %1 in the query.").arg(index),
                       m_impl->stmt.sql());
-    if (!m_impl->onRow)
-        throw DbError(SQLITE_MISUSE, kNoRecordMessage, m_impl->stmt.sql());
+    // Not on a row: the only case left.
+    throw DbError(SQLITE_MISUSE, kNoRecordMessage, m_impl->stmt.sql());
 }
 
 bool DbReader::IsNull(int index) const {
@@ -657,11 +665,13 @@ Variant DbReader::Fields(const QString& name) const {
 qint64 DbReader::Long(int index) const {
     requireRow(index);
     sqlite3_stmt* st = m_impl->stmt.get();
-    switch (sqlite3_column_type(st, index)) {
+    // Fetched once, as in TextAsBytes.
+    sqlite3_value* value = sqlite3_column_value(st, index);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return 0;
     case SQLITE_INTEGER:
-        return sqlite3_column_int64(st, index);
+        return sqlite3_value_int64(value);
     default:
         return CLng(readCell(st, index, m_impl->columns.kinds[size_t(index)]));
     }

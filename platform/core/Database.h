@@ -165,6 +165,7 @@ private:
     friend class Connection;
     struct Impl;
     void requireRow(int index) const;
+    [[noreturn]] void failRow(int index) const;
     std::unique_ptr<Impl> m_impl;
 };
 

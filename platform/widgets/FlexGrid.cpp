@@ -283,15 +283,32 @@ void FlexGrid::setTextMatrix(int row, int col, const DbReader& record, int field
         setTextMatrix(row, col, record.Text(field));
         return;
     }
+    checkCell(row, col);
+    storeText(row, col, record, field);
+    cellWritten(row, col);
+}
+
+void FlexGrid::setRowTexts(int row, const DbReader& record, std::initializer_list<int> fields) {
+    int col = 0;
+    if (m_redraw) {
+        for (const int field : fields)
+            setTextMatrix(row, col++, record, field);
+        return;
+    }
+    checkCell(row, int(fields.size()) - 1);
+    for (const int field : fields)
+        storeText(row, col++, record, field);
+    m_dirty = true;
+}
+
+void FlexGrid::storeText(int row, int col, const DbReader& record, int field) {
     DbReader::Digits digits;
     const DbReader::TextBytes bytes = record.TextAsBytes(field, digits);
-    checkCell(row, col);
     if (bytes.kind == DbReader::TextBytes::Utf8)
         m_cells.setUtf8(row, col, bytes.utf8);
     else
         m_cells.setText(row, col,
                         bytes.kind == DbReader::TextBytes::Null ? QString() : record.Text(field));
-    cellWritten(row, col);
 }
 
 void FlexGrid::cellWritten(int row, int col) {

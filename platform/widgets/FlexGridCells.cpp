@@ -98,11 +98,9 @@ void FlexGridCells::dropBlocks(std::size_t first) {
     m_blocks.resize(std::min(first, m_blocks.size()));
 }
 
-FlexGridCells::Block& FlexGridCells::block(int row) {
-    std::unique_ptr<Block>& b = m_blocks[std::size_t(row / kBlockRows)];
-    if (!b)
-        b = newBlock(m_cols);
-    return *b;
+FlexGridCells::Block& FlexGridCells::makeBlock(std::unique_ptr<Block>& place) {
+    place = newBlock(m_cols);
+    return *place;
 }
 
 QString FlexGridCells::text(int row, int col) const {

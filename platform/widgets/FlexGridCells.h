@@ -74,7 +74,11 @@ private:
     };
 
     // The row's block, made if it is not there yet.
-    Block& block(int row);
+    Block& block(int row) {
+        std::unique_ptr<Block>& b = m_blocks[std::size_t(row / kBlockRows)];
+        return b ? *b : makeBlock(b);
+    }
+    Block& makeBlock(std::unique_ptr<Block>& place);
     // The row's block; null while nothing has been written into its rows.
     const Block* found(int row) const { return m_blocks[std::size_t(row / kBlockRows)].get(); }
     std::size_t offset(int row, int col) const {

@@ -512,9 +512,13 @@ TEST(FlexGrid, CellsFromARecordShowTheRecordsText) {
         grid.setCols(fields);
         grid.setRows(B + 2);
         grid.setRedraw(drawing);
-        for (int row : {1, B - 1, B + 1})
+        for (int row : {1, B - 1})
             for (int c = 0; c < fields; ++c)
                 grid.setTextMatrix(row, c, record, c);
+        // A whole row in one step writes the same cells.
+        grid.setRowTexts(B + 1, record, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        EXPECT_THROW(grid.setRowTexts(B + 1, record, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0}),
+                     std::out_of_range);
         grid.AddItem(QStringLiteral("moved"), 1); // rows B-1 and B+1 cross block edges
         grid.RemoveItem(B + 1);
         for (int row : {2, B, B + 1}) {
