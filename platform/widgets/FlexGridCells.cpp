@@ -43,7 +43,7 @@ struct FlexGridCells::KeptBlocks {
 
     static std::size_t size(const Block& block) {
         return kBlockRows * sizeof(qint64) + block.cells * (2 * sizeof(qint32) + 1) +
-               block.bytes.capacity();
+               block.bytes.capacity;
     }
 };
 
@@ -110,7 +110,7 @@ QString FlexGridCells::text(int row, int col) const {
     const std::size_t at = offset(row, col);
     if (b->length[at] == kOwnText)
         return b->text ? b->text[at] : QString();
-    return QString::fromUtf8(QByteArrayView(b->bytes.data() + b->start[at], b->length[at]));
+    return QString::fromUtf8(QByteArrayView(b->bytes.data.get() + b->start[at], b->length[at]));
 }
 
 void FlexGridCells::setText(int row, int col, QString&& text) {
@@ -123,19 +123,31 @@ void FlexGridCells::setText(int row, int col, QString&& text) {
         b.ownText(at) = std::move(text);
 }
 
+void FlexGridCells::Block::Bytes::append(const char* from, std::size_t n, std::size_t least) {
+    if (size + n > capacity || !data) {
+        const std::size_t grown = std::max({least, 2 * capacity, size + n});
+        std::unique_ptr<char[]> more(new char[grown]);
+        std::copy_n(data.get(), size, more.get());
+        data = std::move(more);
+        capacity = grown;
+    }
+    // Cells are short: a plain loop beats a call for each.
+    char* to = data.get() + size;
+    for (std::size_t i = 0; i < n; ++i)
+        to[i] = from[i];
+    size += n;
+}
+
 void FlexGridCells::setUtf8(int row, int col, QByteArrayView utf8) {
     Block& b = block(row);
     const std::size_t at = offset(row, col);
     if (b.text)
         b.text[at] = QString();
-    // Room for short texts in the whole block at once, not grown cell by
-    // cell; reserved, the buffer's data is never null, so an empty text reads
-    // as empty, not null.
-    if (b.bytes.capacity() == 0)
-        b.bytes.reserve(b.cells * 16);
-    b.start[at] = qint32(b.bytes.size());
+    b.start[at] = qint32(b.bytes.size);
     b.length[at] = qint32(utf8.size());
-    b.bytes.insert(b.bytes.end(), utf8.begin(), utf8.end());
+    // Room for short texts in the whole block at once, not grown cell by
+    // cell. Made on the first text, so an empty text reads as empty, not null.
+    b.bytes.append(utf8.data(), std::size_t(utf8.size()), b.cells * 16);
 }
 
 quint8 FlexGridCells::alignment(int row, int col) const {
@@ -219,6 +231,7 @@ void FlexGridCells::setCols(int cols) {
             block->data[std::size_t(r)] = old->data[std::size_t(r)];
         }
         block->bytes = std::move(old->bytes);
+        old->bytes = {};
         blocks.push_back(std::move(block));
     }
     dropBlocks(0);

@@ -70,7 +70,15 @@ private:
         qint32* start;
         qint32* length;
         quint8* alignment;
-        std::vector<char> bytes;
+        // Grown by doubling; its data is never null once something was put in.
+        struct Bytes {
+            std::unique_ptr<char[]> data;
+            std::size_t size = 0;
+            std::size_t capacity = 0;
+            void clear() { size = 0; }
+            // Appends n bytes, making room for at least `least` when it grows.
+            void append(const char* from, std::size_t n, std::size_t least);
+        } bytes;
     };
 
     // The row's block, made if it is not there yet.
