@@ -123,8 +123,27 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
         }
     };
 
+    // The stored cells a row is written from: every column but the id.
+    constexpr int kShownColumns = 6;
+    QByteArray cells;
+    auto readCells = [&cells](const DbReader& record) {
+        cells.clear();
+        for (int c = 1; c <= kShownColumns; ++c)
+            record.AppendStoredValue(c, cells);
+    };
+    // A refill writes every row again: what was shown before is forgotten.
+    if (!linesUpdateInPlace || m_shownLines.size() > 4 * gNewInvoice->Rows() + 64)
+        m_shownLines.clear();
+
     Currency total;
     auto writeCells = [&](const DbReader& record, FlexGrid& grid, int row) {
+        const qint64 id = record.Long(0);
+        // Until the row is whole it shows nothing known.
+        m_shownLines.remove(id);
+        ShownLine shown;
+        readCells(record);
+        shown.cells = cells;
+        shown.locale = CurrentLocaleSerial();
         const std::int64_t quantity = record.Long(1);
         const Currency amount = CurrencyOrZero(record.Fields(4));
         grid.setTextMatrix(row, colQty, record.Text(1));
@@ -139,13 +158,33 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
             const Currency subTotal = LineSubTotal(quantity, amount, record.Fields(6));
             grid.setTextMatrix(row, colSubTotal, lineMoneyText(subTotal));
             subTotalShown = true;
-            total += CurrencyAsShown(subTotal);
+            shown.subTotal = CurrencyAsShown(subTotal);
+            total += *shown.subTotal;
         });
         if (!subTotalShown) // a row kept from before must not show its old figure
             grid.setTextMatrix(row, colSubTotal, QString());
+        m_shownLines.insert(id, shown);
     };
-    (linesUpdateInPlace ? UpdateListInPlace : RefreshList)(*gNewInvoice, query, kLineAlignments, {},
-                                                           writeCells, SelectRow, SelectID);
+    // A row kept from before whose line is unchanged is not written again;
+    // its sub-total still counts.
+    auto stillShown = [&](const DbReader& record, int) {
+        const auto known = m_shownLines.constFind(record.Long(0));
+        if (known == m_shownLines.cend() || known->locale != CurrentLocaleSerial())
+            return false;
+        readCells(record);
+        if (cells != known->cells)
+            return false;
+        if (known->subTotal)
+            unlessTooLarge([&] { total += *known->subTotal; });
+        else
+            tooLarge = true;
+        return true;
+    };
+    if (linesUpdateInPlace)
+        UpdateListInPlace(*gNewInvoice, query, kLineAlignments, {}, writeCells, SelectRow, SelectID,
+                          stillShown);
+    else
+        RefreshList(*gNewInvoice, query, kLineAlignments, {}, writeCells, SelectRow, SelectID);
 
     Currency second;
     unlessTooLarge([&] {

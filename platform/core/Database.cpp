@@ -727,6 +727,40 @@ void DbReader::AppendUtf8Text(int index, QByteArray& out) const {
     out += Text(index).toUtf8();
 }
 
+void DbReader::AppendStoredValue(int index, QByteArray& out) const {
+    requireRow(index);
+    sqlite3_stmt* st = m_impl->stmt.get();
+    const int type = sqlite3_column_type(st, index);
+    out.append(char(type));
+    const auto appendBytes = [&out](const void* data, size_t size) {
+        out.append(static_cast<const char*>(data), qsizetype(size));
+    };
+    switch (type) {
+    case SQLITE_NULL:
+        return;
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 value = sqlite3_column_int64(st, index);
+        appendBytes(&value, sizeof value);
+        return;
+    }
+    case SQLITE_FLOAT: {
+        const double value = sqlite3_column_double(st, index);
+        appendBytes(&value, sizeof value);
+        return;
+    }
+    default: {
+        // The length first, so that the cells after it cannot shift into it.
+        const void* data = type == SQLITE_TEXT
+                               ? static_cast<const void*>(sqlite3_column_text(st, index))
+                               : sqlite3_column_blob(st, index);
+        const int length = sqlite3_column_bytes(st, index);
+        appendBytes(&length, sizeof length);
+        appendBytes(data, size_t(length));
+        return;
+    }
+    }
+}
+
 void DbReader::Close() {
     m_impl.reset();
 }

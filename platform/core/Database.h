@@ -145,6 +145,10 @@ public:
     // Text(index).toUtf8(), taken straight from the statement, without a
     // QString, for whole numbers and for text of ASCII only.
     void AppendUtf8Text(int index, QByteArray& out) const;
+    // Appends the cell's stored value as bytes (its storage class, then the
+    // value) that differ whenever two stored values differ: a cheap key for
+    // what a row held, to tell later whether it is still the same.
+    void AppendStoredValue(int index, QByteArray& out) const;
 
     void Close();
 

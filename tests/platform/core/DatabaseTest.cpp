@@ -327,6 +327,35 @@ TEST_F(DatabaseTest, ColumnsSharingANameAreReachedThroughTheirTable) {
     EXPECT_THROW(rs.Fields(QStringLiteral("vendor.id")), DbError);
 }
 
+// The stored-value key of two cells is the same exactly when both cells hold
+// the same stored values: a key never hides a change.
+TEST_F(DatabaseTest, StoredValueKeysDifferWhenTheCellsDiffer) {
+    auto key = [this](const char* first, const char* second) {
+        DbReader row = db.OpenReader(
+            QStringLiteral("SELECT %1, %2").arg(QLatin1String(first), QLatin1String(second)));
+        EXPECT_TRUE(row.Read());
+        QByteArray bytes;
+        row.AppendStoredValue(0, bytes);
+        row.AppendStoredValue(1, bytes);
+        return bytes;
+    };
+    const char* const cells[][2] = {
+        {"1", "NULL"},   {"1.0", "NULL"}, {"'1'", "NULL"}, {"x'31'", "NULL"}, {"NULL", "NULL"},
+        {"''", "NULL"},  {"2", "NULL"},   {"1.5", "NULL"}, {"'ab'", "'c'"},   {"'a'", "'bc'"},
+        {"'a'", "'b'"},  {"'A'", "'b'"},  {"-0.0", "0"},   {"0", "0"},        {"'é'", "NULL"},
+        {"'e'", "NULL"}, {"NULL", "''"},  {"NULL", "0"},   {"9e300", "NULL"}, {"-1", "NULL"},
+    };
+    const qsizetype count = qsizetype(std::size(cells));
+    for (qsizetype i = 0; i < count; ++i) {
+        EXPECT_EQ(key(cells[i][0], cells[i][1]), key(cells[i][0], cells[i][1]))
+            << cells[i][0] << ", " << cells[i][1];
+        for (qsizetype j = i + 1; j < count; ++j)
+            EXPECT_NE(key(cells[i][0], cells[i][1]), key(cells[j][0], cells[j][1]))
+                << cells[i][0] << ", " << cells[i][1] << " against " << cells[j][0] << ", "
+                << cells[j][1];
+    }
+}
+
 TEST_F(DatabaseTest, DeclaredTypesGiveTypedValues) {
     db.Execute(
         QStringLiteral("INSERT INTO item (Name, Price, Taxable, Added, NoInStock, Rate, Weight) "
