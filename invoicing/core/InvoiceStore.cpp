@@ -231,21 +231,16 @@ LineAdd AddLine(qint64 invoiceId, qint32 itemId, qint32 quantity, double discoun
                 result = stock.EOF() ? LineAdd::ItemNotFound : LineAdd::NoTaxRate;
                 return;
             }
-            TableRecordset line = db.OpenTable(QStringLiteral("InvoiceLine"));
-            line.AddNew();
-            line.SetField(QStringLiteral("ItemID"), itemId);
-            line.SetField(QStringLiteral("InvoiceID"), Variant(invoiceId));
-            line.SetField(QStringLiteral("Quantity"), quantity);
-            line.SetField(QStringLiteral("Amount"), LineAmount(price, discount, warranty));
-            line.SetField(QStringLiteral("Description"),
-                          item.Fields(QStringLiteral("description")));
-            line.SetField(QStringLiteral("Number"), item.Fields(QStringLiteral("number")));
-            line.SetField(QStringLiteral("Name"), item.Fields(QStringLiteral("name")));
-            line.SetField(QStringLiteral("TaxRateName"), item.Fields(QStringLiteral("tname")));
-            line.SetField(QStringLiteral("TaxRatePercentage"),
-                          item.Fields(QStringLiteral("percentage")));
-            line.Update();
-            line.Close();
+            // The item's columns already have the line's column types. Nothing
+            // of the stored row is read back: a scan does not need it.
+            db.Execute(QStringLiteral("INSERT INTO InvoiceLine (ItemID, InvoiceID, Quantity, "
+                                      "Amount, Description, Number, Name, TaxRateName, "
+                                      "TaxRatePercentage) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {itemId, Variant(invoiceId), quantity, LineAmount(price, discount, warranty),
+                        item.Fields(QStringLiteral("description")),
+                        item.Fields(QStringLiteral("number")), item.Fields(QStringLiteral("name")),
+                        item.Fields(QStringLiteral("tname")),
+                        item.Fields(QStringLiteral("percentage"))});
             db.Execute(takeFromStock, {quantity, itemId});
         }
         // The line and the invoice total must still be amounts.
