@@ -126,8 +126,9 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
     // The stored cells a row is written from: every column but the id.
     constexpr int kShownColumns = 6;
     QByteArray cells;
+    cells.reserve(256);
     auto readCells = [&cells](const DbReader& record) {
-        cells.clear();
+        cells.resize(0); // keeps its room
         for (int c = 1; c <= kShownColumns; ++c)
             record.AppendStoredValue(c, cells);
     };

@@ -282,6 +282,31 @@ TEST_F(DatabaseTest, RecordsetWalksRowsAndReadsFieldsByNameAndIndex) {
     EXPECT_EQ(rs.FieldIndex(QStringLiteral("Colour")), -1);
 }
 
+// Short and long results alike keep every row where it was read, on both
+// sides of the points where the rows go into another block.
+TEST_F(DatabaseTest, EveryRowOfAResultOfAnyLengthIsReadBackInPlace) {
+    const QString numbers = QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1 WHERE ? > 0 UNION ALL SELECT n + 1 FROM s WHERE n < ?) "
+        "SELECT n, 'row ' || n FROM s");
+    for (const int count : {0, 1, 15, 16, 17, 47, 48, 49, 1008, 2031, 2032, 2033, 3056, 3057}) {
+        SCOPED_TRACE(count);
+        Recordset rs = db.OpenRecordset(numbers, {Variant(count), Variant(count)});
+        ASSERT_EQ(rs.RecordCount(), count);
+        int expected = 1;
+        for (; !rs.EOF(); rs.MoveNext(), ++expected) {
+            ASSERT_EQ(rs.Fields(0), Variant(expected));
+            ASSERT_EQ(rs.Fields(1), Variant(QStringLiteral("row %1").arg(expected)));
+        }
+        EXPECT_EQ(expected, count + 1);
+        if (count == 0)
+            continue;
+        rs.MoveLast();
+        for (expected = count; !rs.BOF(); rs.MovePrevious(), --expected)
+            ASSERT_EQ(rs.Fields(1), Variant(QStringLiteral("row %1").arg(expected)));
+        EXPECT_EQ(expected, 0);
+    }
+}
+
 TEST_F(DatabaseTest, EmptyRecordsetStandsAtBothEnds) {
     Recordset rs = db.OpenRecordset(QStringLiteral("SELECT id, Name FROM item"));
     EXPECT_TRUE(rs.EOF());
