@@ -136,7 +136,6 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
     if (!linesUpdateInPlace || m_shownLines.size() > 4 * gNewInvoice->Rows() + 64)
         m_shownLines.clear();
 
-    Currency total;
     auto writeCells = [&](const DbReader& record, FlexGrid& grid, int row) {
         const qint64 id = record.Long(0);
         // Until the row is whole it shows nothing known.
@@ -160,32 +159,37 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
             grid.setTextMatrix(row, colSubTotal, lineMoneyText(subTotal));
             subTotalShown = true;
             shown.subTotal = CurrencyAsShown(subTotal);
-            total += *shown.subTotal;
         });
         if (!subTotalShown) // a row kept from before must not show its old figure
             grid.setTextMatrix(row, colSubTotal, QString());
         m_shownLines.insert(id, shown);
     };
-    // A row kept from before whose line is unchanged is not written again;
-    // its sub-total still counts.
+    // A row kept from before whose line is unchanged is not written again.
     auto stillShown = [&](const DbReader& record, int) {
         const auto known = m_shownLines.constFind(record.Long(0));
         if (known == m_shownLines.cend() || known->locale != CurrentLocaleSerial())
             return false;
         readCells(record);
-        if (cells != known->cells)
-            return false;
-        if (known->subTotal)
-            unlessTooLarge([&] { total += *known->subTotal; });
-        else
-            tooLarge = true;
-        return true;
+        return cells == known->cells;
     };
     if (linesUpdateInPlace)
         UpdateListInPlace(*gNewInvoice, query, kLineAlignments, {}, writeCells, SelectRow, SelectID,
                           stillShown);
     else
         RefreshList(*gNewInvoice, query, kLineAlignments, {}, writeCells, SelectRow, SelectID);
+
+    // The total of the rows the grid ends with, in their order, whether they
+    // were written now or kept (an update that turned into a refill wrote
+    // some lines twice). Every row has been written in this panel.
+    Currency total;
+    for (int row = 1; row < gNewInvoice->Rows(); ++row) {
+        const auto shown = m_shownLines.constFind(gNewInvoice->RowData(row));
+        if (shown == m_shownLines.cend() || !shown->subTotal) {
+            tooLarge = true;
+            continue;
+        }
+        unlessTooLarge([&] { total += *shown->subTotal; });
+    }
 
     Currency second;
     unlessTooLarge([&] {

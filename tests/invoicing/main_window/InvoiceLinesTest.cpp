@@ -655,6 +655,49 @@ TEST_F(InvoiceLinesTest, AScanShowsALineChangedBehindTheGridAsARefillWould) {
     }
 }
 
+// Lines come and go behind the grid, more than an update in place moves
+// (the grid is refilled then), and a scan still shows every line and the
+// totals exactly as a refill does: no line's sub-total counts twice.
+TEST_F(InvoiceLinesTest, AScanAfterManyLinesChangedBehindTheGridShowsWhatARefillShows) {
+    const qint32 none = AddTaxRate("None", 0);
+    const qint32 item = AddItem("N-1", "Scanned", 100, none);
+    OpenDatabase().Execute(QStringLiteral("UPDATE item SET Barcode = '991' WHERE id = ?"), {item});
+    Panel().mnuReservationAdd_Click();
+    ASSERT_EQ(P().Invoice().InvoiceID(), m_invoice);
+    QList<qint64> early;
+    for (int i = 0; i < 3; ++i)
+        early << AddLine(m_invoice, 1, Money("1.25"), "None", 0, QStringLiteral("Early %1").arg(i));
+    Panel().RefreshNewInvoiceItemsList(1, 0);
+    ASSERT_EQ(Total(), "$3.75");
+
+    struct Case {
+        const char* what;
+        int added;   // lines written behind the grid
+        int removed; // of the early lines
+        const char* total;
+    };
+    const Case cases[] = {
+        {"a few lines more", 3, 0, "$7.50"}, // 6 x 1.25, and the scanned line of 0
+        {"many lines more", 10, 0, "$20.00"},
+        {"many lines gone and come", 10, 3, "$28.75"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < c.added; ++i)
+            AddLine(m_invoice, 1, Money("1.25"), "None", 0, QStringLiteral("Late %1").arg(i));
+        for (int i = 0; i < c.removed; ++i)
+            OpenDatabase().Execute(QStringLiteral("DELETE FROM InvoiceLine WHERE id = ?"),
+                                   {early[i]});
+        Panel().txtBarcode->setText(QStringLiteral("991"));
+        Panel().cmdAddBarCodeItem->click();
+        const QStringList afterScan = ShownLines(Grid(), Panel());
+        EXPECT_EQ(Total(), c.total);
+
+        Panel().RefreshNewInvoiceItemsList(1, 0);
+        EXPECT_EQ(afterScan, ShownLines(Grid(), Panel()));
+    }
+}
+
 // The money texts an add shows follow the locale in force: lines already on
 // the grid are written again in the new one, not kept from the old.
 TEST_F(InvoiceLinesTest, AnAddAfterALocaleChangeShowsEveryAmountInTheNewLocale) {
