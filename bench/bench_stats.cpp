@@ -234,12 +234,11 @@ std::vector<Bare> graphStatements(int type, qint64 firstItem, qint64 secondItem)
 }
 
 // What ShowReports runs, in its order, with the chart of graph type 0 drawn
-// twice (once for each picker's choice).
+// once for the two pickers' choices.
 std::vector<Bare> showReportsStatements(sqlite3* db) {
     std::vector<Bare> list{{"SELECT id, name FROM item ORDER BY name", {}}};
-    for (int pick = 0; pick < 2; ++pick)
-        for (Bare& b : graphStatements(0, 0, 0))
-            list.push_back(b);
+    for (Bare& b : graphStatements(0, 0, 0))
+        list.push_back(b);
     list.push_back(countBetween(kToday, kToday));
     list.push_back(jet("SELECT TOP 1 submitteddate, count(submitteddate) as tot FROM invoice "
                        "GROUP BY submitteddate ORDER BY count(submitteddate) DESC;"));
