@@ -3,8 +3,9 @@
 // real main window offscreen, opens the invoice on the panel and times
 // "Add From Bar Code" for random items: the look-up, the price, the insert
 // or merge of the line with its stock update, and the refresh of the grid
-// and totals. The bare SQLite time of the bar-code look-up is measured in the
-// same run. Prints figures only.
+// and totals. The bare SQLite time of the bar-code look-up, and of the one
+// committed write every scan needs, are measured in the same run. Prints
+// figures only; set TMPDIR to choose the disk the shop is made on.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_barcode [path/to/db.mdb]
@@ -182,6 +183,35 @@ int main(int argc, char** argv) {
     }
     sqlite3_close(bare);
 
+    // What the disk asks of any durable scan, whatever program makes it: one
+    // transaction that books the stock and inserts or raises a line, committed
+    // with the program's journal and sync settings. New lines are taken off
+    // again untimed, as above.
+    check(sqlite3_open(path.toUtf8().constData(), &bare), bare);
+    exec(bare, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
+    std::vector<double> writes;
+    for (const int item : scanned) {
+        const QByteArray id = QByteArray::number(item);
+        const QByteArray change =
+            "BEGIN IMMEDIATE; UPDATE item SET NoInStock = NoInStock - 1 WHERE id = " + id + "; " +
+            (item <= kInvoiceLines
+                 ? "UPDATE InvoiceLine SET Quantity = Quantity + 1 WHERE InvoiceID = " +
+                       QByteArray::number(invoice) + " AND ItemID = " + id + "; "
+                 : "INSERT INTO InvoiceLine (InvoiceID, ItemID, Quantity, Amount, Description, "
+                   "Number, Name, TaxRateName, TaxRatePercentage) VALUES (" +
+                       QByteArray::number(invoice) + ", " + id + ", 1, 1.95, 'd', '" + id +
+                       "', 'n', 'GST', 10); ") +
+            "COMMIT";
+        QElapsedTimer timer;
+        timer.start();
+        exec(bare, change.constData());
+        writes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        exec(bare, ("DELETE FROM InvoiceLine WHERE InvoiceID = " + QByteArray::number(invoice) +
+                    " AND ItemID > " + QByteArray::number(kInvoiceLines))
+                       .constData());
+    }
+    sqlite3_close(bare);
+
     std::printf("bar-code scan, %d items, invoice of %d lines, %d scans (1 in 4 a merge)\n", kItems,
                 kInvoiceLines, kScans);
     std::printf("  lines after the run     %ld\n", lines);
@@ -191,5 +221,7 @@ int main(int argc, char** argv) {
     std::printf("  bare look-up found      %ld of %d\n", found, kScans);
     std::printf("  bare look-up median     %8.3f ms\n", percentile(lookups, 0.5));
     std::printf("  bare look-up 95th pct.  %8.3f ms\n", percentile(lookups, 0.95));
+    std::printf("  bare durable write median %6.3f ms\n", percentile(writes, 0.5));
+    std::printf("  bare durable write 95th   %6.3f ms\n", percentile(writes, 0.95));
     return 0;
 }

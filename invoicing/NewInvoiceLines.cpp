@@ -123,8 +123,27 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
         }
     };
 
-    Currency total;
+    // The stored cells a row is written from: every column but the id.
+    constexpr int kShownColumns = 6;
+    QByteArray cells;
+    cells.reserve(256);
+    auto readCells = [&cells](const DbReader& record) {
+        cells.resize(0); // keeps its room
+        for (int c = 1; c <= kShownColumns; ++c)
+            record.AppendStoredValue(c, cells);
+    };
+    // A refill writes every row again: what was shown before is forgotten.
+    if (!linesUpdateInPlace || m_shownLines.size() > 4 * gNewInvoice->Rows() + 64)
+        m_shownLines.clear();
+
     auto writeCells = [&](const DbReader& record, FlexGrid& grid, int row) {
+        const qint64 id = record.Long(0);
+        // Until the row is whole it shows nothing known.
+        m_shownLines.remove(id);
+        ShownLine shown;
+        readCells(record);
+        shown.cells = cells;
+        shown.locale = CurrentLocaleSerial();
         const std::int64_t quantity = record.Long(1);
         const Currency amount = CurrencyOrZero(record.Fields(4));
         grid.setTextMatrix(row, colQty, record.Text(1));
@@ -139,13 +158,38 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
             const Currency subTotal = LineSubTotal(quantity, amount, record.Fields(6));
             grid.setTextMatrix(row, colSubTotal, lineMoneyText(subTotal));
             subTotalShown = true;
-            total += CurrencyAsShown(subTotal);
+            shown.subTotal = CurrencyAsShown(subTotal);
         });
         if (!subTotalShown) // a row kept from before must not show its old figure
             grid.setTextMatrix(row, colSubTotal, QString());
+        m_shownLines.insert(id, shown);
     };
-    (linesUpdateInPlace ? UpdateListInPlace : RefreshList)(*gNewInvoice, query, kLineAlignments, {},
-                                                           writeCells, SelectRow, SelectID);
+    // A row kept from before whose line is unchanged is not written again.
+    auto stillShown = [&](const DbReader& record, int) {
+        const auto known = m_shownLines.constFind(record.Long(0));
+        if (known == m_shownLines.cend() || known->locale != CurrentLocaleSerial())
+            return false;
+        readCells(record);
+        return cells == known->cells;
+    };
+    if (linesUpdateInPlace)
+        UpdateListInPlace(*gNewInvoice, query, kLineAlignments, {}, writeCells, SelectRow, SelectID,
+                          stillShown);
+    else
+        RefreshList(*gNewInvoice, query, kLineAlignments, {}, writeCells, SelectRow, SelectID);
+
+    // The total of the rows the grid ends with, in their order, whether they
+    // were written now or kept (an update that turned into a refill wrote
+    // some lines twice). Every row has been written in this panel.
+    Currency total;
+    for (int row = 1; row < gNewInvoice->Rows(); ++row) {
+        const auto shown = m_shownLines.constFind(gNewInvoice->RowData(row));
+        if (shown == m_shownLines.cend() || !shown->subTotal) {
+            tooLarge = true;
+            continue;
+        }
+        unlessTooLarge([&] { total += *shown->subTotal; });
+    }
 
     Currency second;
     unlessTooLarge([&] {

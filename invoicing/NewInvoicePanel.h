@@ -3,9 +3,12 @@
 #include "invoicing/core/InvoiceEditor.h"
 #include "platform/core/Currency.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class Connection;
@@ -221,6 +224,18 @@ private:
     void PrintInvoice();
     // Gives a report text box a data format; no format leaves it as it is.
     static void SetReportFieldFormat(ReportControl& textBox, const QString* format);
+
+    // What the line grid's row of each line shows: the line's stored cells
+    // it was written from, in which locale, and its shown sub-total (none
+    // while too large to show). A row whose line still holds the same cells
+    // in the same locale shows what a rewrite would, and is left alone by an
+    // update in place (NewInvoiceLines.cpp).
+    struct ShownLine {
+        QByteArray cells;
+        quint64 locale = 0;
+        std::optional<Currency> subTotal;
+    };
+    QHash<qint64, ShownLine> m_shownLines;
 
     MainShell& m_main;
     InvoiceEditor m_invoice;

@@ -88,7 +88,8 @@ int RefreshList(FlexGrid& grid, const ListQuery& query,
 
 int UpdateListInPlace(FlexGrid& grid, const ListQuery& query,
                       const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
-                      const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID) {
+                      const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID,
+                      const ListRowStillShown& stillShown) {
     if (!grid.Redraw())
         return RefreshList(grid, query, alignments, filter, writeCells, SelectRow, SelectID);
     const int requestedRow = SelectRow;
@@ -110,6 +111,7 @@ int UpdateListInPlace(FlexGrid& grid, const ListQuery& query,
                 continue;
             ++row;
             const qint64 id = record.Long(idIndex);
+            bool kept = true;
             if (row >= grid.Rows() || grid.RowData(row) != id) {
                 // The rows before this record's own row are gone; a record
                 // not shown yet gets a new row here.
@@ -127,9 +129,11 @@ int UpdateListInPlace(FlexGrid& grid, const ListQuery& query,
                         break;
                     grid.AddItem(QString(), row);
                     grid.setRowData(row, id);
+                    kept = false;
                 }
             }
-            writeCells(record, grid, row);
+            if (!kept || !stillShown || !stillShown(record, row))
+                writeCells(record, grid, row);
             if (id == SelectID)
                 SelectRow = row;
         }

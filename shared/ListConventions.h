@@ -67,9 +67,14 @@ int RefreshList(FlexGrid& grid, const ListQuery& query,
 // lists refreshed after each small change (an invoice's lines after a scan).
 // writeCells must write every cell of its row. With more than a few rows to
 // insert or remove, or drawing off, it refills as RefreshList does.
+// `stillShown`, when given, is asked of each row kept from before (never of a
+// row inserted now): true when the row already shows what writeCells would
+// write for the record, so that it is left as it is.
+using ListRowStillShown = std::function<bool(const DbReader& record, int row)>;
 int UpdateListInPlace(FlexGrid& grid, const ListQuery& query,
                       const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
-                      const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID);
+                      const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID,
+                      const ListRowStillShown& stillShown = {});
 
 // A list's own refresh procedure, as the title click calls it.
 using ListRefresh = std::function<void(int& SelectRow, qint64 SelectID)>;

@@ -20,9 +20,10 @@ std::optional<qint64> ParseReceivedQuantity(const QString& typed) {
 }
 
 std::optional<qint64> FindItemByBarcode(const QString& barcode) {
-    DbReader found = DbConnection().OpenReader(QStringLiteral("SELECT id FROM item WHERE ") +
-                                                   TextEqualSql(QStringLiteral("Barcode")),
-                                               TextEqualParams(barcode));
+    // Every scan runs it: the text is made once.
+    static const QString lookUp =
+        QStringLiteral("SELECT id FROM item WHERE ") + TextEqualSql(QStringLiteral("Barcode"));
+    DbReader found = DbConnection().OpenReader(lookUp, TextEqualParams(barcode));
     if (!found.Read())
         return std::nullopt;
     return found.Long(0);

@@ -131,9 +131,9 @@ void DeleteLinesReturningStock(Connection& db, const QString& column, const Vari
 } // namespace
 
 bool InvoiceExists(qint64 invoiceId) {
-    const Recordset invoice = DbConnection().OpenRecordset(
-        QStringLiteral("SELECT id FROM invoice WHERE id = ?"), {Variant(invoiceId)});
-    return !invoice.EOF();
+    return DbConnection()
+        .OpenReader(QStringLiteral("SELECT id FROM invoice WHERE id = ?"), {Variant(invoiceId)})
+        .Read();
 }
 
 bool ChangeInvoice(qint64 invoiceId, const std::function<void(Connection&)>& change) {
@@ -207,10 +207,16 @@ LineAdd AddLine(qint64 invoiceId, qint32 itemId, qint32 quantity, double discoun
                 Currency price) {
     LineAdd result = LineAdd::Added;
     const bool exists = ChangeInvoice(invoiceId, [&](Connection& db) {
-        const Recordset stock =
-            db.OpenRecordset(QStringLiteral("SELECT noinstock FROM item WHERE id = ?"), {itemId});
-        if (!stock.EOF()) {
-            const Variant inStock = stock.Fields(0);
+        // The item with its tax rate in one read: no row for an unknown item,
+        // a Null tax-rate id when its tax-rate row is missing.
+        const Recordset item = db.OpenRecordset(
+            QStringLiteral("SELECT item.noinstock, [number], item.name, taxrate.percentage, "
+                           "taxrate.name AS tname, description, taxrate.id AS taxrateid "
+                           "FROM item LEFT JOIN taxrate ON item.taxrateid = taxrate.id "
+                           "WHERE item.id = ?"),
+            {itemId});
+        if (!item.EOF()) {
+            const Variant inStock = item.Fields(QStringLiteral("noinstock"));
             if (!inStock.isNull() && quantity > CLng(inStock)) {
                 result = LineAdd::NotEnoughStock;
                 return;
@@ -232,31 +238,21 @@ LineAdd AddLine(qint64 invoiceId, qint32 itemId, qint32 quantity, double discoun
             db.Execute(QStringLiteral("UPDATE invoiceline SET quantity = ? WHERE id = ?"),
                        {merged, existing.Fields(QStringLiteral("id"))});
         } else {
-            const Recordset item = db.OpenRecordset(
-                QStringLiteral("SELECT item.id, [number], item.name, taxrate.percentage, "
-                               "taxrate.name AS tname, description FROM item, taxrate "
-                               "WHERE item.taxrateid = taxrate.id AND item.id = ?"),
-                {itemId});
             // Without its tax-rate row an item cannot go on an invoice.
-            if (item.EOF()) {
-                result = stock.EOF() ? LineAdd::ItemNotFound : LineAdd::NoTaxRate;
+            if (item.EOF() || item.Fields(QStringLiteral("taxrateid")).isNull()) {
+                result = item.EOF() ? LineAdd::ItemNotFound : LineAdd::NoTaxRate;
                 return;
             }
-            TableRecordset line = db.OpenTable(QStringLiteral("InvoiceLine"));
-            line.AddNew();
-            line.SetField(QStringLiteral("ItemID"), itemId);
-            line.SetField(QStringLiteral("InvoiceID"), Variant(invoiceId));
-            line.SetField(QStringLiteral("Quantity"), quantity);
-            line.SetField(QStringLiteral("Amount"), LineAmount(price, discount, warranty));
-            line.SetField(QStringLiteral("Description"),
-                          item.Fields(QStringLiteral("description")));
-            line.SetField(QStringLiteral("Number"), item.Fields(QStringLiteral("number")));
-            line.SetField(QStringLiteral("Name"), item.Fields(QStringLiteral("name")));
-            line.SetField(QStringLiteral("TaxRateName"), item.Fields(QStringLiteral("tname")));
-            line.SetField(QStringLiteral("TaxRatePercentage"),
-                          item.Fields(QStringLiteral("percentage")));
-            line.Update();
-            line.Close();
+            // The item's columns already have the line's column types. Nothing
+            // of the stored row is read back: a scan does not need it.
+            db.Execute(QStringLiteral("INSERT INTO InvoiceLine (ItemID, InvoiceID, Quantity, "
+                                      "Amount, Description, Number, Name, TaxRateName, "
+                                      "TaxRatePercentage) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {itemId, Variant(invoiceId), quantity, LineAmount(price, discount, warranty),
+                        item.Fields(QStringLiteral("description")),
+                        item.Fields(QStringLiteral("number")), item.Fields(QStringLiteral("name")),
+                        item.Fields(QStringLiteral("tname")),
+                        item.Fields(QStringLiteral("percentage"))});
             db.Execute(takeFromStock, {quantity, itemId});
         }
         // The line and the invoice total must still be amounts.
@@ -322,10 +318,10 @@ void DeleteInvoice(qint64 invoiceId) {
 Currency ScannedItemPrice(qint32 itemId, std::optional<qint64> priceListId) {
     Currency price;
     if (priceListId) {
-        const Recordset listed = DbConnection().OpenRecordset(
+        DbReader listed = DbConnection().OpenReader(
             QStringLiteral("SELECT price FROM itempricelist WHERE itemid = ? AND pricelistid = ?"),
             {itemId, *priceListId});
-        if (!listed.EOF() && !listed.Fields(0).isNull())
+        if (listed.Read() && !listed.IsNull(0))
             price = CCur(listed.Fields(0));
     }
     return CurrencyAsShown(price);

@@ -5,6 +5,7 @@
 #include "platform/core/VbConv.h"
 
 #include <QHash>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <sqlite3.h>
@@ -35,13 +36,63 @@ const QString kNoRecordMessage =
     throw DbError(code ? code : rc, message, sql);
 }
 
+// Page caches start without a block of pages set aside. The temporary
+// b-trees a statement opens (a CHECK's IN list does, at every insert) then take
+// a page when they need one, instead of a block of some 80 KB whose release
+// lets the allocator give the top of the heap back to the system, to fault it
+// in again at the next insert. Set before SQLite starts; it changes no result.
+[[maybe_unused]] const int kPageCacheSetUp = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+
+int findName(const QVector<QString>& names, const QString& name) {
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 } // namespace
+
+// The columns of a query as its statement names and types them.
+struct DbColumnSet {
+    QVector<QString> names;   // as the query names them
+    QVector<QString> tables;  // the table a column comes from, empty for expressions
+    QVector<QString> origins; // its name in that table
+    std::vector<DbColumnKind> kinds;
+
+    void read(sqlite3_stmt* st) {
+        const int columnCount = sqlite3_column_count(st);
+        kinds.reserve(size_t(columnCount));
+        for (int c = 0; c < columnCount; ++c) {
+            names.append(QString::fromUtf8(sqlite3_column_name(st, c)));
+            tables.append(QString::fromUtf8(sqlite3_column_table_name(st, c)));
+            origins.append(QString::fromUtf8(sqlite3_column_origin_name(st, c)));
+            kinds.push_back(DbColumnKindOf(sqlite3_column_decltype(st, c)));
+        }
+    }
+
+    int find(const QString& name) const {
+        const int plain = findName(names, name);
+        if (plain >= 0)
+            return plain;
+        const qsizetype dot = name.indexOf(u'.');
+        if (dot <= 0)
+            return -1;
+        const QStringView table = QStringView(name).left(dot);
+        const QStringView column = QStringView(name).mid(dot + 1);
+        for (int i = 0; i < names.size(); ++i)
+            if (!tables[i].isEmpty() && table.compare(tables[i], Qt::CaseInsensitive) == 0 &&
+                column.compare(origins[i], Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+};
 
 // The statements a connection has prepared, kept by their text for the next
 // call: preparing costs more than running most of them. A kept statement is
 // lent to one caller at a time; a second caller of the same text while it is
 // lent gets a statement of its own. The least recently used beyond kLimit
-// are finalized.
+// are finalized. It keeps with each statement the columns it names, and the
+// native text of the handlers' statements, which depends on their text only.
 class DbStatementCache {
 public:
     static constexpr int kLimit = 64;
@@ -50,6 +101,35 @@ public:
     ~DbStatementCache() { Clear(); }
     DbStatementCache(const DbStatementCache&) = delete;
     DbStatementCache& operator=(const DbStatementCache&) = delete;
+
+    // The handlers' statement in SQLite's dialect (TranslateJetSql).
+    QString Translated(const QString& jetSql) {
+        if (const auto known = m_translated.constFind(jetSql); known != m_translated.cend())
+            return *known;
+        QString native = TranslateJetSql(jetSql);
+        if (m_translated.size() >= kTranslatedLimit)
+            m_translated.clear();
+        m_translated.insert(jetSql, native);
+        return native;
+    }
+
+    // The columns a kept statement names, read again only when SQLite has
+    // prepared it anew (for a changed schema) since they were read. Call
+    // after its first step.
+    std::shared_ptr<const DbColumnSet> Columns(const QString& key, sqlite3_stmt* stmt) {
+        const int prepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+        const auto found = m_entries.find(key);
+        const bool kept = found != m_entries.end() && found->stmt == stmt;
+        if (kept && found->columns && found->prepared == prepared)
+            return found->columns;
+        auto columns = std::make_shared<DbColumnSet>();
+        columns->read(stmt);
+        if (kept) {
+            found->columns = columns;
+            found->prepared = prepared;
+        }
+        return columns;
+    }
 
     // A free statement of that text, now lent; nullptr when there is none.
     sqlite3_stmt* Take(const QString& key) {
@@ -69,7 +149,7 @@ public:
             return false;
         if (m_entries.size() >= kLimit && !dropOldestFree())
             return false;
-        m_entries.insert(key, Entry{stmt, true, ++m_clock});
+        m_entries.insert(key, Entry{stmt, true, ++m_clock, nullptr, 0});
         return true;
     }
 
@@ -100,7 +180,10 @@ private:
         sqlite3_stmt* stmt;
         bool lent;
         quint64 used;
+        std::shared_ptr<const DbColumnSet> columns; // none until first read
+        int prepared;                               // SQLite's count of new preparations then
     };
+    static constexpr qsizetype kTranslatedLimit = 512;
 
     bool dropOldestFree() {
         auto oldest = m_entries.end();
@@ -115,6 +198,7 @@ private:
     }
 
     QHash<QString, Entry> m_entries;
+    QHash<QString, QString> m_translated;
     quint64 m_clock = 0;
 };
 
@@ -130,7 +214,7 @@ public:
     Statement(sqlite3* db, const std::shared_ptr<DbStatementCache>& cache, const QString& jetSql)
         : m_db(db)
         , m_sql(jetSql) {
-        const QString native = nativeText();
+        const QString native = PreferIndexOrder(m_db, cache->Translated(m_sql));
         if ((m_stmt = cache->Take(native))) {
             m_cache = cache;
             m_key = native;
@@ -146,7 +230,7 @@ public:
     Statement(sqlite3* db, const QString& jetSql)
         : m_db(db)
         , m_sql(jetSql) {
-        prepare(nativeText());
+        prepare(PreferIndexOrder(m_db, TranslateJetSql(m_sql)));
     }
     // For statements this layer writes itself (no dialect to translate),
     // kept on the connection.
@@ -243,9 +327,17 @@ public:
         return rc;
     }
 
-private:
-    QString nativeText() const { return PreferIndexOrder(m_db, TranslateJetSql(m_sql)); }
+    // The columns the statement names; call after its first step, when a
+    // kept statement that SQLite prepared anew names its new columns.
+    std::shared_ptr<const DbColumnSet> columns() const {
+        if (m_cache)
+            return m_cache->Columns(m_key, m_stmt);
+        auto columns = std::make_shared<DbColumnSet>();
+        columns->read(m_stmt);
+        return columns;
+    }
 
+private:
     void prepare(const QString& native) {
         const QByteArray text = native.toUtf8();
         const char* tail = nullptr;
@@ -332,13 +424,6 @@ QString stripBrackets(QString name) {
     return name;
 }
 
-int findName(const QVector<QString>& names, const QString& name) {
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 DbError::DbError(int code, const QString& message, const QString& sql)
@@ -373,64 +458,40 @@ DbColumnKind DbColumnKindOf(const char* declaredType) {
 
 // ---------------------------------------------------------------- Recordset
 
-namespace {
-
-// The columns of a query as its statement names and types them.
-struct ColumnSet {
-    QVector<QString> names;   // as the query names them
-    QVector<QString> tables;  // the table a column comes from, empty for expressions
-    QVector<QString> origins; // its name in that table
-    std::vector<DbColumnKind> kinds;
-
-    void read(sqlite3_stmt* st) {
-        const int columnCount = sqlite3_column_count(st);
-        kinds.reserve(size_t(columnCount));
-        for (int c = 0; c < columnCount; ++c) {
-            names.append(QString::fromUtf8(sqlite3_column_name(st, c)));
-            tables.append(QString::fromUtf8(sqlite3_column_table_name(st, c)));
-            origins.append(QString::fromUtf8(sqlite3_column_origin_name(st, c)));
-            kinds.push_back(DbColumnKindOf(sqlite3_column_decltype(st, c)));
-        }
-    }
-
-    int find(const QString& name) const {
-        const int plain = findName(names, name);
-        if (plain >= 0)
-            return plain;
-        const qsizetype dot = name.indexOf(u'.');
-        if (dot <= 0)
-            return -1;
-        const QStringView table = QStringView(name).left(dot);
-        const QStringView column = QStringView(name).mid(dot + 1);
-        for (int i = 0; i < names.size(); ++i)
-            if (!tables[i].isEmpty() && table.compare(tables[i], Qt::CaseInsensitive) == 0 &&
-                column.compare(origins[i], Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    }
-};
-
-} // namespace
-
-struct Recordset::Columns : ColumnSet {};
-
 // Cells row after row, in blocks of rows so that reading a large query never
-// copies what it has already read to grow.
+// copies what it has already read to grow. The blocks grow from 16 rows to
+// 1024 (then stay at 1024), so that the many one-row queries take little room.
 struct Recordset::Rows {
+    static constexpr long kFirstBlockRows = 16;
     static constexpr long kBlockRows = 1024;
+    static constexpr int kGrowingBlocks = 7; // 16, 32, ..., 1024 rows
+    static constexpr long kGrowingRows = kFirstBlockRows * ((1L << kGrowingBlocks) - 1);
     size_t columns = 0;
     std::vector<std::vector<Variant>> blocks;
 
+    // The block that holds `row`, and the row's place in it.
+    static std::pair<size_t, long> place(long row) {
+        if (row < kGrowingRows) {
+            const int block = int(std::bit_width(quint64(row / kFirstBlockRows + 1))) - 1;
+            return {size_t(block), row - kFirstBlockRows * ((1L << block) - 1)};
+        }
+        const long beyond = row - kGrowingRows;
+        return {size_t(kGrowingBlocks + beyond / kBlockRows), beyond % kBlockRows};
+    }
+
     std::vector<Variant>& blockForNewRow(long row) {
-        if (row % kBlockRows == 0) {
+        const auto [block, offset] = place(row);
+        if (offset == 0) {
+            const long capacity =
+                block < size_t(kGrowingBlocks) ? kFirstBlockRows << block : kBlockRows;
             blocks.emplace_back();
-            blocks.back().reserve(size_t(kBlockRows) * columns);
+            blocks.back().reserve(size_t(capacity) * columns);
         }
         return blocks.back();
     }
     const Variant& at(long row, int column) const {
-        return blocks[size_t(row / kBlockRows)]
-                     [size_t(row % kBlockRows) * columns + size_t(column)];
+        const auto [block, offset] = place(row);
+        return blocks[block][size_t(offset) * columns + size_t(column)];
     }
 };
 
@@ -442,8 +503,7 @@ void Recordset::load() {
     // The columns are read after the first step: a kept statement that SQLite
     // prepares again for a changed schema names its new columns only then.
     int rc = stmt.step();
-    auto columns = std::make_shared<Columns>();
-    columns->read(st);
+    std::shared_ptr<const DbColumnSet> columns = stmt.columns();
     const int columnCount = int(columns->names.size());
 
     auto rows = std::make_shared<Rows>();
@@ -578,7 +638,7 @@ struct DbReader::Impl {
     Impl(sqlite3* db, const std::shared_ptr<DbStatementCache>& cache, const QString& sql)
         : stmt(db, cache, sql) {}
     Statement stmt;
-    ColumnSet columns;
+    std::shared_ptr<const DbColumnSet> columns;
     bool onRow = false;
     // The first row, stepped to when the reader was opened and not yet read;
     // false also when that step found no row at all.
@@ -609,7 +669,7 @@ bool DbReader::Read() {
 int DbReader::FieldCount() const {
     if (!m_impl)
         throw DbError(SQLITE_MISUSE, kClosedMessage);
-    return int(m_impl->columns.names.size());
+    return int(m_impl->columns->names.size());
 }
 
 QString DbReader::FieldName(int index) const {
@@ -617,19 +677,19 @@ QString DbReader::FieldName(int index) const {
         throw DbError(SQLITE_RANGE,
                       QStringLiteral("There is no field number %1 in the query.").arg(index),
                       m_impl->stmt.sql());
-    return m_impl->columns.names[index];
+    return m_impl->columns->names[index];
 }
 
 int DbReader::FieldIndex(const QString& name) const {
     if (!m_impl)
         throw DbError(SQLITE_MISUSE, kClosedMessage);
-    return m_impl->columns.find(name);
+    return m_impl->columns->find(name);
 }
 
 void DbReader::requireRow(int index) const {
     if (!m_impl)
         throw DbError(SQLITE_MISUSE, kNoRecordMessage);
-    if (index < 0 || index >= int(m_impl->columns.kinds.size()))
+    if (index < 0 || index >= int(m_impl->columns->kinds.size()))
         throw DbError(SQLITE_RANGE,
                       QStringLiteral("There is no field number %1 in the query.").arg(index),
                       m_impl->stmt.sql());
@@ -644,7 +704,7 @@ bool DbReader::IsNull(int index) const {
 
 Variant DbReader::Fields(int index) const {
     requireRow(index);
-    return readCell(m_impl->stmt.get(), index, m_impl->columns.kinds[size_t(index)]);
+    return readCell(m_impl->stmt.get(), index, m_impl->columns->kinds[size_t(index)]);
 }
 
 Variant DbReader::Fields(const QString& name) const {
@@ -663,14 +723,14 @@ qint64 DbReader::Long(int index) const {
     case SQLITE_INTEGER:
         return sqlite3_column_int64(st, index);
     default:
-        return CLng(readCell(st, index, m_impl->columns.kinds[size_t(index)]));
+        return CLng(readCell(st, index, m_impl->columns->kinds[size_t(index)]));
     }
 }
 
 QString DbReader::Text(int index) const {
     requireRow(index);
     sqlite3_stmt* st = m_impl->stmt.get();
-    const DbColumnKind kind = m_impl->columns.kinds[size_t(index)];
+    const DbColumnKind kind = m_impl->columns->kinds[size_t(index)];
     // The common cells straight from the statement; the rest as CStr has it.
     switch (sqlite3_column_type(st, index)) {
     case SQLITE_NULL:
@@ -694,7 +754,7 @@ QString DbReader::Text(int index) const {
 void DbReader::AppendUtf8Text(int index, QByteArray& out) const {
     requireRow(index);
     sqlite3_stmt* st = m_impl->stmt.get();
-    const DbColumnKind kind = m_impl->columns.kinds[size_t(index)];
+    const DbColumnKind kind = m_impl->columns->kinds[size_t(index)];
     switch (sqlite3_column_type(st, index)) {
     case SQLITE_NULL:
         return;
@@ -725,6 +785,40 @@ void DbReader::AppendUtf8Text(int index, QByteArray& out) const {
         break;
     }
     out += Text(index).toUtf8();
+}
+
+void DbReader::AppendStoredValue(int index, QByteArray& out) const {
+    requireRow(index);
+    sqlite3_stmt* st = m_impl->stmt.get();
+    const int type = sqlite3_column_type(st, index);
+    out.append(char(type));
+    const auto appendBytes = [&out](const void* data, size_t size) {
+        out.append(static_cast<const char*>(data), qsizetype(size));
+    };
+    switch (type) {
+    case SQLITE_NULL:
+        return;
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 value = sqlite3_column_int64(st, index);
+        appendBytes(&value, sizeof value);
+        return;
+    }
+    case SQLITE_FLOAT: {
+        const double value = sqlite3_column_double(st, index);
+        appendBytes(&value, sizeof value);
+        return;
+    }
+    default: {
+        // The length first, so that the cells after it cannot shift into it.
+        const void* data = type == SQLITE_TEXT
+                               ? static_cast<const void*>(sqlite3_column_text(st, index))
+                               : sqlite3_column_blob(st, index);
+        const int length = sqlite3_column_bytes(st, index);
+        appendBytes(&length, sizeof length);
+        appendBytes(data, size_t(length));
+        return;
+    }
+    }
 }
 
 void DbReader::Close() {
@@ -1085,7 +1179,7 @@ DbReader Connection::OpenReader(const QString& sql, const QList<Variant>& params
     // statement that SQLite prepares again for a changed schema names its new
     // columns only then. The row waits for the first Read.
     impl->firstRowWaiting = impl->stmt.step() == SQLITE_ROW;
-    impl->columns.read(impl->stmt.get());
+    impl->columns = impl->stmt.columns();
     DbReader reader;
     reader.m_impl = std::move(impl);
     return reader;
@@ -1140,18 +1234,16 @@ qint64 Connection::LastInsertId() const {
     return sqlite3_last_insert_rowid(requireOpen());
 }
 
+// Both are kept statements: every change of the program runs them.
 void Connection::BeginTrans() {
-    sqlite3* db = requireOpen();
-    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        throwFromDb(db, rc, QStringLiteral("BEGIN IMMEDIATE"));
+    Statement(requireOpen(), m_statements, QByteArrayLiteral("BEGIN IMMEDIATE"),
+              QStringLiteral("BEGIN IMMEDIATE"))
+        .step();
 }
 
 void Connection::CommitTrans() {
-    sqlite3* db = requireOpen();
-    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        throwFromDb(db, rc, QStringLiteral("COMMIT"));
+    Statement(requireOpen(), m_statements, QByteArrayLiteral("COMMIT"), QStringLiteral("COMMIT"))
+        .step();
 }
 
 void Connection::RollbackTrans() {

@@ -21,6 +21,7 @@
 
 struct sqlite3;
 class DbStatementCache;
+struct DbColumnSet;
 
 // A failed database operation. code() is the SQLite (extended) result code;
 // mistakes in the use of this layer (unknown field, no current record, a
@@ -87,7 +88,6 @@ public:
 
 private:
     friend class Connection;
-    struct Columns;
     struct Rows;
 
     void load();
@@ -98,7 +98,7 @@ private:
     Connection* m_connection = nullptr;
     QString m_sql;
     QList<Variant> m_params;
-    std::shared_ptr<const Columns> m_columns;
+    std::shared_ptr<const DbColumnSet> m_columns;
     std::shared_ptr<const Rows> m_rows;
     long m_count = 0;
     long m_position = 0;
@@ -145,6 +145,10 @@ public:
     // Text(index).toUtf8(), taken straight from the statement, without a
     // QString, for whole numbers and for text of ASCII only.
     void AppendUtf8Text(int index, QByteArray& out) const;
+    // Appends the cell's stored value as bytes (its storage class, then the
+    // value) that differ whenever two stored values differ: a cheap key for
+    // what a row held, to tell later whether it is still the same.
+    void AppendStoredValue(int index, QByteArray& out) const;
 
     void Close();
 

@@ -124,6 +124,49 @@ TEST_F(InvoiceStoreTest, ANewLineCopiesTheItemChargesThePriceLessTheDiscountAndT
     }
 }
 
+// The line keeps the item's and tax rate's values as they are stored, empty
+// ones as Null, each in the line column's own type.
+TEST_F(InvoiceStoreTest, ANewLineStoresTheItemsValuesInTheLinesColumnTypes) {
+    const qint64 whole = Insert("INSERT INTO taxrate (name, percentage) VALUES (NULL, 10)");
+    const qint64 none = Insert("INSERT INTO taxrate (name, percentage) VALUES ('', NULL)");
+    const struct {
+        const char* what;
+        qint64 taxRate;
+        const char* number;
+        const char* description;
+        const char* price;
+        const char* stored; // the line's columns from Amount on, quoted
+    } cases[] = {
+        {"numbers as text, a whole percentage", whole, "12", "0", "4",
+         "4|'0'|'12'|'Item'|NULL|10.0|integer|integer|text|text|null|real"},
+        {"empty and missing values", none, "", nullptr, "0.5",
+         "0.5|NULL|''|'Item'|''|NULL|integer|real|null|text|text|null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint32 item = qint32(
+            Insert("INSERT INTO item (Number, Name, Description, NoInStock, TaxRateID) "
+                   "VALUES (?, 'Item', ?, 5, ?)",
+                   {QString::fromLatin1(c.number),
+                    c.description ? Variant(QString::fromLatin1(c.description)) : Variant::Null(),
+                    c.taxRate}));
+
+        ASSERT_EQ(AddLine(invoice, item, 1, 0, false, Money(c.price)), LineAdd::Added);
+
+        EXPECT_EQ(Rows("SELECT quote(Amount) || '|' || quote(Description) || '|' || "
+                       "quote(Number) || '|' || quote(Name) || '|' || quote(TaxRateName) || '|' || "
+                       "quote(TaxRatePercentage) || '|' || typeof(Quantity) || '|' || "
+                       "typeof(Amount) || '|' || typeof(Description) || '|' || typeof(Number) || "
+                       "'|' || typeof(TaxRateName) || '|' || typeof(TaxRatePercentage) "
+                       "FROM InvoiceLine WHERE ItemID = ?",
+                       {item})
+                      .value(0)
+                      .value(0)
+                      .toStdString(),
+                  c.stored);
+    }
+}
+
 TEST_F(InvoiceStoreTest, ASecondAddRaisesTheItemsLineAndKeepsItsPrice) {
     const qint32 item = AddItem("Nail", 10);
     const qint32 another = AddItem("Screw", 10);

@@ -243,3 +243,37 @@ TEST_F(ListConventionsTest, AnUpdateInPlaceEndsAsARefillDoes) {
         EXPECT_EQ(shown(grid), shown(refilled));
     }
 }
+
+// The caller may leave a row kept from before as it is: it is asked of every
+// kept row (after rows before it went) with that row's record, never of a row
+// inserted now, which is always written. A row it keeps keeps its cells.
+TEST_F(ListConventionsTest, AnUpdateInPlaceAsksWhetherAKeptRowStillShowsItsRecord) {
+    const auto writeCells = [](const DbReader& record, FlexGrid& g, int row) {
+        g.setTextMatrix(row, 0, record.Text(1));
+        g.setTextMatrix(row, 1, record.Text(2));
+    };
+    AddRecords({1, 2, 3, 4});
+    const ListQuery query{kSelect, kDefaultOrder, {}, QStringLiteral("id")};
+    const std::vector<FlexAlignment> alignments = {flexAlignLeftCenter, flexAlignRightCenter};
+    int row = 1;
+    RefreshList(grid, query, alignments, {}, writeCells, row, 0);
+    DbConnection().Execute(QStringLiteral("DELETE FROM scratch WHERE id = 1"));
+    DbConnection().Execute(QStringLiteral("UPDATE scratch SET qty = qty + 1"));
+    DbConnection().Execute(QStringLiteral("INSERT INTO scratch VALUES (7, 'bb', 70)"));
+
+    QStringList asked;
+    const auto keepAllButC = [&asked](const DbReader& record, int at) {
+        asked << QStringLiteral("%1@%2").arg(record.Text(1)).arg(at);
+        return record.Text(1) != u"c";
+    };
+    row = 1;
+    EXPECT_EQ(UpdateListInPlace(grid, query, alignments, {}, writeCells, row, 0, keepAllButC), 4);
+
+    EXPECT_EQ(asked, (QStringList{"b@1", "c@3", "d@4"}));
+    EXPECT_EQ(Names(), (QStringList{"b", "bb", "c", "d"}));
+    QStringList quantities;
+    for (int r = 1; r < grid.Rows(); ++r)
+        quantities << grid.TextMatrix(r, 1);
+    // b and d kept their old figures; bb is new, c was written again.
+    EXPECT_EQ(quantities, (QStringList{"20", "70", "31", "40"}));
+}

@@ -596,6 +596,108 @@ TEST_F(InvoiceLinesTest, AScanUpdatesTheGridExactlyAsARefillWould) {
     }
 }
 
+// A scan leaves the rows of unchanged lines as they are, but a line changed
+// in the file since the grid showed it (by another window or program) is
+// shown as stored, as a refill would show it.
+TEST_F(InvoiceLinesTest, AScanShowsALineChangedBehindTheGridAsARefillWould) {
+    const qint32 gst = AddTaxRate("GST", 10);
+    QList<qint32> items;
+    for (int i = 1; i <= 3; ++i) {
+        const qint32 item =
+            AddItem(QStringLiteral("N-%1").arg(i), QStringLiteral("Item %1").arg(i), 100, gst);
+        OpenDatabase().Execute(QStringLiteral("UPDATE item SET Barcode = ? WHERE id = ?"),
+                               {QStringLiteral("88%1").arg(i), item});
+        items << item;
+    }
+    Panel().mnuReservationAdd_Click();
+    ASSERT_EQ(P().Invoice().InvoiceID(), m_invoice);
+    auto scan = [this](int item) {
+        Panel().txtBarcode->setText(QStringLiteral("88%1").arg(item + 1));
+        Panel().cmdAddBarCodeItem->click();
+    };
+    for (const int i : {0, 1, 2})
+        scan(i);
+    ASSERT_EQ(Column(2), (QStringList{"Item 1", "Item 2", "Item 3"}));
+
+    struct Case {
+        const char* what;
+        const char* set; // on the middle line
+        Variant value;
+        QStringList middleRow;
+    };
+    const Case cases[] = {
+        {"quantity", "Quantity = ?", 4, {"4", "N-2", "Item 2", "$0.00", "GST (10%)", "$0.00"}},
+        {"amount", "Amount = ?", 2.5, {"4", "N-2", "Item 2", "$2.50", "GST (10%)", "$11.00"}},
+        {"a whole amount", "Amount = ?", 3, {"4", "N-2", "Item 2", "$3.00", "GST (10%)", "$13.20"}},
+        {"number", "Number = ?", "X-9", {"4", "X-9", "Item 2", "$3.00", "GST (10%)", "$13.20"}},
+        {"name", "Name = ?", "Rope", {"4", "X-9", "Rope", "$3.00", "GST (10%)", "$13.20"}},
+        {"no name", "Name = ?", Variant::Null(), {"4", "X-9", "", "$3.00", "GST (10%)", "$13.20"}},
+        {"tax rate",
+         "TaxRatePercentage = ?",
+         12.5,
+         {"4", "X-9", "", "$3.00", "GST (12.5%)", "$13.50"}},
+        {"tax name", "TaxRateName = ?", "VAT", {"4", "X-9", "", "$3.00", "VAT (12.5%)", "$13.50"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenDatabase().Execute(QStringLiteral("UPDATE InvoiceLine SET ") +
+                                   QString::fromLatin1(c.set) +
+                                   QStringLiteral(" WHERE ItemID = ? AND InvoiceID = ?"),
+                               {c.value, items[1], m_invoice});
+        QSignalSpy resets(Grid().gridModel(), &QAbstractItemModel::modelReset);
+        scan(0); // raises the first line
+        const QStringList afterScan = ShownLines(Grid(), Panel());
+        EXPECT_EQ(resets.count(), 0) << "the grid was refilled";
+        EXPECT_EQ(GridRow(2), c.middleRow);
+
+        Panel().RefreshNewInvoiceItemsList(1, 0);
+        EXPECT_EQ(afterScan, ShownLines(Grid(), Panel()));
+    }
+}
+
+// Lines come and go behind the grid, more than an update in place moves
+// (the grid is refilled then), and a scan still shows every line and the
+// totals exactly as a refill does: no line's sub-total counts twice.
+TEST_F(InvoiceLinesTest, AScanAfterManyLinesChangedBehindTheGridShowsWhatARefillShows) {
+    const qint32 none = AddTaxRate("None", 0);
+    const qint32 item = AddItem("N-1", "Scanned", 100, none);
+    OpenDatabase().Execute(QStringLiteral("UPDATE item SET Barcode = '991' WHERE id = ?"), {item});
+    Panel().mnuReservationAdd_Click();
+    ASSERT_EQ(P().Invoice().InvoiceID(), m_invoice);
+    QList<qint64> early;
+    for (int i = 0; i < 3; ++i)
+        early << AddLine(m_invoice, 1, Money("1.25"), "None", 0, QStringLiteral("Early %1").arg(i));
+    Panel().RefreshNewInvoiceItemsList(1, 0);
+    ASSERT_EQ(Total(), "$3.75");
+
+    struct Case {
+        const char* what;
+        int added;   // lines written behind the grid
+        int removed; // of the early lines
+        const char* total;
+    };
+    const Case cases[] = {
+        {"a few lines more", 3, 0, "$7.50"}, // 6 x 1.25, and the scanned line of 0
+        {"many lines more", 10, 0, "$20.00"},
+        {"many lines gone and come", 10, 3, "$28.75"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < c.added; ++i)
+            AddLine(m_invoice, 1, Money("1.25"), "None", 0, QStringLiteral("Late %1").arg(i));
+        for (int i = 0; i < c.removed; ++i)
+            OpenDatabase().Execute(QStringLiteral("DELETE FROM InvoiceLine WHERE id = ?"),
+                                   {early[i]});
+        Panel().txtBarcode->setText(QStringLiteral("991"));
+        Panel().cmdAddBarCodeItem->click();
+        const QStringList afterScan = ShownLines(Grid(), Panel());
+        EXPECT_EQ(Total(), c.total);
+
+        Panel().RefreshNewInvoiceItemsList(1, 0);
+        EXPECT_EQ(afterScan, ShownLines(Grid(), Panel()));
+    }
+}
+
 // The money texts an add shows follow the locale in force: lines already on
 // the grid are written again in the new one, not kept from the old.
 TEST_F(InvoiceLinesTest, AnAddAfterALocaleChangeShowsEveryAmountInTheNewLocale) {

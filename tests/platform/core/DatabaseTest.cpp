@@ -282,6 +282,31 @@ TEST_F(DatabaseTest, RecordsetWalksRowsAndReadsFieldsByNameAndIndex) {
     EXPECT_EQ(rs.FieldIndex(QStringLiteral("Colour")), -1);
 }
 
+// Short and long results alike keep every row where it was read, on both
+// sides of the points where the rows go into another block.
+TEST_F(DatabaseTest, EveryRowOfAResultOfAnyLengthIsReadBackInPlace) {
+    const QString numbers = QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1 WHERE ? > 0 UNION ALL SELECT n + 1 FROM s WHERE n < ?) "
+        "SELECT n, 'row ' || n FROM s");
+    for (const int count : {0, 1, 15, 16, 17, 47, 48, 49, 1008, 2031, 2032, 2033, 3056, 3057}) {
+        SCOPED_TRACE(count);
+        Recordset rs = db.OpenRecordset(numbers, {Variant(count), Variant(count)});
+        ASSERT_EQ(rs.RecordCount(), count);
+        int expected = 1;
+        for (; !rs.EOF(); rs.MoveNext(), ++expected) {
+            ASSERT_EQ(rs.Fields(0), Variant(expected));
+            ASSERT_EQ(rs.Fields(1), Variant(QStringLiteral("row %1").arg(expected)));
+        }
+        EXPECT_EQ(expected, count + 1);
+        if (count == 0)
+            continue;
+        rs.MoveLast();
+        for (expected = count; !rs.BOF(); rs.MovePrevious(), --expected)
+            ASSERT_EQ(rs.Fields(1), Variant(QStringLiteral("row %1").arg(expected)));
+        EXPECT_EQ(expected, 0);
+    }
+}
+
 TEST_F(DatabaseTest, EmptyRecordsetStandsAtBothEnds) {
     Recordset rs = db.OpenRecordset(QStringLiteral("SELECT id, Name FROM item"));
     EXPECT_TRUE(rs.EOF());
@@ -325,6 +350,35 @@ TEST_F(DatabaseTest, ColumnsSharingANameAreReachedThroughTheirTable) {
     EXPECT_EQ(rs.Fields(QStringLiteral("Item.ID")), Variant(5));
     EXPECT_EQ(rs.Fields(QStringLiteral("Invoice.ID")), Variant(9));
     EXPECT_THROW(rs.Fields(QStringLiteral("vendor.id")), DbError);
+}
+
+// The stored-value key of two cells is the same exactly when both cells hold
+// the same stored values: a key never hides a change.
+TEST_F(DatabaseTest, StoredValueKeysDifferWhenTheCellsDiffer) {
+    auto key = [this](const char* first, const char* second) {
+        DbReader row = db.OpenReader(
+            QStringLiteral("SELECT %1, %2").arg(QLatin1String(first), QLatin1String(second)));
+        EXPECT_TRUE(row.Read());
+        QByteArray bytes;
+        row.AppendStoredValue(0, bytes);
+        row.AppendStoredValue(1, bytes);
+        return bytes;
+    };
+    const char* const cells[][2] = {
+        {"1", "NULL"},   {"1.0", "NULL"}, {"'1'", "NULL"}, {"x'31'", "NULL"}, {"NULL", "NULL"},
+        {"''", "NULL"},  {"2", "NULL"},   {"1.5", "NULL"}, {"'ab'", "'c'"},   {"'a'", "'bc'"},
+        {"'a'", "'b'"},  {"'A'", "'b'"},  {"-0.0", "0"},   {"0", "0"},        {"'é'", "NULL"},
+        {"'e'", "NULL"}, {"NULL", "''"},  {"NULL", "0"},   {"9e300", "NULL"}, {"-1", "NULL"},
+    };
+    const qsizetype count = qsizetype(std::size(cells));
+    for (qsizetype i = 0; i < count; ++i) {
+        EXPECT_EQ(key(cells[i][0], cells[i][1]), key(cells[i][0], cells[i][1]))
+            << cells[i][0] << ", " << cells[i][1];
+        for (qsizetype j = i + 1; j < count; ++j)
+            EXPECT_NE(key(cells[i][0], cells[i][1]), key(cells[j][0], cells[j][1]))
+                << cells[i][0] << ", " << cells[i][1] << " against " << cells[j][0] << ", "
+                << cells[j][1];
+    }
 }
 
 TEST_F(DatabaseTest, DeclaredTypesGiveTypedValues) {
