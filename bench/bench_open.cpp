@@ -2,9 +2,11 @@
 // database as it stands): the New Invoice page opened from the main window,
 // and the print dialog after Print... in a report preview, beside the
 // platform's own print dialog opened bare (a printer object and the dialog,
-// nothing else) in the same run. Each time runs until the events the step
-// posted have been handled and, for the dialogs, until the dialog is shown.
-// Prints figures only.
+// nothing else) in the same run. Then the New Invoice page again in a big
+// shop (100,000 invoices with their history, built once and kept in the
+// temporary folder as the other benches keep it). Each time runs until the
+// events the step posted have been handled and, for the dialogs, until the
+// dialog is shown. Prints figures only.
 //
 // Run from the build folder after building:
 //     QT_QPA_PLATFORM=offscreen bench/bench_open [path/to/db.mdb]
@@ -14,6 +16,7 @@
 #include "BenchSupport.h"
 #include "app/frmMain.h"
 #include "invoicing/NewInvoicePanel.h"
+#include "platform/core/Database.h"
 #include "platform/widgets/ReportPages.h"
 #include "platform/widgets/ReportPreview.h"
 #include "shared/core/Globals.h"
@@ -32,6 +35,11 @@
 namespace {
 
 constexpr int kRuns = 5;
+// The big shop, the size the memory bench uses, so that both use one kept copy.
+constexpr int kBigItems = 100000;
+constexpr int kBigCustomers = 10000;
+constexpr int kBigInvoices = 100000;
+constexpr int kBigLinesPerInvoice = 3;
 
 // Runs `open`, which shows a modal dialog, and returns the milliseconds
 // until that dialog is shown; the dialog is then cancelled.
@@ -53,6 +61,21 @@ double msUntilDialog(const std::function<void()>& open) {
     return shown;
 }
 
+// The New Invoice page, as the toolbar button opens it: a new invoice each
+// time.
+std::vector<double> NewInvoicePages(QApplication& app, frmMain& main) {
+    std::vector<double> pages;
+    for (int run = 0; run < kRuns; ++run) {
+        main.picNewInvoice->Invoice().LetGo();
+        QElapsedTimer timer;
+        timer.start();
+        main.picNewInvoice->mnuReservationAdd_Click();
+        app.processEvents();
+        pages.push_back(msSince(timer));
+    }
+    return pages;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,44 +86,56 @@ int main(int argc, char** argv) {
     int boxes = 0;
     CountMessageBoxes(boxes);
 
-    frmMain main;
-    if (!main.Load())
+    // The delivered file as it came, for building the big shop from it.
+    const QString delivered = program.path + QStringLiteral(".delivered");
+    if (!QFile::copy(program.path, delivered))
         return 1;
-    main.show();
-    app.processEvents();
 
-    // The New Invoice page, as the toolbar button opens it: a new invoice
-    // each time.
-    std::vector<double> pages;
-    for (int run = 0; run < kRuns; ++run) {
-        main.picNewInvoice->Invoice().LetGo();
-        QElapsedTimer timer;
-        timer.start();
-        main.picNewInvoice->mnuReservationAdd_Click();
+    std::vector<double> pages, bigPages, prints, bare;
+    {
+        frmMain main;
+        if (!main.Load())
+            return 1;
+        main.show();
         app.processEvents();
-        pages.push_back(msSince(timer));
+        pages = NewInvoicePages(app, main);
+
+        // Print... in a preview of a one-page report.
+        ReportDocument document;
+        document.caption = QStringLiteral("Bench report");
+        document.pageSize = QSizeF(12240, 15840);
+        document.pages.append(ReportPage());
+        for (int run = 0; run < kRuns; ++run) {
+            QWidget* preview = ShowReportPreview(document);
+            app.processEvents();
+            auto* print = preview->findChild<QPushButton*>(QStringLiteral("cmdPrint"));
+            prints.push_back(msUntilDialog([print] { print->click(); }));
+            preview->close();
+            app.processEvents();
+
+            bare.push_back(msUntilDialog([] {
+                QPrinter printer(QPrinter::HighResolution);
+                QPrintDialog dialog(&printer);
+                dialog.exec();
+            }));
+            app.processEvents();
+        }
     }
 
-    // Print... in a preview of a one-page report.
-    ReportDocument document;
-    document.caption = QStringLiteral("Bench report");
-    document.pageSize = QSizeF(12240, 15840);
-    document.pages.append(ReportPage());
-    std::vector<double> prints, bare;
-    for (int run = 0; run < kRuns; ++run) {
-        QWidget* preview = ShowReportPreview(document);
+    // The same page in a big shop: the file replaced while no window has it open.
+    DbConnection().Close();
+    for (const char* left : {"", "-wal", "-shm"})
+        QFile::remove(program.path + QString::fromLatin1(left));
+    if (!QFile::copy(delivered, program.path))
+        return 1;
+    FillShopWithHistory(program.path, kBigItems, kBigCustomers, kBigInvoices, kBigLinesPerInvoice);
+    {
+        frmMain main;
+        if (!main.Load())
+            return 1;
+        main.show();
         app.processEvents();
-        auto* print = preview->findChild<QPushButton*>(QStringLiteral("cmdPrint"));
-        prints.push_back(msUntilDialog([print] { print->click(); }));
-        preview->close();
-        app.processEvents();
-
-        bare.push_back(msUntilDialog([] {
-            QPrinter printer(QPrinter::HighResolution);
-            QPrintDialog dialog(&printer);
-            dialog.exec();
-        }));
-        app.processEvents();
+        bigPages = NewInvoicePages(app, main);
     }
 
     std::printf("small shop, median of %d runs\n", kRuns);
@@ -109,6 +144,9 @@ int main(int argc, char** argv) {
                 percentile(prints, 0.5), prints.front());
     std::printf("  bare printer + print dialog     %8.1f ms  (first %.1f ms)\n",
                 percentile(bare, 0.5), bare.front());
+    std::printf("big shop (%d invoices), median of %d runs\n", kBigInvoices, kRuns);
+    std::printf("  New Invoice page opened         %8.1f ms  (first %.1f ms)\n",
+                percentile(bigPages, 0.5), bigPages.front());
     std::printf("  messages shown                  %8d\n", boxes);
     return 0;
 }

@@ -3,7 +3,8 @@
 // database, then times ShowReports (the item pickers, which redraw the chart
 // of the graph type chosen, the nine figures and the week box) and each graph
 // type's RefreshGraph on a real main window, beside the same statements
-// prepared and stepped through sqlite3 alone in the same run. Prints figures
+// stepped through sqlite3 alone in the same run (each prepared once and kept,
+// each cell read in its stored type, as the program does). Prints figures
 // only.
 //
 // Run from build-test/ once scripts/test.sh has built it:
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <random>
 #include <sqlite3.h>
 #include <vector>
@@ -126,32 +128,73 @@ void fillShop(const QString& path) {
     sqlite3_close(db);
 }
 
-// One statement as SQLite itself runs it: prepared, bound (whole numbers and
-// stored date texts), stepped to the end reading every column, finalized.
+// One statement as SQLite itself runs it: bound (whole numbers and stored
+// date texts), stepped to the end reading every cell in its stored type (as
+// the program reads whole numbers as numbers), reset. Each text is prepared
+// once and kept, as the program's connection keeps the statements it has
+// prepared.
 struct Bare {
     QByteArray sql;
     QList<QByteArray> texts; // bound in order; a text of digits only binds as a number
 };
 
-void runBare(sqlite3* db, const Bare& statement) {
-    sqlite3_stmt* stmt = nullptr;
-    check(sqlite3_prepare_v2(db, statement.sql.constData(), -1, &stmt, nullptr), db);
-    int index = 1;
-    for (const QByteArray& text : statement.texts) {
-        bool number = false;
-        const qint64 value = text.toLongLong(&number);
-        if (number)
-            sqlite3_bind_int64(stmt, index++, value);
-        else
-            sqlite3_bind_text(stmt, index++, text.constData(), -1, SQLITE_TRANSIENT);
+class BareDb {
+public:
+    // Opened as the program opens its connection: no locking by SQLite
+    // around each call, the connection being used by one thread.
+    explicit BareDb(const QString& path) {
+        check(sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr),
+              m_db);
     }
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            sqlite3_column_text(stmt, c);
-    check(rc, db);
-    sqlite3_finalize(stmt);
-}
+    ~BareDb() {
+        for (const auto& [sql, stmt] : m_kept)
+            sqlite3_finalize(stmt);
+        sqlite3_close(m_db);
+    }
+    BareDb(const BareDb&) = delete;
+    BareDb& operator=(const BareDb&) = delete;
+    sqlite3* db() const { return m_db; }
+
+    void run(const Bare& statement) {
+        sqlite3_stmt*& stmt = m_kept[statement.sql];
+        if (!stmt)
+            check(sqlite3_prepare_v2(m_db, statement.sql.constData(), -1, &stmt, nullptr), m_db);
+        int index = 1;
+        for (const QByteArray& text : statement.texts) {
+            bool number = false;
+            const qint64 value = text.toLongLong(&number);
+            if (number)
+                sqlite3_bind_int64(stmt, index++, value);
+            else
+                sqlite3_bind_text(stmt, index++, text.constData(), -1, SQLITE_TRANSIENT);
+        }
+        const int columns = sqlite3_column_count(stmt);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            for (int c = 0; c < columns; ++c)
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                    sqlite3_column_int64(stmt, c);
+                    break;
+                case SQLITE_FLOAT:
+                    sqlite3_column_double(stmt, c);
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default:
+                    sqlite3_column_text(stmt, c);
+                    sqlite3_column_bytes(stmt, c);
+                    break;
+                }
+        check(rc, m_db);
+        sqlite3_reset(stmt);
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    std::map<QByteArray, sqlite3_stmt*> m_kept;
+};
 
 Bare jet(const char* sql) {
     return {TranslateJetSql(QString::fromUtf8(sql)).toUtf8(), {}};
@@ -191,12 +234,11 @@ std::vector<Bare> graphStatements(int type, qint64 firstItem, qint64 secondItem)
 }
 
 // What ShowReports runs, in its order, with the chart of graph type 0 drawn
-// twice (once for each picker's choice).
+// once for the two pickers' choices.
 std::vector<Bare> showReportsStatements(sqlite3* db) {
     std::vector<Bare> list{{"SELECT id, name FROM item ORDER BY name", {}}};
-    for (int pick = 0; pick < 2; ++pick)
-        for (Bare& b : graphStatements(0, 0, 0))
-            list.push_back(b);
+    for (Bare& b : graphStatements(0, 0, 0))
+        list.push_back(b);
     list.push_back(countBetween(kToday, kToday));
     list.push_back(jet("SELECT TOP 1 submitteddate, count(submitteddate) as tot FROM invoice "
                        "GROUP BY submitteddate ORDER BY count(submitteddate) DESC;"));
@@ -229,11 +271,11 @@ std::vector<Bare> showReportsStatements(sqlite3* db) {
     return list;
 }
 
-double bareMs(sqlite3* db, const std::vector<Bare>& statements) {
+double bareMs(BareDb& bare, const std::vector<Bare>& statements) {
     QElapsedTimer timer;
     timer.start();
     for (const Bare& b : statements)
-        runBare(db, b);
+        bare.run(b);
     return msSince(timer);
 }
 
@@ -267,12 +309,11 @@ int main(int argc, char** argv) {
     panel.mnuReportQuick_Click();
     app.processEvents();
 
-    sqlite3* bare = nullptr;
-    check(sqlite3_open(path.toUtf8().constData(), &bare), bare);
+    BareDb bare(path);
     // The engine as the program's connection sets it up: month() and the cache.
-    RegisterJetFunctions(bare);
-    exec(bare, "PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456;");
-    const std::vector<Bare> showStatements = showReportsStatements(bare);
+    RegisterJetFunctions(bare.db());
+    exec(bare.db(), "PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456;");
+    const std::vector<Bare> showStatements = showReportsStatements(bare.db());
     const qint64 firstItem = panel.cboReportFirstProduct->ItemData(0);
     const qint64 secondItem = panel.cboReportSecondProduct->ItemData(1);
 
@@ -280,7 +321,7 @@ int main(int argc, char** argv) {
         for (const Bare& b : showStatements) {
             QElapsedTimer t;
             t.start();
-            runBare(bare, b);
+            bare.run(b);
             std::fprintf(stderr, "%8.2f ms  %s\n", msSince(t), b.sql.constData());
         }
     // For reference: the month figure counted by each invoice's own month.
@@ -300,7 +341,6 @@ int main(int argc, char** argv) {
             graphBare[type].push_back(bareMs(bare, graphStatements(type, firstItem, secondItem)));
         }
     }
-    sqlite3_close(bare);
 
     std::printf("quick statistics, %d invoices, %d lines, %d items, %d customers, median of %d "
                 "runs\n",

@@ -28,7 +28,18 @@ bool NumericInvoiceNo(const QString& text, qint64* value) {
 // hands out a number twice.
 qint64 FirstFreeInvoiceNo(Connection& db, qint64 counter) {
     QSet<qint64> taken;
-    DbReader reader = db.OpenReader(QStringLiteral("SELECT InvoiceNo FROM invoice"));
+    // SQLite keeps back the rows that cannot carry a number from the counter
+    // on, so that a big shop's older numbers never reach the program. Its
+    // CAST reads a number as the digits-only reading does when the text is
+    // ASCII: white space (the same six characters), then the digits, up to
+    // the first other character. White space beyond ASCII before the digits
+    // (which the digits-only reading trims too) stops CAST at once, at 0, so
+    // such rows come through as well. The digits-only reading decides on
+    // every row that comes.
+    DbReader reader = db.OpenReader(
+        QStringLiteral("SELECT InvoiceNo FROM invoice WHERE CAST(InvoiceNo AS INTEGER) >= ? "
+                       "OR (CAST(InvoiceNo AS INTEGER) = 0 AND InvoiceNo GLOB ?)"),
+        {Variant(counter), Variant(QStringLiteral("*[^ -~]*"))});
     while (reader.Read()) {
         qint64 value = 0;
         if (NumericInvoiceNo(reader.Text(0), &value) && value >= counter)

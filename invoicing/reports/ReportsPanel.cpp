@@ -183,12 +183,11 @@ void ReportsPanel::ShowReports() {
 }
 
 void ReportsPanel::FillItemPickers() {
-    QStringList names;
-    QList<qint64> ids;
+    VbComboList::Entries items;
     // What was read goes in even when reading stops half-way; the pickers
     // then have no item chosen, as entries added one by one leave them.
     const auto fill = [&] {
-        m_items->Fill(std::move(names), std::move(ids));
+        m_items->Fill(std::move(items));
         for (VbComboBox* picker : {cboReportFirstProduct, cboReportSecondProduct}) {
             const QSignalBlocker quiet(picker);
             picker->setListIndex(-1);
@@ -198,8 +197,9 @@ void ReportsPanel::FillItemPickers() {
         for (DbReader rs = DbConnection().OpenReader(
                  QStringLiteral("SELECT id, name FROM item ORDER BY name COLLATE LOCALE"));
              rs.Read();) {
-            names.append(rs.Text(1));
-            ids.append(rs.Long(0));
+            const qint64 id = rs.Long(0);
+            rs.AppendUtf8Text(1, items.texts);
+            items.EndEntry(id);
         }
     } catch (...) {
         fill();
@@ -208,12 +208,18 @@ void ReportsPanel::FillItemPickers() {
     fill();
 }
 
-// The first item in red and, when there is one, the second in green; each
-// choice redraws the chart through the picker's Click.
+// The first item in red and, when there is one, the second in green. The
+// first is chosen quietly, its tool tip set as its Click sets it, so that the
+// chart is drawn once, for the pair, by the second's Click.
 void ReportsPanel::SelectFirstItems() {
     TryStep([&] {
-        if (cboReportFirstProduct->ListCount() > 0)
-            cboReportFirstProduct->setListIndex(0);
+        if (cboReportFirstProduct->ListCount() > 0) {
+            {
+                const QSignalBlocker quiet(cboReportFirstProduct);
+                cboReportFirstProduct->setListIndex(0);
+            }
+            ShowChoiceTip(cboReportFirstProduct);
+        }
     });
     TryStep([&] {
         const int count = cboReportSecondProduct->ListCount();
@@ -240,8 +246,12 @@ void ReportsPanel::cboReportSecondProduct_Click() {
     ItemPicker_Click(cboReportSecondProduct);
 }
 
-void ReportsPanel::ItemPicker_Click(VbComboBox* picker) {
+void ReportsPanel::ShowChoiceTip(VbComboBox* picker) {
     picker->setToolTip(picker->Text());
+}
+
+void ReportsPanel::ItemPicker_Click(VbComboBox* picker) {
+    ShowChoiceTip(picker);
     RefreshGraph(cboGraphType->ListIndex());
 }
 

@@ -78,6 +78,7 @@ private:
     void FillItemPickers();
     void SelectFirstItems();
     void ItemPicker_Click(VbComboBox* picker);
+    static void ShowChoiceTip(VbComboBox* picker); // the chosen item's name, in full
 
     MainShell& m_main;
     VbComboList* m_items = nullptr; // the entries both item pickers show

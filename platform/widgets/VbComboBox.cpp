@@ -64,25 +64,46 @@ void VbComboBox::Clear() {
 VbComboList::VbComboList(QObject* parent)
     : QAbstractListModel(parent) {}
 
-void VbComboList::Fill(QStringList texts, QList<qint64> ids) {
-    ids.resize(texts.size());
+void VbComboList::Fill(Entries entries) {
+    entries.ids.resize(entries.ends.size());
     beginResetModel();
-    m_texts = std::move(texts);
-    m_ids = std::move(ids);
+    m_packed = std::move(entries.texts);
+    m_ends = std::move(entries.ends);
+    m_ids = std::move(entries.ids);
+    m_texts = {};
     endResetModel();
 }
 
+QString VbComboList::textAt(qsizetype row) const {
+    if (m_ends.isEmpty())
+        return m_texts[row];
+    const qsizetype start = row == 0 ? 0 : m_ends[row - 1];
+    return QString::fromUtf8(m_packed.constData() + start, m_ends[row] - start);
+}
+
+void VbComboList::unpack() {
+    if (m_ends.isEmpty())
+        return;
+    QStringList texts;
+    texts.reserve(m_ends.size());
+    for (qsizetype row = 0; row < m_ends.size(); ++row)
+        texts.append(textAt(row));
+    m_texts = std::move(texts);
+    m_packed = {};
+    m_ends = {};
+}
+
 int VbComboList::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_texts.size());
+    return parent.isValid() ? 0 : int(m_ids.size());
 }
 
 QVariant VbComboList::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_texts.size())
+    if (!index.isValid() || index.row() >= m_ids.size())
         return {};
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return m_texts[index.row()];
+        return textAt(index.row());
     case Qt::UserRole:
         return QVariant::fromValue<qint64>(m_ids[index.row()]);
     default:
@@ -91,11 +112,12 @@ QVariant VbComboList::data(const QModelIndex& index, int role) const {
 }
 
 bool VbComboList::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || index.row() >= m_texts.size())
+    if (!index.isValid() || index.row() >= m_ids.size())
         return false;
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
+        unpack();
         m_texts[index.row()] = value.toString();
         break;
     case Qt::UserRole:
@@ -109,9 +131,10 @@ bool VbComboList::setData(const QModelIndex& index, const QVariant& value, int r
 }
 
 bool VbComboList::insertRows(int row, int count, const QModelIndex& parent) {
-    if (parent.isValid() || row < 0 || row > m_texts.size() || count < 1)
+    if (parent.isValid() || row < 0 || row > m_ids.size() || count < 1)
         return false;
     beginInsertRows(parent, row, row + count - 1);
+    unpack();
     m_texts.insert(row, count, QString());
     m_ids.insert(row, count, 0);
     endInsertRows();
@@ -119,13 +142,22 @@ bool VbComboList::insertRows(int row, int count, const QModelIndex& parent) {
 }
 
 bool VbComboList::removeRows(int row, int count, const QModelIndex& parent) {
-    if (parent.isValid() || row < 0 || count < 0 || row + count > m_texts.size())
+    if (parent.isValid() || row < 0 || count < 0 || row + count > m_ids.size())
         return false;
     if (count == 0)
         return true;
     beginRemoveRows(parent, row, row + count - 1);
-    m_texts.remove(row, count);
-    m_ids.remove(row, count);
+    if (count == m_ids.size()) {
+        // Every entry goes: nothing to unpack.
+        m_packed = {};
+        m_ends = {};
+        m_texts = {};
+        m_ids = {};
+    } else {
+        unpack();
+        m_texts.remove(row, count);
+        m_ids.remove(row, count);
+    }
     endRemoveRows();
     return true;
 }

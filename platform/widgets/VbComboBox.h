@@ -44,11 +44,25 @@ private:
 class VbComboList : public QAbstractListModel {
     Q_OBJECT
 public:
+    // The entries of one Fill, built up one by one: append an entry's text in
+    // UTF-8 to `texts`, then call EndEntry with its ItemData. The texts stay
+    // packed end to end in the list, so a long list costs no string per entry
+    // until an entry is shown or changed.
+    struct Entries {
+        QByteArray texts;
+        QList<qsizetype> ends; // where each entry's text ends in `texts`
+        QList<qint64> ids;
+        void EndEntry(qint64 id) {
+            ends.append(texts.size());
+            ids.append(id);
+        }
+    };
+
     explicit VbComboList(QObject* parent = nullptr);
 
-    // Replaces every entry; texts[i] is shown with ids[i] as its ItemData.
-    // QComboBox has each box showing the list choose its first entry then.
-    void Fill(QStringList texts, QList<qint64> ids);
+    // Replaces every entry. QComboBox has each box showing the list choose
+    // its first entry then.
+    void Fill(Entries entries);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -57,6 +71,14 @@ public:
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
 
 private:
+    QString textAt(qsizetype row) const;
+    // Makes one string per entry, before an entry's text changes or entries
+    // come or go one by one.
+    void unpack();
+
+    // The texts as filled (m_ends not empty), or one string per entry.
+    QByteArray m_packed;
+    QList<qsizetype> m_ends;
     QStringList m_texts;
     QList<qint64> m_ids;
 };

@@ -371,12 +371,30 @@ TEST_F(InvoiceStoreTest, ANewInvoiceTakesTheFirstNumberFromTheCounterThatIsFree)
         {"texts that are no number do not count", 42, {"A-42", "4 2", "42a", ""}, "00042", 42},
         {"numbers below the counter do not count", 42, {"40", "41", "43"}, "00042", 42},
         {"past five digits", 99999, {"99999"}, "100000", 100000},
+        {"a gap is filled", 40, {"40", "41", "43"}, "00042", 42},
+        {"a counter set back passes the run above it", 1, {"1", "2", "3", "5"}, "00004", 4},
+        {"other widths count by value", 42, {"0000042", "043", "44"}, "00045", 45},
+        {"white space of any kind around the digits",
+         42,
+         {"\t42\n", "\u00a043", "44\u3000", " \u2003 45 "},
+         "00046",
+         46},
+        {"signs, inner spaces, other digits and letters are no number",
+         42,
+         {"+42", "-42", "4 2", "\uff14\uff12", "42.0", "0x2A", "42e0"},
+         "00042",
+         42},
+        {"more than eighteen digits are no number", 42, {"0000000000000000042"}, "00042", 42},
+        {"eighteen digits are one", 42, {"000000000000000042"}, "00043", 43},
+        {"an invoice without a number", 42, {QString()}, "00042", 42},
+        {"a counter at zero", 0, {"0", "1", "A"}, "00002", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DbConnection().Execute("DELETE FROM invoice");
-        for (const QString& number : c.numbers)
-            Insert("INSERT INTO invoice (InvoiceNo) VALUES (?)", {number});
+        for (const QString& number : c.numbers) // a null text is a Null number
+            Insert("INSERT INTO invoice (InvoiceNo) VALUES (?)",
+                   {number.isNull() ? Variant::Null() : Variant(number)});
         SetCounter(c.counter);
         const QDateTime created = MakeDate(2024, 2, 29, 13, 5, 9);
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
@@ -105,6 +106,65 @@ TEST(VbComboBox, UserChoiceRaisesClick) {
     QTest::keyClick(&combo, Qt::Key_Down);
     EXPECT_EQ(clicks.count(), 2);
     EXPECT_EQ(combo.Text(), "2D Line");
+}
+
+// Two boxes over one filled list: both show the filled texts (of any width,
+// empty ones too) with their ids, and each kind of change made through one
+// box, entry by entry, shows in both and leaves the other entries as filled.
+TEST(VbComboList, FilledEntriesReadBackAndEachChangeThroughOneBoxShowsInBoth) {
+    const QStringList texts{"Äpfel", "", "Bolt 10\u00d710 mm", "\u6f22\u5b57", "Zinc"};
+    const QList<qint64> ids{100, 101, 102, 103, 5'000'000'000LL};
+    struct Case {
+        const char* change;
+        std::function<void(VbComboBox&)> apply;
+        QStringList texts;
+        QList<qint64> ids;
+    };
+    const Case cases[] = {
+        {"none", [](VbComboBox&) {}, texts, ids},
+        {"an id",
+         [](VbComboBox& box) { box.setItemData(0, 7); },
+         texts,
+         {7, 101, 102, 103, 5'000'000'000LL}},
+        {"a text",
+         [](VbComboBox& box) { box.setItemText(2, "Bolt M10"); },
+         {"Äpfel", "", "Bolt M10", "\u6f22\u5b57", "Zinc"},
+         ids},
+        {"an entry added", [](VbComboBox& box) { box.AddItem("Washer"); },
+         texts + QStringList{"Washer"}, ids + QList<qint64>{0}},
+        {"an entry removed",
+         [](VbComboBox& box) { box.removeItem(1); },
+         {"Äpfel", "Bolt 10\u00d710 mm", "\u6f22\u5b57", "Zinc"},
+         {100, 102, 103, 5'000'000'000LL}},
+        {"every entry removed", [](VbComboBox& box) { box.Clear(); }, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        VbComboList list;
+        VbComboList::Entries entries;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            entries.texts += texts[i].toUtf8();
+            entries.EndEntry(ids[i]);
+        }
+        list.Fill(std::move(entries));
+        VbComboBox first;
+        VbComboBox second;
+        first.setModel(&list);
+        second.setModel(&list);
+
+        c.apply(first);
+
+        for (const VbComboBox* box : {&first, &second}) {
+            QStringList shownTexts;
+            QList<qint64> shownIds;
+            for (int i = 0; i < box->ListCount(); ++i) {
+                shownTexts << box->List(i);
+                shownIds << box->ItemData(i);
+            }
+            EXPECT_EQ(shownTexts, c.texts);
+            EXPECT_EQ(shownIds, c.ids);
+        }
+    }
 }
 
 // ----------------------------------------------------------------- Twips

@@ -455,6 +455,33 @@ TEST_F(QuickStatistics, CompareItemSalesSumsEachItemsUnitsPerMonthInRedAndGreen)
     EXPECT_EQ(Ys(Drawn()[1]), (QList<double>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}));
 }
 
+TEST_F(QuickStatistics, ReopenedOnTheCompareGraphItShowsTheFirstTwoItemsOfTheNewList) {
+    const qint64 beta = AddItem(QStringLiteral("Beta"));
+    const qint64 gamma = AddItem(QStringLiteral("Gamma"));
+    const qint64 march = AddInvoice(MakeDate(2026, 3, 1));
+    AddLine(march, beta, 5);
+    AddLine(march, gamma, 7);
+    ASSERT_NO_FATAL_FAILURE(Start(QDate(2026, 3, 15)));
+    OpenStatistics();
+    Choose(R().cboGraphType, 2);
+    Choose(R().cboReportFirstProduct, 1); // Gamma in red
+    ASSERT_EQ(Ys(Drawn()[0]).last(), 7.0);
+    AddLine(march, AddItem(QStringLiteral("Alpha")), 2);
+
+    OpenStatistics();
+
+    EXPECT_EQ(R().cboGraphType->ListIndex(), 2);
+    EXPECT_EQ(R().cboReportFirstProduct->Text(), "Alpha");
+    EXPECT_EQ(R().cboReportFirstProduct->toolTip(), "Alpha");
+    EXPECT_EQ(R().cboReportSecondProduct->Text(), "Beta");
+    EXPECT_EQ(R().cboReportSecondProduct->toolTip(), "Beta");
+    const QList<Series> drawn = Drawn();
+    ASSERT_EQ(drawn.size(), 2);
+    EXPECT_EQ(Ys(drawn[0]).last(), 2.0) << "Alpha in red";
+    EXPECT_EQ(Ys(drawn[1]).last(), 5.0) << "Beta in green";
+    EXPECT_EQ(drawn[0].colour, QColor(Qt::red));
+}
+
 class GraphStyles : public QuickStatistics, public ::testing::WithParamInterface<int> {};
 
 TEST_P(GraphStyles, EachStyleDrawsTheSameFiguresAnd3DAsItsFlatCounterpart) {
