@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int kItems = 100000;
-constexpr int kOpenings = 5;
+constexpr int kOpenings = 9;
 constexpr int kScans = 200;
 constexpr long long kFirstBarcode = 9300000000000LL;
 
@@ -78,18 +78,25 @@ int main(int argc, char** argv) {
     CountMessageBoxes(boxes);
     DbConnection().Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
 
-    // Opening the window: its list of every item by name.
-    std::vector<double> openings;
-    for (int run = 0; run < kOpenings; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        frmReceiveStock dialog;
-        openings.push_back(msSince(timer));
-    }
+    // Opening the window (its list of every item by name) and the bare
+    // statement it runs, in turns, so that both meet the same load of a
+    // shared machine.
+    // The bare connection is set up as the program's is: no per-call locking,
+    // the same page cache and memory-mapped reads.
     sqlite3* bare = nullptr;
-    check(sqlite3_open(path.toUtf8().constData(), &bare), bare);
+    check(sqlite3_open_v2(path.toUtf8().constData(), &bare,
+                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr),
+          bare);
+    exec(bare, "PRAGMA synchronous=FULL; PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456;");
+    std::vector<double> openings;
     std::vector<double> bareOpenings;
     for (int run = 0; run < kOpenings; ++run) {
+        {
+            QElapsedTimer timer;
+            timer.start();
+            frmReceiveStock dialog;
+            openings.push_back(msSince(timer));
+        }
         QElapsedTimer timer;
         timer.start();
         sqlite3_stmt* list = nullptr;
@@ -169,6 +176,8 @@ int main(int argc, char** argv) {
                 kOpenings, kScans);
     std::printf("  open window (list + grid)  %9.1f ms\n", percentile(openings, 0.5));
     std::printf("  bare list statement        %9.1f ms\n", percentile(bareOpenings, 0.5));
+    std::printf("  open window / bare         %9.2fx\n",
+                percentile(openings, 0.5) / percentile(bareOpenings, 0.5));
     std::printf("  units booked               %9lld (expected %d)\n", booked, 3 * kScans);
     std::printf("  messages shown             %9d\n", boxes);
     std::printf("  cycle median               %9.3f ms\n", percentile(cycles, 0.5));

@@ -28,9 +28,7 @@ const QString kListSelect = QStringLiteral("SELECT id, [number], name, noinstock
 const QString kListOrder = QStringLiteral("ORDER BY item.name COLLATE LOCALE");
 
 void WriteItemCells(const DbReader& record, FlexGrid& grid, int row) {
-    grid.setTextMatrix(row, 0, record, 1);
-    grid.setTextMatrix(row, 1, record, 2);
-    grid.setTextMatrix(row, 2, record, 3);
+    grid.setRowTexts(row, record, {1, 2, 3});
 }
 
 } // namespace

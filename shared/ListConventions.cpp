@@ -61,16 +61,17 @@ int RefreshList(FlexGrid& grid, const ListQuery& query,
     int idIndex = -1;
     DbReader record = OpenList(grid, query, alignments, idIndex);
 
-    // The grid grows a row at a time (its cells are kept in blocks, so the
-    // rows already filled never move) and is cut to the rows filled when a
-    // row fails half-way, as before.
+    // The grid grows by doubling, not a row at a time (rows added ahead cost
+    // little: its cells are kept in blocks made when first written), and is
+    // cut to the rows filled at the end, also when a row fails half-way.
     int row = 0;
     try {
         while (record.Read()) {
             if (filter && !filter(record))
                 continue;
             ++row;
-            grid.setRows(row + 1);
+            if (row >= grid.Rows())
+                grid.setRows(std::max(row + 1, 2 * grid.Rows()));
             writeCells(record, grid, row);
             const qint64 id = record.Long(idIndex);
             grid.setRowData(row, id);

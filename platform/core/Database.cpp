@@ -686,15 +686,23 @@ int DbReader::FieldIndex(const QString& name) const {
     return m_impl->columns->find(name);
 }
 
-void DbReader::requireRow(int index) const {
+inline void DbReader::requireRow(int index) const {
+    // Checked for every cell read: the usual case first, the errors apart.
+    if (m_impl && m_impl->onRow && index >= 0 && size_t(index) < m_impl->columns->kinds.size())
+        [[likely]]
+        return;
+    failRow(index);
+}
+
+void DbReader::failRow(int index) const {
     if (!m_impl)
         throw DbError(SQLITE_MISUSE, kNoRecordMessage);
     if (index < 0 || index >= int(m_impl->columns->kinds.size()))
         throw DbError(SQLITE_RANGE,
                       QStringLiteral("There is no field number %1 in the query.").arg(index),
                       m_impl->stmt.sql());
-    if (!m_impl->onRow)
-        throw DbError(SQLITE_MISUSE, kNoRecordMessage, m_impl->stmt.sql());
+    // Not on a row: the only case left.
+    throw DbError(SQLITE_MISUSE, kNoRecordMessage, m_impl->stmt.sql());
 }
 
 bool DbReader::IsNull(int index) const {
@@ -717,72 +725,77 @@ Variant DbReader::Fields(const QString& name) const {
 qint64 DbReader::Long(int index) const {
     requireRow(index);
     sqlite3_stmt* st = m_impl->stmt.get();
-    switch (sqlite3_column_type(st, index)) {
+    // Fetched once, as in TextAsBytes.
+    sqlite3_value* value = sqlite3_column_value(st, index);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return 0;
     case SQLITE_INTEGER:
-        return sqlite3_column_int64(st, index);
+        return sqlite3_value_int64(value);
     default:
         return CLng(readCell(st, index, m_impl->columns->kinds[size_t(index)]));
     }
 }
 
 QString DbReader::Text(int index) const {
-    requireRow(index);
-    sqlite3_stmt* st = m_impl->stmt.get();
-    const DbColumnKind kind = m_impl->columns->kinds[size_t(index)];
-    // The common cells straight from the statement; the rest as CStr has it.
-    switch (sqlite3_column_type(st, index)) {
-    case SQLITE_NULL:
+    Digits digits;
+    const TextBytes bytes = TextAsBytes(index, digits);
+    switch (bytes.kind) {
+    case TextBytes::Null:
         return QString();
+    case TextBytes::Utf8:
+        return QString::fromUtf8(bytes.utf8);
+    case TextBytes::Other:
+        break;
+    }
+    // The rest as CStr has it.
+    return CStr(readCell(m_impl->stmt.get(), index, m_impl->columns->kinds[size_t(index)]));
+}
+
+DbReader::TextBytes DbReader::TextAsBytes(int index, Digits& digits) const {
+    requireRow(index);
+    const DbColumnKind kind = m_impl->columns->kinds[size_t(index)];
+    // The cell fetched once and read through its value: the connection has
+    // no per-call locking (see Connection::Open), so this is what the
+    // sqlite3_column_* calls would do, without repeating the fetch for each.
+    sqlite3_value* value = sqlite3_column_value(m_impl->stmt.get(), index);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return {TextBytes::Null, {}};
     case SQLITE_INTEGER:
-        if (kind == DbColumnKind::Long || kind == DbColumnKind::Untyped)
-            return QString::number(sqlite3_column_int64(st, index));
+        if (kind == DbColumnKind::Long || kind == DbColumnKind::Untyped) {
+            const std::to_chars_result end =
+                std::to_chars(digits, digits + sizeof digits, sqlite3_value_int64(value));
+            return {TextBytes::Utf8, QByteArrayView(digits, end.ptr - digits)};
+        }
         break;
     case SQLITE_TEXT:
         if (kind != DbColumnKind::Date) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, index));
-            return QString::fromUtf8(text, sqlite3_column_bytes(st, index));
+            // Never a null pointer, also for empty text: Text is then empty, not null.
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            return {TextBytes::Utf8, QByteArrayView(text, sqlite3_value_bytes(value))};
         }
         break;
     default:
         break;
     }
-    return CStr(readCell(st, index, kind));
+    return {TextBytes::Other, {}};
 }
 
 void DbReader::AppendUtf8Text(int index, QByteArray& out) const {
-    requireRow(index);
-    sqlite3_stmt* st = m_impl->stmt.get();
-    const DbColumnKind kind = m_impl->columns->kinds[size_t(index)];
-    switch (sqlite3_column_type(st, index)) {
-    case SQLITE_NULL:
+    Digits digits;
+    const TextBytes bytes = TextAsBytes(index, digits);
+    if (bytes.kind == TextBytes::Null)
         return;
-    case SQLITE_INTEGER:
-        if (kind == DbColumnKind::Long || kind == DbColumnKind::Untyped) {
-            char digits[24];
-            const std::to_chars_result end =
-                std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(st, index));
-            out.append(digits, end.ptr - digits);
+    if (bytes.kind == TextBytes::Utf8) {
+        unsigned char high = 0;
+        for (const char c : bytes.utf8)
+            high |= static_cast<unsigned char>(c);
+        // Other text goes through QString, which mends bytes that are not UTF-8.
+        if (high < 0x80) {
+            out.append(bytes.utf8);
             return;
         }
-        break;
-    case SQLITE_TEXT:
-        if (kind != DbColumnKind::Date) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, index));
-            const int length = sqlite3_column_bytes(st, index);
-            unsigned char high = 0;
-            for (int i = 0; i < length; ++i)
-                high |= static_cast<unsigned char>(text[i]);
-            // Other text goes through QString, which mends bytes that are not UTF-8.
-            if (high < 0x80) {
-                out.append(text, length);
-                return;
-            }
-        }
-        break;
-    default:
-        break;
     }
     out += Text(index).toUtf8();
 }

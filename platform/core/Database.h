@@ -3,6 +3,7 @@
 #include "platform/core/Variant.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -150,12 +151,25 @@ public:
     // what a row held, to tell later whether it is still the same.
     void AppendStoredValue(int index, QByteArray& out) const;
 
+    // Text(index) as the statement holds it, for a reader that keeps bytes
+    // and makes the QString later: Null when the cell is Null (Text gives a
+    // null QString); Utf8 when Text gives exactly QString::fromUtf8(utf8)
+    // (whole numbers, written into `digits`, and text, its bytes unchecked
+    // and valid until the next Read); Other when only Text gives it.
+    struct TextBytes {
+        enum Kind { Null, Utf8, Other } kind = Other;
+        QByteArrayView utf8;
+    };
+    using Digits = char[24];
+    TextBytes TextAsBytes(int index, Digits& digits) const;
+
     void Close();
 
 private:
     friend class Connection;
     struct Impl;
     void requireRow(int index) const;
+    [[noreturn]] void failRow(int index) const;
     std::unique_ptr<Impl> m_impl;
 };
 

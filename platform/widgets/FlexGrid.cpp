@@ -279,15 +279,36 @@ void FlexGrid::setTextMatrix(int row, int col, QString&& text) {
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const DbReader& record, int field) {
-    if (m_redraw || record.IsNull(field)) {
+    if (m_redraw) {
         setTextMatrix(row, col, record.Text(field));
         return;
     }
     checkCell(row, col);
-    m_utf8.resize(0); // keeps its buffer for the next cell
-    record.AppendUtf8Text(field, m_utf8);
-    m_cells.setUtf8(row, col, m_utf8);
+    storeText(row, col, record, field);
     cellWritten(row, col);
+}
+
+void FlexGrid::setRowTexts(int row, const DbReader& record, std::initializer_list<int> fields) {
+    int col = 0;
+    if (m_redraw) {
+        for (const int field : fields)
+            setTextMatrix(row, col++, record, field);
+        return;
+    }
+    checkCell(row, int(fields.size()) - 1);
+    for (const int field : fields)
+        storeText(row, col++, record, field);
+    m_dirty = true;
+}
+
+void FlexGrid::storeText(int row, int col, const DbReader& record, int field) {
+    DbReader::Digits digits;
+    const DbReader::TextBytes bytes = record.TextAsBytes(field, digits);
+    if (bytes.kind == DbReader::TextBytes::Utf8)
+        m_cells.setUtf8(row, col, bytes.utf8);
+    else
+        m_cells.setText(row, col,
+                        bytes.kind == DbReader::TextBytes::Null ? QString() : record.Text(field));
 }
 
 void FlexGrid::cellWritten(int row, int col) {
@@ -308,7 +329,7 @@ qint64 FlexGrid::RowData(int row) const {
 
 void FlexGrid::setRowData(int row, qint64 value) {
     checkRow(row);
-    m_cells.rowData(row) = value;
+    m_cells.setRowData(row, value);
 }
 
 int FlexGrid::defaultColumnPixels() const {
@@ -393,7 +414,7 @@ FlexAlignment FlexGrid::CellAlignment(int row, int col) const {
 void FlexGrid::setCellAlignment(int row, int col, FlexAlignment alignment) {
     checkCell(row, col);
     checkAlignment(alignment);
-    m_cells.alignment(row, col) = static_cast<quint8>(alignment);
+    m_cells.setAlignment(row, col, static_cast<quint8>(alignment));
     if (!m_redraw) {
         m_dirty = true;
     } else if (row == 0) {

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QtGlobal>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 // Cell alignments of the list grid, with the old control's numbers.
@@ -67,6 +68,9 @@ public:
     // The record's Text(field), taken from the statement without a QString
     // per cell while drawing is off (a list being filled).
     void setTextMatrix(int row, int col, const DbReader& record, int field);
+    // setTextMatrix(row, c, record, fields[c]) for each column c from 0 on,
+    // checked and noted once for the row.
+    void setRowTexts(int row, const DbReader& record, std::initializer_list<int> fields);
     qint64 RowData(int row) const;
     void setRowData(int row, qint64 value);
 
@@ -135,6 +139,8 @@ private:
 
     void noteMouseCell(const QPoint& pos);
     void checkCell(int row, int col) const;
+    // Stores the record's text without checks or notice (drawing off).
+    void storeText(int row, int col, const DbReader& record, int field);
     void checkRow(int row) const;
     void checkCol(int col) const;
     void resizeStorage(int rows, int cols);
@@ -150,7 +156,6 @@ private:
     int m_rows = 0;
     int m_cols = 0;
     FlexGridCells m_cells;              // m_rows x m_cols
-    QByteArray m_utf8;                  // a cell's text on its way in from a record
     std::vector<int> m_colTwips;        // -1: default width
     std::vector<quint8> m_colAlignment; // FlexAlignment per column
 

@@ -1,19 +1,69 @@
 #include "platform/widgets/FlexGridCells.h"
 
 #include <algorithm>
+#include <map>
+#include <new>
 #include <utility>
 
 // Every row at or past rows() inside the blocks held is empty: text null,
-// no own alignment, data 0. Growing therefore writes nothing.
+// no own alignment, data 0; so is every row of a block not made. Growing
+// therefore writes nothing.
+
+namespace {
+
+// How much memory the blocks kept for reuse may hold, all grids together.
+constexpr std::size_t kKeptBlockBytes = std::size_t(32) << 20;
+
+} // namespace
 
 FlexGridCells::Block::Block(int cols)
-    : cells(std::size_t(kBlockRows) * std::size_t(cols))
-    , start(new qint32[std::size_t(kBlockRows) * std::size_t(cols)])
-    , length(new qint32[std::size_t(kBlockRows) * std::size_t(cols)])
-    , alignment(new quint8[std::size_t(kBlockRows) * std::size_t(cols)])
-    , data(new qint64[kBlockRows]()) {
-    std::fill_n(alignment.get(), std::size_t(kBlockRows) * std::size_t(cols), kNoAlignment);
-    std::fill_n(length.get(), std::size_t(kBlockRows) * std::size_t(cols), kOwnText);
+    : cols(cols)
+    , cells(std::size_t(kBlockRows) * std::size_t(cols))
+    // kBlockRows data, then 2 * cells qint32 and cells bytes, in qint64 units.
+    , storage(new qint64[kBlockRows + (cells * (2 * sizeof(qint32) + 1) + 7) / 8]) {
+    data = storage.get();
+    start = reinterpret_cast<qint32*>(data + kBlockRows);
+    length = start + cells;
+    alignment = reinterpret_cast<quint8*>(length + cells);
+    empty();
+}
+
+void FlexGridCells::Block::empty() {
+    text.reset();
+    bytes.clear();
+    std::fill_n(data, kBlockRows, 0);
+    std::fill_n(length, cells, kOwnText);
+    std::fill_n(alignment, cells, kNoAlignment);
+}
+
+// The blocks given up, by their column count, and the memory they hold.
+struct FlexGridCells::KeptBlocks {
+    std::map<int, std::vector<std::unique_ptr<Block>>> byCols;
+    std::size_t bytes = 0;
+
+    static std::size_t size(const Block& block) {
+        return kBlockRows * sizeof(qint64) + block.cells * (2 * sizeof(qint32) + 1) +
+               block.bytes.capacity;
+    }
+};
+
+FlexGridCells::KeptBlocks& FlexGridCells::keptBlocks() {
+    // Never destroyed, so a grid that outlives the statics can still give
+    // its blocks back.
+    static KeptBlocks* const kept = new KeptBlocks;
+    return *kept;
+}
+
+std::unique_ptr<FlexGridCells::Block> FlexGridCells::newBlock(int cols) {
+    KeptBlocks& kept = keptBlocks();
+    const auto found = kept.byCols.find(cols);
+    if (found == kept.byCols.end() || found->second.empty())
+        return std::make_unique<Block>(cols);
+    std::unique_ptr<Block> block = std::move(found->second.back());
+    found->second.pop_back();
+    kept.bytes -= KeptBlocks::size(*block);
+    block->empty();
+    return block;
 }
 
 QString& FlexGridCells::Block::ownText(std::size_t at) {
@@ -22,15 +72,50 @@ QString& FlexGridCells::Block::ownText(std::size_t at) {
     return text[at];
 }
 
+FlexGridCells::~FlexGridCells() {
+    dropBlocks(0);
+}
+
+void FlexGridCells::dropBlocks(std::size_t first) {
+    KeptBlocks& kept = keptBlocks();
+    for (std::size_t i = first; i < m_blocks.size(); ++i) {
+        std::unique_ptr<Block>& block = m_blocks[i];
+        if (!block)
+            continue;
+        // Texts of their own are freed now; the rest waits for its next use.
+        block->text.reset();
+        block->bytes.clear();
+        const std::size_t size = KeptBlocks::size(*block);
+        if (kept.bytes + size > kKeptBlockBytes)
+            continue;
+        try {
+            kept.byCols[block->cols].push_back(std::move(block));
+            kept.bytes += size;
+        } catch (const std::bad_alloc&) {
+            // Not kept: freed with the rest below.
+        }
+    }
+    m_blocks.resize(std::min(first, m_blocks.size()));
+}
+
+FlexGridCells::Block& FlexGridCells::makeBlock(std::unique_ptr<Block>& place) {
+    place = newBlock(m_cols);
+    return *place;
+}
+
 QString FlexGridCells::text(int row, int col) const {
-    const Block& b = block(row);
+    const Block* b = found(row);
+    if (!b)
+        return QString();
     const std::size_t at = offset(row, col);
-    if (b.length[at] == kOwnText)
-        return b.text ? b.text[at] : QString();
-    return QString(reinterpret_cast<const QChar*>(b.chars.data() + b.start[at]), b.length[at]);
+    if (b->length[at] == kOwnText)
+        return b->text ? b->text[at] : QString();
+    return QString::fromUtf8(QByteArrayView(b->bytes.data.get() + b->start[at], b->length[at]));
 }
 
 void FlexGridCells::setText(int row, int col, QString&& text) {
+    if (!found(row) && text.isNull())
+        return;
     Block& b = block(row);
     const std::size_t at = offset(row, col);
     b.length[at] = kOwnText;
@@ -38,32 +123,58 @@ void FlexGridCells::setText(int row, int col, QString&& text) {
         b.ownText(at) = std::move(text);
 }
 
-void FlexGridCells::setUtf8(int row, int col, const QByteArray& utf8) {
+void FlexGridCells::Block::Bytes::append(const char* from, std::size_t n, std::size_t least) {
+    if (size + n > capacity || !data) {
+        const std::size_t grown = std::max({least, 2 * capacity, size + n});
+        std::unique_ptr<char[]> more(new char[grown]);
+        std::copy_n(data.get(), size, more.get());
+        data = std::move(more);
+        capacity = grown;
+    }
+    // Cells are short: a plain loop beats a call for each.
+    char* to = data.get() + size;
+    for (std::size_t i = 0; i < n; ++i)
+        to[i] = from[i];
+    size += n;
+}
+
+void FlexGridCells::setUtf8(int row, int col, QByteArrayView utf8) {
     Block& b = block(row);
     const std::size_t at = offset(row, col);
     if (b.text)
         b.text[at] = QString();
-    // Room for short texts in the whole block at once, not grown cell by cell.
-    if (b.chars.capacity() == 0)
-        b.chars.reserve(b.cells * 16);
-    b.start[at] = qint32(b.chars.size());
-    bool ascii = true;
-    for (const char c : utf8)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) {
-        b.chars.insert(b.chars.end(), utf8.begin(), utf8.end());
-        b.length[at] = qint32(utf8.size());
-    } else {
-        const QString text = QString::fromUtf8(utf8);
-        b.chars.insert(b.chars.end(), text.utf16(), text.utf16() + text.size());
-        b.length[at] = qint32(text.size());
-    }
+    b.start[at] = qint32(b.bytes.size);
+    b.length[at] = qint32(utf8.size());
+    // Room for short texts in the whole block at once, not grown cell by
+    // cell. Made on the first text, so an empty text reads as empty, not null.
+    b.bytes.append(utf8.data(), std::size_t(utf8.size()), b.cells * 16);
+}
+
+quint8 FlexGridCells::alignment(int row, int col) const {
+    const Block* b = found(row);
+    return b ? b->alignment[offset(row, col)] : kNoAlignment;
+}
+
+void FlexGridCells::setAlignment(int row, int col, quint8 alignment) {
+    if (!found(row) && alignment == kNoAlignment)
+        return;
+    block(row).alignment[offset(row, col)] = alignment;
+}
+
+qint64 FlexGridCells::rowData(int row) const {
+    const Block* b = found(row);
+    return b ? b->data[std::size_t(row % kBlockRows)] : 0;
+}
+
+void FlexGridCells::setRowData(int row, qint64 data) {
+    if (!found(row) && data == 0)
+        return;
+    block(row).data[std::size_t(row % kBlockRows)] = data;
 }
 
 void FlexGridCells::unpack(int row, int col) {
-    Block& b = block(row);
-    const std::size_t at = offset(row, col);
-    if (b.length[at] == kOwnText)
+    const Block* b = found(row);
+    if (!b || b->length[offset(row, col)] == kOwnText)
         return;
     QString own = text(row, col);
     setText(row, col, std::move(own));
@@ -83,18 +194,16 @@ void FlexGridCells::setRows(int rows) {
         const int lastKept = int(blocks) * kBlockRows;
         for (int r = rows; r < std::min(m_rows, lastKept); ++r)
             clearRow(r);
-        m_blocks.resize(blocks);
+        dropBlocks(blocks);
         // The last block's buffer would otherwise grow with each refill.
-        if (blocks > 0) {
+        if (blocks > 0 && m_blocks.back()) {
             for (int r = (int(blocks) - 1) * kBlockRows; r < rows; ++r)
                 for (int c = 0; c < m_cols; ++c)
                     unpack(r, c);
-            m_blocks.back()->chars.clear();
+            m_blocks.back()->bytes.clear();
         }
     } else {
-        m_blocks.reserve(blocks);
-        while (m_blocks.size() < blocks)
-            m_blocks.push_back(std::make_unique<Block>(m_cols));
+        m_blocks.resize(blocks);
     }
     m_rows = rows;
 }
@@ -104,7 +213,11 @@ void FlexGridCells::setCols(int cols) {
     blocks.reserve(m_blocks.size());
     const int keepCols = std::min(cols, m_cols);
     for (const std::unique_ptr<Block>& old : m_blocks) {
-        auto block = std::make_unique<Block>(cols);
+        if (!old) {
+            blocks.emplace_back();
+            continue;
+        }
+        std::unique_ptr<Block> block = newBlock(cols);
         for (int r = 0; r < kBlockRows; ++r) {
             for (int c = 0; c < keepCols; ++c) {
                 const std::size_t from = std::size_t(r) * std::size_t(m_cols) + std::size_t(c);
@@ -117,22 +230,28 @@ void FlexGridCells::setCols(int cols) {
             }
             block->data[std::size_t(r)] = old->data[std::size_t(r)];
         }
-        block->chars = std::move(old->chars);
+        block->bytes = std::move(old->bytes);
+        old->bytes = {};
         blocks.push_back(std::move(block));
     }
+    dropBlocks(0);
     m_blocks.swap(blocks);
     m_cols = cols;
 }
 
 void FlexGridCells::clearRow(int row) {
+    if (!found(row))
+        return;
     for (int c = 0; c < m_cols; ++c) {
         setText(row, c, QString());
-        alignment(row, c) = kNoAlignment;
+        setAlignment(row, c, kNoAlignment);
     }
-    rowData(row) = 0;
+    setRowData(row, 0);
 }
 
 void FlexGridCells::swapRows(int a, int b) {
+    if (!found(a) && !found(b))
+        return;
     // A packed cell points into its own block's buffer: across blocks the
     // cells move as QStrings.
     const bool sameBlock = a / kBlockRows == b / kBlockRows;
@@ -143,12 +262,14 @@ void FlexGridCells::swapRows(int a, int b) {
             unpack(a, c);
             unpack(b, c);
         }
-        std::swap(blockA.ownText(offset(a, c)), blockB.ownText(offset(b, c)));
-        std::swap(blockA.start[offset(a, c)], blockB.start[offset(b, c)]);
-        std::swap(blockA.length[offset(a, c)], blockB.length[offset(b, c)]);
-        std::swap(alignment(a, c), alignment(b, c));
+        const std::size_t atA = offset(a, c);
+        const std::size_t atB = offset(b, c);
+        std::swap(blockA.ownText(atA), blockB.ownText(atB));
+        std::swap(blockA.start[atA], blockB.start[atB]);
+        std::swap(blockA.length[atA], blockB.length[atB]);
+        std::swap(blockA.alignment[atA], blockB.alignment[atB]);
     }
-    std::swap(rowData(a), rowData(b));
+    std::swap(blockA.data[std::size_t(a % kBlockRows)], blockB.data[std::size_t(b % kBlockRows)]);
 }
 
 void FlexGridCells::insertRow(int row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -8,17 +9,26 @@
 // The list grid's cells, each row's data and each cell's own alignment, kept
 // in blocks of kBlockRows rows. Growing adds blocks and never moves the rows
 // already there, so a list of 100,000 rows is filled without copying its
-// cells again and again; a block is made when its first row is needed.
-// Shrinking frees the blocks no longer used and empties the cells of the rows
-// dropped, so rows added again start empty.
-// A list filled from a statement keeps its texts packed in one character
+// cells again and again; a block is made when something is first written
+// into one of its rows, so rows added ahead of their contents cost little.
+// Shrinking gives up the blocks no longer used and empties the cells of the
+// rows dropped, so rows added again start empty. Blocks given up by any grid
+// are kept, up to a limit, for the next block made: filling memory the
+// program already holds is far cheaper than touching fresh memory, so a list
+// refilled or opened again costs less.
+// A list filled from a statement keeps its texts packed as UTF-8 in one
 // buffer per block (setUtf8) instead of one heap string per cell; a cell's
-// QString is made when it is read.
+// QString is made when it is read, as QString::fromUtf8 makes it.
 class FlexGridCells {
 public:
     static constexpr int kBlockRows = 256;
     static constexpr quint8 kNoAlignment = 0xFF; // the cell uses its column's
     static constexpr qint32 kOwnText = -1;
+
+    FlexGridCells() = default;
+    ~FlexGridCells();
+    FlexGridCells(const FlexGridCells&) = delete;
+    FlexGridCells& operator=(const FlexGridCells&) = delete;
 
     int rows() const { return m_rows; }
     int cols() const { return m_cols; }
@@ -29,12 +39,13 @@ public:
     // No range checks: the grid checks before it asks.
     QString text(int row, int col) const;
     void setText(int row, int col, QString&& text);
-    // The text given as UTF-8, kept in the row's block buffer; never null.
-    void setUtf8(int row, int col, const QByteArray& utf8);
-    quint8& alignment(int row, int col) { return block(row).alignment[offset(row, col)]; }
-    quint8 alignment(int row, int col) const { return block(row).alignment[offset(row, col)]; }
-    qint64& rowData(int row) { return block(row).data[std::size_t(row % kBlockRows)]; }
-    qint64 rowData(int row) const { return block(row).data[std::size_t(row % kBlockRows)]; }
+    // The cell reads as QString::fromUtf8(utf8) (so never null); the bytes
+    // are kept as they are in the row's block buffer.
+    void setUtf8(int row, int col, QByteArrayView utf8);
+    quint8 alignment(int row, int col) const;
+    void setAlignment(int row, int col, quint8 alignment);
+    qint64 rowData(int row) const;
+    void setRowData(int row, qint64 data);
 
     // An empty row at `row` (0..rows()); the rows from there on move down one.
     void insertRow(int row);
@@ -44,24 +55,49 @@ public:
 private:
     struct Block {
         explicit Block(int cols);
+        // Every row empty again, as a new block's.
+        void empty();
         // The cells' own texts, made when the first is written (a list
         // filled from a statement may never need them).
         QString& ownText(std::size_t at);
+        int cols;
         std::size_t cells;
         std::unique_ptr<QString[]> text;
-        // A packed cell's place in `chars`; kOwnText: the cell's text is text[].
-        std::unique_ptr<qint32[]> start;
-        std::unique_ptr<qint32[]> length;
-        std::vector<char16_t> chars;
-        std::unique_ptr<quint8[]> alignment;
-        std::unique_ptr<qint64[]> data;
+        // The arrays below, in one allocation per block rather than one each.
+        std::unique_ptr<qint64[]> storage;
+        qint64* data;
+        // A packed cell's place in `bytes`; kOwnText: the cell's text is text[].
+        qint32* start;
+        qint32* length;
+        quint8* alignment;
+        // Grown by doubling; its data is never null once something was put in.
+        struct Bytes {
+            std::unique_ptr<char[]> data;
+            std::size_t size = 0;
+            std::size_t capacity = 0;
+            void clear() { size = 0; }
+            // Appends n bytes, making room for at least `least` when it grows.
+            void append(const char* from, std::size_t n, std::size_t least);
+        } bytes;
     };
 
-    Block& block(int row) { return *m_blocks[std::size_t(row / kBlockRows)]; }
-    const Block& block(int row) const { return *m_blocks[std::size_t(row / kBlockRows)]; }
+    // The row's block, made if it is not there yet.
+    Block& block(int row) {
+        std::unique_ptr<Block>& b = m_blocks[std::size_t(row / kBlockRows)];
+        return b ? *b : makeBlock(b);
+    }
+    Block& makeBlock(std::unique_ptr<Block>& place);
+    // The row's block; null while nothing has been written into its rows.
+    const Block* found(int row) const { return m_blocks[std::size_t(row / kBlockRows)].get(); }
     std::size_t offset(int row, int col) const {
         return std::size_t(row % kBlockRows) * std::size_t(m_cols) + std::size_t(col);
     }
+    struct KeptBlocks;
+    static KeptBlocks& keptBlocks();
+    // A block of empty rows, one kept from before when there is one.
+    static std::unique_ptr<Block> newBlock(int cols);
+    // Gives up the blocks from `first` on; null ones are skipped.
+    void dropBlocks(std::size_t first);
     void setRows(int rows);
     void setCols(int cols);
     void clearRow(int row);
@@ -71,5 +107,5 @@ private:
 
     int m_rows = 0;
     int m_cols = 0;
-    std::vector<std::unique_ptr<Block>> m_blocks;
+    std::vector<std::unique_ptr<Block>> m_blocks; // null: a block of empty rows
 };

@@ -373,20 +373,25 @@ void expectCells(const FlexGrid& grid, const ExpectedCells& expected, const std:
 
 // The cells are kept in blocks of rows; every change of shape must keep each
 // cell, row data and own alignment where it belongs, on and around the
-// blocks' edges, with drawing on and off.
+// blocks' edges, with drawing on and off. Extend adds rows and writes
+// nothing into them, so whole blocks of empty rows take part too.
 TEST(FlexGrid, ReshapingKeepsEveryCellAcrossBlockEdges) {
     constexpr int B = FlexGridCells::kBlockRows;
-    enum Kind { Grow, Shrink, Insert, Remove, Cols };
+    enum Kind { Grow, Extend, Shrink, Insert, Remove, Cols };
     struct Step {
         Kind kind;
         int value;
     };
     const std::vector<Step> steps = {
-        {Grow, B},       {Grow, B + 1},       {Grow, 3 * B + 5},  {Insert, B},     {Insert, B - 1},
-        {Insert, 1},     {Remove, B},         {Remove, 2 * B},    {Remove, 1},     {Cols, 5},
-        {Remove, B + 1}, {Insert, 3 * B + 4}, {Cols, 2},          {Shrink, B + 1}, {Grow, 2 * B},
-        {Shrink, B},     {Insert, B},         {Remove, B},        {Shrink, B - 1}, {Grow, B + 2},
-        {Shrink, 1},     {Grow, 2 * B + 3},   {Insert, 2 * B + 3}};
+        {Grow, B},       {Grow, B + 1},       {Grow, 3 * B + 5},   {Insert, B},
+        {Insert, B - 1}, {Insert, 1},         {Remove, B},         {Remove, 2 * B},
+        {Remove, 1},     {Cols, 5},           {Remove, B + 1},     {Insert, 3 * B + 4},
+        {Cols, 2},       {Shrink, B + 1},     {Grow, 2 * B},       {Shrink, B},
+        {Insert, B},     {Remove, B},         {Shrink, B - 1},     {Grow, B + 2},
+        {Shrink, 1},     {Grow, 2 * B + 3},   {Insert, 2 * B + 3}, {Extend, 6 * B + 7},
+        {Insert, 5 * B}, {Remove, 2 * B + 2}, {Insert, 3 * B},     {Cols, 4},
+        {Remove, 6 * B}, {Shrink, 5 * B + 3}, {Grow, 6 * B + 1},   {Extend, 8 * B},
+        {Remove, 5 * B}, {Shrink, 4 * B},     {Grow, 5 * B}};
 
     ScratchDb scratch;
     for (const bool drawing : {true, false}) {
@@ -406,6 +411,7 @@ TEST(FlexGrid, ReshapingKeepsEveryCellAcrossBlockEdges) {
             const int rows = grid.Rows();
             switch (step.kind) {
             case Grow:
+            case Extend:
             case Shrink:
                 grid.setRows(step.value);
                 resizeExpected(expected, step.value, grid.Cols());
@@ -449,6 +455,46 @@ TEST(FlexGrid, ReshapingKeepsEveryCellAcrossBlockEdges) {
     }
 }
 
+// The blocks a grid gives up are used again by the next grid: its rows start
+// empty all the same (no text, no own alignment, no data), whichever kind of
+// cell was there before.
+TEST(FlexGrid, AGridMadeAfterAnotherStartsEmpty) {
+    constexpr int B = FlexGridCells::kBlockRows;
+    ScratchDb scratch;
+    for (const bool drawing : {true, false}) {
+        {
+            FlexGrid used;
+            used.setCols(3);
+            used.setRows(3 * B);
+            used.setRedraw(drawing);
+            ExpectedCells ignored;
+            resizeExpected(ignored, 3 * B, 3);
+            writeDistinct(used, ignored, 1, 3 * B, 1, &scratch.db);
+        }
+        FlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(3 * B);
+        grid.setRedraw(drawing);
+        for (int c = 0; c < 3; ++c)
+            grid.setColAlignment(c, flexAlignRightBottom);
+        // One cell per block makes the block.
+        for (int block = 0; block < 3; ++block)
+            grid.setTextMatrix(block * B + 1, 1, QStringLiteral("only"));
+        for (int r = 1; r < 3 * B; ++r) {
+            ASSERT_EQ(grid.RowData(r), 0) << drawing << " row " << r;
+            for (int c = 0; c < 3; ++c) {
+                const bool written = r % B == 1 && c == 1;
+                const QString text = grid.TextMatrix(r, c);
+                ASSERT_EQ(text, written ? QStringLiteral("only") : QString())
+                    << drawing << " row " << r << " col " << c;
+                ASSERT_EQ(text.isNull(), !written) << drawing << " row " << r << " col " << c;
+                ASSERT_EQ(grid.CellAlignment(r, c), flexAlignRightBottom)
+                    << drawing << " row " << r << " col " << c;
+            }
+        }
+    }
+}
+
 // A cell written from a record shows what the record's Text gives, null
 // and empty apart, whether drawing is on or off, and keeps it when its row
 // moves to another block or the grid is cut and filled again.
@@ -456,18 +502,23 @@ TEST(FlexGrid, CellsFromARecordShowTheRecordsText) {
     ScratchDb scratch;
     DbReader record = scratch.db.OpenReader(QStringLiteral(
         "SELECT NULL, '', 'Stock item 000123', 'Cr\u00e8me br\u00fbl\u00e9e \u20ac', "
-        "0, -9223372036854775807, 12.75, 'a\tb', x'41FF42'"));
+        "0, -9223372036854775807, 12.75, 'a\tb', x'41FF42', CAST(x'41FF42' AS TEXT), "
+        "CAST(x'410042' AS TEXT)"));
     ASSERT_TRUE(record.Read());
-    const int fields = 9;
+    const int fields = 11;
     constexpr int B = FlexGridCells::kBlockRows;
     for (const bool drawing : {true, false}) {
         FlexGrid grid;
         grid.setCols(fields);
         grid.setRows(B + 2);
         grid.setRedraw(drawing);
-        for (int row : {1, B - 1, B + 1})
+        for (int row : {1, B - 1})
             for (int c = 0; c < fields; ++c)
                 grid.setTextMatrix(row, c, record, c);
+        // A whole row in one step writes the same cells.
+        grid.setRowTexts(B + 1, record, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        EXPECT_THROW(grid.setRowTexts(B + 1, record, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0}),
+                     std::out_of_range);
         grid.AddItem(QStringLiteral("moved"), 1); // rows B-1 and B+1 cross block edges
         grid.RemoveItem(B + 1);
         for (int row : {2, B, B + 1}) {
@@ -484,6 +535,14 @@ TEST(FlexGrid, CellsFromARecordShowTheRecordsText) {
         for (int c = 0; c < fields; ++c)
             EXPECT_EQ(grid.TextMatrix(2, c), record.Text(c)) << drawing << " col " << c;
         EXPECT_TRUE(grid.TextMatrix(B, 1).isNull()) << drawing;
+
+        // A block whose only text from a record is empty still shows it empty, not null.
+        FlexGrid alone;
+        alone.setRows(2);
+        alone.setRedraw(drawing);
+        alone.setTextMatrix(1, 0, record, 1);
+        EXPECT_EQ(alone.TextMatrix(1, 0), QString()) << drawing;
+        EXPECT_FALSE(alone.TextMatrix(1, 0).isNull()) << drawing;
     }
 }
 

@@ -134,6 +134,47 @@ TEST_F(ListConventionsTest, AFailingStatementReachesTheCallerWithDrawingBackOn) 
     EXPECT_EQ(grid.Rows(), 1);
 }
 
+// A record whose cells fail ends the list at its row, with the rows before
+// it as written; the grid is never left longer than the rows filled. A
+// refill then shows every record.
+TEST_F(ListConventionsTest, ARowFailingHalfWayEndsTheListThere) {
+    constexpr int records = 300;
+    DbConnection().Execute(QStringLiteral("BEGIN"));
+    for (int id = 1; id <= records; ++id)
+        DbConnection().Execute(QStringLiteral("INSERT INTO scratch VALUES (?, ?, ?)"),
+                               {Variant(id),
+                                Variant(QStringLiteral("n%1").arg(id, 3, 10, QLatin1Char('0'))),
+                                Variant(id)});
+    DbConnection().Execute(QStringLiteral("COMMIT"));
+    const ListQuery query{kSelect, kDefaultOrder, {}, QStringLiteral("id")};
+    for (int failing : {1, 2, 129, 257, 0}) {
+        SCOPED_TRACE(failing);
+        const auto write = [failing](const DbReader& record, FlexGrid& g, int row) {
+            g.setTextMatrix(row, 0, record, 1);
+            if (row == failing)
+                throw std::runtime_error("cell failed");
+            g.setTextMatrix(row, 1, record, 2);
+        };
+        int row = 1;
+        if (failing > 0) {
+            EXPECT_THROW(RefreshList(grid, query, {}, {}, write, row, 0), std::runtime_error);
+        } else {
+            EXPECT_EQ(RefreshList(grid, query, {}, {}, write, row, 0), records);
+        }
+        const int filled = failing > 0 ? failing : records;
+        EXPECT_TRUE(grid.Redraw());
+        ASSERT_EQ(grid.Rows(), filled + 1);
+        EXPECT_EQ(grid.gridModel()->rowCount(), filled);
+        for (int r = 1; r < filled; ++r) {
+            ASSERT_EQ(grid.TextMatrix(r, 0), QStringLiteral("n%1").arg(r, 3, 10, QLatin1Char('0')));
+            ASSERT_EQ(grid.TextMatrix(r, 1), QString::number(r));
+            ASSERT_EQ(grid.RowData(r), r);
+        }
+        EXPECT_EQ(grid.TextMatrix(filled, 0),
+                  QStringLiteral("n%1").arg(filled, 3, 10, QLatin1Char('0')));
+    }
+}
+
 TEST_F(ListConventionsTest, OnlyATitleClickSortsAndItKeepsTheRowNumber) {
     AddRecords({1, 2, 3});
     int row = 1;

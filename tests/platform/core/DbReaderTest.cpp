@@ -78,6 +78,10 @@ TEST_F(DbReaderTest, ReadsTheSameValuesAndTextsAsARecordset) {
     }
 }
 
+// Text is CStr of the cell's value, null for Null, whether it is taken
+// straight from the statement's bytes (whole numbers, any text, also bytes
+// that are not UTF-8 or hold a zero) or converted (dates, money, reals);
+// TextAsBytes gives the bytes Text is made from where it has them.
 // AppendUtf8Text writes the bytes of Text's text, whichever way it takes
 // them: straight from the statement (whole numbers, ASCII text) or through
 // Text (dates, money, other text, bytes that are not UTF-8).
@@ -90,7 +94,9 @@ TEST_F(DbReaderTest, AppendsEachCellsTextAsItsUtf8) {
                               "(2.5, 12, NULL, 0.0001, 2.5, NULL), "
                               "(CAST(x'41ff42' AS TEXT), '', 5, NULL, 'x', 2), "
                               "(x'00ff41', 'Zoë', '2004-03-05', -0.5, NULL, 'yes'), "
-                              "(NULL, NULL, '', 99.99, 9223372036854775807, 1.5)"));
+                              "(NULL, NULL, '', 99.99, 9223372036854775807, 1.5), "
+                              "(CAST(x'410042' AS TEXT), CAST(x'c3' AS TEXT), 'x', 1, "
+                              "CAST(x'e282ac' AS TEXT), 0)"));
     const QByteArray before = "before,";
     for (bool german : {false, true}) {
         SCOPED_TRACE(german ? "German" : "US");
@@ -98,20 +104,38 @@ TEST_F(DbReaderTest, AppendsEachCellsTextAsItsUtf8) {
             useGerman();
         DbReader reader = db.OpenReader(QStringLiteral("SELECT * FROM cell"));
         int rows = 0;
+        int direct = 0;
         while (reader.Read()) {
             for (int c = 0; c < reader.FieldCount(); ++c) {
                 SCOPED_TRACE("row " + std::to_string(rows) + " column " + std::to_string(c));
+                const QString text = reader.Text(c);
+                const QString expected = reader.IsNull(c) ? QString() : CStr(reader.Fields(c));
+                EXPECT_EQ(text, expected);
+                EXPECT_EQ(text.isNull(), expected.isNull());
+                DbReader::Digits digits;
+                const DbReader::TextBytes bytes = reader.TextAsBytes(c, digits);
+                EXPECT_EQ(bytes.kind == DbReader::TextBytes::Null, reader.IsNull(c));
+                if (bytes.kind == DbReader::TextBytes::Utf8) {
+                    EXPECT_EQ(QString::fromUtf8(bytes.utf8), expected);
+                    EXPECT_FALSE(QString::fromUtf8(bytes.utf8).isNull());
+                    ++direct;
+                }
                 QByteArray out = before;
                 reader.AppendUtf8Text(c, out);
-                EXPECT_EQ(out, before + reader.Text(c).toUtf8());
+                EXPECT_EQ(out, before + text.toUtf8());
             }
             ++rows;
         }
-        EXPECT_EQ(rows, 6);
+        EXPECT_EQ(rows, 7);
+        // The whole numbers in untyped or whole-number columns and the texts
+        // outside the date column (also the bytes that are not UTF-8).
+        EXPECT_EQ(direct, 17);
     }
     DbReader done = db.OpenReader(QStringLiteral("SELECT v FROM cell WHERE 0"));
     QByteArray out;
     EXPECT_THROW(done.AppendUtf8Text(0, out), DbError); // no current row
+    DbReader::Digits digits;
+    EXPECT_THROW(done.TextAsBytes(0, digits), DbError);
 }
 
 TEST_F(DbReaderTest, FieldsByNameWholeNumbersAndBoundValues) {
