@@ -34,6 +34,21 @@ inline void exec(sqlite3* db, const char* sql) {
     check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db);
 }
 
+// A bare connection set up as the program sets up its own: no locking by
+// SQLite around each call (one thread uses it), the same sync, page cache and
+// memory-mapped reads. A bare side set up any slower would flatter the
+// program's ratio.
+inline sqlite3* OpenBareConnection(const QString& path, bool readOnly) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(path.toUtf8().constData(), &db,
+                          (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                              SQLITE_OPEN_NOMUTEX,
+                          nullptr),
+          db);
+    exec(db, "PRAGMA synchronous=FULL; PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456;");
+    return db;
+}
+
 // Copies the delivered db.mdb (argv[1], default "bin/db.mdb" relative to the
 // build folder) into `folder` and makes that folder the application folder.
 // Returns the copy's path, or an empty text when the copy failed.

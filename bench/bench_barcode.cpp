@@ -164,8 +164,7 @@ int main(int argc, char** argv) {
         db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM InvoiceLine")).Fields(0).toLong());
 
     // The look-up alone, through sqlite3 on a connection of its own.
-    sqlite3* bare = nullptr;
-    check(sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr), bare);
+    sqlite3* bare = OpenBareConnection(path, true);
     std::vector<double> lookups;
     long found = 0;
     for (const int item : scanned) {
@@ -187,8 +186,7 @@ int main(int argc, char** argv) {
     // transaction that books the stock and inserts or raises a line, committed
     // with the program's journal and sync settings. New lines are taken off
     // again untimed, as above.
-    check(sqlite3_open(path.toUtf8().constData(), &bare), bare);
-    exec(bare, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
+    bare = OpenBareConnection(path, false);
     std::vector<double> writes;
     for (const int item : scanned) {
         const QByteArray id = QByteArray::number(item);

@@ -101,8 +101,7 @@ int main(int argc, char** argv) {
         csvHash = QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex();
     }
 
-    sqlite3* bare = nullptr;
-    check(sqlite3_open(path.toUtf8().constData(), &bare), bare);
+    sqlite3* bare = OpenBareConnection(path, true);
     std::vector<double> bareReads;
     qint64 bareBytes = 0;
     for (int run = 0; run < kRuns; ++run) {

@@ -171,10 +171,7 @@ int main(int argc, char** argv) {
     const QString invoiceCount = findInvoice.lblTotalCustomers->text();
 
     // The same searches as bare statements.
-    sqlite3* bare = nullptr;
-    check(sqlite3_open(path.toUtf8().constData(), &bare), bare);
-    // The program's cache and memory map, so that only the statements differ.
-    exec(bare, "PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456;");
+    sqlite3* bare = OpenBareConnection(path, true);
     // Prepared once, then stepped through every row on each run, as the
     // dialogs' statements are.
     const auto timeBare = [bare](const char* sql, int& rows) {

@@ -38,12 +38,7 @@ constexpr int kRuns = 5;
 
 // The statement stepped to its end, nothing read: the floor for any list.
 double bareSeconds(const QString& path, const QByteArray& sql, long* rows) {
-    sqlite3* db = nullptr;
-    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), db);
-    // The same cache the program's connection uses, so both sides read alike.
-    check(sqlite3_exec(db, "PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456;", nullptr,
-                       nullptr, nullptr),
-          db);
+    sqlite3* db = OpenBareConnection(path, true);
     // The program's text rules, which the list's order names.
     RegisterTextRules(db);
     QElapsedTimer timer;

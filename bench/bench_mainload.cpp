@@ -80,11 +80,9 @@ bool isOrderCheck(const QByteArray& sql) {
 // load step writes none, but a setting could) are left out; one that does
 // not prepare stops the bench.
 double bareMs(const QString& path, const std::vector<QByteArray>& list, int* run) {
-    sqlite3* db = nullptr;
-    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), db);
+    sqlite3* db = OpenBareConnection(path, true);
     RegisterJetFunctions(db);
     RegisterTextRules(db);
-    exec(db, "PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456;");
     QElapsedTimer timer;
     timer.start();
     *run = 0;

@@ -81,13 +81,7 @@ int main(int argc, char** argv) {
     // Opening the window (its list of every item by name) and the bare
     // statement it runs, in turns, so that both meet the same load of a
     // shared machine.
-    // The bare connection is set up as the program's is: no per-call locking,
-    // the same page cache and memory-mapped reads.
-    sqlite3* bare = nullptr;
-    check(sqlite3_open_v2(path.toUtf8().constData(), &bare,
-                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr),
-          bare);
-    exec(bare, "PRAGMA synchronous=FULL; PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456;");
+    sqlite3* bare = OpenBareConnection(path, false);
     std::vector<double> openings;
     std::vector<double> bareOpenings;
     for (int run = 0; run < kOpenings; ++run) {

@@ -140,13 +140,8 @@ struct Bare {
 
 class BareDb {
 public:
-    // Opened as the program opens its connection: no locking by SQLite
-    // around each call, the connection being used by one thread.
-    explicit BareDb(const QString& path) {
-        check(sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr),
-              m_db);
-    }
+    explicit BareDb(const QString& path)
+        : m_db(OpenBareConnection(path, false)) {}
     ~BareDb() {
         for (const auto& [sql, stmt] : m_kept)
             sqlite3_finalize(stmt);
