@@ -4,8 +4,10 @@
 // "Add From Bar Code" for random items: the look-up, the price, the insert
 // or merge of the line with its stock update, and the refresh of the grid
 // and totals. The bare SQLite time of the bar-code look-up, and of the one
-// committed write every scan needs, are measured in the same run. Prints
-// figures only; set TMPDIR to choose the disk the shop is made on.
+// committed write every scan needs, are measured in the same run. Scans and
+// writes run twice: while the write-ahead log's file grows, as after the
+// program starts, and once it is reused. Prints figures only; set TMPDIR to
+// choose the disk the shop is made on.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_barcode [path/to/db.mdb]
@@ -148,18 +150,31 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kScans; ++i)
         scanned.push_back(i % 4 == 0 ? onInvoice(random) : anyItem(random));
 
+    // A committed write costs more while the write-ahead log's file still
+    // grows (the sync then writes the file's new size too) than once the
+    // file is reused after a checkpoint. A program just started meets the
+    // first; later in the day, the second. Each side is timed in both states.
+    const auto restartLog = [](sqlite3* connection) {
+        exec(connection, "PRAGMA wal_checkpoint(TRUNCATE)");
+    };
     Connection& db = DbConnection();
-    std::vector<double> scans;
-    for (const int item : scanned) {
-        panel.txtBarcode->setText(QString::fromLatin1(barcodeOf(item)));
-        QElapsedTimer timer;
-        timer.start();
-        panel.cmdAddBarCodeItem_Click();
-        scans.push_back(double(timer.nsecsElapsed()) / 1e6);
-        db.Execute(QStringLiteral("DELETE FROM InvoiceLine WHERE InvoiceID = ? AND ItemID > ?"),
-                   {invoice, kInvoiceLines});
-        app.processEvents();
-    }
+    const auto scanRound = [&] {
+        std::vector<double> scans;
+        for (const int item : scanned) {
+            panel.txtBarcode->setText(QString::fromLatin1(barcodeOf(item)));
+            QElapsedTimer timer;
+            timer.start();
+            panel.cmdAddBarCodeItem_Click();
+            scans.push_back(double(timer.nsecsElapsed()) / 1e6);
+            db.Execute(QStringLiteral("DELETE FROM InvoiceLine WHERE InvoiceID = ? AND ItemID > ?"),
+                       {invoice, kInvoiceLines});
+            app.processEvents();
+        }
+        return scans;
+    };
+    restartLog(db.Handle());
+    const std::vector<double> scans = scanRound();
+    const std::vector<double> laterScans = scanRound();
     const long lines = long(
         db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM InvoiceLine")).Fields(0).toLong());
 
@@ -187,39 +202,50 @@ int main(int argc, char** argv) {
     // with the program's journal and sync settings. New lines are taken off
     // again untimed, as above.
     bare = OpenBareConnection(path, false);
-    std::vector<double> writes;
-    for (const int item : scanned) {
-        const QByteArray id = QByteArray::number(item);
-        const QByteArray change =
-            "BEGIN IMMEDIATE; UPDATE item SET NoInStock = NoInStock - 1 WHERE id = " + id + "; " +
-            (item <= kInvoiceLines
-                 ? "UPDATE InvoiceLine SET Quantity = Quantity + 1 WHERE InvoiceID = " +
-                       QByteArray::number(invoice) + " AND ItemID = " + id + "; "
-                 : "INSERT INTO InvoiceLine (InvoiceID, ItemID, Quantity, Amount, Description, "
-                   "Number, Name, TaxRateName, TaxRatePercentage) VALUES (" +
-                       QByteArray::number(invoice) + ", " + id + ", 1, 1.95, 'd', '" + id +
-                       "', 'n', 'GST', 10); ") +
-            "COMMIT";
-        QElapsedTimer timer;
-        timer.start();
-        exec(bare, change.constData());
-        writes.push_back(double(timer.nsecsElapsed()) / 1e6);
-        exec(bare, ("DELETE FROM InvoiceLine WHERE InvoiceID = " + QByteArray::number(invoice) +
-                    " AND ItemID > " + QByteArray::number(kInvoiceLines))
-                       .constData());
-    }
+    const auto writeRound = [&] {
+        std::vector<double> writes;
+        for (const int item : scanned) {
+            const QByteArray id = QByteArray::number(item);
+            const QByteArray change =
+                "BEGIN IMMEDIATE; UPDATE item SET NoInStock = NoInStock - 1 WHERE id = " + id +
+                "; " +
+                (item <= kInvoiceLines
+                     ? "UPDATE InvoiceLine SET Quantity = Quantity + 1 WHERE InvoiceID = " +
+                           QByteArray::number(invoice) + " AND ItemID = " + id + "; "
+                     : "INSERT INTO InvoiceLine (InvoiceID, ItemID, Quantity, Amount, "
+                       "Description, Number, Name, TaxRateName, TaxRatePercentage) VALUES (" +
+                           QByteArray::number(invoice) + ", " + id + ", 1, 1.95, 'd', '" + id +
+                           "', 'n', 'GST', 10); ") +
+                "COMMIT";
+            QElapsedTimer timer;
+            timer.start();
+            exec(bare, change.constData());
+            writes.push_back(double(timer.nsecsElapsed()) / 1e6);
+            exec(bare, ("DELETE FROM InvoiceLine WHERE InvoiceID = " + QByteArray::number(invoice) +
+                        " AND ItemID > " + QByteArray::number(kInvoiceLines))
+                           .constData());
+        }
+        return writes;
+    };
+    restartLog(bare);
+    const std::vector<double> writes = writeRound();
+    const std::vector<double> laterWrites = writeRound();
     sqlite3_close(bare);
 
     std::printf("bar-code scan, %d items, invoice of %d lines, %d scans (1 in 4 a merge)\n", kItems,
                 kInvoiceLines, kScans);
     std::printf("  lines after the run     %ld\n", lines);
     std::printf("  messages shown          %d\n", boxes);
-    std::printf("  scan median             %8.3f ms\n", percentile(scans, 0.5));
-    std::printf("  scan 95th percentile    %8.3f ms\n", percentile(scans, 0.95));
     std::printf("  bare look-up found      %ld of %d\n", found, kScans);
     std::printf("  bare look-up median     %8.3f ms\n", percentile(lookups, 0.5));
     std::printf("  bare look-up 95th pct.  %8.3f ms\n", percentile(lookups, 0.95));
-    std::printf("  bare durable write median %6.3f ms\n", percentile(writes, 0.5));
-    std::printf("  bare durable write 95th   %6.3f ms\n", percentile(writes, 0.95));
+    std::printf("                              scan median   95th   bare durable write median   "
+                "95th\n");
+    std::printf("  log file growing (start)     %8.3f %8.3f                 %8.3f %8.3f ms\n",
+                percentile(scans, 0.5), percentile(scans, 0.95), percentile(writes, 0.5),
+                percentile(writes, 0.95));
+    std::printf("  log file reused (later)      %8.3f %8.3f                 %8.3f %8.3f ms\n",
+                percentile(laterScans, 0.5), percentile(laterScans, 0.95),
+                percentile(laterWrites, 0.5), percentile(laterWrites, 0.95));
     return 0;
 }
