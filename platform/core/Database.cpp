@@ -791,11 +791,13 @@ void DbReader::AppendUtf8Text(int index, QByteArray& out) const {
         unsigned char high = 0;
         for (const char c : bytes.utf8)
             high |= static_cast<unsigned char>(c);
-        // Other text goes through QString, which mends bytes that are not UTF-8.
-        if (high < 0x80) {
+        // Other text goes through QString, as Text makes it, which mends
+        // bytes that are not UTF-8.
+        if (high < 0x80)
             out.append(bytes.utf8);
-            return;
-        }
+        else
+            out += QString::fromUtf8(bytes.utf8).toUtf8();
+        return;
     }
     out += Text(index).toUtf8();
 }
