@@ -123,31 +123,12 @@ void FlexGridCells::setText(int row, int col, QString&& text) {
         b.ownText(at) = std::move(text);
 }
 
-void FlexGridCells::Block::Bytes::append(const char* from, std::size_t n, std::size_t least) {
-    if (size + n > capacity || !data) {
-        const std::size_t grown = std::max({least, 2 * capacity, size + n});
-        std::unique_ptr<char[]> more(new char[grown]);
-        std::copy_n(data.get(), size, more.get());
-        data = std::move(more);
-        capacity = grown;
-    }
-    // Cells are short: a plain loop beats a call for each.
-    char* to = data.get() + size;
-    for (std::size_t i = 0; i < n; ++i)
-        to[i] = from[i];
-    size += n;
-}
-
-void FlexGridCells::setUtf8(int row, int col, QByteArrayView utf8) {
-    Block& b = block(row);
-    const std::size_t at = offset(row, col);
-    if (b.text)
-        b.text[at] = QString();
-    b.start[at] = qint32(b.bytes.size);
-    b.length[at] = qint32(utf8.size());
-    // Room for short texts in the whole block at once, not grown cell by
-    // cell. Made on the first text, so an empty text reads as empty, not null.
-    b.bytes.append(utf8.data(), std::size_t(utf8.size()), b.cells * 16);
+void FlexGridCells::Block::Bytes::grow(std::size_t n, std::size_t least) {
+    const std::size_t grown = std::max({least, 2 * capacity, size + n});
+    std::unique_ptr<char[]> more(new char[grown]);
+    std::copy_n(data.get(), size, more.get());
+    data = std::move(more);
+    capacity = grown;
 }
 
 quint8 FlexGridCells::alignment(int row, int col) const {

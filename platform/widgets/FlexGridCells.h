@@ -40,8 +40,19 @@ public:
     QString text(int row, int col) const;
     void setText(int row, int col, QString&& text);
     // The cell reads as QString::fromUtf8(utf8) (so never null); the bytes
-    // are kept as they are in the row's block buffer.
-    void setUtf8(int row, int col, QByteArrayView utf8);
+    // are kept as they are in the row's block buffer. Inline, with what it
+    // calls: a list fills 100,000 rows of these.
+    void setUtf8(int row, int col, QByteArrayView utf8) {
+        Block& b = block(row);
+        const std::size_t at = offset(row, col);
+        if (b.text) [[unlikely]]
+            b.text[at] = QString();
+        b.start[at] = qint32(b.bytes.size);
+        b.length[at] = qint32(utf8.size());
+        // Room for short texts in the whole block at once, not grown cell by
+        // cell. Made on the first text, so an empty text reads as empty, not null.
+        b.bytes.append(utf8.data(), std::size_t(utf8.size()), b.cells * 16);
+    }
     quint8 alignment(int row, int col) const;
     void setAlignment(int row, int col, quint8 alignment);
     qint64 rowData(int row) const;
@@ -77,7 +88,16 @@ private:
             std::size_t capacity = 0;
             void clear() { size = 0; }
             // Appends n bytes, making room for at least `least` when it grows.
-            void append(const char* from, std::size_t n, std::size_t least);
+            void append(const char* from, std::size_t n, std::size_t least) {
+                if (size + n > capacity || !data) [[unlikely]]
+                    grow(n, least);
+                // Cells are short: a plain loop beats a call for each.
+                char* to = data.get() + size;
+                for (std::size_t i = 0; i < n; ++i)
+                    to[i] = from[i];
+                size += n;
+            }
+            void grow(std::size_t n, std::size_t least);
         } bytes;
     };
 
