@@ -1,6 +1,10 @@
-// The program's memory after start: resident and private (what the process
-// holds alone: its heap, not the mapped database file or shared libraries),
-// read from /proc once the main window has loaded and drawn itself. Measured
+// The program's memory after start, read from /proc once the main window has
+// loaded and drawn itself: resident; private, what the process has written
+// and holds alone (its heap and stacks); and the clean pages of files it has
+// mapped (the database file, read through a memory map, and the program and
+// its libraries), which the system can drop and read again at any time. Clean
+// pages mapped by this process alone count as "Private_Clean" in /proc, so
+// they are kept out of the private figure and shown apart. Measured
 // in two processes, each started from this one: on the delivered database as
 // it stands (an empty shop) and on it grown to 100,000 items in 3 price
 // lists, 10,000 customers, 100,000 invoices and 300,000 lines. Prints
@@ -47,10 +51,13 @@ int measure(int argc, char** argv, bool grown) {
         return 1;
     main.show();
     program.app.processEvents();
-    std::printf("  %-34s %8.1f MB %8.1f MB\n",
+    std::printf("  %-34s %8.1f MB %8.1f MB %8.1f MB\n",
                 grown ? "100,000 items, invoices and lines" : "empty shop (delivered database)",
                 kilobytes("/proc/self/status", "VmRSS") / 1024.0,
-                kilobytes("/proc/self/smaps_rollup", "Private_") / 1024.0);
+                kilobytes("/proc/self/smaps_rollup", "Private_Dirty") / 1024.0,
+                (kilobytes("/proc/self/smaps_rollup", "Private_Clean") +
+                 kilobytes("/proc/self/smaps_rollup", "Shared_Clean")) /
+                    1024.0);
     return boxes == 0 ? 0 : 1;
 }
 
@@ -61,7 +68,8 @@ int main(int argc, char** argv) {
     if (!shop.isEmpty())
         return measure(argc, argv, shop == "grown");
 
-    std::printf("memory after start: %-20s %11s %11s\n", "", "resident", "private");
+    std::printf("memory after start: %-20s %11s %11s %11s\n", "", "resident", "private",
+                "clean file");
     std::fflush(stdout);
     for (const char* which : {"empty", "grown"}) {
         QProcess child;
