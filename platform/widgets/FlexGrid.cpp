@@ -273,8 +273,11 @@ void FlexGrid::setTextMatrix(int row, int col, QString&& text) {
         const QString cell = m_cells.text(row, col);
         if (cell == text && cell.isNull() == text.isNull())
             return;
+        m_cells.setText(row, col, std::move(text));
+    } else {
+        // A list being filled: its texts are kept packed where they can be.
+        m_cells.setTextPacked(row, col, std::move(text));
     }
-    m_cells.setText(row, col, std::move(text));
     cellWritten(row, col);
 }
 

@@ -123,6 +123,30 @@ void FlexGridCells::setText(int row, int col, QString&& text) {
         b.ownText(at) = std::move(text);
 }
 
+void FlexGridCells::setTextPacked(int row, int col, QString&& text) {
+    if (text.isNull()) {
+        setText(row, col, std::move(text));
+        return;
+    }
+    Block& b = block(row);
+    const std::size_t at = offset(row, col);
+    const std::size_t n = std::size_t(text.size());
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.utf16());
+    char* to = b.bytes.room(n, b.cells * 16);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (from[i] >= 0x80) {
+            setText(row, col, std::move(text));
+            return;
+        }
+        to[i] = char(from[i]);
+    }
+    if (b.text)
+        b.text[at] = QString();
+    b.start[at] = qint32(b.bytes.size);
+    b.length[at] = qint32(n);
+    b.bytes.size += n;
+}
+
 void FlexGridCells::Block::Bytes::grow(std::size_t n, std::size_t least) {
     const std::size_t grown = std::max({least, 2 * capacity, size + n});
     std::unique_ptr<char[]> more(new char[grown]);

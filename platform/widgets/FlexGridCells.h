@@ -39,6 +39,12 @@ public:
     // No range checks: the grid checks before it asks.
     QString text(int row, int col) const;
     void setText(int row, int col, QString&& text);
+    // setText for a list being filled: a text of ASCII only is kept packed in
+    // the row's block buffer, as setUtf8 keeps it (a byte a character instead
+    // of a heap string per cell); any other text keeps its own QString. Not
+    // for cells written again and again: a packed cell's old bytes stay in the
+    // buffer until its rows are given up.
+    void setTextPacked(int row, int col, QString&& text);
     // The cell reads as QString::fromUtf8(utf8) (so never null); the bytes
     // are kept as they are in the row's block buffer. Inline, with what it
     // calls: a list fills 100,000 rows of these.
@@ -87,12 +93,17 @@ private:
             std::size_t size = 0;
             std::size_t capacity = 0;
             void clear() { size = 0; }
-            // Appends n bytes, making room for at least `least` when it grows.
-            void append(const char* from, std::size_t n, std::size_t least) {
+            // Room for n more bytes past the end (at least `least` in all when
+            // it grows); nothing is added until `size` is moved on.
+            char* room(std::size_t n, std::size_t least) {
                 if (size + n > capacity || !data) [[unlikely]]
                     grow(n, least);
+                return data.get() + size;
+            }
+            // Appends n bytes, making room for at least `least` when it grows.
+            void append(const char* from, std::size_t n, std::size_t least) {
+                char* to = room(n, least);
                 // Cells are short: a plain loop beats a call for each.
-                char* to = data.get() + size;
                 for (std::size_t i = 0; i < n; ++i)
                     to[i] = from[i];
                 size += n;

@@ -546,6 +546,55 @@ TEST(FlexGrid, CellsFromARecordShowTheRecordsText) {
     }
 }
 
+// A list being filled (drawing off) keeps texts of ASCII only packed and the
+// rest as they are: every text reads back exactly, null and empty apart, also
+// after a rewrite, after its row moves to another block and once drawn.
+TEST(FlexGrid, TextsWrittenWhileDrawingIsOffReadBackExactly) {
+    const std::vector<QString> texts = {
+        QString(),
+        QStringLiteral(""),
+        QStringLiteral("Widget 12.50"),
+        QString::fromLatin1("a\0b", 3),
+        QString(QChar(0x7F)),
+        QString(QChar(0x80)),
+        QStringLiteral("Cr\u00e8me br\u00fbl\u00e9e \u20ac"),
+        QString(QChar(0xD800)) + QStringLiteral("x"), // a lone surrogate
+        QString(300, QChar(u'x')),
+    };
+    const int cols = int(texts.size());
+    constexpr int B = FlexGridCells::kBlockRows;
+    for (const bool drawing : {true, false}) {
+        FlexGrid grid;
+        grid.setCols(cols);
+        grid.setRows(B + 2);
+        grid.setRedraw(drawing);
+        for (const int row : {B - 1, B}) {
+            for (int c = 0; c < cols; ++c) {
+                grid.setTextMatrix(row, c, QStringLiteral("first"));
+                grid.setTextMatrix(row, c, texts[size_t(c)]);
+            }
+        }
+        const auto expectRow = [&](int row, const char* step) {
+            for (int c = 0; c < cols; ++c) {
+                const QString shown = grid.TextMatrix(row, c);
+                EXPECT_EQ(shown, texts[size_t(c)]) << drawing << " " << step << " col " << c;
+                EXPECT_EQ(shown.isNull(), texts[size_t(c)].isNull())
+                    << drawing << " " << step << " col " << c;
+            }
+        };
+        expectRow(B - 1, "written");
+        expectRow(B, "written");
+        grid.AddItem(QStringLiteral("moved"), 1); // rows B-1 and B move across the block edge
+        expectRow(B, "moved");
+        expectRow(B + 1, "moved");
+        grid.setRedraw(true);
+        for (int c = 0; c < cols; ++c)
+            EXPECT_EQ(grid.gridModel()->data(grid.gridModel()->index(B, c), Qt::DisplayRole),
+                      QVariant(texts[size_t(c)]))
+                << drawing << " drawn col " << c;
+    }
+}
+
 // With drawing on, a cell written with the text it already shows tells the
 // view nothing; any other text (also null against empty) is announced.
 TEST(FlexGrid, RewritingTheSameTextSignalsNothing) {
