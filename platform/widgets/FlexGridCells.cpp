@@ -132,8 +132,9 @@ void FlexGridCells::setTextPacked(int row, int col, QString&& text) {
     const std::size_t at = offset(row, col);
     const std::size_t n = std::size_t(text.size());
     const char16_t* from = reinterpret_cast<const char16_t*>(text.utf16());
-    char* to = b.bytes.room(n, b.cells * 16);
+    char* to = b.placeFor(at, n);
     for (std::size_t i = 0; i < n; ++i) {
+        // The bytes written so far are left unused: the cell gets its own text.
         if (from[i] >= 0x80) {
             setText(row, col, std::move(text));
             return;
@@ -142,9 +143,7 @@ void FlexGridCells::setTextPacked(int row, int col, QString&& text) {
     }
     if (b.text)
         b.text[at] = QString();
-    b.start[at] = qint32(b.bytes.size);
-    b.length[at] = qint32(n);
-    b.bytes.size += n;
+    b.keep(at, n);
 }
 
 void FlexGridCells::Block::Bytes::grow(std::size_t n, std::size_t least) {

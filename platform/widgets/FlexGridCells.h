@@ -41,9 +41,7 @@ public:
     void setText(int row, int col, QString&& text);
     // setText for a list being filled: a text of ASCII only is kept packed in
     // the row's block buffer, as setUtf8 keeps it (a byte a character instead
-    // of a heap string per cell); any other text keeps its own QString. Not
-    // for cells written again and again: a packed cell's old bytes stay in the
-    // buffer until its rows are given up.
+    // of a heap string per cell); any other text keeps its own QString.
     void setTextPacked(int row, int col, QString&& text);
     // The cell reads as QString::fromUtf8(utf8) (so never null); the bytes
     // are kept as they are in the row's block buffer. Inline, with what it
@@ -53,11 +51,12 @@ public:
         const std::size_t at = offset(row, col);
         if (b.text) [[unlikely]]
             b.text[at] = QString();
-        b.start[at] = qint32(b.bytes.size);
-        b.length[at] = qint32(utf8.size());
-        // Room for short texts in the whole block at once, not grown cell by
-        // cell. Made on the first text, so an empty text reads as empty, not null.
-        b.bytes.append(utf8.data(), std::size_t(utf8.size()), b.cells * 16);
+        const std::size_t n = std::size_t(utf8.size());
+        char* to = b.placeFor(at, n);
+        // Cells are short: a plain loop beats a call for each.
+        for (std::size_t i = 0; i < n; ++i)
+            to[i] = utf8[qsizetype(i)];
+        b.keep(at, n);
     }
     quint8 alignment(int row, int col) const;
     void setAlignment(int row, int col, quint8 alignment);
@@ -100,16 +99,26 @@ private:
                     grow(n, least);
                 return data.get() + size;
             }
-            // Appends n bytes, making room for at least `least` when it grows.
-            void append(const char* from, std::size_t n, std::size_t least) {
-                char* to = room(n, least);
-                // Cells are short: a plain loop beats a call for each.
-                for (std::size_t i = 0; i < n; ++i)
-                    to[i] = from[i];
-                size += n;
-            }
             void grow(std::size_t n, std::size_t least);
         } bytes;
+
+        // Where n bytes of the packed text of the cell at `at` are written:
+        // over its old bytes when they are as many or more, so a cell written
+        // again and again (a title row on every resize) keeps its place; else
+        // at the end of the buffer, whose room for short texts is made for
+        // the whole block at once. `keep` then makes them the cell's text.
+        char* placeFor(std::size_t at, std::size_t n) {
+            if (length[at] >= 0 && std::size_t(length[at]) >= n)
+                return bytes.data.get() + start[at];
+            return bytes.room(n, cells * 16);
+        }
+        void keep(std::size_t at, std::size_t n) {
+            if (length[at] < 0 || std::size_t(length[at]) < n) {
+                start[at] = qint32(bytes.size);
+                bytes.size += n;
+            }
+            length[at] = qint32(n);
+        }
     };
 
     // The row's block, made if it is not there yet.

@@ -558,6 +558,7 @@ TEST(FlexGrid, TextsWrittenWhileDrawingIsOffReadBackExactly) {
         QString(QChar(0x7F)),
         QString(QChar(0x80)),
         QStringLiteral("Cr\u00e8me br\u00fbl\u00e9e \u20ac"),
+        QStringLiteral("ab\u00e9"),                   // shorter than the text it replaces
         QString(QChar(0xD800)) + QStringLiteral("x"), // a lone surrogate
         QString(300, QChar(u'x')),
     };
