@@ -16,8 +16,9 @@
 // are kept, up to a limit, for the next block made: filling memory the
 // program already holds is far cheaper than touching fresh memory, so a list
 // refilled or opened again costs less.
-// A list filled from a statement keeps its texts packed as UTF-8 in one
-// buffer per block (setUtf8) instead of one heap string per cell; a cell's
+// A list being filled keeps its texts packed as UTF-8 in one buffer per
+// block instead of one heap string per cell: those from a statement as they
+// are (setUtf8), others when they are ASCII only (setTextPacked). A cell's
 // QString is made when it is read, as QString::fromUtf8 makes it.
 class FlexGridCells {
 public:
