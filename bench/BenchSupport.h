@@ -202,6 +202,22 @@ inline void FillShopWithHistory(const QString& path, int items, int customers, i
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// The shop with a history that the speed goals are set for: 100,000 items,
+// 10,000 customers, 100,000 invoices of 3 lines. The benches that use it share
+// one kept copy (FillShopWithHistory).
+struct ShopSize {
+    int items;
+    int customers;
+    int invoices;
+    int linesPerInvoice;
+};
+inline constexpr ShopSize kHistoryShop{100000, 10000, 100000, 3};
+
+inline void FillHistoryShop(const QString& path) {
+    FillShopWithHistory(path, kHistoryShop.items, kHistoryShop.customers, kHistoryShop.invoices,
+                        kHistoryShop.linesPerInvoice);
+}
+
 inline void BuildShopWithHistory(const QString& path, int items, int customers, int invoices,
                                  int linesPerInvoice) {
     FillPricedShop(path, items);

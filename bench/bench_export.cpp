@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kItems = 100000;
+constexpr int kItems = kHistoryShop.items;
 constexpr int kLists = 3;
 constexpr int kRuns = 5;
 
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     const QString path = PrepareProgramFolder(argc, argv, folder);
     if (path.isEmpty())
         return 1;
-    FillShopWithHistory(path, kItems, 10000, 100000, 3);
+    FillHistoryShop(path);
     DbConnection().Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
 
     const QString csv = folder.filePath(QStringLiteral("inventory.csv"));

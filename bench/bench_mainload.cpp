@@ -39,10 +39,10 @@
 
 namespace {
 
-constexpr int kItems = 100000;
-constexpr int kCustomers = 10000;
-constexpr int kInvoices = 100000;
-constexpr int kLinesPerInvoice = 3;
+constexpr int kItems = kHistoryShop.items;
+constexpr int kCustomers = kHistoryShop.customers;
+constexpr int kInvoices = kHistoryShop.invoices;
+constexpr int kLinesPerInvoice = kHistoryShop.linesPerInvoice;
 constexpr int kRuns = 5;
 
 // The statements the program's connections ran while `recording` is set,
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         return 1;
     QApplication& app = program.app;
     const QString& path = program.path;
-    FillShopWithHistory(path, kItems, kCustomers, kInvoices, kLinesPerInvoice);
+    FillHistoryShop(path);
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceEveryConnection));
 
     int boxes = 0;

@@ -43,7 +43,7 @@ int measure(int argc, char** argv, bool grown) {
     if (program.path.isEmpty())
         return 1;
     if (grown)
-        FillShopWithHistory(program.path, 100000, 10000, 100000, 3);
+        FillHistoryShop(program.path);
     int boxes = 0;
     CountMessageBoxes(boxes);
     frmMain main;

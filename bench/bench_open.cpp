@@ -35,11 +35,6 @@
 namespace {
 
 constexpr int kRuns = 5;
-// The big shop, the size the memory bench uses, so that both use one kept copy.
-constexpr int kBigItems = 100000;
-constexpr int kBigCustomers = 10000;
-constexpr int kBigInvoices = 100000;
-constexpr int kBigLinesPerInvoice = 3;
 
 // Runs `open`, which shows a modal dialog, and returns the milliseconds
 // until that dialog is shown; the dialog is then cancelled.
@@ -128,7 +123,7 @@ int main(int argc, char** argv) {
         QFile::remove(program.path + QString::fromLatin1(left));
     if (!QFile::copy(delivered, program.path))
         return 1;
-    FillShopWithHistory(program.path, kBigItems, kBigCustomers, kBigInvoices, kBigLinesPerInvoice);
+    FillHistoryShop(program.path);
     {
         frmMain main;
         if (!main.Load())
@@ -144,7 +139,7 @@ int main(int argc, char** argv) {
                 percentile(prints, 0.5), prints.front());
     std::printf("  bare printer + print dialog     %8.1f ms  (first %.1f ms)\n",
                 percentile(bare, 0.5), bare.front());
-    std::printf("big shop (%d invoices), median of %d runs\n", kBigInvoices, kRuns);
+    std::printf("big shop (%d invoices), median of %d runs\n", kHistoryShop.invoices, kRuns);
     std::printf("  New Invoice page opened         %8.1f ms  (first %.1f ms)\n",
                 percentile(bigPages, 0.5), bigPages.front());
     std::printf("  messages shown                  %8d\n", boxes);
