@@ -91,6 +91,8 @@ void frmMain::Form_Load() {
         m_loadFailed = true;
         return;
     }
+    // So that the day's first sales commit as quickly as later ones.
+    DbConnection().ReserveLogSpace();
 
     // From here on a failing step is skipped without a word; so is a stored
     // value that cannot be read.

@@ -5,9 +5,10 @@
 // or merge of the line with its stock update, and the refresh of the grid
 // and totals. The bare SQLite time of the bar-code look-up, and of the one
 // committed write every scan needs, are measured in the same run. Scans and
-// writes run twice: while the write-ahead log's file grows, as after the
-// program starts, and once it is reused. Prints figures only; set TMPDIR to
-// choose the disk the shop is made on.
+// writes run twice: first as after a start (the program writes the log's
+// file out when it starts; bare SQLite lets it grow), then once the file is
+// reused. Prints figures only; set TMPDIR to choose the disk the shop is
+// made on.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_barcode [path/to/db.mdb]
@@ -152,8 +153,9 @@ int main(int argc, char** argv) {
 
     // A committed write costs more while the write-ahead log's file still
     // grows (the sync then writes the file's new size too) than once the
-    // file is reused after a checkpoint. A program just started meets the
-    // first; later in the day, the second. Each side is timed in both states.
+    // file is reused after a checkpoint. Bare SQLite meets the first after
+    // a start, and the second later in the day; the program writes the file
+    // out as it starts. Each side is timed in both states.
     const auto restartLog = [](sqlite3* connection) {
         exec(connection, "PRAGMA wal_checkpoint(TRUNCATE)");
     };
@@ -172,11 +174,16 @@ int main(int argc, char** argv) {
         }
         return scans;
     };
-    restartLog(db.Handle());
     const std::vector<double> scans = scanRound();
     const std::vector<double> laterScans = scanRound();
     const long lines = long(
         db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM InvoiceLine")).Fields(0).toLong());
+    // What writing the log's file out adds to the program's start.
+    restartLog(db.Handle());
+    QElapsedTimer reserving;
+    reserving.start();
+    const bool reserved = db.ReserveLogSpace();
+    const double reserveMs = double(reserving.nsecsElapsed()) / 1e6;
 
     // The look-up alone, through sqlite3 on a connection of its own.
     sqlite3* bare = OpenBareConnection(path, true);
@@ -239,9 +246,11 @@ int main(int argc, char** argv) {
     std::printf("  bare look-up found      %ld of %d\n", found, kScans);
     std::printf("  bare look-up median     %8.3f ms\n", percentile(lookups, 0.5));
     std::printf("  bare look-up 95th pct.  %8.3f ms\n", percentile(lookups, 0.95));
+    std::printf("  log file written out    %8.3f ms at start%s\n", reserveMs,
+                reserved ? "" : " (refused)");
     std::printf("                              scan median   95th   bare durable write median   "
                 "95th\n");
-    std::printf("  log file growing (start)     %8.3f %8.3f                 %8.3f %8.3f ms\n",
+    std::printf("  after start (bare: growing)  %8.3f %8.3f                 %8.3f %8.3f ms\n",
                 percentile(scans, 0.5), percentile(scans, 0.95), percentile(writes, 0.5),
                 percentile(writes, 0.95));
     std::printf("  log file reused (later)      %8.3f %8.3f                 %8.3f %8.3f ms\n",

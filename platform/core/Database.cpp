@@ -5,6 +5,7 @@
 #include "platform/core/VbConv.h"
 
 #include <QHash>
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -1007,6 +1008,9 @@ void TableRecordset::Close() {
 
 namespace {
 
+// How long a statement waits for another copy's write to the file to end.
+constexpr int kBusyTimeoutMs = 5000;
+
 bool hasTable(sqlite3* db, const QString& table) {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray name = table.toUtf8();
@@ -1101,7 +1105,7 @@ void Connection::Open(const QString& connectionString, const QStringList& requir
     if (rc != SQLITE_OK)
         fail(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), rc);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
     // Opening is lazy: read the schema now so that a file that is not a
     // database fails here and not at the first statement. An empty file would
@@ -1147,6 +1151,57 @@ void Connection::Open(const QString& connectionString, const QStringList& requir
     m_tablesVersion = -1;
     m_connectionString = connectionString;
     m_fileName = path;
+}
+
+bool Connection::ReserveLogSpace() {
+    sqlite3* db = m_db;
+    if (!db || !sqlite3_get_autocommit(db))
+        return false;
+    const auto pragma = [db](const char* sql) -> QByteArray {
+        sqlite3_stmt* stmt = nullptr;
+        QByteArray value;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        return value;
+    };
+    if (pragma("PRAGMA journal_mode").toLower() != "wal")
+        return false;
+    const qint64 pageSize = pragma("PRAGMA page_size").toLongLong();
+    const qint64 checkpointFrames = pragma("PRAGMA wal_autocheckpoint").toLongLong();
+    if (pageSize <= 0 || checkpointFrames <= 0)
+        return false;
+    // A checkpoint follows the commit that takes the log past its limit, so
+    // the last transaction's frames come on top.
+    constexpr qint64 kHeaderBytes = 32, kFrameHeaderBytes = 24, kLastTransactionFrames = 64;
+    const qint64 length =
+        kHeaderBytes + (checkpointFrames + kLastTransactionFrames) * (kFrameHeaderBytes + pageSize);
+
+    // The write lock keeps any other writer off the file while its tail is
+    // written. Another copy working on the file is not waited for: the log
+    // then simply grows as it would have.
+    sqlite3_busy_timeout(db, 0);
+    bool reserved = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (!reserved)
+        return false;
+    sqlite3_file* log = nullptr;
+    sqlite3_int64 size = 0;
+    reserved = sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK &&
+               log && log->pMethods && log->pMethods->xFileSize(log, &size) == SQLITE_OK;
+    if (reserved && size < length) {
+        static const char zeros[64 * 1024] = {};
+        for (sqlite3_int64 at = size; reserved && at < length; at += sizeof zeros) {
+            const int bytes = int(std::min<sqlite3_int64>(sizeof zeros, length - at));
+            reserved = log->pMethods->xWrite(log, zeros, bytes, at) == SQLITE_OK;
+        }
+        // Synced now, or the first commit would wait for these pages.
+        reserved = reserved && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+    }
+    // Nothing was changed: ending the transaction writes nothing.
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return reserved;
 }
 
 void Connection::Close() {

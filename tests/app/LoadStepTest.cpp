@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QProcess>
@@ -87,6 +88,8 @@ TEST_F(LoadStep, WithoutDbPathOpensTheApplicationFolderAndWritesNothing) {
     EXPECT_TRUE(DbConnection().IsOpen());
     EXPECT_EQ(OpenedFile(), QDir::cleanPath(DatabaseFile()));
     EXPECT_EQ(StoredDbPath(), kMissing);
+    // The log's file is written out at start, so commits need not lengthen it.
+    EXPECT_GT(QFileInfo(OpenedFile() + QStringLiteral("-wal")).size(), 4'000'000);
 }
 
 TEST_F(LoadStep, AnEmptyDbPathMeansTheApplicationFolder) {

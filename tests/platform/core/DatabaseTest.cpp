@@ -1,6 +1,7 @@
 #include "platform/core/Database.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -625,6 +626,96 @@ TEST_F(DatabaseTest, RolledBackTransactionWritesNothing) {
         t.Commit();
     }
     EXPECT_EQ(countRows(QStringLiteral("item")), 1);
+}
+
+// The file a crash would leave: the database and its log as they stand now,
+// copied while the connection is still open. Opened, SQLite rebuilds what the
+// log holds from the log alone. Returns the names the copy's items have.
+QStringList itemsAfterACrash(const QString& path, const QString& folder) {
+    const QString copy = folder + QStringLiteral("/crashed.mdb");
+    QFile::remove(copy);
+    QFile::remove(copy + QStringLiteral("-wal"));
+    if (!QFile::copy(path, copy) ||
+        !QFile::copy(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal")))
+        return {QStringLiteral("(not copied)")};
+    sqlite3* raw = nullptr;
+    QStringList names;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_open(copy.toUtf8().constData(), &raw) == SQLITE_OK &&
+        sqlite3_prepare_v2(raw, "SELECT Name FROM item ORDER BY id", -1, &stmt, nullptr) ==
+            SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
+    return names;
+}
+
+TEST_F(DatabaseTest, AReservedLogIsOverwrittenNeverLengthenedAndLosesNoCommit) {
+    const QString log = path + QStringLiteral("-wal");
+    QTemporaryDir crashDir;
+    db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('before')"));
+    const qint64 written = QFileInfo(log).size();
+    ASSERT_GT(written, 0) << "the row waits in the log";
+
+    ASSERT_TRUE(db.ReserveLogSpace());
+    // Up to a checkpoint's worth of frames, and the last transaction's.
+    const qint64 page = scalar(db, QStringLiteral("PRAGMA page_size")).rawLong();
+    const qint64 reserved = QFileInfo(log).size();
+    EXPECT_GE(reserved, 32 + (1000 + 64) * (24 + page));
+    EXPECT_EQ(itemsAfterACrash(path, crashDir.path()), QStringList{"before"})
+        << "the frames already in the log are kept";
+    EXPECT_TRUE(db.ReserveLogSpace()) << "a second call finds the room there";
+    EXPECT_EQ(QFileInfo(log).size(), reserved);
+
+    // Past two checkpoints: the log starts again from its top each time and
+    // the file never grows.
+    db.Execute(QStringLiteral("PRAGMA synchronous=OFF")); // speed only
+    QStringList expected{"before"};
+    for (int i = 0; i < 1200; ++i) {
+        const QString name = QStringLiteral("row %1").arg(i);
+        db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES (?)"), {Variant(name)});
+        expected << name;
+        if (i == 5) {
+            EXPECT_EQ(itemsAfterACrash(path, crashDir.path()), expected)
+                << "frames followed by zeros";
+        }
+    }
+    EXPECT_EQ(QFileInfo(log).size(), reserved);
+    EXPECT_EQ(itemsAfterACrash(path, crashDir.path()), expected)
+        << "frames followed by older frames";
+
+    db.Close();
+    EXPECT_FALSE(QFileInfo::exists(log)) << "a clean close still removes the log";
+    db.Open(connectionStringFor(path));
+    EXPECT_EQ(countRows(QStringLiteral("item")), 1201);
+}
+
+TEST_F(DatabaseTest, ReservingTheLogGivesWayToAnyTransaction) {
+    const QString log = path + QStringLiteral("-wal");
+    db.BeginTrans();
+    db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('pending')"));
+    EXPECT_FALSE(db.ReserveLogSpace());
+    EXPECT_TRUE(db.InTransaction()) << "the user's transaction goes on";
+    db.CommitTrans();
+
+    // Another connection writing: not waited for, and nothing left held.
+    Connection other;
+    other.Open(connectionStringFor(path));
+    other.BeginTrans();
+    other.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('theirs')"));
+    const qint64 before = QFileInfo(log).size();
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(db.ReserveLogSpace());
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(QFileInfo(log).size(), before);
+    other.CommitTrans();
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('mine')")), 1);
+    EXPECT_EQ(countRows(QStringLiteral("item")), 3);
+    EXPECT_TRUE(db.ReserveLogSpace());
 }
 
 TEST_F(DatabaseTest, OpenRecordsetNeverBlocksAWriterOnAnotherConnection) {
