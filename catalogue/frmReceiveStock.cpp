@@ -141,10 +141,7 @@ void frmReceiveStock::cmdAddBarCodeItem_Click() {
         return;
     }
     // The list holds every item: its row is found without reading it again.
-    int row = 0;
-    for (int r = 1; r < gInventory->Rows() && row == 0; ++r)
-        if (gInventory->RowData(r) == *itemId)
-            row = r;
+    const int row = gInventory->FindRowData(*itemId);
     if (row > 0)
         selectRow(row);
     else

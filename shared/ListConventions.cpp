@@ -116,9 +116,8 @@ int UpdateListInPlace(FlexGrid& grid, const ListQuery& query,
             if (row >= grid.Rows() || grid.RowData(row) != id) {
                 // The rows before this record's own row are gone; a record
                 // not shown yet gets a new row here.
-                int shown = row + 1;
-                while (shown < grid.Rows() && grid.RowData(shown) != id)
-                    ++shown;
+                const int found = grid.FindRowData(id, row + 1);
+                int shown = found < 0 ? grid.Rows() : found;
                 if (shown < grid.Rows()) {
                     edits += shown - row;
                     if (edits > kInPlaceRowEdits)

@@ -330,6 +330,10 @@ qint64 FlexGrid::RowData(int row) const {
     return m_cells.rowData(row);
 }
 
+int FlexGrid::FindRowData(qint64 value, int fromRow) const {
+    return m_cells.findRowData(value, fromRow);
+}
+
 void FlexGrid::setRowData(int row, qint64 value) {
     checkRow(row);
     m_cells.setRowData(row, value);

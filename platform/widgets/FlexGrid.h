@@ -73,6 +73,8 @@ public:
     void setRowTexts(int row, const DbReader& record, std::initializer_list<int> fields);
     qint64 RowData(int row) const;
     void setRowData(int row, qint64 value);
+    // The first row from `fromRow` on whose RowData is `value`; -1 when none is.
+    int FindRowData(qint64 value, int fromRow = 1) const;
 
     // Column widths in twips; -1 restores the default width.
     int ColWidth(int col) const;

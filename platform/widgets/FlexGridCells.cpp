@@ -170,6 +170,25 @@ qint64 FlexGridCells::rowData(int row) const {
     return b ? b->data[std::size_t(row % kBlockRows)] : 0;
 }
 
+int FlexGridCells::findRowData(qint64 data, int from) const {
+    // Block by block: a look-up among 100,000 rows is a scan of plain arrays.
+    for (int row = std::max(from, 0); row < m_rows;) {
+        const int end = std::min(m_rows, (row / kBlockRows + 1) * kBlockRows);
+        const Block* b = found(row);
+        if (!b) {
+            if (data == 0)
+                return row;
+            row = end;
+            continue;
+        }
+        const qint64* rowsData = b->data;
+        for (; row < end; ++row)
+            if (rowsData[std::size_t(row % kBlockRows)] == data)
+                return row;
+    }
+    return -1;
+}
+
 void FlexGridCells::setRowData(int row, qint64 data) {
     if (!found(row) && data == 0)
         return;

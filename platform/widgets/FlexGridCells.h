@@ -63,6 +63,8 @@ public:
     void setAlignment(int row, int col, quint8 alignment);
     qint64 rowData(int row) const;
     void setRowData(int row, qint64 data);
+    // The first row from `from` on whose data is `data`; -1 when none is.
+    int findRowData(qint64 data, int from) const;
 
     // An empty row at `row` (0..rows()); the rows from there on move down one.
     void insertRow(int row);

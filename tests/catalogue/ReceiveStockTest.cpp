@@ -189,6 +189,26 @@ TEST_F(ReceiveStock, ScanQuantityEnterAgainAndAgainWithTheKeyboardOnly) {
     EXPECT_TRUE(Msgs().Log().isEmpty()) << Msgs().Prompts().join(" | ").toStdString();
 }
 
+TEST_F(ReceiveStock, AnItemAddedAfterTheDialogOpenedIsListedWhenScanned) {
+    AddItem("N1", "Anvil", "111", qint64(12));
+    AddItem("N3", "Wrench", "333", qint64(3));
+    frmReceiveStock& d = Open();
+    ASSERT_EQ(d.gInventory->Rows(), 3);
+    const qint64 clamp = AddItem("N2", "Clamp", "222", qint64(7));
+    Keys("222");
+    Enter();
+    ASSERT_EQ(d.gInventory->Rows(), 4) << "the list is read again";
+    EXPECT_EQ(d.gInventory->Row(), 2);
+    EXPECT_EQ(d.gInventory->RowData(2), clamp);
+    EXPECT_EQ(d.gInventory->TextMatrix(2, 1), "Clamp");
+    ASSERT_EQ(Focus(), d.txtAddQuantity);
+    Keys("4");
+    Enter();
+    EXPECT_EQ(InStock(clamp), "11");
+    EXPECT_EQ(d.gInventory->TextMatrix(2, 2), "11");
+    EXPECT_TRUE(Msgs().Log().isEmpty()) << Msgs().Prompts().join(" | ").toStdString();
+}
+
 TEST_F(ReceiveStock, BookingRespectsACountChangedAfterTheDialogOpened) {
     const qint64 item = AddItem("N1", "Anvil", "111", qint64(12));
     frmReceiveStock& d = Open();

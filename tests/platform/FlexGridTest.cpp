@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -367,6 +368,27 @@ void expectCells(const FlexGrid& grid, const ExpectedCells& expected, const std:
             ASSERT_EQ(grid.CellAlignment(r, c), shown) << step << ", row " << r << " col " << c;
         }
     }
+    // Each row's data is found where it first stands below the titles (only
+    // 0 stands twice): rows on and beside the blocks' edges, every 37th, and
+    // each run of empty rows from its start.
+    constexpr int B = FlexGridCells::kBlockRows;
+    std::unordered_map<qint64, int> first;
+    for (int r = grid.Rows() - 1; r >= 1; --r)
+        first[expected.data[size_t(r)]] = r;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        const qint64 data = expected.data[size_t(r)];
+        if (r % 37 == 0 || r % B <= 1 || r % B == B - 1) {
+            ASSERT_EQ(grid.FindRowData(data), first[data]) << step << ", row " << r;
+            if (data != 0) {
+                ASSERT_EQ(grid.FindRowData(data, r + 1), -1) << step << ", after row " << r;
+            }
+        }
+        if (data == 0 && (r == 1 || expected.data[size_t(r - 1)] != 0)) {
+            ASSERT_EQ(grid.FindRowData(0, r), r) << step << ", empty row " << r;
+        }
+    }
+    ASSERT_EQ(grid.FindRowData(-7), -1) << step << ", data no row has";
+    ASSERT_EQ(grid.FindRowData(0, grid.Rows()), -1) << step << ", from past the end";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <sqlite3.h>
 
 void MainWindowFixture::TearDown() {
@@ -56,10 +57,7 @@ namespace {
 
 // The row whose data is `id`; 0 (the title row) when none is.
 int RowWithData(const FlexGrid& grid, qint64 id) {
-    for (int row = 1; row < grid.Rows(); ++row)
-        if (grid.RowData(row) == id)
-            return row;
-    return 0;
+    return std::max(grid.FindRowData(id), 0);
 }
 
 } // namespace
