@@ -261,8 +261,8 @@ public:
     // Writes the write-ahead log's file out to the length it reaches between
     // two checkpoints, so that commits from then on overwrite the file rather
     // than lengthen it: a commit that lengthens the file must sync its new
-    // size too, which on a real disk costs a durable write about half as much
-    // again. Only the file's unused tail is written, with zeros, which are
+    // size too, which on a real disk makes a durable write about a third
+    // slower. Only the file's unused tail is written, with zeros, which are
     // never read as a frame; SQLite still deletes the file on close. Best
     // effort: false (and the log left to grow as before) when the file is not
     // in that mode, is busy, in a transaction, or cannot be written.
