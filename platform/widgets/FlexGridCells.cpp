@@ -19,8 +19,7 @@ constexpr std::size_t kKeptBlockBytes = std::size_t(32) << 20;
 FlexGridCells::Block::Block(int cols)
     : cols(cols)
     , cells(std::size_t(kBlockRows) * std::size_t(cols))
-    // kBlockRows data, then 2 * cells qint32 and cells bytes, in qint64 units.
-    , storage(new qint64[kBlockRows + (cells * (2 * sizeof(qint32) + 1) + 7) / 8]) {
+    , storage(new qint64[(arrayBytes(cells) + sizeof(qint64) - 1) / sizeof(qint64)]) {
     data = storage.get();
     start = reinterpret_cast<qint32*>(data + kBlockRows);
     length = start + cells;
@@ -42,8 +41,7 @@ struct FlexGridCells::KeptBlocks {
     std::size_t bytes = 0;
 
     static std::size_t size(const Block& block) {
-        return kBlockRows * sizeof(qint64) + block.cells * (2 * sizeof(qint32) + 1) +
-               block.bytes.capacity;
+        return Block::arrayBytes(block.cells) + block.bytes.capacity;
     }
 };
 

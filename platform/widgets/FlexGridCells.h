@@ -82,7 +82,12 @@ private:
         int cols;
         std::size_t cells;
         std::unique_ptr<QString[]> text;
-        // The arrays below, in one allocation per block rather than one each.
+        // The arrays below, in one allocation per block rather than one each:
+        // kBlockRows data, then `cells` starts and lengths, then `cells`
+        // alignments.
+        static constexpr std::size_t arrayBytes(std::size_t cells) {
+            return kBlockRows * sizeof(qint64) + cells * (2 * sizeof(qint32) + sizeof(quint8));
+        }
         std::unique_ptr<qint64[]> storage;
         qint64* data;
         // A packed cell's place in `bytes`; kOwnText: the cell's text is text[].
