@@ -173,6 +173,6 @@ void frmMain::Form_Load() {
 
 void frmMain::ShowSecondTax() {
     TryStep([&] { lblLabels(26)->setVisible(SecondaryTaxEnable); });
-    TryStep([&] { picNewInvoice->lblSecondTax->setVisible(SecondaryTaxEnable); });
+    TryStep([&] { picNewInvoice->ShowSecondTax(SecondaryTaxEnable); });
     TryStep([&] { lblLabels(26)->setText(SecondaryTaxName + QStringLiteral(":")); });
 }
