@@ -295,10 +295,6 @@ EditResult InvoiceEditor::Cancel() {
     return result;
 }
 
-bool InvoiceEditor::Change(const std::function<void(Connection&)>& change) const {
-    return ChangeInvoice(m_invoiceId, change);
-}
-
 InvoiceTotals InvoiceEditor::Totals() const {
     return StoredInvoiceTotals(m_invoiceId);
 }

@@ -142,9 +142,6 @@ public:
     // The totals of the stored lines as the panel shows them.
     InvoiceTotals Totals() const;
 
-    // Runs `change` on the current invoice in one transaction (ChangeInvoice).
-    bool Change(const std::function<void(Connection&)>& change) const;
-
 private:
     // Runs a write of the invoice store for the current invoice; `write`
     // gives false when it found the invoice gone. A gone invoice is let go of
