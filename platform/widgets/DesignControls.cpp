@@ -24,6 +24,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -241,6 +242,27 @@ private:
     std::function<void()> m_clicked;
 };
 
+// setText leaves the cursor at the end, so a value wider than its box would
+// show only its end ("9,999,999.99" of $99,999,999.99). A value the program
+// puts into a box the user is not in shows from its start instead. The
+// user's own edits (typing, pasting, dropping, undo) come with textEdited,
+// which Qt sends before textChanged, and keep their cursor.
+class ValueFromStart : public QObject {
+public:
+    explicit ValueFromStart(QLineEdit* box)
+        : QObject(box) {
+        connect(box, &QLineEdit::textEdited, this, [this] { m_userEdit = true; });
+        connect(box, &QLineEdit::textChanged, this, [this, box] {
+            const bool edited = std::exchange(m_userEdit, false);
+            if (!edited && !box->hasFocus())
+                box->setCursorPosition(0);
+        });
+    }
+
+private:
+    bool m_userEdit = false;
+};
+
 } // namespace
 
 void FitCaption(QWidget* control) {
@@ -327,7 +349,9 @@ QLabel* NewInstructions(QWidget* parent, const QString& name, const QString& cap
 
 QLineEdit* NewTextBox(QWidget* parent, const QString& name, int left, int top, int width,
                       int height) {
-    return place(new QLineEdit(parent), name, left, top, width, height);
+    auto* box = place(new QLineEdit(parent), name, left, top, width, height);
+    new ValueFromStart(box);
+    return box;
 }
 
 VbComboBox* NewComboBox(QWidget* parent, const QString& name, int left, int top, int width,
