@@ -99,8 +99,9 @@ Shortfall ShortfallOf(QWidget* control) {
 // Lets a caption show its whole text where the design's box is too narrow
 // for the program's fonts: the box grows the way its text is aligned (a
 // left-aligned caption to the right, a right-aligned one to the left, a
-// centred one both ways), as far as the next control on its row or the edge
-// of its parent; what that side cannot give, the other side gives. The box
+// centred one both ways), as far as the edge of its parent or to
+// kCaptionGap short of the next control on its row, so that a caption never
+// touches the box it names; what that side cannot give, the other side gives. The box
 // the window placed stays the caption's design: a later move or resize by
 // the window is taken as the new design and fitted again.
 class CaptionFit : public QObject {
@@ -182,9 +183,9 @@ private:
             if (!sameRow || box.intersects(m_design))
                 continue;
             if (box.left() >= m_design.right())
-                rightLimit = std::min(rightLimit, box.left());
+                rightLimit = std::min(rightLimit, box.left() - kCaptionGap);
             else if (box.right() <= m_design.left())
-                leftLimit = std::max(leftLimit, box.right() + 1);
+                leftLimit = std::max(leftLimit, box.right() + 1 + kCaptionGap);
         }
         const int roomLeft = std::max(0, m_design.left() - leftLimit);
         const int roomRight = std::max(0, rightLimit - m_design.right() - 1);
