@@ -10,6 +10,7 @@
 #include "platform/widgets/VbComboBox.h"
 #include "shared/MainShell.h"
 #include "shared/core/Globals.h"
+#include "shared/core/TextLimits.h"
 #include "shared/modMain.h"
 
 #include <QCheckBox>
@@ -25,13 +26,6 @@ namespace {
 
 // The width of the customer's text columns and of the invoice number.
 constexpr int kHeaderTextWidth = 255;
-
-// A text's length as the database counts it: in characters, so that one
-// outside the basic plane (two UTF-16 units) counts once.
-qsizetype Characters(const QString& text) {
-    return text.size() -
-           std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
-}
 
 } // namespace
 
@@ -70,7 +64,7 @@ std::pair<QLineEdit*, QString> NewInvoicePanel::TooLongBox() const {
         {lblInvoiceNo, QStringLiteral("Invoice No")},
     };
     for (const auto& box : boxes)
-        if (Characters(box.first->text()) > kHeaderTextWidth)
+        if (TextLength(box.first->text()) > kHeaderTextWidth)
             return box;
     return {nullptr, QString()};
 }
@@ -111,11 +105,8 @@ bool NewInvoicePanel::UpdateInvoiceEdit() {
             return false;
         const QScopedValueRollback refusing(m_refusingTooLong, true);
         box->setFocus();
-        MsgBox(QStringLiteral("The invoice could not be saved, so nothing was changed. The text "
-                              "in \"%1\" is %2 characters long; it can be at most %3.")
-                   .arg(name)
-                   .arg(Characters(box->text()))
-                   .arg(kHeaderTextWidth),
+        MsgBox(QStringLiteral("The invoice could not be saved, so nothing was changed. ") +
+                   TooLongMessage(name, TextLength(box->text()), kHeaderTextWidth),
                vbOKOnly + vbCritical);
         return false;
     }
