@@ -3,6 +3,7 @@
 // the refusal after their own "could not be saved" sentence.
 
 #include "AppFixture.h"
+#include "TestHelpers.h"
 
 #include "catalogue/core/ConfigStore.h"
 #include "catalogue/core/ItemGroupStore.h"
@@ -31,77 +32,62 @@ TEST_F(TextLimitsStoreTest, EachSaveRefusesAnOverlongTextBeforeWriting) {
     const qint64 field = Insert("INSERT INTO ItemCustomField (name, type, pos) VALUES "
                                 "('Supplier Reference Code', 'Text', 1)");
     const qint64 group = Insert("INSERT INTO itemgroup (name) VALUES ('Kit')");
-    const struct {
-        const char* name;
-        std::function<void()> save;
-        const char* said;
-    } cases[] = {
-        {"vendor city",
-         [&] {
-             VendorRecord vendor;
-             vendor.businessName = "Acme";
-             vendor.city = longText;
-             SaveVendor(vendor);
-         },
-         "The text in \"City\" is 300 characters long; it can be at most 255."},
-        {"item bar code",
-         [&] {
-             ItemRecord record;
-             record.id = item;
-             record.number = "N-1";
-             record.name = "Nut";
-             record.barcode = QString(51, u'1');
-             SaveItem(record);
-         },
-         "The text in \"Barcode\" is 51 characters long; it can be at most 50."},
-        {"item custom field",
-         [&] {
-             ItemRecord record;
-             record.id = item;
-             record.number = "N-1";
-             record.name = "Nut";
-             record.customValues.insert(field, longText);
-             SaveItem(record);
-         },
-         "The text in \"Supplier Reference Code\" is 300 characters long; it can be at most "
-         "255."},
-        {"new category", [&] { AddRecord("category", longText); },
-         "The text in \"Name\" is 300 characters long; it can be at most 255."},
-        {"renamed warehouse", [&] { RenameRecord("warehouse", 1, longText); },
-         "The text in \"Name\" is 300 characters long; it can be at most 255."},
-        {"item group",
-         [&] {
-             ItemGroupRecord record;
-             record.id = group;
-             record.name = longText;
-             SaveItemGroup(record);
-         },
-         "The text in \"Name\" is 300 characters long; it can be at most 255."},
-        {"tax rate", [&] { UpdateTaxRate(1, longText, 5); },
-         "The text in \"Name\" is 300 characters long; it can be at most 255."},
-        {"second tax",
-         [&] {
-             SaveSecondTax(SecondTax{true, 5, longText});
-         },
-         "The text in \"2nd Sales Tax Name\" is 300 characters long; it can be at most 255."},
-    };
+    ItemRecord nut;
+    nut.id = item;
+    nut.number = "N-1";
+    nut.name = "Nut";
     const QString everything =
         "SELECT (SELECT group_concat(Number || Name || ifnull(Barcode, '')) FROM item) || "
         "(SELECT count(*) FROM ItemCustomFieldData) || (SELECT group_concat(name) FROM category) "
         "|| (SELECT group_concat(name) FROM warehouse) || (SELECT group_concat(name) FROM "
         "itemgroup) || (SELECT group_concat(name) FROM taxrate) || (SELECT count(*) FROM vendor) "
         "|| (SELECT ifnull(SecondaryTaxName, '') || SecondaryTaxEnable FROM settings)";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString before = Scalar(everything).toString();
-        try {
-            c.save();
-            ADD_FAILURE() << "saved";
-        } catch (const DbError& error) {
-            EXPECT_EQ(error.message(), QString::fromUtf8(c.said));
-        }
-        EXPECT_EQ(Scalar(everything).toString(), before);
-    }
+    ExpectRefusedSaves(
+        [&] { return Scalar(everything).toString(); },
+        {
+            {"vendor city",
+             [&] {
+                 VendorRecord vendor;
+                 vendor.businessName = "Acme";
+                 vendor.city = longText;
+                 SaveVendor(vendor);
+             },
+             "The text in \"City\" is 300 characters long; it can be at most 255."},
+            {"item bar code",
+             [&] {
+                 ItemRecord record = nut;
+                 record.barcode = QString(51, u'1');
+                 SaveItem(record);
+             },
+             "The text in \"Barcode\" is 51 characters long; it can be at most 50."},
+            {"item custom field",
+             [&] {
+                 ItemRecord record = nut;
+                 record.customValues.insert(field, longText);
+                 SaveItem(record);
+             },
+             "The text in \"Supplier Reference Code\" is 300 characters long; it can be at most "
+             "255."},
+            {"new category", [&] { AddRecord("category", longText); },
+             "The text in \"Name\" is 300 characters long; it can be at most 255."},
+            {"renamed warehouse", [&] { RenameRecord("warehouse", 1, longText); },
+             "The text in \"Name\" is 300 characters long; it can be at most 255."},
+            {"item group",
+             [&] {
+                 ItemGroupRecord record;
+                 record.id = group;
+                 record.name = longText;
+                 SaveItemGroup(record);
+             },
+             "The text in \"Name\" is 300 characters long; it can be at most 255."},
+            {"tax rate", [&] { UpdateTaxRate(1, longText, 5); },
+             "The text in \"Name\" is 300 characters long; it can be at most 255."},
+            {"second tax",
+             [&] {
+                 SaveSecondTax(SecondTax{true, 5, longText});
+             },
+             "The text in \"2nd Sales Tax Name\" is 300 characters long; it can be at most 255."},
+        });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // before anything is written, naming the box as the wizard's page does.
 
 #include "AppFixture.h"
+#include "TestHelpers.h"
 
 #include "exchange/WebOrderPage.h"
 #include "exchange/core/BusinessSettings.h"
@@ -26,48 +27,36 @@ TEST_F(SettingsTextLimits, EachWizardsSaveRefusesAnOverlongTextBeforeWriting) {
     ASSERT_TRUE(LoadWizardSettings(business));
     WebOrderSettingsValues web;
     ASSERT_TRUE(LoadWebOrderSettings(web));
-    const struct {
-        const char* name;
-        std::function<void()> save;
-        const char* said;
-    } cases[] = {
-        {"business city",
-         [&] {
-             WizardSettingsValues values = business;
-             values.BusinessName = "Shop";
-             values.City = longText;
-             StoreWizardSettings(values, std::nullopt);
-         },
-         "The text in \"City\" is 300 characters long; it can be at most 255."},
-        {"first tax name",
-         [&] {
-             WizardSettingsValues values = business;
-             values.TaxName = longText;
-             StoreWizardSettings(values, std::nullopt);
-         },
-         "The text in \"Tax Name\" is 300 characters long; it can be at most 255."},
-        {"booking e-mail",
-         [&] {
-             WebOrderSettingsValues values = web;
-             values.Email = longText;
-             StoreWebOrderSettings(values);
-         },
-         "The text in \"Booking email address\" is 300 characters long; it can be at most 255."},
-    };
     const QString everything =
         "SELECT ifnull(BusinessName, '') || ifnull(City, '') || ifnull(webbookingemail, '') || "
         "(SELECT group_concat(name) FROM taxrate) FROM settings";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString before = Scalar(everything).toString();
-        try {
-            c.save();
-            ADD_FAILURE() << "saved";
-        } catch (const DbError& error) {
-            EXPECT_EQ(error.message(), QString::fromUtf8(c.said));
-        }
-        EXPECT_EQ(Scalar(everything).toString(), before);
-    }
+    ExpectRefusedSaves(
+        [&] { return Scalar(everything).toString(); },
+        {
+            {"business city",
+             [&] {
+                 WizardSettingsValues values = business;
+                 values.BusinessName = "Shop";
+                 values.City = longText;
+                 StoreWizardSettings(values, std::nullopt);
+             },
+             "The text in \"City\" is 300 characters long; it can be at most 255."},
+            {"first tax name",
+             [&] {
+                 WizardSettingsValues values = business;
+                 values.TaxName = longText;
+                 StoreWizardSettings(values, std::nullopt);
+             },
+             "The text in \"Tax Name\" is 300 characters long; it can be at most 255."},
+            {"booking e-mail",
+             [&] {
+                 WebOrderSettingsValues values = web;
+                 values.Email = longText;
+                 StoreWebOrderSettings(values);
+             },
+             "The text in \"Booking email address\" is 300 characters long; it can be at most "
+             "255."},
+        });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // make with them before they write.
 
 #include "AppFixture.h"
+#include "TestHelpers.h"
 
 #include "platform/core/Database.h"
 #include "shared/core/Globals.h"
@@ -52,13 +53,8 @@ TEST_F(TextLimitsTest, TheFirstTextOverItsWidthIsRefusedWithItsName) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            CheckTextLimits(DbConnection(), "customer", c.texts);
-            EXPECT_EQ(c.refusal, nullptr);
-        } catch (const DbError& error) {
-            ASSERT_NE(c.refusal, nullptr) << error.message().toStdString();
-            EXPECT_EQ(error.message(), QString::fromUtf8(c.refusal));
-        }
+        EXPECT_EQ(DbErrorMessage([&] { CheckTextLimits(DbConnection(), "customer", c.texts); }),
+                  c.refusal ? QString::fromUtf8(c.refusal) : QStringLiteral("(no error)"));
     }
     EXPECT_EQ(TextLength(clef + "ab"), 3);
 }

@@ -66,6 +66,13 @@ protected:
             values);
     }
 
+    // The second tax on: "PST" at 8 %.
+    static void SecondTaxPst() {
+        SecondaryTaxEnable = true;
+        SecondaryTaxName = QStringLiteral("PST");
+        SecondaryTaxPercentage = 8;
+    }
+
     // Completes the current invoice, answers Yes and gives the printed document.
     ReportDocument Complete() {
         PreviewScript previews;
@@ -163,9 +170,7 @@ TEST_F(PrintInvoice, TheSecondTaxPrintsTheStoredAmountInTheUsersCurrencyFormat) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetCurrentLocale(c.locale);
-        SecondaryTaxEnable = true;
-        SecondaryTaxName = QStringLiteral("PST");
-        SecondaryTaxPercentage = 8;
+        SecondTaxPst();
         const qint32 gst = AddTaxRate("GST", 7.5);
         const qint32 item = AddItem("S-1", "Saw", gst);
         NewInvoice();
@@ -332,9 +337,7 @@ TEST_F(PrintInvoice, TheFontSizeSettingSizesTheTitleAndThePrintDate) {
 // every face is the report's (Arial is Liberation Sans here) and captions
 // read whole, even where they run a little over their box.
 TEST_F(PrintInvoice, ThePageIsDrawnInTheReportFaceWithWholeCaptions) {
-    SecondaryTaxEnable = true;
-    SecondaryTaxName = QStringLiteral("PST");
-    SecondaryTaxPercentage = 8;
+    SecondTaxPst();
     const qint32 item = AddItem("S-1", "Saw", AddTaxRate("GST", 7.5));
     NewInvoice();
     Customer("Ada", "Lovelace");
@@ -373,9 +376,7 @@ TEST_F(PrintInvoice, ThePageIsDrawnInTheReportFaceWithWholeCaptions) {
 // the side away from their alignment: a figure cut at its box would read as
 // another figure.
 TEST_F(PrintInvoice, AmountsWiderThanTheirBoxesAreDrawnWhole) {
-    SecondaryTaxEnable = true;
-    SecondaryTaxName = QStringLiteral("PST");
-    SecondaryTaxPercentage = 8;
+    SecondTaxPst();
     const qint32 item = AddItem("S-1", "Saw", AddTaxRate("GST", 7.5));
     NewInvoice();
     Customer("Big", "Spender");
