@@ -108,6 +108,23 @@ QString TitleShown(const FlexGrid& grid, int col) {
                                             std::max(0, room));
 }
 
+// Set while a title is drawn: the title row then gives the title as shown.
+// Measured for a column's width, it gives the whole title.
+bool g_drawingTitle = false;
+
+class TitleRow : public QHeaderView {
+public:
+    explicit TitleRow(QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override {
+        g_drawingTitle = true;
+        QHeaderView::paintSection(painter, rect, section);
+        g_drawingTitle = false;
+    }
+};
+
 } // namespace
 
 QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -115,7 +132,7 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return TitleShown(*m_grid, section);
+        return g_drawingTitle ? TitleShown(*m_grid, section) : m_grid->m_cells.text(0, section);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_grid->qtAlignment(0, section));
     case Qt::ToolTipRole: {
@@ -138,6 +155,7 @@ FlexGrid::FlexGrid(QWidget* parent)
     resizeStorage(2, 2);
     m_model->m_publishedRows = m_rows - 1;
     m_model->m_publishedCols = m_cols;
+    setHorizontalHeader(new TitleRow(this));
     setModel(m_model);
 
     setSelectionBehavior(QAbstractItemView::SelectRows);
