@@ -89,13 +89,16 @@ int main(int argc, char** argv) {
     DbConnection().Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
 
     // Each export timed from its statements to its file, its bytes kept for the SHA-1.
-    const auto timeExport = [&folder](CsvExportKind kind, qint64* bytes, QByteArray* hash) {
+    // The text alone (statements and text, no file) goes into `texts`.
+    const auto timeExport = [&folder](CsvExportKind kind, qint64* bytes, QByteArray* hash,
+                                      std::vector<double>* texts) {
         const QString csv = folder.filePath(QStringLiteral("export.csv"));
         std::vector<double> runs;
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer timer;
             timer.start();
             const QByteArray text = CsvExportText(kind, DbConnection());
+            texts->push_back(msSince(timer));
             if (!WriteWholeFile(csv, text)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(csv));
                 std::exit(1);
@@ -108,9 +111,11 @@ int main(int argc, char** argv) {
     };
     qint64 csvBytes = 0, invoiceCsvBytes = 0;
     QByteArray csvHash, invoiceCsvHash;
-    const std::vector<double> exports = timeExport(CsvExportKind::Inventory, &csvBytes, &csvHash);
+    std::vector<double> texts, invoiceTexts;
+    const std::vector<double> exports =
+        timeExport(CsvExportKind::Inventory, &csvBytes, &csvHash, &texts);
     const std::vector<double> invoiceExports =
-        timeExport(CsvExportKind::Invoices, &invoiceCsvBytes, &invoiceCsvHash);
+        timeExport(CsvExportKind::Invoices, &invoiceCsvBytes, &invoiceCsvHash, &invoiceTexts);
 
     sqlite3* bare = OpenBareConnection(path, true);
     const auto timeBare = [bare](const std::vector<const char*>& statements, qint64* bytes) {
@@ -188,6 +193,8 @@ int main(int argc, char** argv) {
                 percentile(bareReads, 0.5), static_cast<long long>(bareBytes));
     std::printf("  ratio                         %9.2f\n",
                 percentile(exports, 0.5) / percentile(bareReads, 0.5));
+    std::printf("  text alone, no file           %9.1f ms  (ratio %.2f)\n", percentile(texts, 0.5),
+                percentile(texts, 0.5) / percentile(bareReads, 0.5));
     std::printf("  prices by one query each      %9.1f ms  (1 run, %lld prices, no text)\n",
                 perQuery, static_cast<long long>(perQueryPrices));
     std::printf("invoice export, %d invoices, median of %d runs\n", kHistoryShop.invoices, kRuns);
@@ -198,6 +205,9 @@ int main(int argc, char** argv) {
                 percentile(bareInvoiceReads, 0.5), static_cast<long long>(bareInvoiceBytes));
     std::printf("  ratio                         %9.2f\n",
                 percentile(invoiceExports, 0.5) / percentile(bareInvoiceReads, 0.5));
+    std::printf("  text alone, no file           %9.1f ms  (ratio %.2f)\n",
+                percentile(invoiceTexts, 0.5),
+                percentile(invoiceTexts, 0.5) / percentile(bareInvoiceReads, 0.5));
     std::printf("database backup, %lld bytes, median of %d runs\n",
                 static_cast<long long>(QFile(path).size()), kRuns);
     std::printf("  online backup + check + rename %8.1f ms\n", percentile(backups, 0.5));

@@ -3,10 +3,10 @@
 // their reorder level). Builds the priced shop of 100,000 items from the
 // delivered database, gives the items vendors and reorder levels, then times
 // in one run, for each report: reading its rows (the report's recordset
-// requeried), opening its preview from the Reports menu's command (rows read,
-// pages laid out, window shown), and the bare SQLite statement of the same
-// rows (prepared, stepped to the end with every column read as text, on a
-// connection with the program's text rules). Prints figures only.
+// opened, the rows it held before let go untimed), opening its preview from the Reports menu's
+// command (rows read, pages laid out, window shown), and the bare SQLite statement of the same rows
+// (prepared, stepped to the end with every column read as text, on a connection with the program's
+// text rules). Prints figures only.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_reports [path/to/db.mdb]
@@ -108,7 +108,14 @@ struct ReportTimes {
 ReportTimes timeReport(QApplication& app, const QString& path, ReportRecordset& recordset,
                        const ReportCommand& command, void (*show)()) {
     ReportTimes times;
-    times.reading = timeRuns([&] { recordset.Requery(); });
+    // The rows of an earlier showing are let go before the timing starts.
+    for (int run = 0; run < kRuns; ++run) {
+        recordset.Close();
+        QElapsedTimer timer;
+        timer.start();
+        recordset.Open();
+        times.reading.push_back(msSince(timer));
+    }
     times.rows = int(recordset.Data().rows.size());
     times.preview = timeRuns([&] {
         show();

@@ -437,6 +437,9 @@ private:
     // locale whose serial is m_daysLocale.
     QHash<qint64, DayText> m_days;
     quint64 m_daysLocale = 0;
+    // The day met last, valid until m_days next changes.
+    const DayText* m_lastDay = nullptr;
+    qint64 m_lastJulian = 0;
 };
 
 void CompiledPicture::add(Kind kind, const QString& literal) {
@@ -621,8 +624,13 @@ const CompiledPicture::DayText& CompiledPicture::dayText(const QDate& date) {
     if (m_daysLocale != locale) {
         m_days.clear();
         m_daysLocale = locale;
+        m_lastDay = nullptr;
     }
-    auto known = m_days.constFind(date.toJulianDay());
+    const qint64 julian = date.toJulianDay();
+    // Lists in date order meet the same day many times in a row.
+    if (m_lastDay && m_lastJulian == julian)
+        return *m_lastDay;
+    auto known = m_days.constFind(julian);
     if (known == m_days.cend()) {
         // A bound on what is kept; a list spans far fewer days.
         constexpr qsizetype kMostDays = 1 << 16;
@@ -631,8 +639,10 @@ const CompiledPicture::DayText& CompiledPicture::dayText(const QDate& date) {
         DayText day;
         appendFields(day.text, date, QTime(0, 0));
         day.utf8 = day.text.toUtf8();
-        known = m_days.insert(date.toJulianDay(), day);
+        known = m_days.insert(julian, day);
     }
+    m_lastJulian = julian;
+    m_lastDay = &*known;
     return *known;
 }
 
