@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -146,6 +147,18 @@ inline void FillPricedShop(const QString& path, int items) {
 
 inline double msSince(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The milliseconds of each of `runs` runs of `run`.
+inline std::vector<double> timeRuns(int runs, const std::function<void()>& run) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times.push_back(msSince(timer));
+    }
+    return times;
 }
 
 // A box would wait for a user who is not there: each one is counted in

@@ -60,6 +60,26 @@ qint64 bareRead(sqlite3* db, const std::vector<const char*>& statements) {
     return bytes;
 }
 
+// One export's timings beside the bare read of its rows.
+struct ExportFigures {
+    std::vector<double> exports, texts, bareReads;
+    qint64 bytes = 0, bareBytes = 0;
+    QByteArray hash;
+};
+
+void printExport(const ExportFigures& f) {
+    const double bare = percentile(f.bareReads, 0.5);
+    std::printf("  export (read + text + file)   %9.1f ms  (%lld bytes)\n",
+                percentile(f.exports, 0.5), static_cast<long long>(f.bytes));
+    // Two builds' exports of the same shop compare by this.
+    std::printf("  export's SHA-1                %s\n", f.hash.constData());
+    std::printf("  bare SQLite read, same rows   %9.1f ms  (%lld bytes of values)\n", bare,
+                static_cast<long long>(f.bareBytes));
+    std::printf("  ratio                         %9.2f\n", percentile(f.exports, 0.5) / bare);
+    std::printf("  text alone, no file           %9.1f ms  (ratio %.2f)\n",
+                percentile(f.texts, 0.5), percentile(f.texts, 0.5) / bare);
+}
+
 // One price query per item and list through the program's layer, as the
 // export was first described; the prices alone, without building the text.
 qint64 pricePerQuery(Connection& db) {
@@ -88,49 +108,39 @@ int main(int argc, char** argv) {
     FillHistoryShop(path);
     DbConnection().Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
 
-    // Each export timed from its statements to its file, its bytes kept for the SHA-1.
-    // The text alone (statements and text, no file) goes into `texts`.
-    const auto timeExport = [&folder](CsvExportKind kind, qint64* bytes, QByteArray* hash,
-                                      std::vector<double>* texts) {
+    // Each export timed from its statements to its file (and to its text
+    // alone), its bytes kept for the SHA-1.
+    const auto timeExport = [&folder](CsvExportKind kind, ExportFigures& f) {
         const QString csv = folder.filePath(QStringLiteral("export.csv"));
-        std::vector<double> runs;
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer timer;
             timer.start();
             const QByteArray text = CsvExportText(kind, DbConnection());
-            texts->push_back(msSince(timer));
+            f.texts.push_back(msSince(timer));
             if (!WriteWholeFile(csv, text)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(csv));
                 std::exit(1);
             }
-            runs.push_back(msSince(timer));
-            *bytes = text.size();
-            *hash = QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex();
+            f.exports.push_back(msSince(timer));
+            f.bytes = text.size();
+            f.hash = QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex();
         }
-        return runs;
     };
-    qint64 csvBytes = 0, invoiceCsvBytes = 0;
-    QByteArray csvHash, invoiceCsvHash;
-    std::vector<double> texts, invoiceTexts;
-    const std::vector<double> exports =
-        timeExport(CsvExportKind::Inventory, &csvBytes, &csvHash, &texts);
-    const std::vector<double> invoiceExports =
-        timeExport(CsvExportKind::Invoices, &invoiceCsvBytes, &invoiceCsvHash, &invoiceTexts);
+    ExportFigures inventory, invoices;
+    timeExport(CsvExportKind::Inventory, inventory);
+    timeExport(CsvExportKind::Invoices, invoices);
 
     sqlite3* bare = OpenBareConnection(path, true);
-    const auto timeBare = [bare](const std::vector<const char*>& statements, qint64* bytes) {
-        std::vector<double> runs;
+    const auto timeBare = [bare](const std::vector<const char*>& statements, ExportFigures& f) {
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer timer;
             timer.start();
-            *bytes = bareRead(bare, statements);
-            runs.push_back(msSince(timer));
+            f.bareBytes = bareRead(bare, statements);
+            f.bareReads.push_back(msSince(timer));
         }
-        return runs;
     };
-    qint64 bareBytes = 0, bareInvoiceBytes = 0;
-    const std::vector<double> bareReads = timeBare(kInventoryRows, &bareBytes);
-    const std::vector<double> bareInvoiceReads = timeBare(kInvoiceRows, &bareInvoiceBytes);
+    timeBare(kInventoryRows, inventory);
+    timeBare(kInvoiceRows, invoices);
     sqlite3_close(bare);
 
     QElapsedTimer perQueryTimer;
@@ -185,29 +195,11 @@ int main(int argc, char** argv) {
 
     std::printf("inventory export, %d items x %d price lists, median of %d runs\n", kItems, kLists,
                 kRuns);
-    std::printf("  export (read + text + file)   %9.1f ms  (%lld bytes)\n",
-                percentile(exports, 0.5), static_cast<long long>(csvBytes));
-    // Two builds' exports of the same shop compare by this.
-    std::printf("  export's SHA-1                %s\n", csvHash.constData());
-    std::printf("  bare SQLite read, same rows   %9.1f ms  (%lld bytes of values)\n",
-                percentile(bareReads, 0.5), static_cast<long long>(bareBytes));
-    std::printf("  ratio                         %9.2f\n",
-                percentile(exports, 0.5) / percentile(bareReads, 0.5));
-    std::printf("  text alone, no file           %9.1f ms  (ratio %.2f)\n", percentile(texts, 0.5),
-                percentile(texts, 0.5) / percentile(bareReads, 0.5));
+    printExport(inventory);
     std::printf("  prices by one query each      %9.1f ms  (1 run, %lld prices, no text)\n",
                 perQuery, static_cast<long long>(perQueryPrices));
     std::printf("invoice export, %d invoices, median of %d runs\n", kHistoryShop.invoices, kRuns);
-    std::printf("  export (read + text + file)   %9.1f ms  (%lld bytes)\n",
-                percentile(invoiceExports, 0.5), static_cast<long long>(invoiceCsvBytes));
-    std::printf("  export's SHA-1                %s\n", invoiceCsvHash.constData());
-    std::printf("  bare SQLite read, same rows   %9.1f ms  (%lld bytes of values)\n",
-                percentile(bareInvoiceReads, 0.5), static_cast<long long>(bareInvoiceBytes));
-    std::printf("  ratio                         %9.2f\n",
-                percentile(invoiceExports, 0.5) / percentile(bareInvoiceReads, 0.5));
-    std::printf("  text alone, no file           %9.1f ms  (ratio %.2f)\n",
-                percentile(invoiceTexts, 0.5),
-                percentile(invoiceTexts, 0.5) / percentile(bareInvoiceReads, 0.5));
+    printExport(invoices);
     std::printf("database backup, %lld bytes, median of %d runs\n",
                 static_cast<long long>(QFile(path).size()), kRuns);
     std::printf("  online backup + check + rename %8.1f ms\n", percentile(backups, 0.5));

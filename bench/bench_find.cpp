@@ -98,17 +98,6 @@ void fillShop(const QString& path) {
     sqlite3_close(db);
 }
 
-std::vector<double> timeRuns(const std::function<void()>& run) {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(msSince(timer));
-    }
-    return times;
-}
-
 // Steps a prepared statement through every row, reading each column as the
 // dialog does; gives the number of rows.
 int drain(sqlite3_stmt* statement) {
@@ -140,14 +129,14 @@ int main(int argc, char** argv) {
     findCustomer.txtLastname->setText(QStringLiteral("mitch"));
     findCustomer.txtEmail->setText(QStringLiteral("olga.reed"));
     findCustomer.txtPhone->setText(QStringLiteral("9001234"));
-    const std::vector<double> customerRuns = timeRuns([&] { findCustomer.cmdOk_Click(); });
+    const std::vector<double> customerRuns = timeRuns(kRuns, [&] { findCustomer.cmdOk_Click(); });
     const QString customerCount = findCustomer.lblTotalCustomers->text();
 
     // Find Invoice: one month.
     frmFindInvoice findInvoice;
     findInvoice.dtFromDate->setValue(Variant(QDateTime(QDate(2024, 6, 1), QTime(0, 0))));
     findInvoice.dtToDate->setValue(Variant(QDateTime(QDate(2024, 6, 30), QTime(0, 0))));
-    const std::vector<double> invoiceRuns = timeRuns([&] { findInvoice.cmdOk_Click(); });
+    const std::vector<double> invoiceRuns = timeRuns(kRuns, [&] { findInvoice.cmdOk_Click(); });
     const QString invoiceCount = findInvoice.lblTotalCustomers->text();
 
     // The same searches as bare statements.
@@ -157,7 +146,7 @@ int main(int argc, char** argv) {
     const auto timeBare = [bare](const char* sql, int& rows) {
         sqlite3_stmt* statement = nullptr;
         check(sqlite3_prepare_v2(bare, sql, -1, &statement, nullptr), bare);
-        std::vector<double> runs = timeRuns([&] { rows = drain(statement); });
+        std::vector<double> runs = timeRuns(kRuns, [&] { rows = drain(statement); });
         sqlite3_finalize(statement);
         return runs;
     };

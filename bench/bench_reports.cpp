@@ -79,17 +79,6 @@ int bareRows(sqlite3* db, const QByteArray& sql) {
     return rows;
 }
 
-std::vector<double> timeRuns(const std::function<void()>& run) {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(msSince(timer));
-    }
-    return times;
-}
-
 // Closes and deletes every top-level window that is shown.
 void closeWindows(QApplication& app) {
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -117,7 +106,7 @@ ReportTimes timeReport(QApplication& app, const QString& path, ReportRecordset& 
         times.reading.push_back(msSince(timer));
     }
     times.rows = int(recordset.Data().rows.size());
-    times.preview = timeRuns([&] {
+    times.preview = timeRuns(kRuns, [&] {
         show();
         app.processEvents();
         closeWindows(app);
@@ -126,7 +115,7 @@ ReportTimes timeReport(QApplication& app, const QString& path, ReportRecordset& 
     RegisterJetFunctions(bare);
     RegisterTextRules(bare);
     const QByteArray sql = TranslateJetSql(command.CommandText).toUtf8();
-    times.bare = timeRuns([&] { times.bareRows = bareRows(bare, sql); });
+    times.bare = timeRuns(kRuns, [&] { times.bareRows = bareRows(bare, sql); });
     sqlite3_close(bare);
     return times;
 }

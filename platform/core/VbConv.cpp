@@ -392,32 +392,27 @@ public:
     void Append(QByteArray& out, const QDateTime& dt);
 
 private:
+    // Numbers (Day to Second) are written with one or two digits at least.
     enum class Kind : quint8 {
         Literal,
         Day,
-        Day2,
+        Month,
+        YearOfCentury,
+        Hour12,
+        Hour,
+        Minute,
+        Second,
+        Year4,
         DayAbbreviation,
         DayName,
-        Month,
-        Month2,
         MonthAbbreviation,
         MonthName,
-        Year,
-        Year2,
-        Year4,
-        Hour12,
-        Hour12_2,
-        Hour,
-        Hour2,
-        Minute,
-        Minute2,
-        Second,
-        Second2,
         DesignatorLetter,
         Designator,
     };
     struct Field {
         Kind kind;
+        bool twoDigits = false;
         QString literal;
     };
 
@@ -428,6 +423,7 @@ private:
 
     void appendFields(QString& out, const QDate& date, const QTime& time) const;
     void add(Kind kind, const QString& literal = QString());
+    void addNumber(Kind kind, int run) { m_fields.push_back({kind, run > 1, QString()}); }
     const DayText& dayText(const QDate& date);
 
     QString m_picture;
@@ -451,7 +447,7 @@ void CompiledPicture::add(Kind kind, const QString& literal) {
             return;
         }
     }
-    m_fields.push_back({kind, literal});
+    m_fields.push_back({kind, false, literal});
 }
 
 CompiledPicture::CompiledPicture(const QString& picture)
@@ -486,35 +482,37 @@ CompiledPicture::CompiledPicture(const QString& picture)
         int run = 1;
         while (i + run < n && picture[i + run] == c)
             ++run;
-        const auto byRun = [run](Kind one, Kind two, Kind three, Kind more) {
-            return run == 1 ? one : run == 2 ? two : run == 3 ? three : more;
+        // Names from three letters on.
+        const auto numberOrName = [&](Kind number, Kind abbreviation, Kind name) {
+            if (run <= 2)
+                addNumber(number, run);
+            else
+                add(run == 3 ? abbreviation : name);
         };
         switch (c.unicode()) {
         case 'd':
-            add(byRun(Kind::Day, Kind::Day2, Kind::DayAbbreviation, Kind::DayName));
+            numberOrName(Kind::Day, Kind::DayAbbreviation, Kind::DayName);
             break;
         case 'M':
-            add(byRun(Kind::Month, Kind::Month2, Kind::MonthAbbreviation, Kind::MonthName));
+            numberOrName(Kind::Month, Kind::MonthAbbreviation, Kind::MonthName);
             break;
         case 'y':
-            add(byRun(Kind::Year, Kind::Year2, Kind::Year4, Kind::Year4));
+            if (run <= 2)
+                addNumber(Kind::YearOfCentury, run);
+            else
+                add(Kind::Year4);
             break;
         case 'g':
             break; // era: none in the calendars we support
         case 'h':
-            add(run == 1 ? Kind::Hour12 : Kind::Hour12_2);
-            m_usesTime = true;
-            break;
         case 'H':
-            add(run == 1 ? Kind::Hour : Kind::Hour2);
-            m_usesTime = true;
-            break;
         case 'm':
-            add(run == 1 ? Kind::Minute : Kind::Minute2);
-            m_usesTime = true;
-            break;
         case 's':
-            add(run == 1 ? Kind::Second : Kind::Second2);
+            addNumber(c == u'h'   ? Kind::Hour12
+                      : c == u'H' ? Kind::Hour
+                      : c == u'm' ? Kind::Minute
+                                  : Kind::Second,
+                      run);
             m_usesTime = true;
             break;
         case 't':
@@ -535,12 +533,6 @@ void appendNumber(QString& out, int n) {
     out += QLatin1StringView(digits, end.ptr - digits);
 }
 
-void appendTwo(QString& out, int n) {
-    if (n >= 0 && n < 10)
-        out += u'0';
-    appendNumber(out, n);
-}
-
 void CompiledPicture::appendFields(QString& out, const QDate& date, const QTime& time) const {
     const LocaleProfile& loc = CurrentLocale();
     int hour12 = time.hour() % 12;
@@ -548,74 +540,57 @@ void CompiledPicture::appendFields(QString& out, const QDate& date, const QTime&
         hour12 = 12;
     const QString& designator = time.hour() < 12 ? loc.amDesignator : loc.pmDesignator;
     for (const Field& field : m_fields) {
+        int number = 0;
         switch (field.kind) {
         case Kind::Literal:
             out += field.literal;
-            break;
+            continue;
         case Kind::Day:
-            appendNumber(out, date.day());
-            break;
-        case Kind::Day2:
-            appendTwo(out, date.day());
-            break;
-        case Kind::DayAbbreviation:
-            out += loc.abbreviatedDayName(date.dayOfWeek());
-            break;
-        case Kind::DayName:
-            out += loc.dayName(date.dayOfWeek());
+            number = date.day();
             break;
         case Kind::Month:
-            appendNumber(out, date.month());
+            number = date.month();
             break;
-        case Kind::Month2:
-            appendTwo(out, date.month());
+        case Kind::YearOfCentury:
+            number = date.year() % 100;
             break;
-        case Kind::MonthAbbreviation:
-            out += loc.abbreviatedMonthName(date.month());
+        case Kind::Hour12:
+            number = hour12;
             break;
-        case Kind::MonthName:
-            out += loc.monthName(date.month());
+        case Kind::Hour:
+            number = time.hour();
             break;
-        case Kind::Year:
-            appendNumber(out, date.year() % 100);
+        case Kind::Minute:
+            number = time.minute();
             break;
-        case Kind::Year2:
-            appendTwo(out, date.year() % 100);
+        case Kind::Second:
+            number = time.second();
             break;
         case Kind::Year4:
             out += QString::number(date.year()).rightJustified(4, u'0');
-            break;
-        case Kind::Hour12:
-            appendNumber(out, hour12);
-            break;
-        case Kind::Hour12_2:
-            appendTwo(out, hour12);
-            break;
-        case Kind::Hour:
-            appendNumber(out, time.hour());
-            break;
-        case Kind::Hour2:
-            appendTwo(out, time.hour());
-            break;
-        case Kind::Minute:
-            appendNumber(out, time.minute());
-            break;
-        case Kind::Minute2:
-            appendTwo(out, time.minute());
-            break;
-        case Kind::Second:
-            appendNumber(out, time.second());
-            break;
-        case Kind::Second2:
-            appendTwo(out, time.second());
-            break;
+            continue;
+        case Kind::DayAbbreviation:
+            out += loc.abbreviatedDayName(date.dayOfWeek());
+            continue;
+        case Kind::DayName:
+            out += loc.dayName(date.dayOfWeek());
+            continue;
+        case Kind::MonthAbbreviation:
+            out += loc.abbreviatedMonthName(date.month());
+            continue;
+        case Kind::MonthName:
+            out += loc.monthName(date.month());
+            continue;
         case Kind::DesignatorLetter:
             out += designator.left(1);
-            break;
+            continue;
         case Kind::Designator:
             out += designator;
-            break;
+            continue;
         }
+        if (field.twoDigits && number >= 0 && number < 10)
+            out += u'0';
+        appendNumber(out, number);
     }
 }
 
