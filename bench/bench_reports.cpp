@@ -3,10 +3,11 @@
 // their reorder level). Builds the priced shop of 100,000 items from the
 // delivered database, gives the items vendors and reorder levels, then times
 // in one run, for each report: reading its rows (the report's recordset
-// opened, the rows it held before let go untimed), opening its preview from the Reports menu's
-// command (rows read, pages laid out, window shown), and the bare SQLite statement of the same rows
-// (prepared, stepped to the end with every column read as text, on a connection with the program's
-// text rules). Prints figures only.
+// requeried, as the menu does, and opened after it was closed), opening its
+// preview from the Reports menu's command (rows read, pages laid out, window
+// shown), and the bare SQLite statement of the same rows (prepared, stepped
+// to the end with every column read as text, on a connection with the
+// program's text rules). Prints figures only.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_reports [path/to/db.mdb]
@@ -90,20 +91,23 @@ void closeWindows(QApplication& app) {
 }
 
 struct ReportTimes {
-    std::vector<double> reading, preview, bare;
+    std::vector<double> reading, closedReading, preview, bare;
     int rows = 0, bareRows = 0;
 };
 
 ReportTimes timeReport(QApplication& app, const QString& path, ReportRecordset& recordset,
                        const ReportCommand& command, void (*show)()) {
     ReportTimes times;
-    // The rows of an earlier showing are let go before the timing starts.
+    // Read afresh into an open recordset, as the Reports menu does.
+    times.reading = timeRuns(kRuns, [&] { recordset.Requery(); });
+    // Read into a closed one, the rows of an earlier showing let go untimed:
+    // the memory they held is given back and must be taken anew.
     for (int run = 0; run < kRuns; ++run) {
         recordset.Close();
         QElapsedTimer timer;
         timer.start();
         recordset.Open();
-        times.reading.push_back(msSince(timer));
+        times.closedReading.push_back(msSince(timer));
     }
     times.rows = int(recordset.Data().rows.size());
     times.preview = timeRuns(kRuns, [&] {
@@ -127,6 +131,8 @@ void print(const char* name, const ReportTimes& times) {
     std::printf("  rows read (recordset)      %9.1f ms  %d rows\n", reading, times.rows);
     std::printf("  bare SQLite, same rows     %9.1f ms  %d rows\n", bare, times.bareRows);
     std::printf("  ratio                      %9.2f\n", reading / bare);
+    const double closed = percentile(times.closedReading, 0.5);
+    std::printf("  read into a closed one     %9.1f ms  (ratio %.2f)\n", closed, closed / bare);
     std::printf("  preview opened             %9.1f ms  (rows, pages, window)\n",
                 percentile(times.preview, 0.5));
 }
