@@ -5,9 +5,9 @@
 // in one run, for each report: reading its rows (the report's recordset
 // requeried, as the menu does, and opened after it was closed), opening its
 // preview from the Reports menu's command (rows read, pages laid out, window
-// shown), and the bare SQLite statement of the same rows (prepared, stepped
-// to the end with every column read as text, on a connection with the
-// program's text rules). Prints figures only.
+// shown), and the bare SQLite statement of the same rows as the program's
+// connection runs it (prepared, stepped to the end with every column read as
+// text, on a connection with the program's text rules). Prints figures only.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_reports [path/to/db.mdb]
@@ -118,7 +118,11 @@ ReportTimes timeReport(QApplication& app, const QString& path, ReportRecordset& 
     sqlite3* bare = OpenBareConnection(path, true);
     RegisterJetFunctions(bare);
     RegisterTextRules(bare);
-    const QByteArray sql = TranslateJetSql(command.CommandText).toUtf8();
+    // The statement as the program's connection runs it (in an index's order
+    // where that is the order asked for).
+    const QByteArray sql = PreferIndexOrder(MainDataEnvironment().MainConn.Handle(),
+                                            TranslateJetSql(command.CommandText))
+                               .toUtf8();
     times.bare = timeRuns(kRuns, [&] { times.bareRows = bareRows(bare, sql); });
     sqlite3_close(bare);
     return times;
