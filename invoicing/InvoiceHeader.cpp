@@ -7,6 +7,7 @@
 #include "platform/core/VbConv.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/NullableDatePicker.h"
+#include "platform/widgets/TypedNumber.h"
 #include "platform/widgets/VbComboBox.h"
 #include "shared/MainShell.h"
 #include "shared/core/Globals.h"
@@ -41,7 +42,8 @@ qsizetype Characters(const QString& text) {
 double NewInvoicePanel::CheckedDiscount(QLineEdit& box) {
     double value = 0;
     if (!IsNumeric(Variant(box.text())) || !TryParseLocaleNumber(box.text(), &value)) {
-        box.setText(QStringLiteral("0"));
+        if (!MisplacedSeparatorRefusal(QString(), box.text()))
+            box.setText(QStringLiteral("0"));
         value = 0;
     }
     return value;
@@ -117,6 +119,13 @@ bool NewInvoicePanel::UpdateInvoiceEdit() {
                    .arg(Characters(box->text()))
                    .arg(kHeaderTextWidth),
                vbOKOnly + vbCritical);
+        return false;
+    }
+    if (MisplacedSeparatorRefusal(QString(), txtDiscount->text())) {
+        if (!m_refusingTooLong) {
+            const QScopedValueRollback refusing(m_refusingTooLong, true);
+            RefuseMisplacedNumber(*txtDiscount, QStringLiteral("Discount"));
+        }
         return false;
     }
 

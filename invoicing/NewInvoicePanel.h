@@ -77,6 +77,8 @@ public:
     bool UpdateInvoiceEdit();
     // The discount box read with the user's number format, as the header save
     // stores it; text it cannot read becomes "0" in the box and counts as 0.
+    // A number typed with its separators misplaced stays in the box (counted
+    // as 0): the header save and the line adds refuse it first.
     static double CheckedDiscount(QLineEdit& box);
 
     void cmdNewInvoiceCustSearch_Click();
@@ -215,7 +217,9 @@ private:
 
     // Line entry (NewInvoiceLineEntry.cpp): the discount and warranty every
     // add of a single item uses, and the line changes of the edit dialog.
-    double LineDiscount();
+    // No discount (the box refused, with its message) when the box holds a
+    // number typed with its separators misplaced.
+    std::optional<double> LineDiscount();
     bool LineWarranty() const;
     void EditLine(qint64 lineId);
 
@@ -239,6 +243,7 @@ private:
 
     MainShell& m_main;
     InvoiceEditor m_invoice;
-    // A header save is telling the user of a box too long for its column.
+    // A header save is telling the user of a box too long for its column, or
+    // of a discount it cannot read.
     bool m_refusingTooLong = false;
 };
