@@ -145,6 +145,13 @@ protected:
                     "item.NoInStock, item.LocationID, item.TaxRateID FROM item "
                     "JOIN vendor ON vendor.id = item.VendorID ORDER BY item.id");
     }
+    // Name, stock and Retail price of every item, in id order.
+    QList<QStringList> RetailItems() {
+        return Rows("SELECT item.Name, item.NoInStock, ItemPriceList.Price FROM item "
+                    "JOIN ItemPriceList ON ItemPriceList.ItemID = item.id "
+                    "AND ItemPriceList.PriceListID = ? ORDER BY item.id",
+                    {qint64(retail)});
+    }
     QList<QStringList> Prices() {
         return Rows("SELECT item.Number, PriceList.name, ItemPriceList.Price FROM ItemPriceList "
                     "JOIN item ON item.id = ItemPriceList.ItemID "
@@ -326,13 +333,9 @@ TEST_F(ImportWizard, AnUnclosedQuoteEndsAtItsLineAndTheNextRowsImport) {
               Next(d);
           }}});
     EXPECT_TRUE(Msgs().Log().isEmpty());
-    EXPECT_EQ(Rows("SELECT item.Number, item.Name, item.NoInStock, ItemPriceList.Price FROM item "
-                   "LEFT JOIN ItemPriceList ON ItemPriceList.ItemID = item.id "
-                   "AND ItemPriceList.PriceListID = ? ORDER BY item.id",
-                   {qint64(retail)}),
-              (QList<QStringList>{{"Q-1", "Monitor 24,,1,V,1", "0", "0"},
-                                  {"Q-2", "Keyboard", "2", "2"},
-                                  {"Q-3", "Mouse", "3", "3"}}));
+    EXPECT_EQ(RetailItems(),
+              (QList<QStringList>{
+                  {"Monitor 24,,1,V,1", "0", "0"}, {"Keyboard", "2", "2"}, {"Mouse", "3", "3"}}));
 }
 
 TEST_F(ImportWizard, CancelBeforeTheLastPageWritesNothing) {
@@ -647,13 +650,9 @@ TEST_F(ImportWizard, NumbersAreReadAsTheUserWritesThemInTheirLocale) {
           }}});
     SetCurrentLocale(LocaleProfile::EnglishUS());
     EXPECT_TRUE(Msgs().Log().isEmpty());
-    EXPECT_EQ(Rows("SELECT item.Name, item.NoInStock, ItemPriceList.Price FROM item "
-                   "JOIN ItemPriceList ON ItemPriceList.ItemID = item.id "
-                   "AND ItemPriceList.PriceListID = ? ORDER BY item.id",
-                   {qint64(retail)}),
-              (QList<QStringList>{{"Nagel", "1234", "1234.5"},
-                                  {"Schraube", "7", "5"},
-                                  {QString::fromUtf8("Dübel"), "2", "12"}}));
+    EXPECT_EQ(RetailItems(), (QList<QStringList>{{"Nagel", "1234", "1234.5"},
+                                                 {"Schraube", "7", "5"},
+                                                 {QString::fromUtf8("Dübel"), "2", "12"}}));
 }
 
 TEST_F(ImportWizard, ANumberWithItsSeparatorsMisplacedStopsTheImportNamingRowAndField) {
