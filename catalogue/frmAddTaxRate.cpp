@@ -2,6 +2,7 @@
 
 #include "catalogue/core/TaxStore.h"
 #include "platform/widgets/DesignControls.h"
+#include "platform/widgets/TypedNumber.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -52,7 +53,9 @@ bool frmAddTaxRate::loadRecord(qint64 id) {
 }
 
 bool frmAddTaxRate::checkTyped() {
-    // Not refused: the user sees it become 0.
+    if (RefuseMisplacedNumber(*txtPercentage, QStringLiteral("Percentage")))
+        return false;
+    // Words are not refused: the user sees them become 0.
     const auto percentage = ParsePercentage(txtPercentage->text());
     if (!percentage)
         txtPercentage->setText(QStringLiteral("0"));

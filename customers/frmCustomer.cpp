@@ -8,6 +8,7 @@
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Shell.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/TypedNumber.h"
 #include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
@@ -135,7 +136,10 @@ void frmCustomer::Form_Load() {
 
 void frmCustomer::cmdOk_Click() {
     // The only check: a discount that is not a number in the user's format
-    // (empty text included) becomes 0.
+    // (empty text included) becomes 0, unless it is one with its separators
+    // misplaced.
+    if (RefuseMisplacedNumber(*txtDiscount, QStringLiteral("Discount")))
+        return;
     double discount = 0;
     if (!TryParseLocaleNumber(txtDiscount->text(), &discount)) {
         discount = 0;

@@ -8,6 +8,7 @@
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MsgBox.h"
+#include "platform/widgets/TypedNumber.h"
 #include "shared/MainShell.h"
 #include "shared/core/Globals.h"
 
@@ -270,6 +271,8 @@ void frmWizConfig_Tax::chkEnableTax2_Click() {
 }
 
 bool frmWizConfig_Tax::LeavePage() {
+    if (RefuseMisplacedNumber(*txtPercentage, QStringLiteral("Percentage")))
+        return false;
     if (!ParsePercentage(txtPercentage->text()))
         txtPercentage->setText(QStringLiteral("0"));
     m_settings.TaxName = txtName->text();

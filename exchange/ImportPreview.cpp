@@ -8,6 +8,7 @@
 #include "shared/modMain.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +20,10 @@
 namespace {
 
 const QString kPreviewFailed = QStringLiteral("Unable to to import CSV file.");
+const QString kNoRows = QStringLiteral("The file holds no rows to import.");
+const QString kImportAgain =
+    QStringLiteral("This file has been imported already. Importing it again adds its rows a "
+                   "second time. Import it again?");
 // Column widths are 16-bit twips.
 constexpr int kWidestColumn = 32767;
 // The mapping keeps a column's index in 16 bits.
@@ -193,13 +198,28 @@ void ImportPreview::FitColumns() {
     }
 }
 
+QString ImportRun::SameFile(const QString& fileName) {
+    const QString canonical = QFileInfo(fileName).canonicalFilePath();
+    return canonical.isEmpty() ? fileName : canonical;
+}
+
 bool ImportRun::Write(const QString& fileName, const CsvTable& table,
                       const QList<ImportField>& fields) {
-    Done import{fileName, table, {}};
+    if (table.rowCount() == 0) {
+        MsgBox(kNoRows, vbOKOnly + vbExclamation);
+        return false;
+    }
+    Done import{SameFile(fileName), table, {}};
     for (const ImportField& field : fields)
         import.columns << field.Column;
     if (m_done.contains(import))
         return true;
+    // Read another way or mapped otherwise, the file's rows would come in again.
+    const bool importedAlready = std::any_of(m_done.cbegin(), m_done.cend(), [&](const Done& done) {
+        return done.fileName == import.fileName;
+    });
+    if (importedAlready && MsgBox(kImportAgain, vbYesNo + vbQuestion + vbDefaultButton2) != vbYes)
+        return false;
     ImportOutcome outcome;
     {
         HourglassCursor hourglass;

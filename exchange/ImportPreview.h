@@ -74,14 +74,17 @@ QString ReadCsvFile(const QString& fileName);
 // The imports of one run of the wizard. The preview page's Next imports its
 // table at once, all rows or none, so Cancel on the last page keeps it and
 // another connection sees it. Back from the last page and Next again with
-// the same file and mapping imports nothing more (the rows are in already);
-// another file or mapping is imported.
+// the same file, table and mapping imports nothing more and asks nothing (the
+// rows are in already); the same file read or mapped otherwise is imported
+// again only when the user says so; another file is imported.
 class ImportRun {
 public:
-    // The page's DoImport. Imports `table` with the hourglass showing unless
-    // this run imported the same file, table and mapping already. When a row
-    // fails, shows "Error occured when importing record n" with the reason
-    // and writes nothing. Returns whether the rows are imported.
+    // The page's DoImport. A table without rows imports nothing: "The file
+    // holds no rows to import." Imports `table` with the hourglass showing
+    // unless this run imported the same file, table and mapping already;
+    // asks first (No the default) when it imported the file otherwise. When a
+    // row fails, shows "Error occured when importing record n" with the
+    // reason and writes nothing. Returns whether the rows are imported.
     bool Write(const QString& fileName, const CsvTable& table, const QList<ImportField>& fields);
 
 private:
@@ -91,5 +94,7 @@ private:
         QList<qint16> columns;
         bool operator==(const Done&) const = default;
     };
+    // One name for a file however its path was typed.
+    static QString SameFile(const QString& fileName);
     QList<Done> m_done;
 };

@@ -91,9 +91,10 @@ public:
     std::unique_ptr<ImportPreview> Preview; // over g, lblRows and cmdNext
 
 protected:
-    // Stores the choices and the mapping and imports the rows (unless this
-    // run imported the same already); a failing import keeps the page open
-    // (nothing was written).
+    // Stores the choices and the mapping and imports the rows (ImportRun:
+    // nothing again for the same file, table and mapping, a question first
+    // for the same file otherwise); a file without rows, a No or a failing
+    // import keeps the page open (nothing was written).
     bool LeavePage() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -7,6 +7,7 @@
 #include "platform/core/VbConv.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/NullableDatePicker.h"
+#include "platform/widgets/TypedNumber.h"
 #include "platform/widgets/VbComboBox.h"
 #include "shared/MainShell.h"
 #include "shared/core/Globals.h"
@@ -26,7 +27,8 @@
 // before anything is written.
 double NewInvoicePanel::CheckedDiscount() {
     const DiscountReading discount = InvoiceEditor::ReadDiscount(txtDiscount->text());
-    if (!discount.readable)
+    // A number typed with its separators misplaced stays, to be put right.
+    if (!discount.readable && !discount.refusal)
         txtDiscount->setText(QStringLiteral("0"));
     return discount.value;
 }
@@ -112,20 +114,31 @@ HeaderSaveResult NewInvoicePanel::SaveHeaderWith(
         if (!refusedForLength)
             CheckedDiscount();
     });
+    if (auto refusal = InvoiceEditor::ReadDiscount(txtDiscount->text()).refusal) {
+        HeaderSaveResult refused;
+        refused.outcome = EditResult::Outcome::Refused;
+        refused.message = std::move(*refusal);
+        refused.discountRefused = true;
+        return refused;
+    }
     HeaderSaveResult result = save(HeaderFromControls(), PostCodeName());
     refusedForLength = result.tooLong.has_value();
     return result;
 }
 
 bool NewInvoicePanel::TellHeaderSave(const HeaderSaveResult& result) {
-    if (result.tooLong) {
+    if (result.tooLong || result.discountRefused) {
         // The text stays in its box, which takes the focus back; the save of
         // the box the focus leaves for it is the same refusal, told once.
         if (m_refusingTooLong)
             return false;
         const QScopedValueRollback refusing(m_refusingTooLong, true);
-        BoxOf(*result.tooLong)->setFocus();
-        return Tell(result);
+        QLineEdit* box = result.tooLong ? BoxOf(*result.tooLong) : txtDiscount;
+        const bool told = Tell(result);
+        box->setFocus();
+        if (result.discountRefused)
+            box->selectAll();
+        return told;
     }
     if (result.keptNumber)
         lblInvoiceNo->setText(*result.keptNumber);

@@ -11,6 +11,7 @@
 #include "platform/widgets/FormEvents.h"
 #include "platform/widgets/Modal.h"
 #include "platform/widgets/MsgBox.h"
+#include "platform/widgets/TypedNumber.h"
 #include "platform/widgets/VbComboBox.h"
 #include "shared/MainShell.h"
 #include "shared/core/Globals.h"
@@ -37,9 +38,11 @@ constexpr int kPriceColumn = 3;
 
 } // namespace
 
-double NewInvoicePanel::LineDiscount() {
+std::optional<double> NewInvoicePanel::LineDiscount() {
     // Read as the header save reads it, so the line and the stored customer
     // discount agree in every locale.
+    if (RefuseMisplacedNumber(*txtDiscount, QStringLiteral("Discount")))
+        return std::nullopt;
     return CheckedDiscount();
 }
 
@@ -62,10 +65,15 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
     // However the scan ends (added, not found, or a read or write that
     // failed), the box keeps the focus with its text selected, so that the
     // next scan replaces the code instead of being added to it.
-    const auto readyForNextScan = qScopeGuard([this] {
+    auto readyForNextScan = qScopeGuard([this] {
         txtBarcode->setFocus();
         txtBarcode->selectAll();
     });
+    if (RefuseMisplacedNumber(*txtDiscount, QStringLiteral("Discount"))) {
+        // The discount box has the focus, to be put right.
+        readyForNextScan.dismiss();
+        return;
+    }
     const int priceList = cboPriceList->ListIndex();
     const LineAddResult result = m_invoice.AddByBarcode(
         txtBarcode->text(), txtDiscount->text(), LineWarranty(),
@@ -91,6 +99,9 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
 }
 
 void NewInvoicePanel::cmdAddOrderItem_Click() {
+    const std::optional<double> discount = LineDiscount();
+    if (!discount)
+        return;
     std::optional<OrderItemChoice> choice;
     {
         frmAddOrderItem dialog(m_main.Window(), ChosenPriceListID(*cboPriceList));
@@ -99,7 +110,7 @@ void NewInvoicePanel::cmdAddOrderItem_Click() {
     }
     // The dialog has checked the stock before handing the item over.
     if (choice)
-        AddNewOrderItemToDB(choice->itemId, choice->quantity, LineDiscount(), LineWarranty(),
+        AddNewOrderItemToDB(choice->itemId, choice->quantity, *discount, LineWarranty(),
                             choice->price);
     UpdateInvoiceEdit();
 }

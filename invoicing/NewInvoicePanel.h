@@ -223,7 +223,9 @@ private:
 
     // Line entry (NewInvoiceLineEntry.cpp): the discount and warranty every
     // add of a single item uses, and the line changes of the edit dialog.
-    double LineDiscount();
+    // No discount (the box refused, with its message) when the box holds a
+    // number typed with its separators misplaced.
+    std::optional<double> LineDiscount();
     bool LineWarranty() const;
     void EditLine(qint64 lineId);
 
@@ -247,6 +249,7 @@ private:
 
     MainShell& m_main;
     InvoiceEditor m_invoice;
-    // A header save is telling the user of a box too long for its column.
+    // A header save is telling the user of a box too long for its column, or
+    // of a discount it cannot read.
     bool m_refusingTooLong = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/TypedNumber.h"
 #include "platform/widgets/VbComboBox.h"
 #include "shared/ListConventions.h"
 #include "shared/MainShell.h"
@@ -285,6 +286,9 @@ void frmAddOrderItem::gItems_DblClick() {
 }
 
 void frmAddOrderItem::cmdOk_Click() {
+    if (RefuseMisplacedNumber(*txtQuantityToAdd, QStringLiteral("Quantity to Add")) ||
+        RefuseMisplacedNumber(*txtItemPrice, QStringLiteral("Price")))
+        return;
     const Variant quantityText(txtQuantityToAdd->text());
     qint32 chosenQuantity = 1;
     if (IsNumeric(quantityText)) {

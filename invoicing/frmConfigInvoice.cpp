@@ -6,6 +6,7 @@
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/TypedNumber.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -114,6 +115,8 @@ void frmConfigInvoice::Form_Load() {
 }
 
 void frmConfigInvoice::cmdOK_Click() {
+    if (RefuseMisplacedNumber(*txtFontSize, QStringLiteral("Font Size")))
+        return;
     SaveStyleSetting(QString::fromLatin1(kHideTaxOnInvoiceKey), CheckedText(*chkHideTaxOnInvoice));
     SaveStyleSetting(QString::fromLatin1(kHideOurPriceOnInvoiceKey), CheckedText(*chkHideOurPrice));
     double size = 0;

@@ -4,6 +4,7 @@
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/TypedNumber.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +36,9 @@ frmItemQuantity::frmItemQuantity(QWidget* parent)
 }
 
 void frmItemQuantity::cmdOk_Click() {
+    if (RefuseMisplacedNumber(*txtItemPrice, QStringLiteral("Price")) ||
+        RefuseMisplacedNumber(*txtQuantityToAdd, QStringLiteral("New Quantity")))
+        return;
     // A quantity that is not a whole count of 0 or more, or a price that is
     // not an amount, is ignored: nothing is handed over and the line is unchanged.
     const QString quantityText = txtQuantityToAdd->text();

@@ -20,6 +20,11 @@ QString ZeroPrice() {
     return FormatCurrency(Variant(Currency()));
 }
 
+// Text that is no number and was not meant as one (Save refuses the rest).
+bool FallsBackToZero(const QString& text) {
+    return !IsNumeric(Variant(text)) && !MisplacedSeparatorRefusal(QString(), text);
+}
+
 CustomFieldKind KindOf(const Variant& type) {
     const QString kind = NullToString(type).toLower();
     if (kind == QLatin1String("checkbox"))
@@ -198,12 +203,12 @@ QList<ItemClash> ItemEditor::Clashes(const ItemEntry& entry) const {
 void ItemEditor::ApplyFallbacks(ItemEntry& entry) {
     for (QString* count :
          {&entry.noInStock, &entry.reorderLevel, &entry.minStockLevel, &entry.warrantyReturns})
-        if (!IsNumeric(Variant(*count)))
+        if (FallsBackToZero(*count))
             *count = QStringLiteral("0");
     if (entry.name.isEmpty())
         entry.name = QStringLiteral("No Name");
     for (QString& price : entry.prices)
-        if (!IsNumeric(Variant(price)))
+        if (FallsBackToZero(price))
             price = ZeroPrice();
 }
 
@@ -236,6 +241,9 @@ std::optional<QString> ItemEditor::Save(const ItemEntry& entry) {
             const Refusal tooLarge{QString::fromUtf8(n.caption) +
                                    QStringLiteral(" is out of range. Enter a whole number from "
                                                   "-2147483648 to 2147483647.")};
+            if (const auto misplaced =
+                    MisplacedSeparatorRefusal(QString::fromUtf8(n.caption), n.text))
+                throw Refusal{*misplaced};
             qint64 value = 0;
             try {
                 value = CLng(Variant(n.text));
@@ -253,6 +261,9 @@ std::optional<QString> ItemEditor::Save(const ItemEntry& entry) {
             const auto loaded = m_loadedPrices.constFind(int(i));
             if (loaded != m_loadedPrices.cend() && loaded->shown == text) {
                 price = loaded->amount;
+            } else if (const auto misplaced =
+                           MisplacedSeparatorRefusal(m_priceBoxes[i].name, text)) {
+                throw Refusal{*misplaced};
             } else if (!TryParseLocaleCurrency(text, &price)) {
                 throw Refusal{QStringLiteral("The ") + m_priceBoxes[i].name +
                               QStringLiteral(" price is out of range. Enter an amount such as ") +

@@ -118,11 +118,15 @@ public:
     QList<ItemClash> Clashes(const ItemEntry& entry) const;
 
     // The fallbacks applied before a save: a count that is not a number is 0,
-    // an empty name is "No Name", a price that is not a number is zero.
+    // an empty name is "No Name", a price that is not a number is zero. A
+    // number typed with its separators misplaced stays as typed, for Save
+    // to refuse.
     static void ApplyFallbacks(ItemEntry& entry);
 
-    // Writes the item in one transaction. A count the columns cannot hold or
-    // a price that cannot be read refuses the save before anything is
+    // Writes the item in one transaction. A count or price typed with its
+    // separators misplaced (MisplacedSeparatorRefusal, naming the box), a
+    // count the columns cannot hold or a price that cannot be read refuses
+    // the save before anything is
     // written; a failed write changes nothing. Gives the message to show when
     // the item was not saved, nothing when it was (the editor then owns the
     // saved item's id). A price box left as it was shown keeps the stored

@@ -98,29 +98,67 @@ private:
         return false;
     }
     // From the opening qualifier to the closing one, then past whatever
-    // stands before the next comma or line end.
+    // stands before the next comma or line end. A doubled qualifier inside
+    // reads as one. A quote not closed on its own line ends with the line,
+    // unless the next qualifier closes it as a spreadsheet writes a field
+    // holding a line break: followed, after any spaces, by a comma, a line
+    // end or the end of the text. The next qualifier of a line that only
+    // lacks its closing one opens a field of a later row, or ends no field.
     QString ReadQuotedField() {
-        QString field;
         ++m_pos; // the opening qualifier
-        for (;;) {
-            const qsizetype close = m_text.indexOf(m_q, m_pos);
-            if (close < 0) {
-                field += QStringView(m_text).sliced(m_pos);
-                m_pos = m_size;
-                break;
-            }
-            field += QStringView(m_text).sliced(m_pos, close - m_pos);
-            m_pos = close + 1;
-            if (m_pos < m_size && m_text[m_pos] == m_q) {
-                field += m_q;
-                ++m_pos;
-                continue;
-            }
-            break;
+        const qsizetype begin = m_pos;
+        const qsizetype close = ClosingQualifier(begin);
+        if (close < 0 || (LineBreakIn(begin, close) && !ClosesField(close))) {
+            m_pos = LineEndFrom(begin);
+            return TrimSpaces(Unquoted(begin, m_pos));
         }
+        m_pos = close + 1;
         while (m_pos < m_size && !AtFieldSeparator() && !AtLineEnd())
             ++m_pos;
-        return TrimSpaces(field);
+        return TrimSpaces(Unquoted(begin, close));
+    }
+    // The first qualifier from `from` that is not one of a doubled pair; -1 if none.
+    qsizetype ClosingQualifier(qsizetype from) const {
+        for (;;) {
+            const qsizetype q = m_text.indexOf(m_q, from);
+            if (q < 0 || q + 1 >= m_size || m_text[q + 1] != m_q)
+                return q;
+            from = q + 2;
+        }
+    }
+    bool LineBreakIn(qsizetype begin, qsizetype end) const {
+        return QStringView(m_text).sliced(begin, end - begin).contains(u'\n');
+    }
+    // Whether only spaces stand between the qualifier at `q` and a comma, a
+    // line end or the end of the text.
+    bool ClosesField(qsizetype q) const {
+        qsizetype p = q + 1;
+        while (p < m_size && m_text[p] == u' ')
+            ++p;
+        if (p >= m_size || m_text[p] == u',' || m_text[p] == u'\n')
+            return true;
+        return m_text[p] == u'\r' && p + 1 < m_size && m_text[p + 1] == u'\n';
+    }
+    // Where the line holding `from` ends: its CR LF or LF, or the end of the text.
+    qsizetype LineEndFrom(qsizetype from) const {
+        const qsizetype lf = m_text.indexOf(u'\n', from);
+        if (lf < 0)
+            return m_size;
+        return lf > from && m_text[lf - 1] == u'\r' ? lf - 1 : lf;
+    }
+    // The text from `begin` to `end` with each doubled qualifier read as one.
+    QString Unquoted(qsizetype begin, qsizetype end) const {
+        const QStringView part = QStringView(m_text).sliced(begin, end - begin);
+        if (!part.contains(m_q))
+            return part.toString();
+        QString field;
+        field.reserve(part.size());
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            field += part[i];
+            if (part[i] == m_q && i + 1 < part.size() && part[i + 1] == m_q)
+                ++i;
+        }
+        return field;
     }
 
     const QString& m_text;

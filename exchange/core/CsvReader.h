@@ -20,7 +20,12 @@
 //   that is not doubled, and may hold commas, line breaks and doubled
 //   qualifiers (qq reads as one q). Characters after the closing q up to the
 //   next comma or line end are dropped. A q anywhere else is an ordinary
-//   character; an unclosed quote runs to the end of the text.
+//   character. A quote not closed on its own line ends at that line's end,
+//   and the next line is the next record, unless the first q after it (a
+//   doubled one aside) closes the field cleanly, followed after any spaces
+//   by a comma, a line end or the end of the text: then the field holds the
+//   line breaks up to that q, as spreadsheets write them. A q that opens a
+//   field of a later line ("...,"Name",...") never closes an unclosed quote.
 // - The first record may hold the column names (quoted the same way).
 // - Each cell has its leading and trailing spaces removed.
 // - A record whose cells are all empty (a blank line, or only commas) is no

@@ -70,8 +70,10 @@ const ItemColumn<qint64> kCountColumns[] = {
     {"WarrantyReturns", &ItemRecord::warrantyReturns},
 };
 
+// A number written with its separators misplaced says how the locale writes one.
 QString NotANumber(const ImportField& field, const QString& cell) {
-    return QStringLiteral("%1: \"%2\" is not a number.").arg(field.DisplayName, cell);
+    return MisplacedSeparatorRefusal(field.DisplayName, cell)
+        .value_or(QStringLiteral("%1: \"%2\" is not a number.").arg(field.DisplayName, cell));
 }
 QString OutOfRange(const ImportField& field, const QString& cell) {
     return QStringLiteral("%1: %2 is out of range.").arg(field.DisplayName, cell);

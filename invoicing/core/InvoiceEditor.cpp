@@ -114,7 +114,7 @@ DiscountReading InvoiceEditor::ReadDiscount(const QString& text) {
     // comma locale arrives as 12.5.
     DiscountReading reading;
     if (!IsNumeric(Variant(text)) || !TryParseLocaleNumber(text, &reading.value))
-        reading = {0, false};
+        reading = {0, false, MisplacedSeparatorRefusal(QStringLiteral("Discount"), text)};
     return reading;
 }
 

@@ -41,6 +41,8 @@ enum class HeaderField {
 struct HeaderSaveResult : EditResult {
     std::optional<HeaderField> tooLong;
     std::optional<QString> keptNumber;
+    // The discount box was refused (DiscountReading::refusal); nothing written.
+    bool discountRefused = false;
 };
 
 // What an add of an item did: LineAdd says why nothing was added.
@@ -52,10 +54,12 @@ struct LineAddResult : EditResult {
 
 // How the discount box reads: the number the header save stores and every
 // line add uses; text the user's number format cannot read counts as 0 and
-// is shown as "0".
+// is shown as "0". A number typed with its separators misplaced is not read
+// as 0 but refused, with the message to show; nothing may be written then.
 struct DiscountReading {
     double value = 0;
     bool readable = true;
+    std::optional<QString> refusal;
 };
 
 // The invoice being edited, without any window: which invoice and customer

@@ -299,26 +299,42 @@ bool parseLocaleDecimal(const QString& s, const LocaleProfile& loc, Decimal* out
     int fracCount = 0;
     bool point = false;
     bool any = false;
+    // A group separator stands only between whole groups, as the locale
+    // writes them ("1,234.50", "1.234,50"): one to three digits before the
+    // first, then exactly three after each. Anywhere else it is no number, so
+    // that "2,5" typed under a point locale is never 25.
+    const int groupSize = loc.groupingSize > 0 ? loc.groupingSize : 3;
+    bool grouped = false;
+    int run = 0; // digits since the start or the last group separator
+    auto groupsWhole = [&] { return !grouped || run == groupSize; };
     while (i < n) {
         const QChar c = s[i];
         if (isAsciiDigit(c)) {
             digits += char(c.unicode());
             if (point)
                 ++fracCount;
+            else
+                ++run;
             any = true;
             ++i;
         } else if (!point && matchAt(s, i, loc.decimalSeparator)) {
+            if (!groupsWhole())
+                return false;
             point = true;
             i += int(loc.decimalSeparator.size());
         } else if (!point && any && matchAt(s, i, loc.groupSeparator) &&
                    i + int(loc.groupSeparator.size()) < n &&
                    isAsciiDigit(s[i + int(loc.groupSeparator.size())])) {
+            if (grouped ? run != groupSize : run > groupSize)
+                return false;
+            grouped = true;
+            run = 0;
             i += int(loc.groupSeparator.size());
         } else {
             break;
         }
     }
-    if (!any)
+    if (!any || (!point && !groupsWhole()))
         return false;
     long exp = 0;
     if (i < n && (s[i] == u'e' || s[i] == u'E')) {
@@ -2028,6 +2044,26 @@ bool TryParseLocaleCurrency(const QString& text, Currency* out) {
         return false;
     *out = Currency::fromRaw(raw);
     return true;
+}
+
+std::optional<QString> MisplacedSeparatorRefusal(const QString& box, const QString& text) {
+    const LocaleProfile& loc = CurrentLocale();
+    Decimal d;
+    if (parseLocaleDecimal(text, loc, &d))
+        return std::nullopt;
+    // Without its points and commas it would be a number: the digits were
+    // meant as one, written in another language's form or with a group cut short.
+    QString bare = text;
+    for (const QString& mark :
+         {QStringLiteral("."), QStringLiteral(","), loc.decimalSeparator, loc.groupSeparator})
+        if (!mark.isEmpty())
+            bare.remove(mark);
+    if (bare.size() == text.size() || !parseLocaleDecimal(bare, loc, &d))
+        return std::nullopt;
+    return QStringLiteral("%1: \"%2\" is not a number. Write the decimal separator as \"%3\" "
+                          "and the thousands separator \"%4\" only between groups of three "
+                          "digits, as in %5.")
+        .arg(box, text, loc.decimalSeparator, loc.groupSeparator, FormatNumber(Variant(1234.5), 2));
 }
 
 bool TryParseLocaleDate(const QString& text, QDateTime* out) {

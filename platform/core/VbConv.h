@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // The classic conversion functions, following the current locale profile
 // (CurrentLocale()). Failures throw TypeMismatch with the classic message:
@@ -35,7 +36,8 @@ QDateTime CDate(const Variant& value);
 
 // Whether CDbl would succeed. Text is a number in the locale: surrounding
 // blanks, a leading or trailing sign or brackets for a negative, the currency
-// symbol before or after, group separators between digits, one decimal
+// symbol before or after, group separators between groups of three digits
+// before the decimal separator (as the locale writes them), one decimal
 // separator and an exponent ("1e3", "2.5E-2"). "", blanks only, "abc", "12abc"
 // and Null are not numeric; Empty is (it reads as 0). Dates are not numeric.
 bool IsNumeric(const Variant& value);
@@ -56,6 +58,15 @@ bool TryParseLocaleNumber(const QString& text, double* out);
 // passing through a double ("0.00015" -> 0.0002).
 bool TryParseLocaleCurrency(const QString& text, Currency* out);
 bool TryParseLocaleDate(const QString& text, QDateTime* out);
+
+// The one check of a box that reads text which is no number as 0 (or its
+// default): a text that would be a number but for its points and commas
+// ("2,5" or "1.234,50" where the locale writes 1,234.50; "12.50" where it
+// writes 12,50) was meant as a number and is refused rather than read as 0.
+// Gives the message naming `box`, the text and how the locale writes a
+// number; nothing for a number, and nothing for other text (words), which
+// the box treats as it always has.
+std::optional<QString> MisplacedSeparatorRefusal(const QString& box, const QString& text);
 
 // Day serials as the database engine and the classic Date type count them:
 // whole days since 30 December 1899, the fraction the time of day (for days

@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "ItemRowQuery.h"
+#include "TypedNumbers.h"
 
 #include "catalogue/frmItemDetails.h"
 #include "platform/core/LocaleProfile.h"
@@ -197,6 +198,42 @@ TEST_F(ItemSave, PricesAreReadInTheUsersLocale) {
     ClickOk(d);
     EXPECT_EQ(Scalar("SELECT Price FROM ItemPriceList WHERE ItemID = ?", {d.ItemId()}).toCurrency(),
               Currency::fromRaw(12345000));
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+}
+
+TEST_F(ItemSave, ANumberWithItsSeparatorsMisplacedIsRefusedNamingItsBoxAndNothingIsWritten) {
+    // Each text in turn in one of the five number boxes, the others left as shown.
+    const struct {
+        const char* name;
+        std::function<QWidget*(frmItemDetails&)> box;
+    } boxes[] = {
+        {"No In Stock", [](frmItemDetails& d) { return d.txtFields(6); }},
+        {"Reorder Level", [](frmItemDetails& d) { return d.txtFields(7); }},
+        {"Min Stock Level", [](frmItemDetails& d) { return d.txtFields(4); }},
+        {"Warranty Returns", [](frmItemDetails& d) { return d.txtFields(2); }},
+        {"Retail", [](frmItemDetails& d) { return d.txtPriceList(0); }},
+    };
+    const Snapshot before = Now();
+    int turn = 0;
+    for (const TypedNumber& typed : MisplacedNumbers()) {
+        const auto& box = boxes[turn++ % std::size(boxes)];
+        SCOPED_TRACE(typed.Trace() + " in " + box.name);
+        SetCurrentLocale(typed.Locale());
+        frmItemDetails& d = Open(-1);
+        Type(d.txtFields(5), "Shelf");
+        Type(box.box(d), typed.text);
+        const QString refusal = MisplacedNumberMessage(box.name, typed);
+        Msgs().Expect(refusal, vbOK);
+        ClickOk(d);
+        ASSERT_FALSE(Msgs().Log().isEmpty());
+        EXPECT_EQ(Msgs().Log().last().prompt, refusal);
+        EXPECT_EQ(Msgs().Log().last().icon, vbCritical);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(qobject_cast<QLineEdit*>(box.box(d))->text(), typed.text) << "not turned into 0";
+        EXPECT_EQ(Now(), before);
+        EXPECT_EQ(d.ItemId(), -1);
+        m_dialog.reset();
+    }
     SetCurrentLocale(LocaleProfile::EnglishUS());
 }
 

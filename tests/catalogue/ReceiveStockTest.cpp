@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "ConfigDialogTestHelpers.h"
+#include "TypedNumbers.h"
 
 #include "catalogue/core/StockStore.h"
 #include "catalogue/frmReceiveStock.h"
@@ -259,6 +260,37 @@ TEST_F(ReceiveStock, AQuantityThatIsNotAWholeNumberIsRefusedWithNothingWritten) 
         EXPECT_EQ(d.gInventory->TextMatrix(1, 2), "12");
         EXPECT_EQ(Focus(), d.txtAddQuantity);
         EXPECT_EQ(d.txtAddQuantity->text(), typed);
+    }
+}
+
+TEST_F(ReceiveStock, AQuantityWithItsSeparatorsMisplacedIsRefusedNeverReadAsTensOrThousands) {
+    // "1,5" under English was booked as 15.
+    const qint64 item = AddItem("N1", "Anvil", "111", qint64(12));
+    QList<TypedNumber> cases = MisplacedNumbers();
+    cases << TypedNumber{false, "1,000"} << TypedNumber{true, "1.000"}; // grouped: booked
+    for (const TypedNumber& typed : cases) {
+        SCOPED_TRACE(typed.Trace());
+        SetCurrentLocale(typed.Locale());
+        const bool grouped = typed.text.size() == 5 && typed.text.endsWith("000");
+        const QString before = InStock(item);
+        frmReceiveStock& d = Open();
+        MsgBoxScript msgs;
+        if (!grouped)
+            msgs.Expect(kNoValidNumber, vbOK);
+        Keys("111");
+        Enter();
+        QTest::keyClick(Focus(), Qt::Key_Delete);
+        Keys(typed.text);
+        Enter();
+        SetCurrentLocale(LocaleProfile::EnglishUS());
+        if (grouped) {
+            EXPECT_TRUE(msgs.Log().isEmpty());
+            EXPECT_EQ(InStock(item).toLongLong(), before.toLongLong() + 1000);
+        } else {
+            ExpectOneBox(msgs, kNoValidNumber, vbCritical);
+            EXPECT_EQ(InStock(item), before);
+            EXPECT_EQ(d.txtAddQuantity->text(), typed.text);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "AppFixture.h"
 #include "ConfigDialogTestHelpers.h"
+#include "TypedNumbers.h"
 
 #include "catalogue/frmAddTaxRate.h"
 #include "catalogue/frmTaxRate.h"
@@ -292,6 +293,43 @@ TEST_F(TaxRateDialog, APercentageThatIsNoNumberBecomesZeroInTheBoxAndIsStoredAsZ
     }
 }
 
+TEST_F(TaxRateDialog, APercentageWithItsSeparatorsMisplacedIsRefusedNamingTheBox) {
+    const auto before = Rates();
+    frmTaxRate& d = Open();
+    for (const TypedNumber& typed : MisplacedNumbers()) {
+        SCOPED_TRACE(typed.Trace());
+        SetCurrentLocale(typed.Locale());
+        bool stayed = false;
+        Modals().OnShow("frmAddTaxRate", [&](QDialog* dialog) {
+            auto& t = static_cast<frmAddTaxRate&>(*dialog);
+            Type(t.txtName, "GST");
+            Type(t.txtPercentage, typed.text);
+            MsgBoxScript msgs;
+            const QString refusal = MisplacedNumberMessage("Percentage", typed);
+            msgs.Expect(refusal, vbOK);
+            t.cmdOk->click();
+            ExpectOneBox(msgs, refusal, vbCritical);
+            stayed = t.isVisible();
+            EXPECT_EQ(t.txtPercentage->text(), typed.text) << "kept to be put right";
+            EXPECT_EQ(QApplication::focusWidget(), t.txtPercentage);
+            t.cmdCancel->click();
+        });
+        d.cmdAdd->click();
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(Rates(), before);
+    }
+    // Written as the locale writes it, with groups, it is read.
+    for (const TypedNumber& typed : {TypedNumber{false, "1,234.5"}, TypedNumber{true, "1.234,5"}}) {
+        SCOPED_TRACE(typed.Trace());
+        SetCurrentLocale(typed.Locale());
+        DbConnection().Execute("DELETE FROM taxrate WHERE id <> 1");
+        Modals().OnShow("frmAddTaxRate", Answer("GST", typed.text));
+        d.cmdAdd->click();
+        EXPECT_DOUBLE_EQ(Scalar("SELECT percentage FROM taxrate WHERE name = 'GST'").toDouble(),
+                         1234.5);
+    }
+}
+
 TEST_F(TaxRateDialog, PercentagesAreReadAndShownInTheUsersNumberFormat) {
     SetCurrentLocale(LocaleProfile::GermanGermany());
     Modals().OnShow("frmAddTaxRate", Answer("GST", "7,5"));
@@ -499,6 +537,19 @@ TEST_F(TaxRateDialog, ASecondaryTaxPercentageThatIsNoNumberIsRefusedWithNothingS
         EXPECT_EQ(SecondTaxRow(), before);
         EXPECT_EQ(Globals(), QStringList({"False", "10", "2nd Sales Tax"}));
     }
+    // Digits with their separators misplaced are no number either: never 25 or 1250.
+    for (const TypedNumber& typed : MisplacedNumbers()) {
+        SCOPED_TRACE(typed.Trace());
+        SetCurrentLocale(typed.Locale());
+        Type(d.txtSalesTax2, typed.text);
+        MsgBoxScript msgs;
+        msgs.Expect(kNotANumber, vbOK);
+        d.cmdCancel->click();
+        ExpectOneBox(msgs, kNotANumber, vbCritical);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(SecondTaxRow(), before);
+    }
+    SetCurrentLocale(LocaleProfile::EnglishUS());
     // Put right, Close stores it.
     Type(d.txtSalesTax2, "5");
     d.cmdCancel->click();

@@ -2,6 +2,7 @@
 // the discount rule, Cancel and the e-mail link.
 
 #include "AppFixture.h"
+#include "TypedNumbers.h"
 #include "UiTestHelpers.h"
 
 #include "customers/frmCustomer.h"
@@ -258,7 +259,8 @@ TEST_F(CustomerDialog, DiscountIsReadInTheUsersFormatAndAnythingElseBecomesZero)
         {false, "", "0", "0"},
         {false, "12abc", "0", "0"},
         {false, " 7 ", "7", " 7 "},
-        {false, "1,250", "1250", "1,250"}, // a group separator is still a number
+        {false, "1,250", "1250", "1,250"}, // a group separator between thousands
+        {true, "1.250", "1250", "1.250"},
         {true, "12,5", "12.5", "12,5"},
         {true, "abc", "0", "0"},
     };
@@ -276,6 +278,32 @@ TEST_F(CustomerDialog, DiscountIsReadInTheUsersFormatAndAnythingElseBecomesZero)
         EXPECT_EQ(Row(NewestId()).value(12), c.stored);
         EXPECT_EQ(Row(NewestId()).value(1), c.typed);
         EXPECT_EQ(boxAfterOk, c.boxAfterOk);
+    }
+}
+
+TEST_F(CustomerDialog, ADiscountWithItsSeparatorsMisplacedIsRefusedAndNothingSaved) {
+    for (const TypedNumber& typed : MisplacedNumbers()) {
+        SCOPED_TRACE(typed.Trace());
+        SetCurrentLocale(typed.Locale());
+        const long before = CustomerCount();
+        bool stayed = false;
+        Run(-1, [&](frmCustomer& d) {
+            Type(d.txtLastname, "Jones");
+            Type(d.txtDiscount, typed.text);
+            const QString refusal = MisplacedNumberMessage("Discount", typed);
+            Msgs().Expect(refusal, vbOK);
+            d.cmdOk->click();
+            ASSERT_FALSE(Msgs().Log().isEmpty());
+            EXPECT_EQ(Msgs().Log().last().prompt, refusal);
+            EXPECT_EQ(Msgs().Log().last().icon, vbCritical);
+            stayed = d.isVisible();
+            EXPECT_EQ(d.txtDiscount->text(), typed.text);
+            EXPECT_EQ(QApplication::focusWidget(), d.txtDiscount);
+            d.cmdCancel->click();
+        });
+        SetCurrentLocale(LocaleProfile::EnglishUS());
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(CustomerCount(), before);
     }
 }
 

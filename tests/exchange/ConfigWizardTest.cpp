@@ -4,6 +4,7 @@
 // after it), the logo copy, and Cancel leaving everything as it was.
 
 #include "AppFixture.h"
+#include "TypedNumbers.h"
 #include "UiTestHelpers.h"
 #include "WizardTestHelpers.h"
 
@@ -252,6 +253,39 @@ TEST_F(ConfigWizard, PercentageIsReadInTheUsersLocale) {
               Next(d);
           }}});
     EXPECT_EQ(Scalar("SELECT percentage FROM taxrate WHERE name = 'MwSt'").toDouble(), 17.5);
+}
+
+TEST_F(ConfigWizard, APercentageWithItsSeparatorsMisplacedKeepsTheTaxPageOpen) {
+    // "17,5" under English was stored as 175 %.
+    for (const TypedNumber& typed : MisplacedNumbers()) {
+        SCOPED_TRACE(typed.Trace());
+        SetCurrentLocale(typed.Locale());
+        const QList<QStringList> before = Rates();
+        bool stayed = false;
+        Run({{"frmWizConfig_Tax", [&](QDialog* d) {
+                  auto& p = As<frmWizConfig_Tax>(d);
+                  Type(p.txtName, "VAT");
+                  Type(p.txtPercentage, typed.text);
+                  const QString refusal = MisplacedNumberMessage("Percentage", typed);
+                  Msgs().Expect(refusal, vbOK);
+                  p.cmdNext->click();
+                  ASSERT_FALSE(Msgs().Log().isEmpty());
+                  EXPECT_EQ(Msgs().Log().last().prompt, refusal);
+                  EXPECT_EQ(Msgs().Log().last().icon, vbCritical);
+                  stayed = p.isVisible();
+                  EXPECT_EQ(p.txtPercentage->text(), typed.text) << "not turned into 0";
+                  p.cmdCancel->click();
+              }}});
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(Rates(), before);
+    }
+    // Grouped as the locale writes it, the percentage is read.
+    for (const TypedNumber& typed : {TypedNumber{false, "1,017.5"}, TypedNumber{true, "1.017,5"}}) {
+        SCOPED_TRACE(typed.Trace());
+        SetCurrentLocale(typed.Locale());
+        Run({{"frmWizConfig_Tax", TypeTax("VAT", typed.text)}});
+        EXPECT_EQ(Scalar("SELECT percentage FROM taxrate WHERE name = 'VAT'").toDouble(), 1017.5);
+    }
 }
 
 TEST_F(ConfigWizard, EveryValueIsStoredExactlyAsTyped) {

@@ -252,7 +252,7 @@ TEST_F(ImportPreviewPage, AFailingImportNamesItsRecordAndWritesNothing) {
               (QList<QStringList>{{"Nail", "5"}, {"Screw", "6"}}));
 }
 
-TEST_F(ImportPreviewPage, ARunImportsTheSameFileAndMappingOnce) {
+TEST_F(ImportPreviewPage, ARunImportsAFileOnceAndAgainOnlyWhenTheUserSaysSo) {
     preview->Start({});
     ASSERT_TRUE(Preview(WriteFile("Name,Code\r\nNail,N1\r\n")));
     const CsvTable nail = preview->Table();
@@ -263,30 +263,60 @@ TEST_F(ImportPreviewPage, ARunImportsTheSameFileAndMappingOnce) {
     QList<ImportField> byCode = fields;
     byCode[0].Column = 1;
     ImportRun imports;
+    const QString again = "This file has been imported already. Importing it again adds its "
+                          "rows a second time. Import it again?";
     const struct {
         const char* name;
         QString file;
         const CsvTable* table;
         const QList<ImportField>* mapping;
+        int answer; // to the question; 0: no question
+        bool imported;
         QStringList items;
     } steps[] = {
-        {"first", "a.csv", &nail, &byName, {"Nail"}},
-        {"the same again", "a.csv", &nail, &byName, {"Nail"}},
-        {"another mapping", "a.csv", &nail, &byCode, {"Nail", "N1"}},
-        {"the first mapping once more", "a.csv", &nail, &byName, {"Nail", "N1"}},
-        {"the file changed", "a.csv", &screw, &byName, {"Nail", "N1", "Screw"}},
-        {"another file", "b.csv", &screw, &byName, {"Nail", "N1", "Screw", "Screw"}},
+        {"first", "a.csv", &nail, &byName, 0, true, {"Nail"}},
+        {"the same again: nothing, unasked", "a.csv", &nail, &byName, 0, true, {"Nail"}},
+        {"another mapping, No", "a.csv", &nail, &byCode, vbNo, false, {"Nail"}},
+        {"another mapping, Yes", "a.csv", &nail, &byCode, vbYes, true, {"Nail", "N1"}},
+        {"either mapping once more", "a.csv", &nail, &byName, 0, true, {"Nail", "N1"}},
+        {"the file changed, Yes", "a.csv", &screw, &byName, vbYes, true, {"Nail", "N1", "Screw"}},
+        {"another file", "b.csv", &screw, &byName, 0, true, {"Nail", "N1", "Screw", "Screw"}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
-        EXPECT_TRUE(imports.Write(step.file, *step.table, *step.mapping));
+        const qsizetype shown = Msgs().Log().size();
+        if (step.answer != 0)
+            Msgs().Expect(again, step.answer);
+        EXPECT_EQ(imports.Write(step.file, *step.table, *step.mapping), step.imported);
+        ASSERT_EQ(Msgs().Log().size(), shown + (step.answer != 0 ? 1 : 0));
+        if (step.answer != 0) {
+            EXPECT_EQ(Msgs().Log().last().buttons, vbYesNo);
+            EXPECT_EQ(Msgs().Log().last().icon, vbQuestion);
+            EXPECT_EQ(Msgs().Log().last().defaultAnswer, vbNo);
+        }
         QStringList items;
         for (const QStringList& row : Rows("SELECT Name FROM item ORDER BY id"))
             items << row[0];
         EXPECT_EQ(items, step.items);
         EXPECT_FALSE(DbConnection().InTransaction());
     }
-    EXPECT_TRUE(Msgs().Log().isEmpty());
+}
+
+TEST_F(ImportPreviewPage, AFileWithoutRowsImportsNothingAndSaysSo) {
+    preview->Start({});
+    fields[0].Column = 0;
+    ImportRun imports;
+    for (const QByteArray& bytes : {QByteArray("Name,Code\r\n"), QByteArray("Name,Code"),
+                                    QByteArray("Name,Code\r\n\r\n,\r\n")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        ASSERT_TRUE(Preview(WriteFile(bytes)));
+        const qsizetype shown = Msgs().Log().size();
+        Msgs().Expect("The file holds no rows to import.", vbOK);
+        EXPECT_FALSE(imports.Write("empty.csv", preview->Table(), fields));
+        ASSERT_EQ(Msgs().Log().size(), shown + 1);
+        EXPECT_EQ(Msgs().Log().last().icon, vbExclamation);
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM item").toLong(), 0);
 }
 
 } // namespace

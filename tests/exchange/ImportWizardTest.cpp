@@ -1,6 +1,7 @@
 // The item import wizard driven page by page: a spreadsheet's export mapped
 // with ignored columns and two price lists, the import committed when the
-// preview page is left and written once whatever Back and Next do, Cancel
+// preview page is left and written again only when the user says so, a file
+// without rows, an unclosed quote, Cancel
 // before that writing nothing, the File page's messages, Next waiting for a
 // preview that read the file, numbers read in the user's locale, and the
 // mapping area: its scrolling, the wheel, Tab and its labels.
@@ -144,6 +145,13 @@ protected:
                     "item.NoInStock, item.LocationID, item.TaxRateID FROM item "
                     "JOIN vendor ON vendor.id = item.VendorID ORDER BY item.id");
     }
+    // Name, stock and Retail price of every item, in id order.
+    QList<QStringList> RetailItems() {
+        return Rows("SELECT item.Name, item.NoInStock, ItemPriceList.Price FROM item "
+                    "JOIN ItemPriceList ON ItemPriceList.ItemID = item.id "
+                    "AND ItemPriceList.PriceListID = ? ORDER BY item.id",
+                    {qint64(retail)});
+    }
     QList<QStringList> Prices() {
         return Rows("SELECT item.Number, PriceList.name, ItemPriceList.Price FROM ItemPriceList "
                     "JOIN item ON item.id = ItemPriceList.ItemID "
@@ -237,8 +245,11 @@ TEST_F(ImportWizard, ASpreadsheetExportGoesThroughEveryPageIntoItemsWithTwoPrice
     EXPECT_TRUE(Msgs().Log().isEmpty());
 }
 
-TEST_F(ImportWizard, BackFromTheLastPageAndNextAgainImportsOnlyAnotherMapping) {
-    // After each Next: the same mapping again imports nothing more, another one imports.
+TEST_F(ImportWizard, BackFromTheLastPageAndNextAgainImportsAgainOnlyWhenTheUserSaysSo) {
+    // After each Next: the same mapping again imports nothing and asks
+    // nothing; another one asks, and imports only after Yes.
+    const QString again = "This file has been imported already. Importing it again adds its "
+                          "rows a second time. Import it again?";
     const int itemsAfterNext[] = {2, 2, 4};
     int previewVisits = 0;
     int lastVisits = 0;
@@ -255,8 +266,18 @@ TEST_F(ImportWizard, BackFromTheLastPageAndNextAgainImportsOnlyAnotherMapping) {
                   EXPECT_EQ(p.cboImportField(2)->Text(), "Code");
                   EXPECT_EQ(p.cboImportField(14)->Text(), "Trade");
               }
-              if (previewVisits == 3)
+              if (previewVisits == 3) {
                   Map(p, 14, -1);
+                  Msgs().Expect(again, vbNo);
+                  p.cmdNext->click();
+                  EXPECT_TRUE(p.isVisible()) << "No stays on the page";
+                  ASSERT_EQ(Msgs().Log().size(), 1);
+                  EXPECT_EQ(Msgs().Log()[0].buttons, vbYesNo);
+                  EXPECT_EQ(Msgs().Log()[0].icon, vbQuestion);
+                  EXPECT_EQ(Msgs().Log()[0].defaultAnswer, vbNo);
+                  EXPECT_EQ(Items().size(), 2);
+                  Msgs().Expect(again, vbYes);
+              }
               Next(d);
           }},
          {kPages[3], [&](QDialog* d) {
@@ -268,6 +289,7 @@ TEST_F(ImportWizard, BackFromTheLastPageAndNextAgainImportsOnlyAnotherMapping) {
                   Next(d);
           }}});
     EXPECT_EQ(previewVisits, 3);
+    EXPECT_EQ(Msgs().Prompts(), QStringList({again, again}));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendor WHERE BusinessName = 'Acme Tools'").toLong(), 1);
     EXPECT_EQ(Prices(), (QList<QStringList>{{"B-100", "Retail", "4.5"},
                                             {"B-100", "Trade", "3.25"},
@@ -277,7 +299,43 @@ TEST_F(ImportWizard, BackFromTheLastPageAndNextAgainImportsOnlyAnotherMapping) {
                                             {"B-100", "Trade", "0"},
                                             {"C-200", "Retail", "2"},
                                             {"C-200", "Trade", "0"}}));
+}
+
+TEST_F(ImportWizard, AFileWithItsHeaderAloneHoldsNoRowsAndNextStaysOnThePage) {
+    file = WriteFile("header.csv", "Code,Name,Stock\r\n");
+    const QStringList shown = Run({{kPages[2], [this](QDialog* d) {
+                                        auto& p = As<frmWizImport_Preview>(d);
+                                        ASSERT_TRUE(WaitForPreview(p));
+                                        Map(p, 1, 1);
+                                        Msgs().Expect("The file holds no rows to import.", vbOK);
+                                        p.cmdNext->click();
+                                        EXPECT_TRUE(p.isVisible());
+                                        Cancel(d);
+                                    }}});
+    EXPECT_EQ(shown, QStringList({kPages[0], kPages[1], kPages[2]}));
+    EXPECT_EQ(Msgs().Log().value(0).icon, vbExclamation);
+    EXPECT_EQ(Items().size(), 0);
+}
+
+TEST_F(ImportWizard, AnUnclosedQuoteEndsAtItsLineAndTheNextRowsImport) {
+    file = WriteFile("unclosed.csv", "Code,Name,Description,Stock,Vendor,Retail\r\n"
+                                     "Q-1,\"Monitor 24,,1,V,1\r\n"
+                                     "Q-2,\"Keyboard\",,2,V,2\r\n"
+                                     "Q-3,Mouse,,3,V,3\r\n");
+    Run({{kPages[2], [](QDialog* d) {
+              auto& p = As<frmWizImport_Preview>(d);
+              ASSERT_TRUE(WaitForPreview(p));
+              p.cboSep->setListIndex(0); // the double quotation mark
+              EXPECT_EQ(p.g->Rows(), 4);
+              EXPECT_EQ(p.lblRows->text(), "4 records.");
+              for (const auto& [index, column] : {std::pair{2, 0}, {1, 1}, {9, 3}, {7, 4}, {13, 5}})
+                  Map(p, index, column);
+              Next(d);
+          }}});
     EXPECT_TRUE(Msgs().Log().isEmpty());
+    EXPECT_EQ(RetailItems(),
+              (QList<QStringList>{
+                  {"Monitor 24,,1,V,1", "0", "0"}, {"Keyboard", "2", "2"}, {"Mouse", "3", "3"}}));
 }
 
 TEST_F(ImportWizard, CancelBeforeTheLastPageWritesNothing) {
@@ -592,13 +650,50 @@ TEST_F(ImportWizard, NumbersAreReadAsTheUserWritesThemInTheirLocale) {
           }}});
     SetCurrentLocale(LocaleProfile::EnglishUS());
     EXPECT_TRUE(Msgs().Log().isEmpty());
-    EXPECT_EQ(Rows("SELECT item.Name, item.NoInStock, ItemPriceList.Price FROM item "
-                   "JOIN ItemPriceList ON ItemPriceList.ItemID = item.id "
-                   "AND ItemPriceList.PriceListID = ? ORDER BY item.id",
-                   {qint64(retail)}),
-              (QList<QStringList>{{"Nagel", "1234", "1234.5"},
-                                  {"Schraube", "7", "5"},
-                                  {QString::fromUtf8("Dübel"), "2", "12"}}));
+    EXPECT_EQ(RetailItems(), (QList<QStringList>{{"Nagel", "1234", "1234.5"},
+                                                 {"Schraube", "7", "5"},
+                                                 {QString::fromUtf8("Dübel"), "2", "12"}}));
+}
+
+TEST_F(ImportWizard, ANumberWithItsSeparatorsMisplacedStopsTheImportNamingRowAndField) {
+    // The program's English export read under German, and German text read
+    // under English: refused at the row, nothing written, never 10 to 10,000
+    // times the price.
+    const struct {
+        LocaleProfile locale;
+        QByteArray file;
+        QString message;
+    } cases[] = {
+        {LocaleProfile::GermanGermany(), "Name,Stock,Price\r\nNail,5,\"1,00\"\r\nScrew,7,12.50\r\n",
+         "Error occured when importing record 2\r\nRetail: \"12.50\" is not a number. Write the "
+         "decimal separator as \",\" and the thousands separator \".\" only between groups of "
+         "three digits, as in 1.234,50."},
+        {LocaleProfile::EnglishUS(), "Name,Stock,Price\r\nNail,\"1,5\",1\r\n",
+         "Error occured when importing record 1\r\nNumber in Stock: \"1,5\" is not a number. "
+         "Write the decimal separator as \".\" and the thousands separator \",\" only between "
+         "groups of three digits, as in 1,234.50."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        SetCurrentLocale(c.locale);
+        file = WriteFile("numbers.csv", c.file);
+        const QStringList shown = Run({{kPages[2], [&](QDialog* d) {
+                                            auto& p = As<frmWizImport_Preview>(d);
+                                            ASSERT_TRUE(WaitForPreview(p));
+                                            p.cboSep->setListIndex(0);
+                                            Map(p, 1, 0);
+                                            Map(p, 9, 1);
+                                            Map(p, 13, 2);
+                                            Msgs().Expect(c.message, vbOK);
+                                            p.cmdNext->click();
+                                            EXPECT_TRUE(p.isVisible());
+                                            Cancel(d);
+                                        }}});
+        SetCurrentLocale(LocaleProfile::EnglishUS());
+        EXPECT_EQ(shown.size(), 3);
+        EXPECT_EQ(Items().size(), 0);
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ItemPriceList").toLong(), 0);
+    }
 }
 
 TEST_F(ImportWizard, WithTheWelcomePageOffTheWizardOpensOnTheFilePage) {

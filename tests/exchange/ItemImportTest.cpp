@@ -190,6 +190,19 @@ TEST_F(ItemImport, NumbersAreReadAsTheUserTypesThemInTheirLocale) {
         {&us, "abc", "", ""},
         {&us, "12abc", "", ""},
         {&us, "-", "", ""},
+        // A group separator stands only between groups of three digits.
+        {&us, "2,5", "", ""},
+        {&us, "12,50", "", ""},
+        {&us, "1,5", "", ""},
+        {&us, "1.234,50", "", ""},
+        {&us, "1,2345", "", ""},
+        {&us, "1,234,567", "1234567", "1234567"},
+        {&de, "12.50", "", ""},
+        {&de, "2.5", "", ""},
+        {&de, "1.5", "", ""},
+        {&de, "1,234.50", "", ""},
+        {&de, "12.345", "12345", "12345"},
+        {&de, "1.234", "1234", "1234"},
         {&de, "1.234,50", "1234", "1234.5"},
         {&de, "5,00 \u20AC", "5", "5"},
         {&de, "2,5", "2", "2.5"},
@@ -234,6 +247,13 @@ TEST_F(ItemImport, NumbersAreReadAsTheUserTypesThemInTheirLocale) {
     EXPECT_EQ(ImportItems(ParseCsv("1e20", {QChar(), false}), Mapped({{"PriceList.Trade", 0}}))
                   .description,
               "Trade: 1e20 is out of range.");
+    // Digits with their separators misplaced: how the user's locale writes a number.
+    SetCurrentLocale(de);
+    EXPECT_EQ(ImportItems(ParseCsv("12.50", {QChar(), false}), Mapped({{"PriceList.Trade", 0}}))
+                  .description,
+              "Trade: \"12.50\" is not a number. Write the decimal separator as \",\" and the "
+              "thousands separator \".\" only between groups of three digits, as in 1.234,50.");
+    SetCurrentLocale(us);
 }
 
 TEST_F(ItemImport, AFailingRowRollsEverythingBackAndIsNamed) {

@@ -4,6 +4,7 @@
 
 #include "GridTestHelpers.h"
 #include "MainWindowFixture.h"
+#include "TypedNumbers.h"
 
 #include "app/frmMain.h"
 #include "invoicing/NewInvoicePanel.h"
@@ -479,6 +480,34 @@ TEST_F(AddOrderItem, QuantityAndPriceAreReadInTheUsersLocale) {
     });
     EXPECT_EQ(ChosenQuantity(), 2);
     EXPECT_EQ(ChosenPrice(), Money("1234.5"));
+}
+
+TEST_F(AddOrderItem, AQuantityOrPriceWithItsSeparatorsMisplacedIsRefusedNamingTheBox) {
+    // In turn in the quantity (never 1 for words) and the price (never 0).
+    bool quantity = true;
+    for (const TypedNumber& typed : MisplacedNumbers()) {
+        const QString box = quantity ? "Quantity to Add" : "Price";
+        SCOPED_TRACE(typed.Trace() + " in " + box.toStdString());
+        SetCurrentLocale(typed.Locale());
+        bool stayed = false;
+        Run([&](frmAddOrderItem& d) {
+            ClickRow(*d.gItems, RowOf(*d.gItems, "Carriage bolt"));
+            Type(quantity ? d.txtQuantityToAdd : d.txtItemPrice, typed.text);
+            const QString refusal = MisplacedNumberMessage(box, typed);
+            Msgs().Expect(refusal, vbOK);
+            QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+            ASSERT_FALSE(Msgs().Log().isEmpty());
+            EXPECT_EQ(Msgs().Log().last().prompt, refusal);
+            stayed = d.isVisible();
+            EXPECT_FALSE(d.Choice());
+            EXPECT_EQ((quantity ? d.txtQuantityToAdd : d.txtItemPrice)->text(), typed.text);
+            QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+        });
+        SetCurrentLocale(LocaleProfile::EnglishUS());
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(ChosenItem(), -1);
+        quantity = !quantity;
+    }
 }
 
 TEST_F(AddOrderItem, DoubleClickOnARowAddsIt) {

@@ -5,6 +5,7 @@
 
 #include "GridTestHelpers.h"
 #include "MainWindowFixture.h"
+#include "TypedNumbers.h"
 #include "UiTestHelpers.h"
 
 #include "app/frmMain.h"
@@ -340,6 +341,28 @@ TEST_F(SetNextInvoiceNo, OnlyAWholeNumberIsStored) {
     for (const MsgBoxShown& box : Msgs().Log())
         EXPECT_EQ(box.icon, vbCritical);
     EXPECT_EQ(Count("SELECT count(*) FROM sqlite_master WHERE name = 'invoice'"), 1);
+}
+
+TEST_F(SetNextInvoiceNo, ANumberWithSeparatorsIsRefusedInEveryLocale) {
+    QList<TypedNumber> cases = MisplacedNumbers();
+    cases << TypedNumber{false, "1,000"} << TypedNumber{true, "1.000"};
+    for (const TypedNumber& typed : cases) {
+        SCOPED_TRACE(typed.Trace());
+        SetCurrentLocale(typed.Locale());
+        OpenDatabase().Execute("UPDATE NextInvoiceNo SET invoiceno = 41");
+        bool stayedOpen = false;
+        SetFromMenu([&](frmSetNextInvoiceNo& d) {
+            Type(d.txtName, typed.text);
+            Msgs().Expect(kInvalidNumber, vbOK);
+            Click(d.cmdOk);
+            stayedOpen = d.isVisible();
+            Click(d.cmdCancel);
+        });
+        SetCurrentLocale(LocaleProfile::EnglishUS());
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(Counter(), 41);
+        EXPECT_TRUE(Msgs().Pending().isEmpty());
+    }
 }
 
 TEST_F(SetNextInvoiceNo, TheHighestNumberTakenStillLetsItsInvoiceBeCompleted) {

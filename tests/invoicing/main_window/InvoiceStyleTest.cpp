@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "TypedNumbers.h"
 
 #include "app/frmMain.h"
 #include "invoicing/InvoicingMenus.h"
@@ -232,6 +233,32 @@ TEST_F(InvoiceStyle, AFontSizeThatIsNoNumberIsStoredAsTheDefault) {
         });
         EXPECT_EQ(Stored().at(2), c.stored);
         EXPECT_DOUBLE_EQ(ReadInvoiceFontSize(), QString::fromUtf8(c.stored).toDouble());
+    }
+}
+
+TEST_F(InvoiceStyle, AFontSizeWithItsSeparatorsMisplacedIsRefusedAndNothingStored) {
+    Store(kFontSize, "11");
+    const QStringList before = Stored();
+    for (const TypedNumber& typed : MisplacedNumbers()) {
+        SCOPED_TRACE(typed.Trace());
+        SetCurrentLocale(typed.Locale());
+        bool stayed = false;
+        OpenFromMenu([&](QDialog* dialog) {
+            frmConfigInvoice& f = Form(dialog);
+            f.chkHideTaxOnInvoice->setChecked(true);
+            f.txtFontSize->setText(typed.text);
+            const QString refusal = MisplacedNumberMessage("Font Size", typed);
+            Msgs().Expect(refusal, vbOK);
+            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+            ASSERT_FALSE(Msgs().Log().isEmpty());
+            EXPECT_EQ(Msgs().Log().last().prompt, refusal);
+            EXPECT_EQ(Msgs().Log().last().icon, vbCritical);
+            stayed = f.isVisible();
+            EXPECT_EQ(f.txtFontSize->text(), typed.text);
+            QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        });
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(Stored(), before);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "GridTestHelpers.h"
 #include "MainWindowFixture.h"
+#include "TypedNumbers.h"
 
 #include "app/frmMain.h"
 #include "invoicing/NewInvoicePanel.h"
@@ -313,7 +314,71 @@ TEST_F(LineEntry, TheDiscountIsReadInTheUsersNumberFormat) {
         Money("8.75"));
 }
 
+TEST_F(LineEntry, ADiscountWithItsSeparatorsMisplacedAddsNoLineAndSavesNoHeader) {
+    // "12.50" under German was a discount of 1250 %.
+    const qint32 item = AddItem(QStringLiteral("Rope"), QStringLiteral("400123"), 10, 10);
+    for (const TypedNumber& typed : MisplacedNumbers()) {
+        SCOPED_TRACE(typed.Trace());
+        // The focus in the bar-code box, left by a discount that reads.
+        Ctl<QLineEdit>("txtDiscount")->setText(QStringLiteral("0"));
+        Box().clear();
+        QTest::mouseClick(&Box(), Qt::LeftButton);
+        const auto customers = Rows(QStringLiteral("SELECT id, Discount FROM customer"));
+        SetCurrentLocale(typed.Locale());
+        Ctl<QLineEdit>("txtDiscount")->setText(typed.text);
+        const QString refusal = MisplacedNumberMessage("Discount", typed);
+        // A scan, Add Item and the header save, each refused with the box named.
+        Msgs().Expect(refusal, vbOK);
+        Msgs().Expect(refusal, vbOK);
+        Msgs().Expect(refusal, vbOK);
+        const qsizetype shown = Msgs().Log().size();
+        const qsizetype dialogs = Modals().Log().size();
+        Scan(QStringLiteral("400123"));
+        EXPECT_EQ(QApplication::focusWidget(), Ctl<QLineEdit>("txtDiscount")) << "to be put right";
+        Ctl<QPushButton>("cmdAddOrderItem")->click();
+        EXPECT_EQ(Modals().Log().size(), dialogs) << "no item is chosen for a refused discount";
+        EXPECT_FALSE(P().UpdateInvoiceEdit());
+        ASSERT_EQ(Msgs().Log().size(), shown + 3);
+        EXPECT_EQ(Msgs().Log().last().icon, vbCritical);
+        EXPECT_EQ(Ctl<QLineEdit>("txtDiscount")->text(), typed.text) << "not turned into 0";
+        SetCurrentLocale(LocaleProfile::EnglishUS());
+        EXPECT_TRUE(Lines().isEmpty());
+        EXPECT_EQ(Stock(item), 10);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT id, Discount FROM customer")), customers);
+    }
+}
+
 // --- The item dialogs -------------------------------------------------------------
+
+TEST_F(LineEntry, AnEditWithItsSeparatorsMisplacedIsRefusedAndTheLineKept) {
+    // "1,5" under English was a quantity of 15, "2.5" under German a price of 25.
+    bool price = false;
+    for (const TypedNumber& typed : MisplacedNumbers()) {
+        const QString box = price ? "Price" : "New Quantity";
+        SCOPED_TRACE(typed.Trace() + " in " + box.toStdString());
+        DbConnection().Execute(QStringLiteral("DELETE FROM InvoiceLine"));
+        const qint32 item = LineOf(5, 1, "6.5");
+        SetCurrentLocale(typed.Locale());
+        bool stayed = false;
+        Modals().OnShow(QStringLiteral("frmItemQuantity"), [&](QDialog* dialog) {
+            auto* form = static_cast<frmItemQuantity*>(dialog);
+            (price ? form->txtItemPrice : form->txtQuantityToAdd)->setText(typed.text);
+            const QString refusal = MisplacedNumberMessage(box, typed);
+            Msgs().Expect(refusal, vbOK);
+            form->cmdOk->click();
+            ASSERT_FALSE(Msgs().Log().isEmpty());
+            EXPECT_EQ(Msgs().Log().last().prompt, refusal);
+            stayed = form->isVisible();
+            form->cmdCancel->click();
+        });
+        Ctl<QPushButton>("cmdEditOrderItem")->click();
+        SetCurrentLocale(LocaleProfile::EnglishUS());
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(Lines(), QList<QStringList>({Line(item, "5", "6.5")}));
+        EXPECT_EQ(Stock(item), 1);
+        price = !price;
+    }
+}
 
 TEST_F(LineEntry, AddOrderItemAddsTheChosenItemAndSavesTheHeader) {
     const qint32 item = AddItem(QStringLiteral("Chosen"), QStringLiteral("1"), 10, 5);

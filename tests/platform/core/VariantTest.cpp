@@ -36,7 +36,7 @@ TEST_F(VariantTest, EmptyConvertsToZeroAndEmptyText) {
 
 TEST_F(VariantTest, TextConvertsInTheCurrentLocale) {
     EXPECT_EQ(Variant("$1,234.50").toCurrency().raw(), 12345000);
-    EXPECT_DOUBLE_EQ(Variant("12,5").toDouble(), 125); // "," groups in the US
+    EXPECT_DOUBLE_EQ(Variant("12,345").toDouble(), 12345); // "," groups thousands in the US
     EXPECT_EQ(Variant("2.5").toLong(), 2);
     EXPECT_EQ(Variant("3/7/2026").toDate(), MakeDate(2026, 3, 7));
     EXPECT_EQ(Variant(12.5).toString(), "12.5");

@@ -89,7 +89,18 @@ TEST_F(VbConvTest, IsNumericReadsTextInTheLocale) {
         {" 12 ", true, true},
         {"1,234.5", true, false},    // two decimal separators in German
         {"1.234,5", false, true},
-        {"12,5", true, true},        // US: a group separator, 125
+        {"12,5", false, true},       // US: a group stands between groups of three only
+        {"12,50", false, true},
+        {"1,234", true, true},       // US: 1234; German: 1.234
+        {"1,234,567.5", true, false},
+        {"1,2345", false, true},
+        {"1234,567", false, true},   // US: a first group of four
+        {"1,234,5", false, false},
+        {",5", false, true},
+        {"12.345", true, true},      // German: 12345
+        {"12.50", true, false},
+        {"1.234.567,89", false, true},
+        {"1.23.456", false, false},
         {"$5", true, false},
         {"5 €", false, true},
         {"-1.234,50 €", false, true},
@@ -99,12 +110,13 @@ TEST_F(VbConvTest, IsNumericReadsTextInTheLocale) {
         {"+5", true, true},
         {"- 5", true, true},
         {"1e3", true, true},
-        {"2.5E-2", true, true},      // German: 25E-2, "." groups
+        {"2.5E-2", true, false},     // German: "." only groups whole thousands
+        {"1.234E-2", true, true},    // German: 1234E-2
         {"1e", false, false},
         {".5", true, false},
         {"abc", false, false},
         {"12abc", false, false},
-        {"1.2.3", false, true},      // German: groups, 123
+        {"1.2.3", false, false},
         {"(5", false, false},
         {"5)", false, false},
         {"--5", false, false},
@@ -132,8 +144,8 @@ TEST_F(VbConvTest, CDblParsesLocaleTextAndReportsFailures) {
     const struct {
         const char* text;
         double value;
-    } us[] = {{"$1,234.50", 1234.5}, {"(5)", -5},     {"5-", -5},  {" 1e3 ", 1000},
-              {"12,5", 125},         {"-.25", -0.25}, {"0.1", 0.1}};
+    } us[] = {{"$1,234.50", 1234.5},  {"(5)", -5},     {"5-", -5},  {" 1e3 ", 1000},
+              {"1,234,567", 1234567}, {"-.25", -0.25}, {"0.1", 0.1}};
     for (const auto& c : us)
         EXPECT_DOUBLE_EQ(CDbl(Variant(c.text)), c.value) << c.text;
     EXPECT_EQ(CDbl(Variant(true)), -1);
@@ -142,16 +154,68 @@ TEST_F(VbConvTest, CDblParsesLocaleTextAndReportsFailures) {
     EXPECT_EQ(MismatchMessage([] { CDbl(Variant("abc")); }), "Type mismatch");
     EXPECT_EQ(MismatchMessage([] { CDbl(Variant("")); }), "Type mismatch");
     EXPECT_EQ(MismatchMessage([] { CDbl(Variant("1e400")); }), "Overflow");
+    // Never 125 nor 1250: a group separator outside whole groups is no number.
+    EXPECT_EQ(MismatchMessage([] { CDbl(Variant("12,5")); }), "Type mismatch");
+    EXPECT_EQ(MismatchMessage([] { CCur(Variant("12,50")); }), "Type mismatch");
     EXPECT_EQ(MismatchMessage([] { CDbl(Variant::Null()); }), "Invalid use of Null");
 
     useGerman();
     EXPECT_DOUBLE_EQ(CDbl(Variant("12,5")), 12.5);
     EXPECT_DOUBLE_EQ(CDbl(Variant("1.234,5")), 1234.5);
+    EXPECT_DOUBLE_EQ(CDbl(Variant("12.345")), 12345);
+    EXPECT_EQ(MismatchMessage([] { CDbl(Variant("12.50")); }), "Type mismatch");
+    EXPECT_EQ(MismatchMessage([] { CLng(Variant("1.5")); }), "Type mismatch");
     double d = 7;
     EXPECT_FALSE(TryParseLocaleNumber("$5", &d));
     EXPECT_EQ(d, 7); // left alone on failure
     EXPECT_TRUE(TryParseLocaleNumber(QString::fromUtf8("-1.234,50 €"), &d));
     EXPECT_DOUBLE_EQ(d, -1234.5);
+}
+
+TEST_F(VbConvTest, ANumberTypedWithMisplacedSeparatorsIsRefusedNamingItsBox) {
+    // Refused: digits that would be a number but for their points and
+    // commas. Not refused: numbers, and text that is no number either way.
+    const struct {
+        const char* text;
+        bool us;
+        bool german;
+    } cases[] = {
+        // clang-format off
+        {"2,5", true, false},
+        {"12,50", true, false},
+        {"$2,5", true, false},
+        {"1.234,50", true, false},
+        {"12.50", false, true},
+        {"2.5", false, true},
+        {"1,234.50", false, true},
+        {"1.5", false, true},
+        {".5", false, true},
+        {"1.2.3", true, true},
+        {"17,5 ", true, false},
+        {"1,234", false, false},
+        {"12.345", false, false},
+        {"12", false, false},
+        {"", false, false},
+        {"abc", false, false},
+        {"2,5 kg", false, false},
+        {"N/A", false, false},
+        {",", false, false},
+        {"1e3", false, false},
+        // clang-format on
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MisplacedSeparatorRefusal("Box", c.text).has_value(), c.us) << "US: " << c.text;
+    EXPECT_EQ(MisplacedSeparatorRefusal("Percentage", "17,5"),
+              "Percentage: \"17,5\" is not a number. Write the decimal separator as \".\" and "
+              "the thousands separator \",\" only between groups of three digits, as in "
+              "1,234.50.");
+    useGerman();
+    for (const auto& c : cases)
+        EXPECT_EQ(MisplacedSeparatorRefusal("Box", c.text).has_value(), c.german)
+            << "DE: " << c.text;
+    EXPECT_EQ(MisplacedSeparatorRefusal("Price", "12.50"),
+              "Price: \"12.50\" is not a number. Write the decimal separator as \",\" and the "
+              "thousands separator \".\" only between groups of three digits, as in 1.234,50.");
 }
 
 TEST_F(VbConvTest, WholeNumberConversionsRoundHalfToEven) {
