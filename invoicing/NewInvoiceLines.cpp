@@ -62,7 +62,10 @@ MoneyTexts lineMoneyText;
 } // namespace
 
 void NewInvoicePanel::cboPriceList_Click() {
-    // Only the title changes here: the chosen list prices the lines added later.
+    // Only the title changes here: the chosen list prices the lines added
+    // later and is stored with the header save.
+    const int chosen = cboPriceList->ListIndex();
+    m_invoice.ChangePriceList(chosen >= 0 ? cboPriceList->ItemData(chosen) : -1);
     gNewInvoice->setTextMatrix(0, colPrice, cboPriceList->Text());
     RefreshNewInvoiceItemsList(1, 0);
 }
@@ -161,26 +164,18 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
     else
         RefreshList(*gNewInvoice, query, kLineAlignments, {}, writeCells, SelectRow, SelectID);
 
-    // The total of the rows the grid ends with, in their order, whether they
-    // were written now or kept (an update that turned into a refill wrote
-    // some lines twice). Every row has been written in this panel.
-    Currency total;
+    // The rows the grid ends with, in their order, whether they were written
+    // now or kept (an update that turned into a refill wrote some lines
+    // twice), make the editor's totals. Every row has been written in this
+    // panel.
+    std::vector<std::optional<Currency>> subTotals;
+    subTotals.reserve(size_t(std::max(gNewInvoice->Rows() - 1, 0)));
     for (int row = 1; row < gNewInvoice->Rows(); ++row) {
         const auto shown = m_shownLines.constFind(gNewInvoice->RowData(row));
-        if (shown == m_shownLines.cend() || !shown->subTotal) {
-            tooLarge = true;
-            continue;
-        }
-        unlessTooLarge([&] { total += *shown->subTotal; });
+        subTotals.push_back(shown == m_shownLines.cend() ? std::nullopt : shown->subTotal);
     }
-
-    Currency second;
-    unlessTooLarge([&] {
-        const InvoiceTotals totals = TotalsOfLines(total);
-        total = totals.total;
-        second = totals.secondTax;
-    });
-    if (tooLarge) {
+    const std::optional<InvoiceTotals>& totals = m_invoice.LinesShown(subTotals);
+    if (tooLarge || !totals) {
         lblSecondTax->clear();
         lblTotal->clear();
         MsgBox(QStringLiteral("Overflow: the amounts of this invoice are too large to show."),
@@ -188,6 +183,6 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
         return;
     }
     // The header save stores this caption as the invoice's secondary tax.
-    lblSecondTax->setText(FormatCurrency(Variant(second)));
-    lblTotal->setText(FormatCurrency(Variant(total)));
+    lblSecondTax->setText(FormatCurrency(Variant(totals->secondTax)));
+    lblTotal->setText(FormatCurrency(Variant(totals->total)));
 }

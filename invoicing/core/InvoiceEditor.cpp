@@ -288,3 +288,29 @@ EditResult InvoiceEditor::Cancel() {
 InvoiceTotals InvoiceEditor::Totals() const {
     return StoredInvoiceTotals(m_invoiceId);
 }
+
+EditResult InvoiceEditor::ChangePriceList(qint64 priceListId) {
+    if (!HasInvoice())
+        return {EditResult::Outcome::Refused, QString()};
+    m_priceListId = priceListId;
+    return {};
+}
+
+const std::optional<InvoiceTotals>&
+InvoiceEditor::LinesShown(const std::vector<std::optional<Currency>>& subTotals) {
+    // The rows are added in the order shown, as the user would add them up.
+    m_shownTotals.reset();
+    try {
+        Currency total;
+        for (const std::optional<Currency>& subTotal : subTotals) {
+            if (!subTotal)
+                return m_shownTotals;
+            total += *subTotal;
+        }
+        m_shownTotals = TotalsOfLines(total);
+    } catch (const TypeMismatch& error) {
+        if (!error.IsOverflow())
+            throw;
+    }
+    return m_shownTotals;
+}

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class Connection;
 
@@ -143,8 +144,23 @@ public:
     // current invoice afterwards (the customer stays chosen).
     EditResult Cancel();
 
+    // The price list chosen for the invoice: it prices the lines added from
+    // then on and is stored with the next header save, as the customer's
+    // (nothing is written now). Refused, with nothing to tell, without a
+    // current invoice; -1 for no list chosen.
+    EditResult ChangePriceList(qint64 priceListId);
+    qint64 PriceListID() const { return m_priceListId; }
+
     // The totals of the stored lines as the panel shows them.
     InvoiceTotals Totals() const;
+
+    // The lines as the view shows them: each one's sub-total in the order
+    // shown (none: the line's figure is beyond the money range). The editor
+    // keeps their totals, which the view draws: none when an amount is beyond
+    // the money range, so that no figure is shown wrapped round.
+    const std::optional<InvoiceTotals>&
+    LinesShown(const std::vector<std::optional<Currency>>& subTotals);
+    const std::optional<InvoiceTotals>& ShownTotals() const { return m_shownTotals; }
 
 private:
     // Runs a write of the invoice store for the current invoice; `write`
@@ -162,6 +178,8 @@ private:
 
     qint32 m_invoiceId = -1;
     qint32 m_customerId = -1;
+    qint64 m_priceListId = -1;
+    std::optional<InvoiceTotals> m_shownTotals = InvoiceTotals();
     std::function<void()> m_onOpen;
     std::function<void()> m_onGone;
 };

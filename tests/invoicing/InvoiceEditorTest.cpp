@@ -242,6 +242,63 @@ TEST_F(InvoiceEditorTest, TheTotalsAndThePrintedTotalWithAndWithoutTheSecondTax)
     }
 }
 
+TEST_F(InvoiceEditorTest, TheTotalsOfTheLinesShownOrNoneWhenAnAmountIsBeyondTheRange) {
+    SecondaryTaxEnable = true;
+    SecondaryTaxName = QStringLiteral("PST");
+    SecondaryTaxPercentage = 8;
+    const std::optional<Currency> none;
+    const Currency largest = Money("922337203685477.5807");
+    struct Case {
+        const char* what;
+        std::vector<std::optional<Currency>> subTotals;
+        std::optional<const char*> secondTax; // none: no totals
+        const char* total;
+    };
+    const Case cases[] = {
+        {"no lines", {}, "0", "0"},
+        {"lines as shown", {Money("11"), Money("2.01")}, "1.0408", "14.0508"},
+        {"a line beyond the range", {Money("11"), none, Money("2.01")}, std::nullopt, ""},
+        {"lines adding up beyond the range", {largest, Money("0.01")}, std::nullopt, ""},
+        {"a second tax beyond the range", {largest}, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // What was kept before does not stand in for a refused sum.
+        editor.LinesShown({Money("1")});
+        const std::optional<InvoiceTotals> totals = editor.LinesShown(c.subTotals);
+        EXPECT_EQ(totals.has_value(), c.secondTax.has_value());
+        EXPECT_EQ(editor.ShownTotals().has_value(), c.secondTax.has_value());
+        if (!totals || !c.secondTax)
+            continue;
+        EXPECT_EQ(totals->secondTax, Money(*c.secondTax));
+        EXPECT_EQ(totals->total, Money(c.total));
+        EXPECT_EQ(editor.ShownTotals()->total, Money(c.total));
+    }
+}
+
+TEST_F(InvoiceEditorTest, AChosenPriceListIsKeptForTheInvoiceAndStoredOnlyByTheHeaderSave) {
+    ASSERT_TRUE(Save(FullHeader()).Written());
+    const qint64 other = Insert("INSERT INTO PriceList (name) VALUES ('Trade')");
+    const QList<QStringList> stored = StoredHeader();
+
+    EXPECT_TRUE(editor.ChangePriceList(other).Written());
+    EXPECT_EQ(editor.PriceListID(), other);
+    EXPECT_EQ(StoredHeader(), stored); // nothing written until the header is saved
+
+    InvoiceHeader header = FullHeader();
+    header.customer.priceListId = Variant(other);
+    ASSERT_TRUE(Save(header).Written());
+    EXPECT_EQ(Rows("SELECT PriceListID FROM customer WHERE id = ?", {editor.CustomerID()}),
+              QList<QStringList>{{QString::number(other)}});
+
+    // Without an invoice nothing is kept and nothing told.
+    editor.SetInvoice(-1);
+    const EditResult none = editor.ChangePriceList(1);
+    EXPECT_FALSE(none.Written());
+    EXPECT_TRUE(none.message.isEmpty());
+    EXPECT_EQ(editor.PriceListID(), other);
+}
+
 TEST_F(InvoiceEditorTest, ThePrintCountsNoLinesOrNameForAnInvoiceWithoutItsCustomerRow) {
     AddLine(1, "5", Variant::Null());
     DbConnection().Execute("UPDATE invoice SET CustomerID = 999999, Total2ndTax = 'n/a' "
