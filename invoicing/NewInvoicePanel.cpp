@@ -370,6 +370,11 @@ void NewInvoicePanel::CreateNewInvoice() {
     // Without the counter's row nothing is written at all.
     const NewInvoice invoice = m_invoice.CreateNew(created);
     lblInvoiceNo->setText(invoice.number);
+    if (invoice.refused != NumberRefusal::None) {
+        LetGoOfInvoice();
+        MsgBox(NumberRefusalMessage(invoice.refused), vbExclamation);
+        return;
+    }
 
     const QString zero = FormatCurrency(Variant(Currency()));
     lblTotal->setText(zero);
