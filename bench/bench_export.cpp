@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         const QByteArray text = CsvExportText(CsvExportKind::Inventory, DbConnection());
-        if (!WriteWholeFile(csv, text)) {
+        if (WriteWholeFile(csv, text) != FileWrite::Written) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(csv));
             return 1;
         }
