@@ -22,17 +22,38 @@
 #include "shared/core/StartupValues.h"
 #include "shared/modMain.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QStringList>
 #include <initializer_list>
+#include <stdexcept>
+
+static void InitSchemaResource() {
+    Q_INIT_RESOURCE(schema);
+}
 
 namespace {
 
 const QString kConfig = QStringLiteral("Config");
-// The records every panel lists: a file without them is another program's
-// database, however much it looks like one.
-const QStringList kOwnTables = {QStringLiteral("customer"), QStringLiteral("item"),
-                                QStringLiteral("invoice")};
+
+// Every table the program works on, with its columns: those of the script
+// that makes the delivered database. A file without one of them is another
+// program's database or a damaged one, however much it looks like ours.
+// Throws when the script cannot be read.
+const Connection::Tables& OwnTables() {
+    static const Connection::Tables tables = [] {
+        InitSchemaResource();
+        QFile script(QStringLiteral(":/schema.sql"));
+        if (!script.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the schema script cannot be read");
+        const Connection::Tables made =
+            Connection::TablesOfScript(QString::fromUtf8(script.readAll()));
+        if (made.isEmpty())
+            throw std::runtime_error("the schema script makes no table");
+        return made;
+    }();
+    return tables;
+}
 
 } // namespace
 
@@ -82,7 +103,7 @@ void frmMain::Form_Load() {
             // folder setting decides which file the program works on.
             if (DbConnection().IsOpen())
                 DbConnection().Close();
-            DbConnection().Open(connectionString, kOwnTables);
+            DbConnection().Open(connectionString, OwnTables());
         });
     }
     if (!opened) {

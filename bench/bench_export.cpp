@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
             timer.start();
             const QByteArray text = CsvExportText(kind, DbConnection());
             f.texts.push_back(msSince(timer));
-            if (!WriteWholeFile(csv, text)) {
+            if (WriteWholeFile(csv, text) != FileWrite::Written) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(csv));
                 std::exit(1);
             }

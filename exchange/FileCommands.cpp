@@ -12,6 +12,13 @@
 #include <exception>
 #include <optional>
 
+void ShowFileWriteOutcome(FileWrite outcome, const QString& failure) {
+    if (outcome == FileWrite::DatabaseInUse)
+        MsgBox(DatabaseInUseMessage(), vbCritical);
+    else if (outcome == FileWrite::Failed)
+        MsgBox(failure, vbCritical);
+}
+
 void ExportCsvCommand(CsvExportKind kind) {
     // The item export can take a while, so it shows the hourglass from before
     // the dialog until its message (or its end).
@@ -24,17 +31,15 @@ void ExportCsvCommand(CsvExportKind kind) {
                         QStringLiteral("CSV (*.csv)|*.csv|Text documents (*.txt)|*.txt"));
     if (path.isEmpty())
         return;
-    bool written = false;
+    FileWrite written = FileWrite::Failed;
     try {
         written = WriteWholeFile(path, CsvExportText(kind, DbConnection()));
     } catch (const std::exception&) {
-        written = false;
+        written = FileWrite::Failed;
     }
     hourglass.reset();
-    if (!written)
-        MsgBox(QStringLiteral("Unable to write to file, please check you have permissions and "
-                              "try again."),
-               vbCritical);
+    ShowFileWriteOutcome(written, QStringLiteral("Unable to write to file, please check you have "
+                                                 "permissions and try again."));
 }
 
 void BackupDatabaseCommand() {

@@ -6,6 +6,10 @@
 // save dialog, calls the widget-free work (exchange/core) and tells the user
 // how it went.
 
+// Says why a file chosen for writing was not written: the database in use,
+// or `failure` for any other reason. Nothing for a file written.
+void ShowFileWriteOutcome(FileWrite outcome, const QString& failure);
+
 // Writes one CSV export and reports a failure. Cancel writes and deletes
 // nothing.
 void ExportCsvCommand(CsvExportKind kind);

@@ -1,5 +1,6 @@
 #include "MailingListWizard.h"
 
+#include "exchange/FileCommands.h"
 #include "exchange/core/TextFile.h"
 #include "platform/core/Database.h"
 #include "platform/widgets/ErrorGuard.h"
@@ -52,10 +53,9 @@ void RunMailingListWizard() {
     // The text is read whole before the file is touched, so a failing query
     // leaves any old file as it was.
     const QString text = MailingListText();
-    if (!WriteTextFile(MailingListFileName, text))
-        MsgBox(QStringLiteral("Unable to write to file ") + MailingListFileName +
-                   QStringLiteral("."),
-               vbCritical);
+    ShowFileWriteOutcome(WriteTextFile(MailingListFileName, text),
+                         QStringLiteral("Unable to write to file ") + MailingListFileName +
+                             QStringLiteral("."));
 }
 
 frmWizMailList_Welcome::frmWizMailList_Welcome(QWidget* parent, WizardVariables vars)

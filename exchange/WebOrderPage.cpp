@@ -1,5 +1,6 @@
 #include "exchange/WebOrderPage.h"
 
+#include "exchange/FileCommands.h"
 #include "exchange/core/TextFile.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Database.h"
@@ -218,6 +219,7 @@ void CreateWebOrderPageCommand() {
                vbCritical);
         return;
     }
-    if (!WriteTextFile(path, WebOrderPageText(settings, QDate::currentDate().year())))
-        MsgBox(QStringLiteral("Unable to write to file ") + path + QStringLiteral("."), vbCritical);
+    ShowFileWriteOutcome(
+        WriteTextFile(path, WebOrderPageText(settings, QDate::currentDate().year())),
+        QStringLiteral("Unable to write to file ") + path + QStringLiteral("."));
 }

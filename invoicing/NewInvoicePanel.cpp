@@ -348,6 +348,10 @@ void NewInvoicePanel::CreateNewInvoice() {
     // Without the counter's row nothing is written at all.
     const NewInvoice invoice = m_invoice.CreateNew(created);
     lblInvoiceNo->setText(invoice.number);
+    if (invoice.refused != NumberRefusal::None) {
+        MsgBox(NumberRefusalMessage(invoice.refused), vbExclamation);
+        return;
+    }
 
     const QString zero = FormatCurrency(Variant(Currency()));
     lblTotal->setText(zero);

@@ -80,7 +80,7 @@ std::optional<QString> CopyLogoIntoAppFolder(const QString& source) {
     }
     // Written whole or not at all: a full disk leaves no partial picture.
     const std::optional<QByteArray> picture = ReadWholeFile(source);
-    if (!picture || !WriteWholeFile(target, *picture))
+    if (!picture || WriteWholeFile(target, *picture) != FileWrite::Written)
         return std::nullopt;
     return target;
 }

@@ -17,19 +17,11 @@
 
 namespace {
 
-// The files SQLite keeps beside a database while it is open or mid-change.
+// The files SQLite keeps beside a copy while it is written.
 const char* const kSideFiles[] = {"", "-wal", "-shm", "-journal"};
 
 std::filesystem::path fsPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-// The place a name stands for, its folder's links resolved; the name itself
-// is kept, so a file that does not exist yet has one too.
-QString placeOf(const QString& path) {
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
 }
 
 // Copies every page of `source` into `copy` in one step, which reads one
@@ -116,14 +108,6 @@ bool writeCopy(sqlite3* source, const QString& path) {
     return closeDb(check) && ok;
 }
 
-// The temporary copies a backup makes beside its target: "." + the target's
-// name + "." + six letters or digits, maybe with a side file of SQLite's.
-const QRegularExpression& temporaryName() {
-    static const QRegularExpression name(
-        QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"));
-    return name;
-}
-
 // True when no backup holds the file: each holds its temporary locked while
 // it works, and the lock ends with its process, however that ends.
 bool unheld(const QString& path) {
@@ -135,34 +119,30 @@ bool unheld(const QString& path) {
     return free;
 }
 
-// Removes what backups into `folder` left behind when they were killed: a
-// temporary copy (a database, or empty when the backup died at once) that no
-// running backup holds, and the side files of one. Anything else of that
-// shape (another program's hidden file) is left alone.
+// Removes what backups into `target` left behind when they were killed: the
+// temporary copies made under the target's own name ("." + name + "." + six
+// letters or digits; whatever they hold, a copy killed early may hold only
+// zeros) that no running backup holds, and the side files of one whose copy
+// is gone. Nothing else in the folder is touched, however it looks: another
+// program's hidden files, and the temporaries of backups to other names.
 void removeLeftovers(const QString& folder, const QString& targetName) {
+    const QRegularExpression temporary(QStringLiteral("^\\.") +
+                                       QRegularExpression::escape(targetName) +
+                                       QStringLiteral("\\.[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"));
     const QDir dir(folder);
     const QStringList names =
         dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QStringList removedCopies;
     for (const QString& name : names) {
-        const QRegularExpressionMatch match = temporaryName().match(name);
+        const QRegularExpressionMatch match = temporary.match(name);
         if (!match.hasMatch() || !match.captured(1).isEmpty())
             continue;
         const QString path = dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray start = file.read(16);
-        file.close();
-        // An empty one is taken as ours only under this target's name.
-        const bool ours = start == QByteArrayLiteral("SQLite format 3\0") ||
-                          (start.isEmpty() && name.startsWith(u'.' + targetName + u'.') &&
-                           name.size() == targetName.size() + 8);
-        if (ours && unheld(path) && QFile::remove(path))
+        if (unheld(path) && QFile::remove(path))
             removedCopies << name;
     }
     for (const QString& name : names) {
-        const QRegularExpressionMatch match = temporaryName().match(name);
+        const QRegularExpressionMatch match = temporary.match(name);
         if (!match.hasMatch() || match.captured(1).isEmpty())
             continue;
         const QString copy = name.chopped(match.capturedLength(1));
@@ -182,37 +162,29 @@ void syncFolder(const QString& folder) {
     }
 }
 
-// The permissions the exports give a file: those of the file it replaces, or
-// for a new file the user's default (read and write for all, less the umask).
+// The permissions a copy gets: those an export would get (the replaced
+// file's own, or for a new file the user's default, read and write for all
+// less the umask), but never writable by anyone but its owner: a copy of the
+// database is private to its owner, whatever file it replaces.
 std::filesystem::perms PermissionsFor(const QString& target) {
+    using std::filesystem::perms;
     std::error_code error;
     const std::filesystem::file_status existing = std::filesystem::status(fsPath(target), error);
-    if (!error && std::filesystem::is_regular_file(existing))
-        return existing.permissions();
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return std::filesystem::perms(0666 & ~mask);
+    perms permissions;
+    if (!error && std::filesystem::is_regular_file(existing)) {
+        permissions = existing.permissions();
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        permissions = perms(0666 & ~mask);
+    }
+    return permissions & ~(perms::group_write | perms::others_write);
 }
 
 } // namespace
 
-bool IsLiveDatabaseFile(const Connection& live, const QString& target) {
-    const QString database = live.FileName();
-    if (database.isEmpty() || target.isEmpty())
-        return false;
-    const QString targetPlace = placeOf(target);
-    for (const char* side : kSideFiles) {
-        const QString file = database + QLatin1String(side);
-        std::error_code error;
-        if (std::filesystem::equivalent(fsPath(target), fsPath(file), error) ||
-            targetPlace == placeOf(file))
-            return true;
-    }
-    return false;
-}
-
 BackupOutcome BackupDatabase(Connection& live, const QString& target) {
-    if (IsLiveDatabaseFile(live, target))
+    if (live.OwnsFile(target))
         return BackupOutcome::LiveDatabase;
     if (!live.IsOpen())
         return BackupOutcome::Failed;

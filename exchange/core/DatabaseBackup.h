@@ -11,12 +11,8 @@ enum class BackupOutcome {
     Failed,       // nothing was written under the chosen name
 };
 
-// True when `target` names the open database's file or one of the files
-// SQLite keeps beside it (its write-ahead log, shared memory and journal),
-// directly, through a symbolic link or through another hard link.
-bool IsLiveDatabaseFile(const Connection& live, const QString& target);
-
-// Copies the open database to `target` with SQLite's online backup, so the
+// Refuses a `target` that is the open database or a side file of it
+// (Connection::OwnsFile). Copies the open database to `target` with SQLite's online backup, so the
 // program's connections stay open and what the write-ahead log holds is
 // included. The copy is written under a temporary name beside the target,
 // made a self-contained single file, read back whole (quick_check) and only

@@ -1,5 +1,8 @@
 #include "TextFile.h"
 
+#include "platform/core/Database.h"
+#include "shared/core/Globals.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <cerrno>
@@ -18,22 +21,31 @@ bool syncToDisk(QSaveFile& file) {
 
 } // namespace
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
+FileWrite WriteWholeFile(const QString& path, const QByteArray& bytes) {
+    // Replaced by anything else, the database would be lost; its log or
+    // journal replaced, the next start would play garbage onto it.
+    if (DbConnection().OwnsFile(path))
+        return FileWrite::DatabaseInUse;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return FileWrite::Failed;
     // Up to 16 KB stay in the file's buffer until it is flushed, and the
     // commit ignores a flush that fails: so the buffer is flushed and synced
     // here, where a failure still leaves the old file as it was.
     if (file.write(bytes) != bytes.size() || !file.flush() || !syncToDisk(file)) {
         file.cancelWriting();
-        return false;
+        return FileWrite::Failed;
     }
-    return file.commit();
+    return file.commit() ? FileWrite::Written : FileWrite::Failed;
 }
 
-bool WriteTextFile(const QString& path, const QString& text) {
+FileWrite WriteTextFile(const QString& path, const QString& text) {
     return WriteWholeFile(path, text.toUtf8());
+}
+
+QString DatabaseInUseMessage() {
+    return QStringLiteral("This file is the database in use and cannot be written over. Choose "
+                          "another file name.");
 }
 
 std::optional<QByteArray> ReadWholeFile(const QString& path) {

@@ -9,13 +9,24 @@
 // platform's desktop, without byte-order mark, so no character is lost and the
 // item import reads them back as written.
 
+// What became of a file write.
+enum class FileWrite {
+    Written,
+    DatabaseInUse, // the file is the program's open database or a side file of it
+    Failed,        // the file cannot be written
+};
+
 // Replaces the file `path` with `bytes` in one step: the old file stays whole
 // until the new one is complete, and is left untouched when the write fails.
-// False when the file cannot be written.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes);
+// The program's own open database (by any name, Connection::OwnsFile) and the
+// files SQLite keeps beside it are refused, with nothing written.
+FileWrite WriteWholeFile(const QString& path, const QByteArray& bytes);
 
 // WriteWholeFile with `text` in UTF-8.
-bool WriteTextFile(const QString& path, const QString& text);
+FileWrite WriteTextFile(const QString& path, const QString& text);
+
+// What the user is told when a chosen file is the database in use.
+QString DatabaseInUseMessage();
 
 // The whole content of the file `path`; nothing when it cannot be read.
 std::optional<QByteArray> ReadWholeFile(const QString& path);

@@ -94,6 +94,10 @@ NewInvoice InvoiceEditor::CreateNew(const QDateTime& created) {
     // Without the counter's row nothing is written and the invoice stays as it was.
     const NewInvoice invoice = CreateInvoice(created);
     m_invoiceId = invoice.id;
+    // No number to give (used up, or the counter unset): there is no invoice
+    // to enter, and the panel is told so before it shows why.
+    if (invoice.refused != NumberRefusal::None)
+        Gone();
     return invoice;
 }
 

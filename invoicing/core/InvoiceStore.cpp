@@ -6,8 +6,6 @@
 #include "shared/core/Globals.h"
 #include "shared/core/SharedProcedures.h"
 
-#include <QSet>
-
 namespace {
 
 // The whole-number value of an invoice number typed as digits only ("00041"
@@ -23,30 +21,67 @@ bool NumericInvoiceNo(const QString& text, qint64* value) {
     return true;
 }
 
+// The ranges of texts, [from, to) as the InvoiceNo column orders them, that
+// hold every text the digits-only reading reads as `value`: for each width
+// from the value's digits to eighteen, the digits padded with zeros followed
+// by nothing or by anything but a digit (white space after them); and the
+// texts that begin with white space (before the digits). Each range is a
+// look-up in the column's index, however many invoices there are.
+QList<std::pair<QString, QString>> RangesReadingAs(qint64 value) {
+    // What trimmed() takes off the front: ASCII's six characters and the
+    // space characters beyond ASCII, as runs of consecutive code points.
+    static const QList<std::pair<QString, QString>> leadingSpace = [] {
+        QList<std::pair<QString, QString>> ranges;
+        for (char32_t c = 0; c <= 0xFFFF; ++c) {
+            if (!QChar::isSpace(c))
+                continue;
+            char32_t end = c + 1;
+            while (end <= 0xFFFF && QChar::isSpace(end))
+                ++end;
+            ranges.append({QString(QChar(c)), QString(QChar(end))});
+            c = end;
+        }
+        return ranges;
+    }();
+    QList<std::pair<QString, QString>> ranges = leadingSpace;
+    const QString digits = QString::number(value);
+    for (qsizetype width = digits.size(); width <= 18; ++width) {
+        const QString form = digits.rightJustified(width, u'0');
+        // ':' follows '9': the texts after the form's own ("42", "42 ")
+        // that go on with a digit are other numbers ("420").
+        QString next = form;
+        next.back() = QChar(next.back().unicode() + 1);
+        ranges.append({form, form + u'0'});
+        ranges.append({form + u':', next});
+    }
+    return ranges;
+}
+
+// Whether an invoice other than `exceptId` carries a number the digits-only
+// reading reads as `value` ("00041" and " 41" for 41).
+bool ValueTaken(Connection& db, qint64 value, qint64 exceptId) {
+    for (const auto& [from, to] : RangesReadingAs(value)) {
+        DbReader rows =
+            db.OpenReader(QStringLiteral("SELECT InvoiceNo FROM invoice WHERE "
+                                         "InvoiceNo >= ? AND InvoiceNo < ? AND id <> ?"),
+                          {Variant(from), Variant(to), Variant(exceptId)});
+        while (rows.Read()) {
+            qint64 other = 0;
+            if (NumericInvoiceNo(rows.Text(0), &other) && other == value)
+                return true;
+        }
+    }
+    return false;
+}
+
 // The first number from `counter` on that no invoice carries yet, so that a
 // counter set back (or an invoice left open when the program ended) never
-// hands out a number twice.
+// hands out a number twice; past kLastInvoiceNo when every number from the
+// counter on is taken. Each number tried costs a few index look-ups: what
+// the shop holds below the counter is never read.
 qint64 FirstFreeInvoiceNo(Connection& db, qint64 counter) {
-    QSet<qint64> taken;
-    // SQLite keeps back the rows that cannot carry a number from the counter
-    // on, so that a big shop's older numbers never reach the program. Its
-    // CAST reads a number as the digits-only reading does when the text is
-    // ASCII: white space (the same six characters), then the digits, up to
-    // the first other character. White space beyond ASCII before the digits
-    // (which the digits-only reading trims too) stops CAST at once, at 0, so
-    // such rows come through as well. The digits-only reading decides on
-    // every row that comes.
-    DbReader reader = db.OpenReader(
-        QStringLiteral("SELECT InvoiceNo FROM invoice WHERE CAST(InvoiceNo AS INTEGER) >= ? "
-                       "OR (CAST(InvoiceNo AS INTEGER) = 0 AND InvoiceNo GLOB ?)"),
-        {Variant(counter), Variant(QStringLiteral("*[^ -~]*"))});
-    while (reader.Read()) {
-        qint64 value = 0;
-        if (NumericInvoiceNo(reader.Text(0), &value) && value >= counter)
-            taken.insert(value);
-    }
     qint64 number = counter;
-    while (taken.contains(number))
+    while (number <= kLastInvoiceNo && ValueTaken(db, number, -1))
         ++number;
     return number;
 }
@@ -120,9 +155,18 @@ NewInvoice CreateInvoice(const QDateTime& created) {
     DbTransaction transaction(db);
     const Recordset counter =
         db.OpenRecordset(QStringLiteral("SELECT invoiceno FROM NextInvoiceNo"));
-    const qint64 next = counter.Fields("invoiceno").toLong();
-    const qint64 number = FirstFreeInvoiceNo(db, next);
+    const Variant stored = counter.Fields("invoiceno");
     NewInvoice made;
+    if (stored.isNull() || stored.toLong() < 0) {
+        made.refused = NumberRefusal::CounterNotSet;
+        return made;
+    }
+    const qint64 next = stored.toLong();
+    const qint64 number = FirstFreeInvoiceNo(db, next);
+    if (number > kLastInvoiceNo) {
+        made.refused = NumberRefusal::NumbersUsedUp;
+        return made;
+    }
     made.number = Format(Variant(number), QStringLiteral("00000"));
     if (number != next)
         db.Execute(QStringLiteral("UPDATE NextInvoiceNo SET invoiceno = ?"), {Variant(number)});
@@ -139,7 +183,26 @@ NewInvoice CreateInvoice(const QDateTime& created) {
 }
 
 void AdvanceInvoiceCounter() {
-    DbConnection().Execute(QStringLiteral("UPDATE nextinvoiceno SET invoiceno = invoiceno + 1;"));
+    // Past the last number the counter stays where it is: its column holds
+    // no more, and the next New Invoice says the numbers are used up.
+    DbConnection().Execute(
+        QStringLiteral("UPDATE nextinvoiceno SET invoiceno = invoiceno + 1 WHERE invoiceno < ?;"),
+        {Variant(kLastInvoiceNo + 1)});
+}
+
+QString NumberRefusalMessage(NumberRefusal refused) {
+    switch (refused) {
+    case NumberRefusal::CounterNotSet:
+        return QStringLiteral("The next invoice number is not set. Choose Invoices > Set Next "
+                              "Invoice No... to set it, then start the invoice again.");
+    case NumberRefusal::NumbersUsedUp:
+        return QStringLiteral("Every invoice number up to %1 is in use. Choose Invoices > Set "
+                              "Next Invoice No... to number new invoices from a lower number.")
+            .arg(kLastInvoiceNo);
+    case NumberRefusal::None:
+        break;
+    }
+    return QString();
 }
 
 bool InvoiceNoTaken(qint64 invoiceId, const QString& number) {
@@ -151,20 +214,7 @@ bool InvoiceNoTaken(qint64 invoiceId, const QString& number) {
     if (!same.EOF())
         return true;
     qint64 value = 0;
-    if (!NumericInvoiceNo(number, &value))
-        return false;
-    // The cast keeps the rows whose number may have that value ("00041",
-    // " 41", but also "41a"); the digits-only reading decides.
-    DbReader candidates = db.OpenReader(
-        QStringLiteral(
-            "SELECT InvoiceNo FROM invoice WHERE id <> ? AND CAST(InvoiceNo AS INTEGER) = ?"),
-        {Variant(invoiceId), Variant(value)});
-    while (candidates.Read()) {
-        qint64 other = 0;
-        if (NumericInvoiceNo(candidates.Text(0), &other) && other == value)
-            return true;
-    }
-    return false;
+    return NumericInvoiceNo(number, &value) && ValueTaken(db, value, invoiceId);
 }
 
 LineAdd AddLine(qint64 invoiceId, qint32 itemId, qint32 quantity, double discount, bool warranty,

@@ -28,20 +28,39 @@ bool InvoiceExists(qint64 invoiceId);
 // with nothing written, when the row is gone.
 bool ChangeInvoice(qint64 invoiceId, const std::function<void(Connection&)>& change);
 
-// A new invoice row: its id and the number it carries ("00042").
+// The last number an invoice can take: closing or completing it moves the
+// counter one past it, which must still fit the counter's 32-bit column.
+constexpr qint64 kLastInvoiceNo = 2147483646;
+
+// Why no new invoice was made.
+enum class NumberRefusal {
+    None,
+    CounterNotSet, // the counter holds Null or a negative number
+    NumbersUsedUp, // every number from the counter up to kLastInvoiceNo is taken
+};
+
+// A new invoice row: its id and the number it carries ("00042"); or, with an
+// id of -1, why none was made.
 struct NewInvoice {
     qint32 id = -1;
     QString number;
+    NumberRefusal refused = NumberRefusal::None;
 };
 
 // Writes a new invoice submitted at `created`, numbered with the first number
 // from the counter on that no invoice carries yet (a stored "42" counts as
 // 42). The counter is moved to that number when it had to skip; it moves past
 // it only when the invoice is closed or completed (AdvanceInvoiceCounter). One
-// transaction: without the counter's row nothing is written.
+// transaction: without the counter's row nothing is written (it throws); a
+// counter without a usable number, or no free number up to kLastInvoiceNo,
+// writes nothing and says why.
 NewInvoice CreateInvoice(const QDateTime& created);
 
-// Uses up the counter's number; runs in the caller's transaction, if any.
+// What New Invoice tells the user when it made no invoice for `refused`.
+QString NumberRefusalMessage(NumberRefusal refused);
+
+// Uses up the counter's number; runs in the caller's transaction, if any. A
+// counter already past kLastInvoiceNo stays where it is.
 void AdvanceInvoiceCounter();
 
 // Whether an invoice other than `invoiceId` carries `number`: the same text

@@ -4,12 +4,18 @@
 #include "platform/core/TextRules.h"
 #include "platform/core/VbConv.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QStorageInfo>
 #include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <sqlite3.h>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -1021,18 +1027,67 @@ namespace {
 // How long a statement waits for another copy's write to the file to end.
 constexpr int kBusyTimeoutMs = 5000;
 
-bool hasTable(sqlite3* db, const QString& table) {
+// The first column of each row `sql` gives, with `parameter` bound as ?1;
+// nothing when the statement fails.
+std::optional<QStringList> firstColumn(sqlite3* db, const char* sql, const QString& parameter) {
     sqlite3_stmt* stmt = nullptr;
-    const QByteArray name = table.toUtf8();
-    bool found = sqlite3_prepare_v2(db,
-                                    "SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
-                                    "name = ?1 COLLATE NOCASE",
-                                    -1, &stmt, nullptr) == SQLITE_OK &&
-                 sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()),
-                                   SQLITE_TRANSIENT) == SQLITE_OK &&
-                 sqlite3_step(stmt) == SQLITE_ROW;
+    const QByteArray bound = parameter.toUtf8();
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return std::nullopt;
+    }
+    if (sqlite3_bind_parameter_count(stmt) > 0)
+        sqlite3_bind_text(stmt, 1, bound.constData(), static_cast<int>(bound.size()),
+                          SQLITE_TRANSIENT);
+    QStringList values;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
-    return found;
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
+    return values;
+}
+
+// The tables of the file, each with its columns, by their lower-case names.
+std::optional<Connection::Tables> tablesOf(sqlite3* db) {
+    const std::optional<QStringList> names = firstColumn(
+        db,
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+        "ESCAPE '\\'",
+        QString());
+    if (!names)
+        return std::nullopt;
+    Connection::Tables tables;
+    for (const QString& name : *names) {
+        const std::optional<QStringList> columns =
+            firstColumn(db, "SELECT name FROM pragma_table_info(?1)", name);
+        if (!columns)
+            return std::nullopt;
+        QStringList& lower = tables[name.toLower()];
+        for (const QString& column : *columns)
+            lower << column.toLower();
+    }
+    return tables;
+}
+
+// What of `required` the file lacks ("the table X", "the column X.Y");
+// empty when it holds everything.
+QString missingFrom(sqlite3* db, const Connection::Tables& required) {
+    if (required.isEmpty())
+        return QString();
+    const std::optional<Connection::Tables> present = tablesOf(db);
+    if (!present)
+        return QStringLiteral("its tables");
+    for (auto table = required.cbegin(); table != required.cend(); ++table) {
+        const auto found = present->constFind(table.key().toLower());
+        if (found == present->cend())
+            return QStringLiteral("the table %1").arg(table.key());
+        for (const QString& column : table.value())
+            if (!found->contains(column.toLower()))
+                return QStringLiteral("the column %1.%2").arg(table.key(), column);
+    }
+    return QString();
 }
 
 } // namespace
@@ -1092,7 +1147,20 @@ QString Connection::ConnectionStringValue(const QString& value) {
     return u'"' + quoted + u'"';
 }
 
-void Connection::Open(const QString& connectionString, const QStringList& requiredTables) {
+Connection::Tables Connection::TablesOfScript(const QString& script) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, script.toUtf8().constData(), nullptr, nullptr, nullptr);
+    const QString error = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    const std::optional<Tables> tables = rc == SQLITE_OK ? tablesOf(db) : std::nullopt;
+    sqlite3_close_v2(db);
+    if (!tables)
+        throw DbError(rc == SQLITE_OK ? SQLITE_ERROR : rc, error);
+    return *tables;
+}
+
+void Connection::Open(const QString& connectionString, const Tables& required) {
     if (m_db)
         throw DbError(SQLITE_MISUSE,
                       QStringLiteral("Operation is not allowed when the object is open."));
@@ -1138,10 +1206,8 @@ void Connection::Open(const QString& connectionString, const QStringList& requir
         fail(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
     // Another program's database is left as it was found: refused here, before
     // the switch to write-ahead logging below writes to it.
-    for (const QString& table : requiredTables) {
-        if (!hasTable(db, table))
-            fail(QStringLiteral("The database holds no table %1").arg(table), SQLITE_NOTADB);
-    }
+    if (const QString missing = missingFrom(db, required); !missing.isEmpty())
+        fail(QStringLiteral("The database lacks %1").arg(missing), SQLITE_NOTADB);
 
     const char* setup = "PRAGMA foreign_keys=OFF; PRAGMA journal_mode=WAL; "
                         "PRAGMA synchronous=FULL; PRAGMA cache_size=-65536; "
@@ -1162,6 +1228,21 @@ void Connection::Open(const QString& connectionString, const QStringList& requir
     m_connectionString = connectionString;
     m_fileName = path;
 }
+
+namespace {
+
+// Whether writing `bytes` more into the folder of `file` leaves its disk
+// ample room: they take at most a small share of what is free, and a safe
+// floor stays free after them. A disk whose free room cannot be read has none.
+bool leavesAmpleRoom(const QString& file, qint64 bytes) {
+    constexpr qint64 kShareOfFree = 20; // at most a twentieth
+    constexpr qint64 kFloorBytes = qint64(256) << 20;
+    const QStorageInfo disk(QFileInfo(file).absolutePath());
+    const qint64 free = disk.isValid() ? disk.bytesAvailable() : -1;
+    return free >= 0 && bytes <= free / kShareOfFree && free - bytes >= kFloorBytes;
+}
+
+} // namespace
 
 bool Connection::ReserveLogSpace() {
     sqlite3* db = m_db;
@@ -1200,6 +1281,8 @@ bool Connection::ReserveLogSpace() {
     sqlite3_int64 size = 0;
     reserved = sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK &&
                log && log->pMethods && log->pMethods->xFileSize(log, &size) == SQLITE_OK;
+    if (reserved && size < length)
+        reserved = leavesAmpleRoom(m_fileName, length - size);
     if (reserved && size < length) {
         static const char zeros[64 * 1024] = {};
         for (sqlite3_int64 at = size; reserved && at < length; at += sizeof zeros) {
@@ -1212,6 +1295,36 @@ bool Connection::ReserveLogSpace() {
     // Nothing was changed: ending the transaction writes nothing.
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return reserved;
+}
+
+namespace {
+
+std::filesystem::path fsPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// The place a name stands for, its folder's links resolved; the name itself
+// is kept, so a file that does not exist yet has one too.
+QString placeOf(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
+}
+
+} // namespace
+
+bool Connection::OwnsFile(const QString& path) const {
+    if (!m_db || m_fileName.isEmpty() || path.isEmpty())
+        return false;
+    const QString place = placeOf(path);
+    for (const char* side : {"", "-wal", "-shm", "-journal"}) {
+        const QString file = m_fileName + QLatin1String(side);
+        std::error_code error;
+        if (std::filesystem::equivalent(fsPath(path), fsPath(file), error) ||
+            place == placeOf(file))
+            return true;
+    }
+    return false;
 }
 
 void Connection::Close() {

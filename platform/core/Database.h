@@ -252,10 +252,17 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // The tables a database must hold, by name, each with the columns it
+    // must have (names compared without regard to case).
+    using Tables = QHash<QString, QStringList>;
     // Throws DbError when the file is missing, unreadable or not a database,
-    // when it lacks one of `requiredTables` (found out before anything is
-    // written to the file), and when the connection is already open.
-    void Open(const QString& connectionString, const QStringList& requiredTables = {});
+    // when it lacks one of `required` tables or one of its columns (found out
+    // before anything is written to the file), and when the connection is
+    // already open.
+    void Open(const QString& connectionString, const Tables& required = {});
+    // The tables, with their columns, that the SQL `script` makes on an empty
+    // database. Throws DbError when the script fails.
+    static Tables TablesOfScript(const QString& script);
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
     // Writes the write-ahead log's file out to the length it reaches between
@@ -263,9 +270,12 @@ public:
     // than lengthen it: a commit that lengthens the file must sync its new
     // size too, which on a real disk makes a durable write about a third
     // slower. Only the file's unused tail is written, with zeros, which are
-    // never read as a frame; SQLite still deletes the file on close. Best
-    // effort: false (and the log left to grow as before) when the file is not
-    // in that mode, is busy, in a transaction, or cannot be written.
+    // never read as a frame; SQLite still deletes the file on close. Only
+    // where that leaves the disk ample room: at most a twentieth of its free
+    // room, with 256 MB still free after it. Best effort: false (and the log
+    // left to grow as SQLite grows it) when the disk has less room, or the
+    // file is not in that mode, is busy, in a transaction, or cannot be
+    // written.
     bool ReserveLogSpace();
 
     // The file a connection string names, separators made "/"; empty when it names none.
@@ -276,6 +286,12 @@ public:
     static QString ConnectionStringValue(const QString& value);
     QString ConnectionString() const { return m_connectionString; }
     QString FileName() const { return m_fileName; }
+    // True when `path` names the open database's file or one of the files
+    // SQLite keeps beside it (its write-ahead log, shared memory and
+    // journal): the same spelling or another, through a symbolic link, a
+    // linked folder or another hard link. Whatever the program writes to a
+    // chosen file is refused there.
+    bool OwnsFile(const QString& path) const;
     sqlite3* Handle() const { return m_db; }
 
     // Runs one statement; returns the rows it changed (-1 for a statement that

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "StartupSupport.h"
 #include "TestHelpers.h"
+#include "tests/exchange/FullDisk.h"
 
 #include "app/frmMain.h"
 #include "catalogue/InventoryPanel.h"
@@ -300,16 +301,26 @@ TEST_F(LoadStep, AnyFolderNameAUserCanMakeOpens) {
     }
 }
 
-// Another program's SQLite file is not a database of ours: refused before
-// anything is written to it, not even the switch to write-ahead logging.
+// Another program's SQLite file, or one of ours that lacks a table or a
+// column the program works on, is refused before anything is written to it,
+// not even the switch to write-ahead logging.
 TEST_F(LoadStep, ADatabaseWithoutTheProgramsTablesIsRefusedUntouched) {
     const struct {
         const char* name;
         const char* schema;
+        bool onTheDelivered = false; // the schema changes a copy of the delivered database
     } cases[] = {
         {"another program's tables", "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
                                      "INSERT INTO notes (body) VALUES ('keep');"},
         {"only one of the program's tables", "CREATE TABLE customer (id INTEGER PRIMARY KEY);"},
+        {"the three tables every panel lists and nothing else",
+         "CREATE TABLE customer (id INTEGER PRIMARY KEY); CREATE TABLE item (id INTEGER PRIMARY "
+         "KEY); CREATE TABLE invoice (id INTEGER PRIMARY KEY);"},
+        {"the delivered database without its invoice lines", "DROP TABLE InvoiceLine;", true},
+        {"the delivered database in log mode without one table",
+         "PRAGMA journal_mode=WAL; DROP TABLE BookingSlip;", true},
+        {"the delivered database with a column renamed",
+         "ALTER TABLE invoice RENAME COLUMN Notes TO Remarks;", true},
     };
     QTemporaryDir data;
     const QString file = data.path() + "/db.mdb";
@@ -317,6 +328,9 @@ TEST_F(LoadStep, ADatabaseWithoutTheProgramsTablesIsRefusedUntouched) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(file);
+        if (c.onTheDelivered) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(DELIVERED_DB), file));
+        }
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, c.schema, nullptr, nullptr, nullptr), SQLITE_OK);
@@ -334,6 +348,26 @@ TEST_F(LoadStep, ADatabaseWithoutTheProgramsTablesIsRefusedUntouched) {
         EXPECT_EQ(LockHolder(file), 0) << "the lock is given up with the start";
         m_main.reset();
     }
+}
+
+// On a nearly full disk the start writes no log out ahead of the work: the
+// room the user has stays free for every program on that disk.
+TEST_F(LoadStep, ANearlyFullDiskIsNotFilledByTheStart) {
+    FullDisk disk(FullDisk::Way::RealTmpfs, 4096);
+    if (!disk.Usable())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    ASSERT_TRUE(QFile::copy(DatabaseFile(), disk.FilePath("db.mdb")));
+    SaveSetting(kSettingsAppName, kConfig, "DBPath", disk.Path() + "/");
+    constexpr qint64 kFree = 1700 * 1024 / 4096 * 4096;
+    ASSERT_TRUE(disk.Fill(kFree));
+
+    ASSERT_TRUE(LoadMain());
+    EXPECT_EQ(OpenedFile(), QDir::cleanPath(disk.FilePath("db.mdb")));
+    EXPECT_LT(QFileInfo(disk.FilePath("db.mdb-wal")).size(), 256 * 1024);
+    EXPECT_GT(disk.FreeBytes(), kFree - 512 * 1024);
+    m_main.reset();
+    DbConnection().Close();
+    ResetMainDataEnvironment();
 }
 
 TEST_F(LoadStep, TheReportConnectionOpensBesideTheLock) {
@@ -497,9 +531,13 @@ TEST_F(LoadStep, PriceListsAreListedByNameWithTheirIds) {
 }
 
 TEST_F(LoadStep, FailingStepsAreSkippedSilently) {
-    // No price list and no settings table: those steps fail, the rest goes on.
+    // No price list and settings that cannot be read: those steps fail, the
+    // rest goes on. (A missing table keeps the program from starting at all.)
     Prepare("DELETE FROM PriceList");
-    Prepare("DROP TABLE settings");
+    OpenDatabase().Execute("PRAGMA ignore_check_constraints = ON");
+    DbConnection().Execute("UPDATE settings SET SecondaryTaxEnable = 'maybe', "
+                           "SecondaryTaxPercentage = 'x', SecondaryTaxName = NULL");
+    DbConnection().Close();
     ASSERT_TRUE(LoadMain());
     frmMain& main = Main();
     EXPECT_EQ(main.picInventory->cboInvoicePriceList->ListCount(), 0);

@@ -229,15 +229,20 @@ TEST_F(Startup, MissingDatabaseFoundWhenTheSplashClosedEarly) {
 // The status the program ends with goes to whatever started it (a script, a
 // desktop session): a start that ended the program is a failure.
 TEST_F(Startup, AStartThatCannotOpenTheDatabaseEndsWithAFailureStatus) {
-    // No file at all, and another program's SQLite file in its place.
+    // No file at all, another program's SQLite file in its place, and the
+    // delivered database without one of its tables.
+    const auto made = [this](const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(DatabaseFile()).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
     const std::function<void()> putInPlace[] = {
         [] {},
-        [this] {
-            sqlite3* db = nullptr;
-            ASSERT_EQ(sqlite3_open(QFile::encodeName(DatabaseFile()).constData(), &db), SQLITE_OK);
-            ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes (body TEXT)", nullptr, nullptr, nullptr),
-                      SQLITE_OK);
-            sqlite3_close(db);
+        [&] { made("CREATE TABLE notes (body TEXT)"); },
+        [&] {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(DELIVERED_DB), DatabaseFile()));
+            made("DROP TABLE InvoiceLine");
         },
     };
     for (const auto& put : putInPlace) {

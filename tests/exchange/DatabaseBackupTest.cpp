@@ -178,7 +178,7 @@ TEST_F(DatabaseBackup, TheCopyGetsThePermissionsAnExportGets) {
         const QString exported = Target(QStringLiteral("new-%1.csv").arg(mask));
         Msgs().Expect(kSuccess, vbOK);
         Backup(backup);
-        ASSERT_TRUE(WriteTextFile(exported, QStringLiteral("a,b\r\n")));
+        ASSERT_EQ(WriteTextFile(exported, QStringLiteral("a,b\r\n")), FileWrite::Written);
         EXPECT_EQ(mode(backup), 0666 & ~mask);
         EXPECT_EQ(mode(backup), mode(exported));
     }
@@ -188,6 +188,16 @@ TEST_F(DatabaseBackup, TheCopyGetsThePermissionsAnExportGets) {
     Msgs().Expect(kSuccess, vbOK);
     Backup(Target());
     EXPECT_EQ(mode(Target()), 0640u);
+    // A copy of the database is never writable by others: not under an
+    // open umask, not when it replaces a file anyone may write.
+    ::umask(0);
+    Msgs().Expect(kSuccess, vbOK);
+    Backup(Target("open.mdb"));
+    EXPECT_EQ(mode(Target("open.mdb")), 0644u);
+    ASSERT_EQ(::chmod(QFile::encodeName(Target()).constData(), 0666), 0);
+    Msgs().Expect(kSuccess, vbOK);
+    Backup(Target());
+    EXPECT_EQ(mode(Target()), 0644u);
     ::umask(before);
 }
 
@@ -392,8 +402,8 @@ TEST_F(DatabaseBackup, MakesNoFileButItsTemporaryCopyBesideTheTarget) {
 }
 
 // A backup killed part-way leaves its hidden temporary copy (and maybe a
-// side file of SQLite's) beside its target; the next backup into the folder
-// clears what is its own and dead, and nothing else.
+// side file of SQLite's) beside its target; the next backup to that target
+// clears what is its own and dead, whatever it holds, and nothing else.
 TEST_F(DatabaseBackup, TheNextBackupRemovesWhatKilledBackupsLeftAndNothingElse) {
     const QByteArray database = [] {
         QFile file(DELIVERED_DB);
@@ -407,15 +417,22 @@ TEST_F(DatabaseBackup, TheNextBackupRemovesWhatKilledBackupsLeftAndNothingElse) 
     } files[] = {
         {".backup.mdb.AbC123", database, true},
         {".backup.mdb.AbC123-journal", "journal", true},
-        {".monday.mdb.Xyz789", database, true}, // a killed backup to another name
-        {".monday.mdb.Xyz789-wal", "log", true},
-        {".backup.mdb.Q1w2E3", "", true},        // killed before its first page
-        {".backup.mdb.Zz9Zz9-shm", "shm", true}, // its copy already gone
-        {".held.mdb.Live12", database, false},   // a backup still at work
+        {".backup.mdb.Q1w2E3", "", true},                      // killed before its first page
+        {".backup.mdb.Zer0ed", QByteArray(65536, '\0'), true}, // killed while zero-filled
+        {".backup.mdb.Zz9Zz9-shm", "shm", true},               // its copy already gone
+        {".backup.mdb.Live12", database, false},               // a backup still at work
+        // Only what a backup to this very name made is its own.
+        {".monday.mdb.Xyz789", database, false},
+        {".monday.mdb.Xyz789-wal", "log", false},
         {".bashrc.AbCdEf", "export A=1\n", false},
-        {".empty.mdb.AAAAAA", "", false}, // empty and not of this target: not known as ours
+        {".empty.mdb.AAAAAA", "", false},
         {".notes.txt.AbCdEf-wal", "x", false},
+        {".notes.backup", database, false}, // another program's hidden database
+        {".mydata.db1234-wal", "log", false},
+        {".mydata.db1234-shm", "shm", false},
         {"backup.mdb.AbC123", database, false}, // not hidden
+        {".backup.mdb.AbC1234", database, false},
+        {".Backup.mdb.AbC123", database, false},
     };
     for (const auto& f : files) {
         QFile file(Target(f.name));
@@ -423,9 +440,15 @@ TEST_F(DatabaseBackup, TheNextBackupRemovesWhatKilledBackupsLeftAndNothingElse) 
         file.write(f.content);
     }
     WriteFileBytes(Target(".notes.txt.AbCdEf"), "another program's");
-    const int held = ::open(QFile::encodeName(Target(".held.mdb.Live12")).constData(), O_RDONLY);
+    const int held = ::open(QFile::encodeName(Target(".backup.mdb.Live12")).constData(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    // Another program's hidden database, open in a write transaction.
+    const QString busy = Target(".notes.db5678");
+    ASSERT_TRUE(QFile::copy(DELIVERED_DB, busy));
+    RawDb other(busy);
+    ASSERT_TRUE(other.Ok());
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE; DELETE FROM customer;"));
 
     Msgs().Expect(kSuccess, vbOK);
     Backup(Target());
@@ -434,6 +457,8 @@ TEST_F(DatabaseBackup, TheNextBackupRemovesWhatKilledBackupsLeftAndNothingElse) 
     for (const auto& f : files)
         EXPECT_EQ(QFile::exists(Target(f.name)), !f.removed) << f.name;
     EXPECT_TRUE(QFile::exists(Target(".notes.txt.AbCdEf")));
+    EXPECT_TRUE(QFile::exists(busy));
+    EXPECT_TRUE(other.Exec("COMMIT"));
 }
 
 } // namespace

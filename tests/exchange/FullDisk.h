@@ -22,7 +22,8 @@ class FullDisk {
 public:
     enum class Way { RealTmpfs, SizeLimit };
 
-    explicit FullDisk(Way way)
+    // A real tmpfs holds `kilobytes` in all.
+    explicit FullDisk(Way way, int kilobytes = 256)
         : m_way(way) {
         if (!m_dir.isValid())
             return;
@@ -30,8 +31,9 @@ public:
             m_usable = true;
             return;
         }
+        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0700";
         m_mounted = ::mount("tmpfs", QFile::encodeName(Path()).constData(), "tmpfs",
-                            MS_NOSUID | MS_NODEV, "size=256k,mode=0700") == 0;
+                            MS_NOSUID | MS_NODEV, options.constData()) == 0;
         m_usable = m_mounted;
     }
     ~FullDisk() {

@@ -75,7 +75,7 @@ TEST_P(FullDiskWrites, AWholeFileIsWrittenOnlyWhenItFitsAndTheOldOneIsKeptOtherw
         WriteFileBytes(path, old);
         ASSERT_TRUE(Disk().Fill(c.freeBytes));
         const QByteArray content = Content(c.size);
-        const bool written = WriteWholeFile(path, content);
+        const bool written = WriteWholeFile(path, content) == FileWrite::Written;
         Disk().Empty();
         EXPECT_EQ(written, c.fits);
         EXPECT_EQ(FileBytes(path), c.fits ? content : old);

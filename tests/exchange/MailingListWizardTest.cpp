@@ -235,7 +235,7 @@ TEST(TextFileWrite, KeepsEveryCharacterInUtf8WithoutByteOrderMark) {
     QTemporaryDir dir;
     const QString path = dir.filePath("out.txt");
     const QString text = QString::fromUtf8("a\u20ac\u00e9\u4e2d\U0001F600b");
-    ASSERT_TRUE(WriteTextFile(path, text));
+    ASSERT_EQ(WriteTextFile(path, text), FileWrite::Written);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), text.toUtf8());

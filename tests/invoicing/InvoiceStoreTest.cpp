@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <sqlite3.h>
 
 // Readable texts in failure messages.
 static void PrintTo(const QString& text, std::ostream* out) {
@@ -410,6 +411,102 @@ TEST_F(InvoiceStoreTest, ANewInvoiceTakesTheFirstNumberFromTheCounterThatIsFree)
         EXPECT_EQ(Counter(), c.counterAfter);
         EXPECT_FALSE(DbConnection().InTransaction());
     }
+}
+
+// No number is handed out that the counter could not move past: when the
+// numbers from the counter on are used up, or the counter holds no usable
+// number, nothing is written and the refusal says why.
+TEST_F(InvoiceStoreTest, NoNumberPastTheCountersRangeIsHandedOut) {
+    const struct {
+        const char* what;
+        Variant counter;
+        QStringList numbers; // carried by the invoices already there
+        const char* expected;
+        NumberRefusal refused;
+    } cases[] = {
+        {"the last number", qint64(2147483646), {}, "2147483646", NumberRefusal::None},
+        {"the last number taken",
+         qint64(2147483646),
+         {"2147483646"},
+         "",
+         NumberRefusal::NumbersUsedUp},
+        {"the counter past the last number",
+         qint64(2147483647),
+         {},
+         "",
+         NumberRefusal::NumbersUsedUp},
+        {"a run up to the last number",
+         qint64(2147483643),
+         {"2147483643", "2147483644", " 2147483645", "02147483646"},
+         "",
+         NumberRefusal::NumbersUsedUp},
+        {"a gap below the last number",
+         qint64(2147483643),
+         {"2147483643", "2147483645"},
+         "2147483644",
+         NumberRefusal::None},
+        {"a Null counter", Variant::Null(), {}, "", NumberRefusal::CounterNotSet},
+        {"a negative counter", qint64(-5), {}, "", NumberRefusal::CounterNotSet},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbConnection().Execute("DELETE FROM invoice");
+        for (const QString& number : c.numbers)
+            Insert("INSERT INTO invoice (InvoiceNo) VALUES (?)", {number});
+        DbConnection().Execute("UPDATE NextInvoiceNo SET invoiceno = ?", {c.counter});
+        const QList<QStringList> before = Stored();
+
+        const NewInvoice made = CreateInvoice(MakeDate(2024, 1, 1));
+
+        EXPECT_EQ(made.refused, c.refused);
+        EXPECT_EQ(made.number, c.expected);
+        EXPECT_FALSE(DbConnection().InTransaction());
+        if (c.refused == NumberRefusal::None) {
+            EXPECT_EQ(Scalar("SELECT InvoiceNo FROM invoice WHERE id = ?", {made.id}).toString(),
+                      c.expected);
+            continue;
+        }
+        EXPECT_EQ(made.id, -1);
+        EXPECT_EQ(Stored(), before);
+        EXPECT_TRUE(NumberRefusalMessage(c.refused).contains("Set Next Invoice No..."));
+    }
+    // Closing an invoice with the counter at its end leaves it there.
+    SetCounter(2147483647);
+    AdvanceInvoiceCounter();
+    EXPECT_EQ(Counter(), 2147483647);
+}
+
+// The first free number costs a few look-ups in the index of invoice
+// numbers, however many invoices the shop holds: counted in SQLite's own
+// steps, a shop a hundred times larger costs no more.
+TEST_F(InvoiceStoreTest, TheFirstFreeNumberIsFoundWithoutReadingEveryInvoiceNumber) {
+    sqlite3* db = DbConnection().Handle();
+    const auto stepsOfANewInvoice = [db] {
+        long ticks = 0;
+        sqlite3_progress_handler(
+            db, 16, [](void* count) { return ++*static_cast<long*>(count), 0; }, &ticks);
+        const NewInvoice made = CreateInvoice(MakeDate(2024, 1, 1));
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        EXPECT_EQ(made.refused, NumberRefusal::None);
+        return ticks;
+    };
+    const auto shopOf = [db](int invoices) {
+        ASSERT_EQ(sqlite3_exec(db, "DELETE FROM invoice", nullptr, nullptr, nullptr), SQLITE_OK);
+        const QByteArray fill =
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            QByteArray::number(invoices) +
+            ") INSERT INTO invoice (InvoiceNo) SELECT printf('%05d', i) FROM n";
+        ASSERT_EQ(sqlite3_exec(db, fill.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    shopOf(1000);
+    SetCounter(999); // two numbers taken from the counter on
+    const long small = stepsOfANewInvoice();
+    EXPECT_EQ(Counter(), 1001);
+    shopOf(100000);
+    SetCounter(99999);
+    const long large = stepsOfANewInvoice();
+    EXPECT_EQ(Counter(), 100001);
+    EXPECT_LT(large, small * 2) << small << " steps at 1,000 invoices";
 }
 
 TEST_F(InvoiceStoreTest, WithoutTheCountersRowNoInvoiceIsMade) {

@@ -382,6 +382,65 @@ TEST_F(SetNextInvoiceNo, TheHighestNumberTakenStillLetsItsInvoiceBeCompleted) {
     EXPECT_EQ(Count("SELECT count(*) FROM invoice WHERE InvoiceNo = '2147483646'"), 1);
 }
 
+// After the last number, or with a counter that holds none, New Invoice says
+// what to do and makes nothing: the next sale has no invoice to go onto, the
+// completed one least of all.
+TEST_F(SetNextInvoiceNo, WithoutAUsableNumberNewInvoiceSaysSoAndMakesNothing) {
+    const QString usedUp = QStringLiteral(
+        "Every invoice number up to 2147483646 is in use. Choose Invoices > Set Next Invoice "
+        "No... to number new invoices from a lower number.");
+    const QString notSet =
+        QStringLiteral("The next invoice number is not set. Choose Invoices > Set Next Invoice "
+                       "No... to set it, then start the invoice again.");
+    SetFromMenu([](frmSetNextInvoiceNo& d) {
+        Type(d.txtName, QStringLiteral("2147483646"));
+        Click(d.cmdOk);
+    });
+    NewInvoice();
+    Type(Ctl<QLineEdit>("txtFirstname"), QStringLiteral("ann"));
+    Msgs().Expect(QStringLiteral("Print Invoice?"), vbNo);
+    Click(Ctl<QPushButton>("cmdCompleteInvoice"));
+    ASSERT_EQ(Counter(), 2147483647);
+    const long invoices = Count("SELECT count(*) FROM invoice");
+
+    const struct {
+        const char* what;
+        const char* counter;
+        const QString& message;
+    } cases[] = {
+        {"the numbers used up", "2147483647", usedUp},
+        {"a Null counter", "NULL", notSet},
+        {"a negative counter", "-5", notSet},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenDatabase().Execute(QStringLiteral("UPDATE NextInvoiceNo SET invoiceno = ") + c.counter);
+        const qsizetype shown = Msgs().Log().size();
+        Msgs().Expect(c.message, vbOK);
+        NewInvoice();
+        ASSERT_EQ(Msgs().Log().size(), shown + 1);
+        EXPECT_EQ(Msgs().Log().constLast().icon, vbExclamation);
+        EXPECT_EQ(Count("SELECT count(*) FROM invoice"), invoices);
+        EXPECT_EQ(P().Invoice().InvoiceID(), -1);
+        EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "");
+        EXPECT_FALSE(Ctl<QLineEdit>("txtFirstname")->isEnabled());
+        EXPECT_FALSE(Ctl<QLineEdit>("txtBarcode")->isEnabled());
+        EXPECT_FALSE(Ctl<QPushButton>("cmdCompleteInvoice")->isEnabled());
+    }
+    EXPECT_EQ(Count("SELECT count(*) FROM invoice i JOIN customer c ON c.id = i.CustomerID "
+                    "WHERE i.InvoiceNo = '2147483646' AND c.FirstName = 'ann'"),
+              1);
+
+    // A lower number set again starts the next invoice there.
+    SetFromMenu([](frmSetNextInvoiceNo& d) {
+        Type(d.txtName, QStringLiteral("42"));
+        Click(d.cmdOk);
+    });
+    NewInvoice();
+    EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "00042");
+    EXPECT_TRUE(Ctl<QLineEdit>("txtFirstname")->isEnabled());
+}
+
 TEST_F(SetNextInvoiceNo, CancelEscAndTheCloseBoxWriteNothing) {
     const std::function<void(frmSetNextInvoiceNo&)> ways[] = {
         [](frmSetNextInvoiceNo& d) { Click(d.cmdCancel); },

@@ -156,17 +156,17 @@ TEST(DatabaseOpen, AFileWithoutTheRequiredTablesIsRefusedUntouched) {
     f.close();
 
     Connection db;
-    EXPECT_THROW(
-        db.Open(connectionStringFor(file), {QStringLiteral("customer"), QStringLiteral("item")}),
-        DbError);
+    EXPECT_THROW(db.Open(connectionStringFor(file),
+                         {{QStringLiteral("customer"), {}}, {QStringLiteral("item"), {}}}),
+                 DbError);
     EXPECT_FALSE(db.IsOpen());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"db.mdb"});
 
     // The tables are found whatever the case of their names.
-    ASSERT_NO_THROW(
-        db.Open(connectionStringFor(file), {QStringLiteral("CUSTOMER"), QStringLiteral("Notes")}));
+    ASSERT_NO_THROW(db.Open(connectionStringFor(file),
+                            {{QStringLiteral("CUSTOMER"), {}}, {QStringLiteral("Notes"), {}}}));
     EXPECT_TRUE(db.IsOpen());
 }
 
