@@ -51,7 +51,7 @@ double NewInvoicePanel::CheckedDiscount(QLineEdit& box) {
 // user knows it by; no box when every text fits. The customer's columns and
 // the invoice number keep 255 characters; the notes have no width.
 std::pair<QLineEdit*, QString> NewInvoicePanel::TooLongBox() const {
-    QString postCode = m_main.lblPostCode(0)->text();
+    QString postCode = m_main.PostCodeCaption()->text();
     if (postCode.endsWith(u':'))
         postCode.chop(1);
     const std::pair<QLineEdit*, QString> boxes[] = {

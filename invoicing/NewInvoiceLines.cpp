@@ -1,5 +1,6 @@
 #include "invoicing/NewInvoicePanel.h"
 
+#include "catalogue/core/TaxStore.h"
 #include "invoicing/core/InvoiceStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/LocaleProfile.h"
@@ -193,7 +194,7 @@ void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID)
 
     Currency second;
     unlessTooLarge([&] {
-        const InvoiceTotals totals = TotalsOfLines(total);
+        const InvoiceTotals totals = TotalsOfLines(total, CurrentSecondTax());
         total = totals.total;
         second = totals.secondTax;
     });

@@ -548,8 +548,7 @@ TEST_F(InvoiceStoreTest, AWriteTakingAnAmountBeyondTheRangeWritesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SecondaryTaxEnable = c.secondTax != 0;
-        SecondaryTaxPercentage = c.secondTax;
+        StoreSecondTax(c.secondTax != 0, c.secondTax);
         ExpectFailsWritingNothing<TypeMismatch>(c.write, [](const TypeMismatch& error) {
             EXPECT_TRUE(error.IsOverflow()) << error.what();
         });
@@ -581,10 +580,9 @@ TEST_F(InvoiceStoreTest, ALineTotalCarriesItsTaxPerUnitAndIsShownToTheCurrencyDe
         EXPECT_EQ(LineSubTotal(count, amount, c.tax), Money(c.total));
         EXPECT_EQ(ShownLineSubTotal(c.quantity, c.amount, c.tax), Money(c.shown));
     }
-    EXPECT_EQ(SecondaryTax(Money("200")), Currency());
-    SecondaryTaxEnable = true;
-    SecondaryTaxPercentage = 2.5;
-    EXPECT_EQ(SecondaryTax(Money("200")), Money("5"));
+    EXPECT_EQ(SecondaryTax(Money("200"), SecondTax{}), Currency());
+    EXPECT_EQ(SecondaryTax(Money("200"), SecondTax{false, 2.5, "PST"}), Currency());
+    EXPECT_EQ(SecondaryTax(Money("200"), SecondTax{true, 2.5, "PST"}), Money("5"));
 }
 
 } // namespace

@@ -189,7 +189,7 @@ TEST_F(InvoiceEditor, NewThenAnotherPanelThenNewReopensTheSameInvoice) {
     const qint32 id = P().Invoice().InvoiceID();
     ASSERT_NE(id, -1);
 
-    ShowPanel(1); // the user leaves for the Invoice History panel
+    ShowPanel(PanelId::InvoiceHistory); // the user leaves for the Invoice History panel
     EXPECT_TRUE(P().isHidden());
     NewInvoice();
 
@@ -212,7 +212,7 @@ TEST_F(InvoiceEditor, ThePriceListBoxIsRefilledByNameAndStartsOnTheFirstName) {
 
     // A list added meanwhile appears the next time the panel opens.
     Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Dealer')"));
-    ShowPanel(1);
+    ShowPanel(PanelId::InvoiceHistory);
     NewInvoice();
     EXPECT_EQ(Entries(*P().cboPriceList), QStringList({"Dealer", "Retail", "Trade"}));
 }
@@ -235,7 +235,7 @@ TEST_F(InvoiceEditor, EditingFillsThePanelFromTheInvoiceAndItsCustomerAndWritesN
                        "'2025-11-05 00:00:00', 'Leave at the door', '$1.00')"),
         {Variant(customer)}));
     Start();
-    ShowPanel(1);
+    ShowPanel(PanelId::InvoiceHistory);
     const QList<QStringList> before = Snapshot();
 
     P().Invoice().SetInvoice(invoice);
@@ -273,7 +273,7 @@ TEST_F(InvoiceEditor, AnInvoiceNeverSavedOpensWithTheDefaultsAndKeepsThePaymentE
     P().txtFirstname->setText(QStringLiteral("Someone"));
     P().txtDiscount->setText(QStringLiteral("9"));
     ASSERT_EQ(P().cboPriceList->ItemData(P().cboPriceList->ListIndex()), trade);
-    ShowPanel(1);
+    ShowPanel(PanelId::InvoiceHistory);
 
     P().Invoice().SetInvoice(invoice);
     NewInvoice();
@@ -296,7 +296,7 @@ TEST_F(InvoiceEditor, ACustomerWithoutPriceListGetsListOneAndAnUnknownMethodKeep
     Start();
     NewInvoice();
     P().cboPaymentMethod->setListIndex(2);
-    ShowPanel(1);
+    ShowPanel(PanelId::InvoiceHistory);
 
     P().Invoice().SetInvoice(invoice);
     NewInvoice();
@@ -310,7 +310,7 @@ TEST_F(InvoiceEditor, AnInvoiceDeletedWhileCurrentIsReportedAndOffersNothingToEn
     Start();
     NewInvoice();
     P().txtFirstname->setText(QStringLiteral("Kept"));
-    ShowPanel(1); // leaving the panel saves the header
+    ShowPanel(PanelId::InvoiceHistory); // leaving the panel saves the header
     OpenDatabase().Execute(QStringLiteral("DELETE FROM invoice"));
     Msgs().Expect(QStringLiteral("This invoice no longer exists, so nothing was changed."), vbOK);
 

@@ -163,9 +163,7 @@ TEST_F(PrintInvoice, TheSecondTaxPrintsTheStoredAmountInTheUsersCurrencyFormat) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetCurrentLocale(c.locale);
-        SecondaryTaxEnable = true;
-        SecondaryTaxName = QStringLiteral("PST");
-        SecondaryTaxPercentage = 8;
+        StoreSecondTax(true, 8, QStringLiteral("PST"));
         const qint32 gst = AddTaxRate("GST", 7.5);
         const qint32 item = AddItem("S-1", "Saw", gst);
         NewInvoice();
@@ -332,9 +330,7 @@ TEST_F(PrintInvoice, TheFontSizeSettingSizesTheTitleAndThePrintDate) {
 // every face is the report's (Arial is Liberation Sans here) and captions
 // read whole, even where they run a little over their box.
 TEST_F(PrintInvoice, ThePageIsDrawnInTheReportFaceWithWholeCaptions) {
-    SecondaryTaxEnable = true;
-    SecondaryTaxName = QStringLiteral("PST");
-    SecondaryTaxPercentage = 8;
+    StoreSecondTax(true, 8, QStringLiteral("PST"));
     const qint32 item = AddItem("S-1", "Saw", AddTaxRate("GST", 7.5));
     NewInvoice();
     Customer("Ada", "Lovelace");
