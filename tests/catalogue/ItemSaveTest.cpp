@@ -3,7 +3,7 @@
 // that fails writing nothing.
 
 #include "AppFixture.h"
-#include "ItemRowQuery.h"
+#include "core/ItemRowQuery.h"
 
 #include "catalogue/frmItemDetails.h"
 #include "platform/core/LocaleProfile.h"
