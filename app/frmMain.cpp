@@ -471,7 +471,7 @@ FlexGrid* frmMain::gInventory() const {
 }
 
 FlexGrid* frmMain::gNewInvoice() const {
-    return picNewInvoice != nullptr ? picNewInvoice->gNewInvoice : nullptr;
+    return picNewInvoice != nullptr ? picNewInvoice->LineGrid() : nullptr;
 }
 
 FlexGrid* frmMain::gItemGroups() const {
@@ -517,7 +517,7 @@ void frmMain::mnuFileExit_Click() {
 }
 
 void frmMain::OpenInvoiceCustomerEmail() {
-    ShellOpen(BuildMailto(picNewInvoice->txtEmail->text()));
+    ShellOpen(BuildMailto(picNewInvoice->CustomerEmail()));
 }
 
 void frmMain::Label1_MouseDown(int index) {

@@ -164,6 +164,6 @@ void frmMain::Form_Load() {
 
 void frmMain::ShowSecondTax(const SecondTax& tax) {
     TryStep([&] { SecondTaxCaption()->setVisible(tax.enable); });
-    TryStep([&] { picNewInvoice->lblSecondTax->setVisible(tax.enable); });
+    TryStep([&] { picNewInvoice->ShowSecondTax(tax.enable); });
     TryStep([&] { SecondTaxCaption()->setText(tax.name + QStringLiteral(":")); });
 }

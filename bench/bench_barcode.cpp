@@ -134,9 +134,12 @@ int main(int argc, char** argv) {
     NewInvoicePanel& panel = *main.picNewInvoice;
     panel.Invoice().SetInvoice(invoice);
     panel.mnuReservationAdd_Click();
-    panel.txtBarcode->setFocus();
+    // The panel's controls, found by name as a user names them.
+    auto* barcodeBox = panel.findChild<QLineEdit*>(QStringLiteral("txtBarcode"));
+    auto* lineGrid = panel.findChild<FlexGrid*>(QStringLiteral("gNewInvoice"));
+    barcodeBox->setFocus();
     app.processEvents();
-    if (panel.gNewInvoice->Rows() - 1 != kInvoiceLines) {
+    if (lineGrid->Rows() - 1 != kInvoiceLines) {
         std::fprintf(stderr, "the invoice did not open with its %d lines\n", kInvoiceLines);
         return 1;
     }
@@ -163,7 +166,7 @@ int main(int argc, char** argv) {
     const auto scanRound = [&] {
         std::vector<double> scans;
         for (const int item : scanned) {
-            panel.txtBarcode->setText(QString::fromLatin1(barcodeOf(item)));
+            barcodeBox->setText(QString::fromLatin1(barcodeOf(item)));
             QElapsedTimer timer;
             timer.start();
             panel.cmdAddBarCodeItem_Click();

@@ -44,41 +44,33 @@ void NewInvoicePanel::SetReportFieldFormat(ReportControl& textBox, const QString
 }
 
 void NewInvoicePanel::cmdCloseInvoice_Click() {
-    // The number is used up only by an invoice that exists and whose header
-    // was saved; a refused header keeps the panel open with what was typed.
-    bool saved = false;
-    if (!ChangeCurrentInvoice([this, &saved](Connection&) {
-            saved = UpdateInvoiceEdit();
-            if (saved)
-                AdvanceInvoiceCounter();
-        }) ||
-        !saved)
+    // A refused header keeps the panel open with what was typed.
+    if (!TellHeaderSave(
+            SaveHeaderWith([this](const InvoiceHeader& header, const QString& postCodeName) {
+                return m_invoice.Close(header, postCodeName);
+            })))
         return;
-    m_invoice.LetGo();
     History->mnuListInvoices_Click();
 }
 
 void NewInvoicePanel::cmdCancelInvoice_Click() {
     if (MsgBox(QStringLiteral("Cancel invoice?"), vbYesNo + vbQuestion) != vbYes)
         return;
-
-    // Each line gives back the units stored on it, whatever the grid shows.
-    if (!WriteToCurrentInvoice([this] { return m_invoice.Cancel(); }))
+    if (!Tell(m_invoice.Cancel()))
         return;
     History->mnuListInvoices_Click();
 }
 
 void NewInvoicePanel::cmdCompleteInvoice_Click() {
-    bool saved = false;
-    if (!ChangeCurrentInvoice([this, &saved](Connection&) { saved = UpdateInvoiceEdit(); }) ||
-        !saved)
+    if (!TellHeaderSave(
+            SaveHeaderWith([this](const InvoiceHeader& header, const QString& postCodeName) {
+                return m_invoice.SaveForCompletion(header, postCodeName);
+            })))
         return;
     if (MsgBox(QStringLiteral("Print Invoice?"), vbYesNo + vbQuestion) == vbYes)
         PrintInvoice();
-    // Asked again: the invoice may have gone while the question was open.
-    if (!ChangeCurrentInvoice([](Connection&) { AdvanceInvoiceCounter(); }))
+    if (!Tell(m_invoice.Complete()))
         return;
-    m_invoice.LetGo();
     History->mnuListInvoices_Click();
 }
 

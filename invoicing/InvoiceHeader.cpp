@@ -16,71 +16,66 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <optional>
 #include <utility>
 
-namespace {
-
-// The width of the customer's text columns and of the invoice number.
-constexpr int kHeaderTextWidth = 255;
-
-// A text's length as the database counts it: in characters, so that one
-// outside the basic plane (two UTF-16 units) counts once.
-qsizetype Characters(const QString& text) {
-    return text.size() -
-           std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
-}
-
-} // namespace
-
 // A discount the user's number format cannot read becomes "0" in the box
-// before anything is written; the value goes to the database as a number, so
-// "12,5" typed under a comma locale arrives as 12.5.
-double NewInvoicePanel::CheckedDiscount(QLineEdit& box) {
-    double value = 0;
-    if (!IsNumeric(Variant(box.text())) || !TryParseLocaleNumber(box.text(), &value)) {
-        box.setText(QStringLiteral("0"));
-        value = 0;
-    }
-    return value;
+// before anything is written.
+double NewInvoicePanel::CheckedDiscount() {
+    const DiscountReading discount = InvoiceEditor::ReadDiscount(txtDiscount->text());
+    if (!discount.readable)
+        txtDiscount->setText(QStringLiteral("0"));
+    return discount.value;
 }
 
-// The first box holding more text than its column keeps, with the name the
-// user knows it by; no box when every text fits. The customer's columns and
-// the invoice number keep 255 characters; the notes have no width.
-std::pair<QLineEdit*, QString> NewInvoicePanel::TooLongBox() const {
+QLineEdit* NewInvoicePanel::BoxOf(HeaderField field) const {
+    switch (field) {
+    case HeaderField::FirstName:
+        return txtFirstname;
+    case HeaderField::LastName:
+        return txtLastname;
+    case HeaderField::BusinessName:
+        return txtBusinessName;
+    case HeaderField::Address1:
+        return txtAddress1;
+    case HeaderField::Address2:
+        return txtAddress2;
+    case HeaderField::City:
+        return txtCity;
+    case HeaderField::State:
+        return txtState;
+    case HeaderField::PostCode:
+        return txtPostcode;
+    case HeaderField::Country:
+        return txtCountry;
+    case HeaderField::Phone:
+        return txtPhone;
+    case HeaderField::Email:
+        return txtEmail;
+    case HeaderField::Fax:
+        return txtFax;
+    case HeaderField::InvoiceNo:
+        return lblInvoiceNo;
+    }
+    return nullptr;
+}
+
+QString NewInvoicePanel::PostCodeName() const {
     QString postCode = m_main.PostCodeCaption()->text();
     if (postCode.endsWith(u':'))
         postCode.chop(1);
-    const std::pair<QLineEdit*, QString> boxes[] = {
-        {txtFirstname, QStringLiteral("First Name")},
-        {txtLastname, QStringLiteral("Last Name")},
-        {txtBusinessName, QStringLiteral("Business Name")},
-        {txtAddress1, QStringLiteral("Address (first line)")},
-        {txtAddress2, QStringLiteral("Address (second line)")},
-        {txtCity, QStringLiteral("City")},
-        {txtState, QStringLiteral("State")},
-        {txtPostcode, postCode},
-        {txtCountry, QStringLiteral("Country")},
-        {txtPhone, QStringLiteral("Phone")},
-        {txtEmail, QStringLiteral("Email")},
-        {txtFax, QStringLiteral("Fax")},
-        {lblInvoiceNo, QStringLiteral("Invoice No")},
-    };
-    for (const auto& box : boxes)
-        if (Characters(box.first->text()) > kHeaderTextWidth)
-            return box;
-    return {nullptr, QString()};
+    return postCode;
 }
 
 InvoiceHeader NewInvoicePanel::HeaderFromControls() {
     InvoiceHeader header;
-    CustomerDetails& customer = header.customer;
+    CustomerRecord& customer = header.customer;
     for (const auto& [box, field] : CustomerBoxes())
         customer.*field = box->text();
-    customer.discount = Variant(CheckedDiscount(*txtDiscount));
+    customer.discount = Variant(InvoiceEditor::ReadDiscount(txtDiscount->text()).value);
     const int priceListIndex = cboPriceList->ListIndex();
     customer.priceListId =
         priceListIndex >= 0 ? Variant(cboPriceList->ItemData(priceListIndex)) : Variant::Null();
@@ -98,46 +93,43 @@ InvoiceHeader NewInvoicePanel::HeaderFromControls() {
 }
 
 bool NewInvoicePanel::UpdateInvoiceEdit() {
-    // Without a current invoice there is no header to write, and a customer
-    // inserted now would belong to nothing.
+    // Without a current invoice there is no header to write.
     if (!m_invoice.HasInvoice())
         return false;
+    return TellHeaderSave(
+        SaveHeaderWith([this](const InvoiceHeader& header, const QString& postCodeName) {
+            return m_invoice.SaveHeader(header, postCodeName);
+        }));
+}
 
-    // Refused before anything is written; the text stays in its box, which
-    // takes the focus back so that the user can shorten it. The box the focus
-    // leaves for it saves too: that save is the same refusal, told once.
-    if (const auto [box, name] = TooLongBox(); box) {
+HeaderSaveResult NewInvoicePanel::SaveHeaderWith(
+    const std::function<HeaderSaveResult(const InvoiceHeader&, const QString&)>& save) {
+    // Unless a box is refused for its length, the discount box shows what
+    // the save read before the user is told anything, whatever became of
+    // the write.
+    bool refusedForLength = false;
+    const auto showDiscount = qScopeGuard([&] {
+        if (!refusedForLength)
+            CheckedDiscount();
+    });
+    HeaderSaveResult result = save(HeaderFromControls(), PostCodeName());
+    refusedForLength = result.tooLong.has_value();
+    return result;
+}
+
+bool NewInvoicePanel::TellHeaderSave(const HeaderSaveResult& result) {
+    if (result.tooLong) {
+        // The text stays in its box, which takes the focus back; the save of
+        // the box the focus leaves for it is the same refusal, told once.
         if (m_refusingTooLong)
             return false;
         const QScopedValueRollback refusing(m_refusingTooLong, true);
-        box->setFocus();
-        MsgBox(QStringLiteral("The invoice could not be saved, so nothing was changed. The text "
-                              "in \"%1\" is %2 characters long; it can be at most %3.")
-                   .arg(name)
-                   .arg(Characters(box->text()))
-                   .arg(kHeaderTextWidth),
-               vbOKOnly + vbCritical);
-        return false;
+        BoxOf(*result.tooLong)->setFocus();
+        return Tell(result);
     }
-
-    // Customer and invoice are written together or not at all, and only
-    // while the invoice still has its row. A caller that already holds a
-    // transaction (Close, Complete Invoice) keeps it for both.
-    const InvoiceHeader header = HeaderFromControls();
-    std::optional<HeaderSaved> saved;
-    if (!WriteToCurrentInvoice([&] {
-            saved = m_invoice.SaveHeader(header);
-            return saved.has_value();
-        }))
-        return false;
-    if (saved->refusedNumber) {
-        lblInvoiceNo->setText(saved->number);
-        MsgBox(QStringLiteral("Another invoice already has the number %1, so this invoice keeps "
-                              "its number %2.")
-                   .arg(*saved->refusedNumber, saved->number),
-               vbOKOnly + vbCritical);
-    }
-    return true;
+    if (result.keptNumber)
+        lblInvoiceNo->setText(*result.keptNumber);
+    return Tell(result);
 }
 
 // --- Field handlers ---------------------------------------------------------
@@ -195,7 +187,7 @@ void NewInvoicePanel::txtNotes_LostFocus() {
 }
 
 void NewInvoicePanel::txtDiscount_LostFocus() {
-    CheckedDiscount(*txtDiscount);
+    CheckedDiscount();
     UpdateInvoiceEdit();
 }
 

@@ -143,9 +143,8 @@ void InvoiceHistoryPanel::RefreshInvoiceList(int& SelectRow, qint64 SelectID) {
 void InvoiceHistoryPanel::DoDelete(qint32 id) {
     DeleteInvoice(id);
 
-    // The invoice panel must not go on saving into a row that is gone.
-    if (Editor && id == Editor->Invoice().InvoiceID())
-        Editor->Invoice().LetGo();
+    if (Editor)
+        Editor->Deleted(id);
 }
 
 void InvoiceHistoryPanel::gInvoices_Click() {
@@ -159,7 +158,7 @@ void InvoiceHistoryPanel::gInvoices_DblClick() {
 }
 
 void InvoiceHistoryPanel::cmdAddReservation_Click() {
-    Editor->mnuReservationAdd_Click();
+    Editor->OpenCurrentOrNew();
 }
 
 void InvoiceHistoryPanel::cmdViewDetails_Click() {
@@ -168,8 +167,7 @@ void InvoiceHistoryPanel::cmdViewDetails_Click() {
         MsgBox(kNoInvoiceSelected, vbInformation | vbOKOnly);
         return;
     }
-    Editor->Invoice().SetInvoice(qint32(id));
-    Editor->mnuReservationAdd_Click();
+    Editor->Open(qint32(id));
 }
 
 void InvoiceHistoryPanel::cmdSimpleCalCancel_Click() {
@@ -187,7 +185,7 @@ void InvoiceHistoryPanel::cmdSimpleCalCancel_Click() {
 
 void LinkInvoicePanels(NewInvoicePanel& editor, InvoiceHistoryPanel& history) {
     editor.History = &history;
-    history.Editor = &editor;
+    history.Editor = &editor.Invoice();
 }
 
 void InvoiceHistoryPanel::ArrangeFrame(int W, int H, int T) {

@@ -8,6 +8,7 @@
 
 class MainShell;
 class FlexGrid;
+class InvoiceEditor;
 class NewInvoicePanel;
 class QLabel;
 class QPushButton;
@@ -30,8 +31,9 @@ public:
     // twips below a toolbar T twips high.
     void ArrangeFrame(int W, int H, int T);
 
-    // The editor that New Invoice, View/Edit and a double-click open.
-    NewInvoicePanel* Editor = nullptr;
+    // The invoice editor that New Invoice, View/Edit and a double-click
+    // open an invoice in, and that is told of an invoice deleted here.
+    InvoiceEditor* Editor = nullptr;
 
     // Menu Invoices > "Invoice &History" (also the toolbar's "Invoices").
     void mnuListInvoices_Click();
@@ -44,8 +46,8 @@ public:
         RefreshInvoiceList(SelectRow, SelectID);
     }
     // Deletes the invoice and its lines. The stock of the lines is not given
-    // back and the customer stays. When it is the invoice on the invoice
-    // panel, that panel is left without a current invoice and customer.
+    // back and the customer stays. When it is the invoice being edited, the
+    // editor lets go of it and its customer.
     void DoDelete(qint32 id);
     void gInvoices_Click();
     void gInvoices_DblClick();

@@ -27,14 +27,13 @@ void mnuReservationFind_Click() {
     }
     if (!found)
         return;
-    // The invoice editor opens the current invoice for editing.
+    // The invoice editor opens it.
     auto* editor = TheMainShell()
                        ? qobject_cast<NewInvoicePanel*>(TheMainShell()->Panel(PanelId::NewInvoice))
                        : nullptr;
     if (!editor)
         return;
-    editor->Invoice().SetInvoice(*found);
-    editor->mnuReservationAdd_Click();
+    editor->Invoice().Open(*found);
 }
 
 void mnuInvoiceSetInvoiceNo_Click() {

@@ -40,7 +40,7 @@ constexpr int kPriceColumn = 3;
 double NewInvoicePanel::LineDiscount() {
     // Read as the header save reads it, so the line and the stored customer
     // discount agree in every locale.
-    return CheckedDiscount(*txtDiscount);
+    return CheckedDiscount();
 }
 
 bool NewInvoicePanel::LineWarranty() const {
@@ -66,26 +66,21 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
         txtBarcode->setFocus();
         txtBarcode->selectAll();
     });
-    const QString code = txtBarcode->text();
-    // An empty box names no item, even when some items have no bar code.
-    const std::optional<qint64> found = code.isEmpty() ? std::nullopt : FindItemByBarcode(code);
-    if (!found) {
-        MsgBox(QStringLiteral("Item not found."), vbOKOnly + vbCritical);
+    const int priceList = cboPriceList->ListIndex();
+    const LineAddResult result = m_invoice.AddByBarcode(
+        txtBarcode->text(), txtDiscount->text(), LineWarranty(),
+        priceList >= 0 ? std::optional<qint64>(cboPriceList->ItemData(priceList)) : std::nullopt);
+    // The discount box shows what the add read.
+    if (result.discountUnreadable)
+        txtDiscount->setText(QStringLiteral("0"));
+    if (result.outcome == EditResult::Outcome::Refused && result.added == LineAdd::ItemNotFound) {
+        Tell(result);
         // Left selected, so the next scan replaces it.
         txtBarcode->setFocus();
         txtBarcode->selectAll();
         return;
     }
-    const qint32 itemId = qint32(*found);
-
-    const bool warranty = LineWarranty();
-    const double discount = LineDiscount();
-    const int priceList = cboPriceList->ListIndex();
-    const Currency price = ScannedItemPrice(
-        itemId,
-        priceList >= 0 ? std::optional<qint64>(cboPriceList->ItemData(priceList)) : std::nullopt);
-
-    const bool added = AddNewOrderItemToDB(itemId, 1, discount, warranty, price);
+    const bool added = ShowLineAdd(result);
     txtBarcode->clear();
     txtBarcode->setFocus();
     // A scan that adds nothing must not go unnoticed at the till.
@@ -172,10 +167,8 @@ void NewInvoicePanel::EditLine(qint64 lineId) {
     if (!quantityChanged && !priceChanged)
         return;
 
-    const bool changed = WriteToCurrentInvoice([&] {
-        return m_invoice.ChangeLine(
-            lineId, newQuantity, priceChanged ? std::optional<Currency>(newPrice) : std::nullopt);
-    });
+    const bool changed = Tell(m_invoice.ChangeLine(
+        lineId, newQuantity, priceChanged ? std::optional<Currency>(newPrice) : std::nullopt));
     if (changed)
         RefreshNewInvoiceItemsList(1, 0);
 }
@@ -185,9 +178,7 @@ void NewInvoicePanel::cmdDeleteOrderItem_Click() {
     if (lineId != 0 &&
         MsgBox(QStringLiteral("Delete item from invoice?"), vbYesNo + vbQuestion) == vbYes) {
         // The units go back to stock with the line, or neither happens.
-        const bool changed =
-            WriteToCurrentInvoice([this, lineId] { return m_invoice.DeleteLine(lineId); });
-        if (changed)
+        if (Tell(m_invoice.DeleteLine(lineId)))
             RefreshNewInvoiceItemsList(1, 0);
     }
     UpdateInvoiceEdit();

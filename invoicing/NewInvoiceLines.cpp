@@ -70,32 +70,15 @@ void NewInvoicePanel::cboPriceList_Click() {
 
 bool NewInvoicePanel::AddNewOrderItemToDB(qint32 ItemID, qint32 Quantity, double Discount,
                                           bool Warranty, Currency Price) {
-    // Stock and line change together or not at all, and only for an invoice
-    // that still exists. A caller that already holds a transaction keeps it
-    // for all its lines.
-    LineAdd result = LineAdd::Added;
-    const bool changed = WriteToCurrentInvoice([&] {
-        result = m_invoice.AddLine(ItemID, Quantity, Discount, Warranty, Price);
-        return result != LineAdd::InvoiceGone;
-    });
-    if (!changed)
-        return true;
+    return ShowLineAdd(m_invoice.AddItem(ItemID, Quantity, Discount, Warranty, Price));
+}
 
-    switch (result) {
-    case LineAdd::NotEnoughStock:
+bool NewInvoicePanel::ShowLineAdd(const LineAddResult& result) {
+    Tell(result);
+    if (!result.Written())
+        return true;
+    if (result.added == LineAdd::NotEnoughStock)
         return false;
-    case LineAdd::ItemNotFound:
-        MsgBox(QStringLiteral("Item not found."), vbOKOnly + vbCritical);
-        break;
-    case LineAdd::NoTaxRate:
-        MsgBox(QStringLiteral("This item has no tax rate, so it cannot be added to the invoice. "
-                              "Choose a tax rate for the item first."),
-               vbOKOnly + vbCritical);
-        break;
-    case LineAdd::Added:
-    case LineAdd::InvoiceGone:
-        break;
-    }
     const QScopedValueRollback inPlace(linesUpdateInPlace, true);
     RefreshNewInvoiceItemsList(1, 0);
     return true;

@@ -254,20 +254,16 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
     onLostFocus(chkWarrantyInvoice, &NewInvoicePanel::chkWarrantyInvoice_LostFocus);
     onLostFocus(txtBarcode, &NewInvoicePanel::txtBarcode_LostFocus);
     events.OnGotFocus(txtBarcode, [this] { RunHandler([this] { txtBarcode_GotFocus(); }); });
+
+    // The editor asks for its invoice to be shown when another window opens
+    // one, and says when its invoice went away.
+    m_invoice.OnOpen([this] { mnuReservationAdd_Click(); });
+    m_invoice.OnGone([this] { ClearForNoInvoice(); });
 }
 
 // --- Opening the panel ----------------------------------------------------------
 
 namespace {
-
-// Told when the invoice on the panel has lost its row (another copy of the
-// program deleted it, or it was never made) and when a change would take an
-// amount beyond the money range; in both cases nothing was written.
-const QString kInvoiceGone =
-    QStringLiteral("This invoice no longer exists, so nothing was changed.");
-const QString kAmountTooLarge =
-    QStringLiteral("Overflow: this change would make an amount of the invoice too large, so "
-                   "nothing was changed.");
 
 // The current moment as the database stores it: whole seconds.
 QDateTime CurrentMoment() {
@@ -278,33 +274,13 @@ QDateTime CurrentMoment() {
 
 } // namespace
 
-bool NewInvoicePanel::ChangeCurrentInvoice(const std::function<void(Connection&)>& change) {
-    return WriteToCurrentInvoice([&] { return m_invoice.Change(change); });
+bool NewInvoicePanel::Tell(const EditResult& result) {
+    if (!result.message.isEmpty())
+        MsgBox(result.message, vbOKOnly + vbCritical);
+    return result.Written();
 }
 
-bool NewInvoicePanel::WriteToCurrentInvoice(const std::function<bool()>& write) {
-    const bool ownTransaction = !DbConnection().InTransaction();
-    try {
-        if (write())
-            return true;
-    } catch (const TypeMismatch& error) {
-        // Rolled back by now; a caller's own transaction is the caller's to undo.
-        if (!ownTransaction || !error.IsOverflow())
-            throw;
-        MsgBox(kAmountTooLarge, vbOKOnly + vbCritical);
-        return false;
-    }
-    InvoiceGone();
-    return false;
-}
-
-void NewInvoicePanel::InvoiceGone() {
-    LetGoOfInvoice();
-    MsgBox(kInvoiceGone, vbOKOnly + vbCritical);
-}
-
-void NewInvoicePanel::LetGoOfInvoice() {
-    m_invoice.LetGo();
+void NewInvoicePanel::ClearForNoInvoice() {
     gNewInvoice->setRows(1);
     const QString zero = FormatCurrency(Variant(Currency()));
     lblTotal->setText(zero);
@@ -325,7 +301,8 @@ void NewInvoicePanel::mnuReservationAdd_Click() {
         OpenInvoice();
     } catch (...) {
         // A start that failed half-way leaves no invoice to write lines for.
-        LetGoOfInvoice();
+        m_invoice.LetGo();
+        ClearForNoInvoice();
         throw;
     }
 }
@@ -385,15 +362,12 @@ void NewInvoicePanel::CreateNewInvoice() {
 }
 
 void NewInvoicePanel::EditInvoice() {
-    const std::optional<StoredInvoiceHeader> stored = m_invoice.Load();
-    if (!stored) {
-        // Deleted by another copy of the program while it was current.
-        InvoiceGone();
+    StoredInvoiceHeader stored;
+    if (!Tell(m_invoice.Load(&stored)))
         return;
-    }
 
-    ShowCustomer(stored->customer);
-    const InvoiceHeader& header = stored->header;
+    ShowCustomer(stored.customer);
+    const InvoiceHeader& header = stored.header;
     chkWarrantyInvoice->setChecked(header.warranty);
     txtAmountPayed->clear();
     txtNotes->setPlainText(header.notes);
@@ -414,28 +388,28 @@ void NewInvoicePanel::EditInvoice() {
 }
 
 void NewInvoicePanel::LoadCustomerDetailsIntoInvoice(qint32 CustomerID) {
-    ShowCustomer(ReadCustomerDetails(CustomerID));
+    ShowCustomer(ReadCustomer(CustomerID));
 }
 
-std::array<std::pair<QLineEdit*, QString CustomerDetails::*>, 12>
+std::array<std::pair<QLineEdit*, QString CustomerRecord::*>, 12>
 NewInvoicePanel::CustomerBoxes() const {
     return {{
-        {txtFirstname, &CustomerDetails::firstName},
-        {txtLastname, &CustomerDetails::lastName},
-        {txtAddress1, &CustomerDetails::address1},
-        {txtAddress2, &CustomerDetails::address2},
-        {txtCity, &CustomerDetails::city},
-        {txtState, &CustomerDetails::state},
-        {txtPostcode, &CustomerDetails::postCode},
-        {txtCountry, &CustomerDetails::country},
-        {txtPhone, &CustomerDetails::phone},
-        {txtFax, &CustomerDetails::fax},
-        {txtEmail, &CustomerDetails::email},
-        {txtBusinessName, &CustomerDetails::businessName},
+        {txtFirstname, &CustomerRecord::firstName},
+        {txtLastname, &CustomerRecord::lastName},
+        {txtAddress1, &CustomerRecord::address1},
+        {txtAddress2, &CustomerRecord::address2},
+        {txtCity, &CustomerRecord::city},
+        {txtState, &CustomerRecord::state},
+        {txtPostcode, &CustomerRecord::postCode},
+        {txtCountry, &CustomerRecord::country},
+        {txtPhone, &CustomerRecord::phone},
+        {txtFax, &CustomerRecord::fax},
+        {txtEmail, &CustomerRecord::email},
+        {txtBusinessName, &CustomerRecord::businessName},
     }};
 }
 
-void NewInvoicePanel::ShowCustomer(const std::optional<CustomerDetails>& customer) {
+void NewInvoicePanel::ShowCustomer(const std::optional<CustomerRecord>& customer) {
     const auto boxes = CustomerBoxes();
     if (!customer) {
         for (const auto& [box, field] : boxes)
@@ -449,7 +423,7 @@ void NewInvoicePanel::ShowCustomer(const std::optional<CustomerDetails>& custome
         box->setText((*customer).*field);
     const Variant& discount = customer->discount;
     txtDiscount->setText(discount.isNull() ? QStringLiteral("0") : discount.toString());
-    const Variant& priceList = customer->priceListId;
+    const Variant priceList = customer->priceListId.value_or(Variant::Null());
     SelectComboByItemData(*cboPriceList, priceList.isNull() ? qint64(1) : priceList.toLong());
 }
 
@@ -517,6 +491,14 @@ void NewInvoicePanel::Arrange(int W, int H, int T) {
     });
     Assign([&] { SetWidth(m_main.PanelTitle(PanelId::NewInvoice), Width(ni)); });
     Assign([&] { SetWidth(ni->Label5, Width(ni) - 300); });
+}
+
+QString NewInvoicePanel::CustomerEmail() const {
+    return txtEmail->text();
+}
+
+void NewInvoicePanel::ShowSecondTax(bool shown) {
+    lblSecondTax->setVisible(shown);
 }
 
 void NewInvoicePanel::StretchColumns() {

@@ -66,18 +66,14 @@ public:
     // Empties the twelve customer boxes and nothing else.
     void ResetCustomerForm();
 
-    // The one header save (InvoiceHeader.cpp): inserts the customer on the
-    // first save of an invoice, updates it afterwards, then rewrites the
-    // invoice header; one transaction, and nothing at all for an invoice
-    // whose row is gone (ChangeCurrentInvoice). A box holding more text than
-    // its column keeps is named to the user and nothing is written; an
-    // invoice number another invoice carries is refused (the invoice keeps
-    // its own, shown again) while the rest is saved. Returns whether the
-    // header was written. Database failures reach the caller.
+    // The one header save (InvoiceHeader.cpp): the controls read into a
+    // header and saved by the editor (InvoiceEditor::SaveHeader), what it
+    // refuses told. Returns whether the header was written. Database
+    // failures reach the caller.
     bool UpdateInvoiceEdit();
-    // The discount box read with the user's number format, as the header save
-    // stores it; text it cannot read becomes "0" in the box and counts as 0.
-    static double CheckedDiscount(QLineEdit& box);
+    // The discount box read as the editor reads it; text it cannot read
+    // becomes "0" in the box and counts as 0.
+    double CheckedDiscount();
 
     void cmdNewInvoiceCustSearch_Click();
     void cmdNewInvoiceCustReset_Click();
@@ -92,12 +88,15 @@ public:
     void cmdCloseInvoice_Click();
     void cboPriceList_Click();
 
-    // Invoice lines and totals (NewInvoiceLines.cpp). False only when the
-    // item has too few units in stock; any other refusal (the invoice gone,
-    // no tax-rate row, amounts too large) is told to the user here, and in
-    // every refusal nothing is written.
+    // Invoice lines and totals (NewInvoiceLines.cpp). An add through the
+    // editor, what it refuses told: false only when the item has too few
+    // units in stock (left to the caller to tell); in every refusal nothing
+    // is written.
     bool AddNewOrderItemToDB(qint32 ItemID, qint32 Quantity, double Discount, bool Warranty,
                              Currency Price);
+    // What an add did shown: its message told, the lines redrawn in place;
+    // false only for too few units in stock.
+    bool ShowLineAdd(const LineAddResult& result);
     void RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID);
     void gNewInvoice_DblClick();
     void lblInvoiceDate_Change();
@@ -127,6 +126,15 @@ public:
     void txtBarcode_GotFocus();
     void txtBarcode_LostFocus();
 
+    // What the main window needs of the panel: the line grid (its column
+    // widths are the user's), the customer's e-mail address for the mail
+    // link, and the second tax shown or not.
+    FlexGrid* LineGrid() const { return gNewInvoice; }
+    QString CustomerEmail() const;
+    void ShowSecondTax(bool shown);
+
+private:
+    // The instructions.
     QLabel* Label5 = nullptr;
 
     // Customer block.
@@ -181,35 +189,35 @@ public:
     QPushButton* cmdCancelInvoice = nullptr;
     QPushButton* cmdCloseInvoice = nullptr;
 
-private:
-    // The invoice behind the panel (NewInvoicePanel.cpp). Every change to it
-    // runs `change` in one transaction (the caller's, when it holds one) once
-    // it is sure, inside that transaction, that the invoice's row is still
-    // there. For an invoice that is gone nothing is written: the user is told
-    // and the panel lets go of it. A change that would take an amount beyond
-    // the money range is undone and told too (inside a caller's transaction
-    // the "Overflow" goes on to the caller). Returns whether it was made.
-    bool ChangeCurrentInvoice(const std::function<void(Connection&)>& change);
-    // The same for a write of the invoice store (InvoiceStore.h) made for the
-    // current invoice; `write` gives false when it found the invoice gone.
-    bool WriteToCurrentInvoice(const std::function<bool()>& write);
-    // No invoice stands behind the panel (any more): no current invoice or
-    // customer, the lines and totals cleared and the editing controls off,
-    // so that nothing can be entered for it until "New Invoice" succeeds.
-    void LetGoOfInvoice();
-    // The invoice's row is gone: the panel lets go of it and says so.
-    void InvoiceGone();
+    // What the editor said of a change: its message, if any, told to the
+    // user. Returns whether the change was written.
+    bool Tell(const EditResult& result);
+    // A header save's refusal of a box too long for its column: the box
+    // takes the focus back so that the user can shorten it, and the message
+    // is told once (the box the focus leaves for it saves too). A number
+    // refused is shown again as the one the invoice keeps. Returns whether
+    // the header was written.
+    bool TellHeaderSave(const HeaderSaveResult& result);
+    // Runs an editor call that saves the header with the header the
+    // controls hold.
+    HeaderSaveResult SaveHeaderWith(
+        const std::function<HeaderSaveResult(const InvoiceHeader&, const QString&)>& save);
+    // No invoice stands behind the panel (any more): the lines and totals
+    // cleared and the editing controls off, so that nothing can be entered
+    // for it until "New Invoice" succeeds (the editor's OnGone).
+    void ClearForNoInvoice();
     void SetInvoiceEditable(bool editable);
     // The header as the controls hold it (the discount checked as the
     // header save reads it), and a customer's details put into the boxes
     // (none: empty boxes, no discount, price list 1).
     InvoiceHeader HeaderFromControls();
     // The twelve customer boxes with the detail each shows.
-    std::array<std::pair<QLineEdit*, QString CustomerDetails::*>, 12> CustomerBoxes() const;
-    void ShowCustomer(const std::optional<CustomerDetails>& customer);
-    // The first box whose text is too long for its column, with its name for
-    // the user; no box when every text fits (InvoiceHeader.cpp).
-    std::pair<QLineEdit*, QString> TooLongBox() const;
+    std::array<std::pair<QLineEdit*, QString CustomerRecord::*>, 12> CustomerBoxes() const;
+    void ShowCustomer(const std::optional<CustomerRecord>& customer);
+    // The box of a header field, and the name the user knows the post code
+    // by (its caption, which the load step may set) (InvoiceHeader.cpp).
+    QLineEdit* BoxOf(HeaderField field) const;
+    QString PostCodeName() const;
     // The price lists, then the current invoice loaded or a new one made.
     void OpenInvoice();
 

@@ -2,43 +2,78 @@
 
 #include "platform/core/Database.h"
 #include "shared/core/Globals.h"
+#include "shared/core/SharedProcedures.h"
+
+namespace {
+
+// The customer row's text columns and the record's fields that fill them.
+constexpr std::pair<const char*, QString CustomerRecord::*> kCustomerTexts[] = {
+    {"FirstName", &CustomerRecord::firstName}, {"LastName", &CustomerRecord::lastName},
+    {"Address1", &CustomerRecord::address1},   {"Address2", &CustomerRecord::address2},
+    {"City", &CustomerRecord::city},           {"State", &CustomerRecord::state},
+    {"PostCode", &CustomerRecord::postCode},   {"Country", &CustomerRecord::country},
+    {"Phone", &CustomerRecord::phone},         {"Fax", &CustomerRecord::fax},
+    {"Email", &CustomerRecord::email},         {"BusinessName", &CustomerRecord::businessName},
+};
+
+} // namespace
 
 qint64 SaveCustomer(const CustomerRecord& customer) {
     Connection& db = DbConnection();
-    DbTransaction transaction(db);
+    std::optional<DbTransaction> transaction;
+    if (!db.InTransaction())
+        transaction.emplace(db);
     qint64 id = customer.id;
     if (id != -1) {
-        const QString sql = QStringLiteral(
-            "UPDATE Customer SET FirstName = ?, LastName = ?, Address1 = ?, Address2 = ?, "
-            "City = ?, State = ?, PostCode = ?, Country = ?, Phone = ?, Email = ?, Fax = ?, "
-            "Discount = ?, BusinessName = ? WHERE ID = ?;");
-        db.Execute(sql, {customer.firstName, customer.lastName, customer.address1,
-                         customer.address2, customer.city, customer.state, customer.postCode,
-                         customer.country, customer.phone, customer.email, customer.fax,
-                         Variant(customer.discount), customer.businessName, Variant(id)});
+        QString sql = QStringLiteral("UPDATE Customer SET ");
+        QList<Variant> values;
+        for (const auto& [column, field] : kCustomerTexts) {
+            sql += QString::fromLatin1(column) + QStringLiteral(" = ?, ");
+            values << Variant(customer.*field);
+        }
+        sql += QStringLiteral("Discount = ?");
+        values << customer.discount;
+        if (customer.priceListId) {
+            sql += QStringLiteral(", PriceListID = ?");
+            values << *customer.priceListId;
+        }
+        sql += QStringLiteral(" WHERE ID = ?");
+        values << Variant(id);
+        db.Execute(sql, values);
     } else {
-        // PriceListID and SubmittedDate stay Null: price list 1 applies.
+        // SubmittedDate stays Null, and so does PriceListID when none is given:
+        // price list 1 applies.
         TableRecordset rs = db.OpenTable(QStringLiteral("Customer"));
         rs.AddNew();
-        rs.SetField(QStringLiteral("FirstName"), customer.firstName);
-        rs.SetField(QStringLiteral("LastName"), customer.lastName);
-        rs.SetField(QStringLiteral("Address1"), customer.address1);
-        rs.SetField(QStringLiteral("Address2"), customer.address2);
-        rs.SetField(QStringLiteral("City"), customer.city);
-        rs.SetField(QStringLiteral("State"), customer.state);
-        rs.SetField(QStringLiteral("PostCode"), customer.postCode);
-        rs.SetField(QStringLiteral("Country"), customer.country);
-        rs.SetField(QStringLiteral("Phone"), customer.phone);
-        rs.SetField(QStringLiteral("Email"), customer.email);
-        rs.SetField(QStringLiteral("BusinessName"), customer.businessName);
-        rs.SetField(QStringLiteral("Fax"), customer.fax);
-        rs.SetField(QStringLiteral("Discount"), Variant(customer.discount));
+        for (const auto& [column, field] : kCustomerTexts)
+            rs.SetField(QString::fromLatin1(column), Variant(customer.*field));
+        rs.SetField(QStringLiteral("Discount"), customer.discount);
+        if (customer.priceListId)
+            rs.SetField(QStringLiteral("PriceListID"), *customer.priceListId);
         rs.Update();
         id = rs.Fields(QStringLiteral("id")).toLong();
         rs.Close();
     }
-    transaction.Commit();
+    if (transaction)
+        transaction->Commit();
     return id;
+}
+
+std::optional<CustomerRecord> ReadCustomer(qint64 customerId) {
+    const Recordset rs = DbConnection().OpenRecordset(
+        QStringLiteral("SELECT ID, FirstName, LastName, Address1, Address2, City, State, "
+                       "PostCode, Country, Phone, Fax, Email, SubmittedDate, BusinessName, "
+                       "Discount, PriceListID FROM Customer WHERE ID = ?"),
+        {Variant(customerId)});
+    if (rs.EOF())
+        return std::nullopt;
+    CustomerRecord customer;
+    customer.id = customerId;
+    for (const auto& [column, field] : kCustomerTexts)
+        customer.*field = NullToString(rs.Fields(QString::fromLatin1(column)));
+    customer.discount = rs.Fields("Discount");
+    customer.priceListId = rs.Fields("PriceListID");
+    return customer;
 }
 
 qint64 CustomerInvoiceCount(qint64 customerId) {

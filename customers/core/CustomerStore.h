@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/core/Variant.h"
+
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
-// The stored rule of a customer, over plain values: the Customer Details
-// dialog gathers what was typed and asks here; its messages stay with it.
+// The stored rule of a customer, over plain values: the one writer of the
+// customer row. The Customer Details dialog and the invoice's header save
+// gather what was typed and save it here; their messages stay with them.
 
-// One customer as the Customer Details dialog stores it.
+// One customer row: the dialog's boxes, and for the invoice panel the price
+// list the customer buys from.
 struct CustomerRecord {
     qint64 id = -1; // -1 for a new customer
     QString firstName;
@@ -21,14 +26,21 @@ struct CustomerRecord {
     QString phone;
     QString email;
     QString fax;
-    double discount = 0;
+    Variant discount = Variant(0.0); // a percentage; Null when the row has none
+    // Null stands for price list 1. None leaves the column as it is (Null for
+    // a new customer): the dialog has no price list.
+    std::optional<Variant> priceListId;
 };
 
-// Writes the customer in one transaction: a new one (id -1) is added with no
-// price list and no submitted date, an existing one updated leaving both as
-// they are. A failure throws DbError with nothing changed. Gives the
-// customer's id.
+// Writes the customer, in one transaction or in the one the caller holds: a
+// new one (id -1) is added with no submitted date, an existing one updated
+// leaving it as it is; the price list only when given. A failure throws
+// DbError with nothing changed (a caller's transaction is the caller's to
+// undo). Gives the customer's id.
 qint64 SaveCustomer(const CustomerRecord& customer);
+
+// The customer as stored, its price list included; none for an unknown id.
+std::optional<CustomerRecord> ReadCustomer(qint64 customerId);
 
 // How many invoices name the customer as theirs.
 qint64 CustomerInvoiceCount(qint64 customerId);

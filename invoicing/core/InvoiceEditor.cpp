@@ -1,8 +1,102 @@
 #include "InvoiceEditor.h"
 
+#include "catalogue/core/StockStore.h"
+#include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
+#include "shared/core/Globals.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Told when the invoice has lost its row (another copy of the program
+// deleted it, or it was never made) and when a change would take an amount
+// beyond the money range; in both cases nothing was written.
+const QString kInvoiceGone =
+    QStringLiteral("This invoice no longer exists, so nothing was changed.");
+const QString kAmountTooLarge =
+    QStringLiteral("Overflow: this change would make an amount of the invoice too large, so "
+                   "nothing was changed.");
+
+// The width of the customer's text columns and of the invoice number.
+constexpr int kHeaderTextWidth = 255;
+
+// A text's length as the database counts it: in characters, so that one
+// outside the basic plane (two UTF-16 units) counts once.
+qsizetype Characters(const QString& text) {
+    return text.size() -
+           std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
+EditResult Refused(const QString& message) {
+    return {EditResult::Outcome::Refused, message};
+}
+
+// The first header text longer than its column keeps, with the name the user
+// knows its field by; none when every text fits. The customer's columns and
+// the invoice number keep 255 characters; the notes have no width.
+std::optional<std::pair<HeaderField, QString>> TooLongField(const InvoiceHeader& header,
+                                                            const QString& postCodeName) {
+    const CustomerRecord& c = header.customer;
+    const struct {
+        HeaderField field;
+        const QString& text;
+        QString name;
+    } fields[] = {
+        {HeaderField::FirstName, c.firstName, QStringLiteral("First Name")},
+        {HeaderField::LastName, c.lastName, QStringLiteral("Last Name")},
+        {HeaderField::BusinessName, c.businessName, QStringLiteral("Business Name")},
+        {HeaderField::Address1, c.address1, QStringLiteral("Address (first line)")},
+        {HeaderField::Address2, c.address2, QStringLiteral("Address (second line)")},
+        {HeaderField::City, c.city, QStringLiteral("City")},
+        {HeaderField::State, c.state, QStringLiteral("State")},
+        {HeaderField::PostCode, c.postCode, postCodeName},
+        {HeaderField::Country, c.country, QStringLiteral("Country")},
+        {HeaderField::Phone, c.phone, QStringLiteral("Phone")},
+        {HeaderField::Email, c.email, QStringLiteral("Email")},
+        {HeaderField::Fax, c.fax, QStringLiteral("Fax")},
+        {HeaderField::InvoiceNo, header.invoiceNo, QStringLiteral("Invoice No")},
+    };
+    for (const auto& f : fields)
+        if (Characters(f.text) > kHeaderTextWidth)
+            return std::pair(f.field,
+                             QStringLiteral("The invoice could not be saved, so nothing was "
+                                            "changed. The text in \"%1\" is %2 characters long; "
+                                            "it can be at most %3.")
+                                 .arg(f.name)
+                                 .arg(Characters(f.text))
+                                 .arg(kHeaderTextWidth));
+    return std::nullopt;
+}
+
+} // namespace
+
 void InvoiceEditor::LetGo() {
     m_invoiceId = -1;
     m_customerId = -1;
+}
+
+void InvoiceEditor::Open(qint32 invoiceId) {
+    m_invoiceId = invoiceId;
+    OpenCurrentOrNew();
+}
+
+void InvoiceEditor::OpenCurrentOrNew() {
+    if (m_onOpen)
+        m_onOpen();
+}
+
+void InvoiceEditor::Deleted(qint32 invoiceId) {
+    // The editor must not go on saving into a row that is gone.
+    if (invoiceId == m_invoiceId)
+        Gone();
+}
+
+void InvoiceEditor::Gone() {
+    LetGo();
+    if (m_onGone)
+        m_onGone();
 }
 
 NewInvoice InvoiceEditor::CreateNew(const QDateTime& created) {
@@ -13,43 +107,192 @@ NewInvoice InvoiceEditor::CreateNew(const QDateTime& created) {
     return invoice;
 }
 
-std::optional<StoredInvoiceHeader> InvoiceEditor::Load() {
-    std::optional<StoredInvoiceHeader> stored = ReadInvoiceHeader(m_invoiceId);
-    if (stored)
-        m_customerId = stored->customerId;
-    return stored;
+EditResult InvoiceEditor::Load(StoredInvoiceHeader* stored) {
+    std::optional<StoredInvoiceHeader> read = ReadInvoiceHeader(m_invoiceId);
+    if (!read) {
+        // Deleted by another copy of the program while it was current.
+        Gone();
+        return {EditResult::Outcome::Gone, kInvoiceGone};
+    }
+    m_customerId = read->customerId;
+    *stored = std::move(*read);
+    return {};
 }
 
-std::optional<HeaderSaved> InvoiceEditor::SaveHeader(const InvoiceHeader& header) {
-    std::optional<HeaderSaved> saved = SaveInvoiceHeader(m_invoiceId, m_customerId, header);
-    if (saved)
-        m_customerId = saved->customerId;
-    return saved;
+DiscountReading InvoiceEditor::ReadDiscount(const QString& text) {
+    // The value goes to the database as a number, so "12,5" typed under a
+    // comma locale arrives as 12.5.
+    DiscountReading reading;
+    if (!IsNumeric(Variant(text)) || !TryParseLocaleNumber(text, &reading.value))
+        reading = {0, false};
+    return reading;
 }
 
-bool InvoiceEditor::Change(const std::function<void(Connection&)>& change) const {
-    return ChangeInvoice(m_invoiceId, change);
+EditResult InvoiceEditor::Write(const std::function<bool()>& write) {
+    const bool ownTransaction = !DbConnection().InTransaction();
+    try {
+        if (write())
+            return {};
+    } catch (const TypeMismatch& error) {
+        // Rolled back by now; a caller's own transaction is the caller's to undo.
+        if (!ownTransaction || !error.IsOverflow())
+            throw;
+        return Refused(kAmountTooLarge);
+    }
+    Gone();
+    return {EditResult::Outcome::Gone, kInvoiceGone};
 }
 
-LineAdd InvoiceEditor::AddLine(qint32 itemId, qint32 quantity, double discount, bool warranty,
-                               Currency price) const {
-    return ::AddLine(m_invoiceId, itemId, quantity, discount, warranty, price);
+HeaderSaveResult InvoiceEditor::SaveHeaderNow(const InvoiceHeader& header,
+                                              const QString& postCodeName) {
+    HeaderSaveResult result;
+    // Refused before anything is written.
+    if (const auto tooLong = TooLongField(header, postCodeName)) {
+        result.outcome = EditResult::Outcome::Refused;
+        result.tooLong = tooLong->first;
+        result.message = tooLong->second;
+        return result;
+    }
+    // Customer and invoice are written together or not at all, and only
+    // while the invoice still has its row. A caller that already holds a
+    // transaction (Close, Complete Invoice) keeps it for both.
+    std::optional<HeaderSaved> saved;
+    static_cast<EditResult&>(result) = Write([&] {
+        saved = SaveInvoiceHeader(m_invoiceId, m_customerId, header);
+        return saved.has_value();
+    });
+    if (!saved)
+        return result;
+    m_customerId = saved->customerId;
+    if (saved->refusedNumber) {
+        result.keptNumber = saved->number;
+        result.message = QStringLiteral("Another invoice already has the number %1, so this "
+                                        "invoice keeps its number %2.")
+                             .arg(*saved->refusedNumber, saved->number);
+    }
+    return result;
 }
 
-bool InvoiceEditor::ChangeLine(qint64 lineId, qint32 quantity,
-                               std::optional<Currency> price) const {
-    return ::ChangeLine(m_invoiceId, lineId, quantity, price);
+HeaderSaveResult
+InvoiceEditor::SaveInOneTransaction(const InvoiceHeader& header, const QString& postCodeName,
+                                    const std::function<void(Connection&)>& thenWrite) {
+    HeaderSaveResult saved;
+    const EditResult written = Write([&] {
+        return ChangeInvoice(m_invoiceId, [&](Connection& db) {
+            saved = SaveHeaderNow(header, postCodeName);
+            if (saved.Written())
+                thenWrite(db);
+        });
+    });
+    if (written.Written())
+        return saved;
+    // Gone, or undone whole: nothing of the save stands.
+    HeaderSaveResult undone;
+    static_cast<EditResult&>(undone) = written;
+    return undone;
 }
 
-bool InvoiceEditor::DeleteLine(qint64 lineId) const {
-    return ::DeleteLine(m_invoiceId, lineId);
+HeaderSaveResult InvoiceEditor::SaveHeader(const InvoiceHeader& header,
+                                           const QString& postCodeName) {
+    // Without a current invoice there is no header to write, and a customer
+    // inserted now would belong to nothing.
+    if (!HasInvoice()) {
+        HeaderSaveResult nothing;
+        nothing.outcome = EditResult::Outcome::Refused;
+        return nothing;
+    }
+    return SaveHeaderNow(header, postCodeName);
 }
 
-bool InvoiceEditor::Cancel() {
-    if (!CancelInvoice(m_invoiceId))
-        return false;
-    m_invoiceId = -1;
-    return true;
+LineAddResult InvoiceEditor::AddItem(qint32 itemId, qint32 quantity, double discount, bool warranty,
+                                     Currency price) {
+    // Stock and line change together or not at all, and only for an invoice
+    // that still exists. A caller that already holds a transaction keeps it
+    // for all its lines.
+    LineAddResult result;
+    static_cast<EditResult&>(result) = Write([&] {
+        result.added = ::AddLine(m_invoiceId, itemId, quantity, discount, warranty, price);
+        return result.added != LineAdd::InvoiceGone;
+    });
+    if (!result.Written())
+        return result;
+    switch (result.added) {
+    case LineAdd::ItemNotFound:
+        result.message = QStringLiteral("Item not found.");
+        break;
+    case LineAdd::NoTaxRate:
+        result.message =
+            QStringLiteral("This item has no tax rate, so it cannot be added to the invoice. "
+                           "Choose a tax rate for the item first.");
+        break;
+    case LineAdd::NotEnoughStock:
+    case LineAdd::Added:
+    case LineAdd::InvoiceGone:
+        break;
+    }
+    return result;
+}
+
+LineAddResult InvoiceEditor::AddByBarcode(const QString& code, const QString& discountText,
+                                          bool warranty, std::optional<qint64> priceListId) {
+    // An empty box names no item, even when some items have no bar code.
+    const std::optional<qint64> found = code.isEmpty() ? std::nullopt : FindItemByBarcode(code);
+    if (!found) {
+        LineAddResult notFound;
+        notFound.outcome = EditResult::Outcome::Refused;
+        notFound.added = LineAdd::ItemNotFound;
+        notFound.message = QStringLiteral("Item not found.");
+        return notFound;
+    }
+    const qint32 itemId = qint32(*found);
+    const DiscountReading discount = ReadDiscount(discountText);
+    LineAddResult result =
+        AddItem(itemId, 1, discount.value, warranty, ScannedItemPrice(itemId, priceListId));
+    result.discountUnreadable = !discount.readable;
+    return result;
+}
+
+EditResult InvoiceEditor::ChangeLine(qint64 lineId, qint32 quantity,
+                                     std::optional<Currency> price) {
+    return Write([&] { return ::ChangeLine(m_invoiceId, lineId, quantity, price); });
+}
+
+EditResult InvoiceEditor::DeleteLine(qint64 lineId) {
+    // The units go back to stock with the line, or neither happens.
+    return Write([&] { return ::DeleteLine(m_invoiceId, lineId); });
+}
+
+HeaderSaveResult InvoiceEditor::Close(const InvoiceHeader& header, const QString& postCodeName) {
+    // The number is used up only by an invoice that exists and whose header
+    // was saved; a refused header keeps the invoice open with what was typed.
+    HeaderSaveResult result =
+        SaveInOneTransaction(header, postCodeName, [](Connection&) { AdvanceInvoiceCounter(); });
+    if (result.Written())
+        LetGo();
+    return result;
+}
+
+HeaderSaveResult InvoiceEditor::SaveForCompletion(const InvoiceHeader& header,
+                                                  const QString& postCodeName) {
+    return SaveInOneTransaction(header, postCodeName, [](Connection&) {});
+}
+
+EditResult InvoiceEditor::Complete() {
+    // Asked again: the invoice may have gone since its header was saved.
+    const EditResult result = Write([this] {
+        return ChangeInvoice(m_invoiceId, [](Connection&) { AdvanceInvoiceCounter(); });
+    });
+    if (result.Written())
+        LetGo();
+    return result;
+}
+
+EditResult InvoiceEditor::Cancel() {
+    // Each line gives back the units stored on it, whatever the panel shows.
+    EditResult result = Write([this] { return CancelInvoice(m_invoiceId); });
+    if (result.Written())
+        m_invoiceId = -1;
+    return result;
 }
 
 InvoiceTotals InvoiceEditor::Totals() const {

@@ -3,18 +3,68 @@
 #include "invoicing/core/InvoiceStore.h"
 
 #include <QDateTime>
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
 
 class Connection;
 
+// What became of a change the user asked for. Anything but Written wrote
+// nothing; the message is what to tell the user (empty: nothing to tell).
+struct EditResult {
+    enum class Outcome { Written, Refused, Gone };
+    Outcome outcome = Outcome::Written;
+    QString message;
+    bool Written() const { return outcome == Outcome::Written; }
+};
+
+// The header fields whose text has a width, in the order they are checked.
+enum class HeaderField {
+    FirstName,
+    LastName,
+    BusinessName,
+    Address1,
+    Address2,
+    City,
+    State,
+    PostCode,
+    Country,
+    Phone,
+    Email,
+    Fax,
+    InvoiceNo,
+};
+
+// What a header save did besides its outcome: the field refused for its
+// length, or the number the invoice kept when the one typed was taken.
+struct HeaderSaveResult : EditResult {
+    std::optional<HeaderField> tooLong;
+    std::optional<QString> keptNumber;
+};
+
+// What an add of an item did: LineAdd says why nothing was added.
+struct LineAddResult : EditResult {
+    LineAdd added = LineAdd::Added;
+    // The discount text given could not be read and counted as 0.
+    bool discountUnreadable = false;
+};
+
+// How the discount box reads: the number the header save stores and every
+// line add uses; text the user's number format cannot read counts as 0 and
+// is shown as "0".
+struct DiscountReading {
+    double value = 0;
+    bool readable = true;
+};
+
 // The invoice being edited, without any window: which invoice and customer
-// it is, and every stored change made to it (the invoice store's rules for
-// this invoice). The invoice panel reads its controls into plain values,
-// calls here and shows what comes back; other windows choose or drop the
-// invoice through it. A write that finds the invoice's row gone writes
-// nothing and says so (false or none); letting go of it is the caller's.
+// it is, and one call for each thing the user does to it. Each call says
+// what happened (EditResult); the rules live here (the widths of the header's
+// texts, the discount's reading, Close and Complete using up the number), the
+// invoice panel only reads and writes its controls around them. Other
+// windows open an invoice or say one was deleted through it, and it tells
+// its view (OnOpen, OnGone).
 class InvoiceEditor {
 public:
     // The invoice and its customer; -1 for none (a customer of -1 is
@@ -23,37 +73,91 @@ public:
     qint32 CustomerID() const { return m_customerId; }
     bool HasInvoice() const { return m_invoiceId != -1; }
 
-    // Chooses the invoice the panel opens next (-1: a new one).
+    // The view's handlers: another window asked for the invoice to be shown
+    // (the current one, or a new one without); the invoice went away, so that
+    // no invoice stands behind the view any more.
+    void OnOpen(std::function<void()> open) { m_onOpen = std::move(open); }
+    void OnGone(std::function<void()> gone) { m_onGone = std::move(gone); }
+
+    // --- What other windows ask -----------------------------------------------
+
+    // Opens this invoice for editing (View/Edit, Find Invoice).
+    void Open(qint32 invoiceId);
+    // Opens the current invoice, or a new one when there is none (the
+    // history's "New Invoice").
+    void OpenCurrentOrNew();
+    // The invoice was deleted: when it is the current one, the editor lets
+    // go of it and its customer and tells its view.
+    void Deleted(qint32 invoiceId);
+
+    // Chooses the invoice opened next (-1: a new one), and the customer the
+    // next header save writes (-1: a new one; Customer Search, Reset Customer).
     void SetInvoice(qint32 invoiceId) { m_invoiceId = invoiceId; }
-    // Chooses the customer the next header save writes (-1: a new one).
     void SetCustomer(qint32 customerId) { m_customerId = customerId; }
-    // No invoice and no customer any more.
+    // No invoice and no customer any more; the view is not told.
     void LetGo();
+
+    // --- What the user does on the invoice panel --------------------------------
 
     // A new invoice submitted at `created`, numbered from the counter; it
     // becomes the current one, with no customer yet.
     NewInvoice CreateNew(const QDateTime& created);
     // The current invoice's stored header; its customer becomes the current
-    // one. None when the invoice is gone.
-    std::optional<StoredInvoiceHeader> Load();
+    // one. Gone when the invoice's row is not there.
+    EditResult Load(StoredInvoiceHeader* stored);
 
-    // Saves the header; a customer inserted for it becomes the current one.
-    std::optional<HeaderSaved> SaveHeader(const InvoiceHeader& header);
+    // The discount box's text as the header save and the line adds read it.
+    static DiscountReading ReadDiscount(const QString& text);
 
-    // Runs `change` on the current invoice in one transaction (ChangeInvoice).
-    bool Change(const std::function<void(Connection&)>& change) const;
-    LineAdd AddLine(qint32 itemId, qint32 quantity, double discount, bool warranty,
-                    Currency price) const;
-    bool ChangeLine(qint64 lineId, qint32 quantity, std::optional<Currency> price) const;
-    bool DeleteLine(qint64 lineId) const;
-    // Deletes the invoice, its lines' units back in stock; on success there
-    // is no current invoice (the customer stays chosen).
-    bool Cancel();
+    // Saves the header. Refused, with the field named by the user's name for
+    // it (`postCodeName` for the post code), when a text is wider than its
+    // column; a number another invoice carries is refused while the rest is
+    // saved (keptNumber). Without a current invoice nothing is written and
+    // nothing told. A customer inserted for it becomes the current one.
+    HeaderSaveResult SaveHeader(const InvoiceHeader& header, const QString& postCodeName);
+
+    // Lines: an item added at `price` less `discount` percent (nothing for a
+    // warranty); the item with this bar code at its price on the list, less
+    // the discount as the box's text reads (ItemNotFound, told, when no item
+    // carries the code; the discount is then not read); a line's quantity and,
+    // when given, its price; a line deleted, its units back in stock.
+    LineAddResult AddItem(qint32 itemId, qint32 quantity, double discount, bool warranty,
+                          Currency price);
+    LineAddResult AddByBarcode(const QString& code, const QString& discountText, bool warranty,
+                               std::optional<qint64> priceListId);
+    EditResult ChangeLine(qint64 lineId, qint32 quantity, std::optional<Currency> price);
+    EditResult DeleteLine(qint64 lineId);
+
+    // Close: the header saved and the number used up, together; the editor
+    // then lets go of the invoice. Complete is the same in two steps, so that
+    // the invoice can be printed between them: SaveForCompletion, then
+    // Complete.
+    HeaderSaveResult Close(const InvoiceHeader& header, const QString& postCodeName);
+    HeaderSaveResult SaveForCompletion(const InvoiceHeader& header, const QString& postCodeName);
+    EditResult Complete();
+    // Deletes the invoice, its lines' units back in stock; there is no
+    // current invoice afterwards (the customer stays chosen).
+    EditResult Cancel();
 
     // The totals of the stored lines as the panel shows them.
     InvoiceTotals Totals() const;
 
 private:
+    // Runs a write of the invoice store for the current invoice; `write`
+    // gives false when it found the invoice gone. A gone invoice is let go of
+    // and the view told; an amount beyond the money range is refused (in the
+    // editor's own transaction; inside a caller's the "Overflow" goes on).
+    EditResult Write(const std::function<bool()>& write);
+    // The header save itself, inside the caller's transaction.
+    HeaderSaveResult SaveHeaderNow(const InvoiceHeader& header, const QString& postCodeName);
+    // The header save and then `thenWrite`, in one transaction, once it is
+    // sure the invoice's row is there.
+    HeaderSaveResult SaveInOneTransaction(const InvoiceHeader& header, const QString& postCodeName,
+                                          const std::function<void(Connection&)>& thenWrite);
+    void Gone();
+
     qint32 m_invoiceId = -1;
     qint32 m_customerId = -1;
+    std::function<void()> m_onOpen;
+    std::function<void()> m_onGone;
 };

@@ -76,42 +76,6 @@ void CheckInvoiceTotals(Connection& db, qint64 invoiceId) {
     TotalsOfStoredLines(db, invoiceId);
 }
 
-// The customer row's text columns and the header fields that fill them, in
-// the order a new customer row is written.
-constexpr std::pair<const char*, QString CustomerDetails::*> kCustomerTexts[] = {
-    {"FirstName", &CustomerDetails::firstName}, {"LastName", &CustomerDetails::lastName},
-    {"Address1", &CustomerDetails::address1},   {"Address2", &CustomerDetails::address2},
-    {"City", &CustomerDetails::city},           {"State", &CustomerDetails::state},
-    {"PostCode", &CustomerDetails::postCode},   {"Country", &CustomerDetails::country},
-    {"Phone", &CustomerDetails::phone},         {"Fax", &CustomerDetails::fax},
-    {"Email", &CustomerDetails::email},         {"BusinessName", &CustomerDetails::businessName},
-};
-
-// Inserts the customer and gives its new id.
-qint32 InsertCustomer(Connection& db, const CustomerDetails& details) {
-    TableRecordset customer = db.OpenTable(QStringLiteral("Customer"));
-    customer.AddNew();
-    for (const auto& [column, field] : kCustomerTexts)
-        customer.SetField(QString::fromLatin1(column), Variant(details.*field));
-    customer.SetField(QStringLiteral("Discount"), details.discount);
-    customer.SetField(QStringLiteral("PriceListID"), details.priceListId);
-    customer.Update();
-    const qint32 id = customer.Fields(QStringLiteral("id")).toInt32();
-    customer.Close();
-    return id;
-}
-
-void UpdateCustomer(Connection& db, qint32 customerId, const CustomerDetails& c) {
-    db.Execute(QStringLiteral("UPDATE Customer SET FirstName = ?, LastName = ?, Address1 = ?, "
-                              "Address2 = ?, City = ?, State = ?, PostCode = ?, Country = ?, "
-                              "Phone = ?, Fax = ?, Email = ?, Discount = ?, PriceListID = ?, "
-                              "BusinessName = ? WHERE ID = ?"),
-               {Variant(c.firstName), Variant(c.lastName), Variant(c.address1), Variant(c.address2),
-                Variant(c.city), Variant(c.state), Variant(c.postCode), Variant(c.country),
-                Variant(c.phone), Variant(c.fax), Variant(c.email), c.discount, c.priceListId,
-                Variant(c.businessName), Variant(customerId)});
-}
-
 // Deletes the lines whose `column` ("id" or "invoiceid") holds `value`,
 // giving the units stored on each back to its item's stock.
 void DeleteLinesReturningStock(Connection& db, const QString& column, const Variant& value) {
@@ -336,9 +300,9 @@ std::optional<HeaderSaved> SaveInvoiceHeader(qint64 invoiceId, qint32 customerId
                                              const InvoiceHeader& header) {
     HeaderSaved saved;
     const bool written = ChangeInvoice(invoiceId, [&](Connection& db) {
-        saved.customerId = customerId == -1 ? InsertCustomer(db, header.customer) : customerId;
-        if (customerId != -1)
-            UpdateCustomer(db, customerId, header.customer);
+        CustomerRecord customer = header.customer;
+        customer.id = customerId;
+        saved.customerId = qint32(SaveCustomer(customer));
 
         saved.number = header.invoiceNo;
         saved.refusedNumber.reset();
@@ -365,22 +329,6 @@ std::optional<HeaderSaved> SaveInvoiceHeader(qint64 invoiceId, qint32 customerId
     return saved;
 }
 
-std::optional<CustomerDetails> ReadCustomerDetails(qint32 customerId) {
-    const Recordset rs = DbConnection().OpenRecordset(
-        QStringLiteral("SELECT ID, FirstName, LastName, Address1, Address2, City, State, "
-                       "PostCode, Country, Phone, Fax, Email, SubmittedDate, BusinessName, "
-                       "Discount, PriceListID FROM Customer WHERE ID = ?"),
-        {Variant(customerId)});
-    if (rs.EOF())
-        return std::nullopt;
-    CustomerDetails details;
-    for (const auto& [column, field] : kCustomerTexts)
-        details.*field = NullToString(rs.Fields(QString::fromLatin1(column)));
-    details.discount = rs.Fields("Discount");
-    details.priceListId = rs.Fields("PriceListID");
-    return details;
-}
-
 std::optional<StoredInvoiceHeader> ReadInvoiceHeader(qint64 invoiceId) {
     const Recordset rs = DbConnection().OpenRecordset(
         QStringLiteral("SELECT customerid, WarrantyInvoice, notes, submitteddate, invoiceno, "
@@ -401,7 +349,7 @@ std::optional<StoredInvoiceHeader> ReadInvoiceHeader(qint64 invoiceId) {
     header.shippedDate = rs.Fields("shippeddate");
     header.paid = isTrue(rs.Fields("paid"));
     header.secondTaxText = NullToString(rs.Fields("Total2ndTax"));
-    stored.customer = ReadCustomerDetails(stored.customerId);
+    stored.customer = ReadCustomer(stored.customerId);
     if (stored.customer)
         header.customer = *stored.customer;
     return stored;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "customers/core/CustomerStore.h"
 #include "invoicing/reports/core/InvoiceFigures.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
@@ -87,27 +88,10 @@ void DeleteInvoice(qint64 invoiceId);
 // The same for the invoice's stored lines (ShownLineSubTotal each).
 InvoiceTotals StoredInvoiceTotals(qint64 invoiceId);
 
-// The customer part of an invoice's header, as the customer row keeps it.
-struct CustomerDetails {
-    QString firstName;
-    QString lastName;
-    QString businessName;
-    QString address1;
-    QString address2;
-    QString city;
-    QString state;
-    QString postCode;
-    QString country;
-    QString phone;
-    QString fax;
-    QString email;
-    Variant discount;    // a percentage; Null when the row has none
-    Variant priceListId; // Null when no list is chosen
-};
-
 // The header of an invoice: its customer and the invoice row's own fields.
 struct InvoiceHeader {
-    CustomerDetails customer;
+    CustomerRecord customer; // its price list always given; its id is not read
+
     QString invoiceNo;
     QString paymentMethod;
     bool paid = false;
@@ -129,22 +113,19 @@ struct HeaderSaved {
     std::optional<QString> refusedNumber;
 };
 
-// Writes the header of the invoice: inserts its customer when `customerId` is
-// -1, updates that customer otherwise, then rewrites the invoice row. A number
+// Writes the header of the invoice: saves its customer (SaveCustomer: inserted
+// when `customerId` is -1, updated otherwise), then rewrites the invoice row. A number
 // another invoice carries is refused and the invoice keeps its stored one,
 // while the rest is saved. One transaction (or the caller's); nothing when
 // the invoice's row is gone.
 std::optional<HeaderSaved> SaveInvoiceHeader(qint64 invoiceId, qint32 customerId,
                                              const InvoiceHeader& header);
 
-// The customer's details; none for an unknown id.
-std::optional<CustomerDetails> ReadCustomerDetails(qint32 customerId);
-
 // An invoice's header as stored, with its customer's id (-1 for none) and
 // details (none when that row is missing). None when the invoice is gone.
 struct StoredInvoiceHeader {
     qint32 customerId = -1;
-    std::optional<CustomerDetails> customer;
+    std::optional<CustomerRecord> customer;
     InvoiceHeader header; // header.customer holds the details when found
 };
 std::optional<StoredInvoiceHeader> ReadInvoiceHeader(qint64 invoiceId);

@@ -118,7 +118,7 @@ protected:
         MainWindowFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(ShowMainActive());
         NewInvoice();
-        m_box = P().txtFirstname;
+        m_box = Ctl<QLineEdit>("txtFirstname");
         m_box->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), m_box);
     }

@@ -25,6 +25,7 @@
 #include "shared/ListPanel.h"
 #include "shared/modMain.h"
 
+#include "UiTestHelpers.h"
 #include <QChartView>
 #include <QLabel>
 #include <QMap>
@@ -293,10 +294,10 @@ TEST_F(Layout, TheNewInvoicePanelFillsTheWindowWithItsPartsApart) {
         EXPECT_GE(panel.bottom(), area.bottom() - 1);
         const QRect visible = panel.intersected(area);
 
-        const QRect grid = Box(ni->gNewInvoice);
-        const QRect lineButtons = Box(ni->picNewInvoiceBut1);
-        const QRect strip = Box(ni->picNewInvoiceBotBit);
-        const QRect finish = Box(ni->picNewInvoiceBotButts);
+        const QRect grid = Box(Child<FlexGrid>(ni, "gNewInvoice"));
+        const QRect lineButtons = Box(Child<QWidget>(ni, "picNewInvoiceBut1"));
+        const QRect strip = Box(Child<QWidget>(ni, "picNewInvoiceBotBit"));
+        const QRect finish = Box(Child<QWidget>(ni, "picNewInvoiceBotButts"));
         for (const auto& [name, box] :
              {std::make_pair("grid", grid), std::make_pair("line buttons", lineButtons),
               std::make_pair("payment strip", strip), std::make_pair("finish buttons", finish)}) {
@@ -312,10 +313,10 @@ TEST_F(Layout, TheNewInvoicePanelFillsTheWindowWithItsPartsApart) {
 
         // In the payment strip: the notes, then the captions, then the totals
         // right-aligned under each other.
-        const QRect notes = Box(ni->txtNotes);
+        const QRect notes = Box(Child<QPlainTextEdit>(ni, "txtNotes"));
         const QRect totalCaption = Box(Main().lblLabels(14));
-        const QRect total = Box(ni->lblTotal);
-        const QRect secondTax = Box(ni->lblSecondTax);
+        const QRect total = Box(Child<QLabel>(ni, "lblTotal"));
+        const QRect secondTax = Box(Child<QLabel>(ni, "lblSecondTax"));
         EXPECT_TRUE(Inside(notes, strip)) << Describe(notes);
         EXPECT_TRUE(Inside(total, strip)) << Describe(total);
         EXPECT_LT(notes.right(), totalCaption.left());
@@ -326,7 +327,7 @@ TEST_F(Layout, TheNewInvoicePanelFillsTheWindowWithItsPartsApart) {
 
         // The title spans the panel; the instructions under it stay inside it.
         EXPECT_EQ(Box(Main().Label1(1)).width(), panel.width());
-        EXPECT_TRUE(Inside(Box(ni->Label5), panel));
+        EXPECT_TRUE(Inside(Box(Child<QLabel>(ni, "Label5")), panel));
     }
 }
 
@@ -341,13 +342,13 @@ TEST_F(Layout, WhatIsAnchoredToTheRightOrBottomEdgeKeepsItsDistanceFromIt) {
             d[name] = {right ? area.right() - box.right() : 0,
                        bottom ? area.bottom() - box.bottom() : 0};
         };
-        add("line buttons", Box(ni->picNewInvoiceBut1), true, false);
-        add("payment strip", Box(ni->picNewInvoiceBotBit), true, true);
-        add("finish buttons", Box(ni->picNewInvoiceBotButts), false, true);
-        add("total", Box(ni->lblTotal), true, false);
+        add("line buttons", Box(Child<QWidget>(ni, "picNewInvoiceBut1")), true, false);
+        add("payment strip", Box(Child<QWidget>(ni, "picNewInvoiceBotBit")), true, true);
+        add("finish buttons", Box(Child<QWidget>(ni, "picNewInvoiceBotButts")), false, true);
+        add("total", Box(Child<QLabel>(ni, "lblTotal")), true, false);
         add("Total:", Box(Main().lblLabels(14)), true, false);
-        add("notes", Box(ni->txtNotes), true, false);
-        add("line grid", Box(ni->gNewInvoice), true, true);
+        add("notes", Box(Child<QPlainTextEdit>(ni, "txtNotes")), true, false);
+        add("line grid", Box(Child<FlexGrid>(ni, "gNewInvoice")), true, true);
         add("list panel", Box(customers.panel), true, true);
         add("list grid", Box(customers.grid), true, true);
         add("list buttons", Box(customers.buttonBar), true, true);
@@ -375,7 +376,7 @@ TEST_F(Layout, TheOtherTitlesAndInstructionsAreShownWhole) {
         ResizeTo(width, height);
         EXPECT_TRUE(ShowsWhole(*Main().Label1(15))); // the statistics title
         EXPECT_TRUE(ShowsWhole(*Main().Label1(1)));  // the New Invoice title
-        EXPECT_TRUE(ShowsWhole(*Main().picNewInvoice->Label5));
+        EXPECT_TRUE(ShowsWhole(*Child<QLabel>(Main().picNewInvoice, "Label5")));
     }
 }
 
@@ -403,10 +404,10 @@ TEST_F(Layout, ASmallWindowKeepsTheSizesItCannotTakeAndPlacesTheRest) {
     ResizeTo(1000, 760);
     const auto large = Snapshot();
     NewInvoicePanel* ni = Main().picNewInvoice;
-    const int notesWidth = Width(ni->txtNotes);
-    const int linesHeight = Height(ni->gNewInvoice);
+    const int notesWidth = Width(Child<QPlainTextEdit>(ni, "txtNotes"));
+    const int linesHeight = Height(Child<FlexGrid>(ni, "gNewInvoice"));
     const QRect area = PanelArea();
-    const int totalFromRight = area.right() - Box(ni->lblTotal).right();
+    const int totalFromRight = area.right() - Box(Child<QLabel>(ni, "lblTotal")).right();
     const int barFromRight = area.right() - Box(Main().picCustomers->picCustBot).right();
     const int panelFromBottom = area.bottom() - Box(Main().picCustomers).bottom();
 
@@ -414,11 +415,11 @@ TEST_F(Layout, ASmallWindowKeepsTheSizesItCannotTakeAndPlacesTheRest) {
     // Too small for the notes box and the line grid: they keep their sizes.
     ASSERT_LT(W(), 7930);
     ASSERT_LT(H(), T() + 6440);
-    EXPECT_EQ(Width(ni->txtNotes), notesWidth);
-    EXPECT_EQ(Height(ni->gNewInvoice), linesHeight);
+    EXPECT_EQ(Width(Child<QPlainTextEdit>(ni, "txtNotes")), notesWidth);
+    EXPECT_EQ(Height(Child<FlexGrid>(ni, "gNewInvoice")), linesHeight);
     // The rest still follows the window's edges, even out past its left edge.
     const QRect small = PanelArea();
-    EXPECT_NEAR(small.right() - Box(ni->lblTotal).right(), totalFromRight, 1);
+    EXPECT_NEAR(small.right() - Box(Child<QLabel>(ni, "lblTotal")).right(), totalFromRight, 1);
     EXPECT_NEAR(small.right() - Box(Main().picCustomers->picCustBot).right(), barFromRight, 1);
     EXPECT_LT(Left(Main().picCustomers->picCustBot), 0);
     EXPECT_NEAR(small.bottom() - Box(Main().picCustomers).bottom(), panelFromBottom, 1);

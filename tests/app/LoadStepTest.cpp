@@ -20,6 +20,7 @@
 #include "platform/widgets/VbComboBox.h"
 #include "shared/core/Globals.h"
 
+#include "UiTestHelpers.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -150,7 +151,7 @@ TEST_F(LoadStep, AMissingDatabaseIsReportedAndNothingElseIsLoaded) {
     EXPECT_EQ(main.picNewInvoice->Invoice().InvoiceID(), 7);
     EXPECT_FALSE(WizardShowWelcome);
     EXPECT_TRUE(main.AppHelpFile().isEmpty());
-    EXPECT_EQ(main.picNewInvoice->cboPaymentMethod->ListCount(), 0);
+    EXPECT_EQ(Child<VbComboBox>(main.picNewInvoice, "cboPaymentMethod")->ListCount(), 0);
     EXPECT_EQ(main.picArrivals->cboInvoiceFilter->ListCount(), 0);
     EXPECT_EQ(main.gInvoices()->TextMatrix(0, 0), "");
     EXPECT_EQ(main.lblPostCode(0)->text(), postCodeCaption);
@@ -210,7 +211,7 @@ TEST_F(LoadStep, ADatabaseOpenInAnotherCopyIsLeftAloneWhateverNameReachesIt) {
         EXPECT_EQ(Msgs().Log().constLast().title, "Inventory");
 
         EXPECT_FALSE(DbConnection().IsOpen());
-        EXPECT_EQ(main.picNewInvoice->cboPaymentMethod->ListCount(), 0)
+        EXPECT_EQ(Child<VbComboBox>(main.picNewInvoice, "cboPaymentMethod")->ListCount(), 0)
             << "nothing after the open ran";
         EXPECT_EQ(SettingsFileBytes(kSettingsAppName), settingsBefore)
             << "not even the folder is completed";
@@ -362,7 +363,7 @@ TEST_F(LoadStep, SetsTheStartingValuesAndTheFixedLists) {
     EXPECT_EQ(main.AppHelpFile(), AppFolder() + "/qhelp.hlp");
 
     EXPECT_EQ(
-        Entries(*main.picNewInvoice->cboPaymentMethod),
+        Entries(*Child<VbComboBox>(main.picNewInvoice, "cboPaymentMethod")),
         QStringList({"N/A", "Check", "Cash", "Credit Card", "Bank Transfer", "Charge to Account"}));
     EXPECT_EQ(Entries(*main.picArrivals->cboInvoiceFilter),
               QStringList({"All Invoices", "Unpaid Invoices"}));
@@ -376,7 +377,8 @@ TEST_F(LoadStep, LoadsOnceAndLeavesTheWindowHiddenButMaximised) {
     ASSERT_TRUE(main.Load());
     ASSERT_TRUE(main.Load());
     EXPECT_TRUE(main.IsLoaded());
-    EXPECT_EQ(main.picNewInvoice->cboPaymentMethod->ListCount(), 6) << "the load step ran once";
+    EXPECT_EQ(Child<VbComboBox>(main.picNewInvoice, "cboPaymentMethod")->ListCount(), 6)
+        << "the load step ran once";
     EXPECT_FALSE(main.isVisible());
     EXPECT_TRUE(main.windowState() & Qt::WindowMaximized);
 }
@@ -453,7 +455,7 @@ TEST_P(LoadStepSecondTax, ReadsTheSettingsRowAndShowsTheLabels) {
     EXPECT_DOUBLE_EQ(CurrentSecondTax().percentage, c.percentage);
     EXPECT_EQ(main.lblLabels(26)->text(), QString::fromUtf8(c.taxName) + ":");
     EXPECT_EQ(main.lblLabels(26)->isHidden(), !c.enable);
-    EXPECT_EQ(main.picNewInvoice->lblSecondTax->isHidden(), !c.enable);
+    EXPECT_EQ(Child<QLabel>(main.picNewInvoice, "lblSecondTax")->isHidden(), !c.enable);
 }
 
 INSTANTIATE_TEST_SUITE_P(

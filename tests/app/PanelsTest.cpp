@@ -14,6 +14,7 @@
 #include "platform/widgets/VbComboBox.h"
 #include "platform/widgets/VbLine.h"
 
+#include "UiTestHelpers.h"
 #include <QApplication>
 #include <QChartView>
 #include <QCheckBox>
@@ -37,6 +38,8 @@ namespace {
 
 using Member = std::function<QWidget*(frmMain&)>;
 #define MEMBER(panel, control) [](frmMain& m) -> QWidget* { return m.panel->control; }
+// A control the panel keeps to itself, found by its name.
+#define NAMED(panel, control) [](frmMain& m) -> QWidget* { return Child(m.panel, #control); }
 
 enum class Kind {
     Label,
@@ -134,60 +137,60 @@ TEST_F(Panels, EveryControlHasItsNameTypeAndExactCaption) {
         {0, "Label5", Kind::Label,
          "Instructions -  Enter your customer's details and/or click Customer Search to locate an "
          "existing customer. Add your invoice items and then click Complete Invoice.",
-         MEMBER(picNewInvoice, Label5)},
-        {0, "txtFirstname", Kind::TextBox, "", MEMBER(picNewInvoice, txtFirstname)},
-        {0, "txtLastname", Kind::TextBox, "", MEMBER(picNewInvoice, txtLastname)},
-        {0, "txtBusinessName", Kind::TextBox, "", MEMBER(picNewInvoice, txtBusinessName)},
-        {0, "txtAddress1", Kind::TextBox, "", MEMBER(picNewInvoice, txtAddress1)},
-        {0, "txtAddress2", Kind::TextBox, "", MEMBER(picNewInvoice, txtAddress2)},
-        {0, "txtCity", Kind::TextBox, "", MEMBER(picNewInvoice, txtCity)},
-        {0, "txtState", Kind::TextBox, "", MEMBER(picNewInvoice, txtState)},
-        {0, "txtPostcode", Kind::TextBox, "", MEMBER(picNewInvoice, txtPostcode)},
-        {0, "txtCountry", Kind::TextBox, "", MEMBER(picNewInvoice, txtCountry)},
-        {0, "txtPhone", Kind::TextBox, "", MEMBER(picNewInvoice, txtPhone)},
-        {0, "txtEmail", Kind::TextBox, "", MEMBER(picNewInvoice, txtEmail)},
-        {0, "txtFax", Kind::TextBox, "", MEMBER(picNewInvoice, txtFax)},
-        {0, "txtDiscount", Kind::TextBox, "", MEMBER(picNewInvoice, txtDiscount)},
-        {0, "cboPriceList", Kind::Combo, "", MEMBER(picNewInvoice, cboPriceList)},
+         NAMED(picNewInvoice, Label5)},
+        {0, "txtFirstname", Kind::TextBox, "", NAMED(picNewInvoice, txtFirstname)},
+        {0, "txtLastname", Kind::TextBox, "", NAMED(picNewInvoice, txtLastname)},
+        {0, "txtBusinessName", Kind::TextBox, "", NAMED(picNewInvoice, txtBusinessName)},
+        {0, "txtAddress1", Kind::TextBox, "", NAMED(picNewInvoice, txtAddress1)},
+        {0, "txtAddress2", Kind::TextBox, "", NAMED(picNewInvoice, txtAddress2)},
+        {0, "txtCity", Kind::TextBox, "", NAMED(picNewInvoice, txtCity)},
+        {0, "txtState", Kind::TextBox, "", NAMED(picNewInvoice, txtState)},
+        {0, "txtPostcode", Kind::TextBox, "", NAMED(picNewInvoice, txtPostcode)},
+        {0, "txtCountry", Kind::TextBox, "", NAMED(picNewInvoice, txtCountry)},
+        {0, "txtPhone", Kind::TextBox, "", NAMED(picNewInvoice, txtPhone)},
+        {0, "txtEmail", Kind::TextBox, "", NAMED(picNewInvoice, txtEmail)},
+        {0, "txtFax", Kind::TextBox, "", NAMED(picNewInvoice, txtFax)},
+        {0, "txtDiscount", Kind::TextBox, "", NAMED(picNewInvoice, txtDiscount)},
+        {0, "cboPriceList", Kind::Combo, "", NAMED(picNewInvoice, cboPriceList)},
         {0, "cmdNewInvoiceCustSearch", Kind::Button, "Customer &Search",
-         MEMBER(picNewInvoice, cmdNewInvoiceCustSearch)},
+         NAMED(picNewInvoice, cmdNewInvoiceCustSearch)},
         {0, "cmdNewInvoiceCustReset", Kind::Button, "&Reset Customer",
-         MEMBER(picNewInvoice, cmdNewInvoiceCustReset)},
+         NAMED(picNewInvoice, cmdNewInvoiceCustReset)},
         {0, "chkWarrantyInvoice", Kind::Check, "Warranty Invoice",
-         MEMBER(picNewInvoice, chkWarrantyInvoice)},
-        {0, "Frame1", Kind::Frame, "", MEMBER(picNewInvoice, Frame1)},
-        {0, "lblInvoiceNo", Kind::TextBox, "", MEMBER(picNewInvoice, lblInvoiceNo)},
-        {0, "lblInvoiceDate", Kind::Date, "", MEMBER(picNewInvoice, lblInvoiceDate)},
-        {0, "dtShippedDate", Kind::Date, "", MEMBER(picNewInvoice, dtShippedDate)},
-        {0, "picBarcode", Kind::Box, "", MEMBER(picNewInvoice, picBarcode)},
-        {0, "txtBarcode", Kind::TextBox, "", MEMBER(picNewInvoice, txtBarcode)},
+         NAMED(picNewInvoice, chkWarrantyInvoice)},
+        {0, "Frame1", Kind::Frame, "", NAMED(picNewInvoice, Frame1)},
+        {0, "lblInvoiceNo", Kind::TextBox, "", NAMED(picNewInvoice, lblInvoiceNo)},
+        {0, "lblInvoiceDate", Kind::Date, "", NAMED(picNewInvoice, lblInvoiceDate)},
+        {0, "dtShippedDate", Kind::Date, "", NAMED(picNewInvoice, dtShippedDate)},
+        {0, "picBarcode", Kind::Box, "", NAMED(picNewInvoice, picBarcode)},
+        {0, "txtBarcode", Kind::TextBox, "", NAMED(picNewInvoice, txtBarcode)},
         {0, "cmdAddBarCodeItem", Kind::Button, "Add From Bar Code",
-         MEMBER(picNewInvoice, cmdAddBarCodeItem)},
-        {0, "gNewInvoice", Kind::Grid, "", MEMBER(picNewInvoice, gNewInvoice)},
-        {0, "picNewInvoiceBut1", Kind::Box, "", MEMBER(picNewInvoice, picNewInvoiceBut1)},
+         NAMED(picNewInvoice, cmdAddBarCodeItem)},
+        {0, "gNewInvoice", Kind::Grid, "", NAMED(picNewInvoice, gNewInvoice)},
+        {0, "picNewInvoiceBut1", Kind::Box, "", NAMED(picNewInvoice, picNewInvoiceBut1)},
         {0, "cmdAddOrderItem", Kind::Button, "Add Order Item",
-         MEMBER(picNewInvoice, cmdAddOrderItem)},
+         NAMED(picNewInvoice, cmdAddOrderItem)},
         {0, "cmdAddGroupItems", Kind::Button, "Add Group Items",
-         MEMBER(picNewInvoice, cmdAddGroupItems)},
+         NAMED(picNewInvoice, cmdAddGroupItems)},
         {0, "cmdEditOrderItem", Kind::Button, "Edit Order Item",
-         MEMBER(picNewInvoice, cmdEditOrderItem)},
+         NAMED(picNewInvoice, cmdEditOrderItem)},
         {0, "cmdDeleteOrderItem", Kind::Button, "Delete Order Item",
-         MEMBER(picNewInvoice, cmdDeleteOrderItem)},
-        {0, "picNewInvoiceBotBit", Kind::Box, "", MEMBER(picNewInvoice, picNewInvoiceBotBit)},
-        {0, "cboPaymentMethod", Kind::Combo, "", MEMBER(picNewInvoice, cboPaymentMethod)},
-        {0, "txtAmountPayed", Kind::TextBox, "", MEMBER(picNewInvoice, txtAmountPayed)},
-        {0, "chkPaid", Kind::Check, "Paid in full", MEMBER(picNewInvoice, chkPaid)},
-        {0, "txtNotes", Kind::NotesBox, "", MEMBER(picNewInvoice, txtNotes)},
-        {0, "lblSecondTax", Kind::Label, "", MEMBER(picNewInvoice, lblSecondTax)},
-        {0, "lblTotal", Kind::Label, "", MEMBER(picNewInvoice, lblTotal)},
-        {0, "picNewInvoiceBotButts", Kind::Box, "", MEMBER(picNewInvoice, picNewInvoiceBotButts)},
+         NAMED(picNewInvoice, cmdDeleteOrderItem)},
+        {0, "picNewInvoiceBotBit", Kind::Box, "", NAMED(picNewInvoice, picNewInvoiceBotBit)},
+        {0, "cboPaymentMethod", Kind::Combo, "", NAMED(picNewInvoice, cboPaymentMethod)},
+        {0, "txtAmountPayed", Kind::TextBox, "", NAMED(picNewInvoice, txtAmountPayed)},
+        {0, "chkPaid", Kind::Check, "Paid in full", NAMED(picNewInvoice, chkPaid)},
+        {0, "txtNotes", Kind::NotesBox, "", NAMED(picNewInvoice, txtNotes)},
+        {0, "lblSecondTax", Kind::Label, "", NAMED(picNewInvoice, lblSecondTax)},
+        {0, "lblTotal", Kind::Label, "", NAMED(picNewInvoice, lblTotal)},
+        {0, "picNewInvoiceBotButts", Kind::Box, "", NAMED(picNewInvoice, picNewInvoiceBotButts)},
         {0, "cmdCompleteInvoice", Kind::Button, "Complete Invoice",
-         MEMBER(picNewInvoice, cmdCompleteInvoice)},
+         NAMED(picNewInvoice, cmdCompleteInvoice)},
         {0, "cmdPrintPickingList", Kind::Button, "Picking List",
-         MEMBER(picNewInvoice, cmdPrintPickingList)},
+         NAMED(picNewInvoice, cmdPrintPickingList)},
         {0, "cmdCancelInvoice", Kind::Button, "Cancel Invoice",
-         MEMBER(picNewInvoice, cmdCancelInvoice)},
-        {0, "cmdCloseInvoice", Kind::Button, "Close", MEMBER(picNewInvoice, cmdCloseInvoice)},
+         NAMED(picNewInvoice, cmdCancelInvoice)},
+        {0, "cmdCloseInvoice", Kind::Button, "Close", NAMED(picNewInvoice, cmdCloseInvoice)},
 
         {1, "Label2", Kind::Label,
          "Instructions - you are currently viewing your Invoice History. This includes all past "
@@ -514,24 +517,29 @@ TEST_F(Panels, ChartCombosHoldTheirDesignListsWithNothingChosen) {
     EXPECT_EQ(style->ListIndex(), -1);
     EXPECT_TRUE(Main().picReports->picCompareProducts->isHidden());
     // The lists the load step fills are empty until then.
-    EXPECT_EQ(Main().picNewInvoice->cboPaymentMethod->ListCount(), 0);
+    EXPECT_EQ(Child<VbComboBox>(Main().picNewInvoice, "cboPaymentMethod")->ListCount(), 0);
     EXPECT_EQ(Main().picArrivals->cboInvoiceFilter->ListCount(), 0);
 }
 
 TEST_F(Panels, InvoiceFieldsTakeWhatTheInvoiceNeeds) {
     NewInvoicePanel* ni = Main().picNewInvoice;
-    EXPECT_FALSE(ni->lblInvoiceDate->CheckBox()) << "an invoice always has a date";
-    EXPECT_TRUE(ni->dtShippedDate->CheckBox()) << "the shipped date may be empty";
-    EXPECT_EQ(ni->lblInvoiceNo->parentWidget(), ni->Frame1);
-    EXPECT_EQ(ni->lblInvoiceDate->parentWidget(), ni->Frame1);
-    EXPECT_EQ(ni->dtShippedDate->parentWidget(), ni->Frame1);
-    EXPECT_EQ(ni->txtNotes->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_FALSE(Child<NullableDatePicker>(ni, "lblInvoiceDate")->CheckBox())
+        << "an invoice always has a date";
+    EXPECT_TRUE(Child<NullableDatePicker>(ni, "dtShippedDate")->CheckBox())
+        << "the shipped date may be empty";
+    EXPECT_EQ(Child<QLineEdit>(ni, "lblInvoiceNo")->parentWidget(), Child<QGroupBox>(ni, "Frame1"));
+    EXPECT_EQ(Child<NullableDatePicker>(ni, "lblInvoiceDate")->parentWidget(),
+              Child<QGroupBox>(ni, "Frame1"));
+    EXPECT_EQ(Child<NullableDatePicker>(ni, "dtShippedDate")->parentWidget(),
+              Child<QGroupBox>(ni, "Frame1"));
+    EXPECT_EQ(Child<QPlainTextEdit>(ni, "txtNotes")->verticalScrollBarPolicy(),
+              Qt::ScrollBarAlwaysOn);
 
     // The invoice number box is a text box the user may edit.
     Main().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
-    QTest::keyClicks(ni->lblInvoiceNo, "A-17");
-    EXPECT_EQ(ni->lblInvoiceNo->text(), "A-17");
+    QTest::keyClicks(Child<QLineEdit>(ni, "lblInvoiceNo"), "A-17");
+    EXPECT_EQ(Child<QLineEdit>(ni, "lblInvoiceNo")->text(), "A-17");
 }
 
 // Controls in the order Tab visits them, from `first`, among those of
@@ -555,12 +563,12 @@ QStringList TabOrder(QWidget* first, QWidget* scope, int count) {
 
 TEST_F(Panels, TabFollowsTheCustomerBlockDownEachColumn) {
     NewInvoicePanel* ni = Main().picNewInvoice;
-    EXPECT_EQ(TabOrder(ni->txtFirstname, ni, 16),
+    EXPECT_EQ(TabOrder(Child<QLineEdit>(ni, "txtFirstname"), ni, 16),
               QStringList({"txtFirstname", "txtLastname", "txtBusinessName", "txtAddress1",
                            "txtAddress2", "txtCity", "txtState", "txtPostcode", "txtCountry",
                            "txtPhone", "txtEmail", "txtFax", "cmdNewInvoiceCustSearch",
                            "cmdNewInvoiceCustReset", "lblInvoiceNo", "lblInvoiceDate"}));
-    EXPECT_EQ(TabOrder(ni->cboPaymentMethod, ni, 4),
+    EXPECT_EQ(TabOrder(Child<VbComboBox>(ni, "cboPaymentMethod"), ni, 4),
               QStringList({"cboPaymentMethod", "txtAmountPayed", "chkPaid", "txtNotes"}));
 }
 
@@ -592,7 +600,7 @@ TEST_F(Panels, ButtonBarsHoldTheirButtonsInOrder) {
         {Main().picVendors->picVendorButBar, {"cmdVendorNew", "cmdVendorEdit", "cmdVendorDelete"}},
         {Main().picItemGroups->picItemGroupsBot,
          {"cmdItemGroupNew", "cmdItemGroupEdit", "cmdItemGroupDelete"}},
-        {Main().picNewInvoice->picNewInvoiceBotButts,
+        {Child<QWidget>(Main().picNewInvoice, "picNewInvoiceBotButts"),
          {"cmdCompleteInvoice", "cmdPrintPickingList", "cmdCancelInvoice", "cmdCloseInvoice"}},
     };
     for (const Bar& b : bars) {
@@ -612,12 +620,13 @@ TEST_F(Panels, ButtonBarsHoldTheirButtonsInOrder) {
         }
         EXPECT_LE(previousRight, Width(b.bar));
     }
-    EXPECT_EQ(ButtonsInOrder(Main().picNewInvoice->picNewInvoiceBut1, true),
+    EXPECT_EQ(ButtonsInOrder(Child<QWidget>(Main().picNewInvoice, "picNewInvoiceBut1"), true),
               QStringList({"cmdAddOrderItem", "cmdAddGroupItems", "cmdEditOrderItem",
                            "cmdDeleteOrderItem"}));
-    EXPECT_EQ(Main().picNewInvoice->cmdAddBarCodeItem->parentWidget(),
-              Main().picNewInvoice->picBarcode);
-    EXPECT_EQ(Main().picNewInvoice->txtBarcode->parentWidget(), Main().picNewInvoice->picBarcode);
+    EXPECT_EQ(Child<QPushButton>(Main().picNewInvoice, "cmdAddBarCodeItem")->parentWidget(),
+              Child<QWidget>(Main().picNewInvoice, "picBarcode"));
+    EXPECT_EQ(Child<QLineEdit>(Main().picNewInvoice, "txtBarcode")->parentWidget(),
+              Child<QWidget>(Main().picNewInvoice, "picBarcode"));
 }
 
 // A design value: -1 where the design gives none.
@@ -629,12 +638,12 @@ struct Geometry {
 
 TEST_F(Panels, DesignGeometryTheLayoutReads) {
     const Geometry rows[] = {
-        {"gNewInvoice", MEMBER(picNewInvoice, gNewInvoice), 240, 4140, -1, -1},
-        {"picNewInvoiceBotBit", MEMBER(picNewInvoice, picNewInvoiceBotBit), -1, -1, -1, 1095},
-        {"picNewInvoiceBotButts", MEMBER(picNewInvoice, picNewInvoiceBotButts), -1, -1, -1, 405},
-        {"picNewInvoiceBut1", MEMBER(picNewInvoice, picNewInvoiceBut1), -1, -1, 1695, -1},
-        {"lblTotal", MEMBER(picNewInvoice, lblTotal), -1, -1, 1035, -1},
-        {"txtNotes", MEMBER(picNewInvoice, txtNotes), 3540, -1, -1, -1},
+        {"gNewInvoice", NAMED(picNewInvoice, gNewInvoice), 240, 4140, -1, -1},
+        {"picNewInvoiceBotBit", NAMED(picNewInvoice, picNewInvoiceBotBit), -1, -1, -1, 1095},
+        {"picNewInvoiceBotButts", NAMED(picNewInvoice, picNewInvoiceBotButts), -1, -1, -1, 405},
+        {"picNewInvoiceBut1", NAMED(picNewInvoice, picNewInvoiceBut1), -1, -1, 1695, -1},
+        {"lblTotal", NAMED(picNewInvoice, lblTotal), -1, -1, 1035, -1},
+        {"txtNotes", NAMED(picNewInvoice, txtNotes), 3540, -1, -1, -1},
         {"Shape1(1)", [](frmMain& m) -> QWidget* { return m.Shape1(1); }, 180, 870, -1, -1},
         {"Shape1(2)", [](frmMain& m) -> QWidget* { return m.Shape1(2); }, 150, 420, -1, -1},
         {"Shape1(3)", [](frmMain& m) -> QWidget* { return m.Shape1(3); }, 150, 990, -1, -1},
@@ -716,11 +725,11 @@ QStringList Overlaps(QWidget* container, const QList<QWidget*>& skip) {
 TEST_F(Panels, NothingOverlapsOnTheInvoiceAndStatisticsPanelsAtTheDesignSize) {
     NewInvoicePanel* ni = Main().picNewInvoice;
     const QList<QWidget*> invoiceBoxes = {ni,
-                                          ni->Frame1,
-                                          ni->picBarcode,
-                                          ni->picNewInvoiceBut1,
-                                          ni->picNewInvoiceBotBit,
-                                          ni->picNewInvoiceBotButts};
+                                          Child<QGroupBox>(ni, "Frame1"),
+                                          Child<QWidget>(ni, "picBarcode"),
+                                          Child<QWidget>(ni, "picNewInvoiceBut1"),
+                                          Child<QWidget>(ni, "picNewInvoiceBotBit"),
+                                          Child<QWidget>(ni, "picNewInvoiceBotButts")};
     for (QWidget* container : invoiceBoxes) {
         SCOPED_TRACE(container->objectName().toStdString());
         EXPECT_EQ(Overlaps(container, {}), QStringList());

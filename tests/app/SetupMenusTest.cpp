@@ -25,7 +25,7 @@ protected:
     QStringList SecondTaxLabels() {
         return {m_main->lblLabels(26)->text(),
                 m_main->lblLabels(26)->isHidden() ? "hidden" : "shown",
-                P().lblSecondTax->isHidden() ? "hidden" : "shown"};
+                Ctl<QLabel>("lblSecondTax")->isHidden() ? "hidden" : "shown"};
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlByName.h"
 #include "ReportFixture.h"
 
 #include "app/frmMain.h"
@@ -22,6 +23,8 @@ protected:
     void ShowMainExposed();
 
     NewInvoicePanel& P() { return *m_main->picNewInvoice; }
+    // A control of the invoice panel, by its objectName.
+    template <class T = QWidget> T* Ctl(const char* name) { return Child<T>(&P(), name); }
     // "New Invoice" from the menu.
     void NewInvoice();
 

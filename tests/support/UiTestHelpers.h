@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ControlByName.h"
+
 #include <QLineEdit>
 #include <QString>
 #include <QTest>

@@ -37,7 +37,7 @@ protected:
     // the amount label are shown.
     QStringList SecondTaxLabels() {
         const bool captionShown = !m_main->lblLabels(26)->isHidden();
-        const bool amountShown = !P().lblSecondTax->isHidden();
+        const bool amountShown = !Ctl<QLabel>("lblSecondTax")->isHidden();
         return {m_main->lblLabels(26)->text(), captionShown ? "shown" : "hidden",
                 amountShown ? "shown" : "hidden"};
     }

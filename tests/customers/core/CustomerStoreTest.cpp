@@ -86,6 +86,43 @@ TEST_F(CustomerStore, AnExistingCustomerIsUpdatedKeepingItsPriceListAndDate) {
     EXPECT_EQ(All(), before);
 }
 
+// The invoice's header save: the price list written on insert and update
+// (Null too), in the transaction the caller holds, and read back with the rest.
+TEST_F(CustomerStore, APriceListGivenIsWrittenInTheCallersTransaction) {
+    CustomerRecord customer = Distinct("P");
+    customer.priceListId = Variant(qint64(3));
+    qint64 id = -1;
+    {
+        DbTransaction transaction(DbConnection());
+        id = SaveCustomer(customer);
+        EXPECT_TRUE(DbConnection().InTransaction()) << "the caller's transaction goes on";
+        transaction.Commit();
+    }
+    EXPECT_EQ(Row(id), Texts("P") + QStringList({"12.5", "3", "<null>"}));
+
+    customer.id = id;
+    customer.priceListId = Variant::Null();
+    customer.discount = Variant::Null();
+    {
+        DbTransaction undone(DbConnection());
+        SaveCustomer(customer);
+    }
+    EXPECT_EQ(Row(id), Texts("P") + QStringList({"12.5", "3", "<null>"}))
+        << "undone with the caller's transaction";
+    SaveCustomer(customer);
+    EXPECT_EQ(Row(id), Texts("P") + QStringList({"<null>", "<null>", "<null>"}));
+
+    const std::optional<CustomerRecord> read = ReadCustomer(id);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->id, id);
+    EXPECT_EQ(read->lastName, "O'last P");
+    EXPECT_EQ(read->fax, "fax P");
+    EXPECT_TRUE(read->discount.isNull());
+    ASSERT_TRUE(read->priceListId);
+    EXPECT_TRUE(read->priceListId->isNull());
+    EXPECT_FALSE(ReadCustomer(id + 100));
+}
+
 TEST_F(CustomerStore, ARefusedWriteChangesNothing) {
     const qint64 existing = SaveCustomer(Distinct("kept"));
     const struct {

@@ -374,7 +374,7 @@ TEST_F(CustomersPanelTest, TheInvoiceCustomerEmailOpensInTheMailProgram) {
                  {"", "mailto:"},
                  {"a b@x.example?cc=c@x.example", "mailto:a%20b@x.example%3Fcc%3Dc@x.example"}};
     for (const auto& c : cases) {
-        m_main->picNewInvoice->txtEmail->setText(QString::fromUtf8(c.typed));
+        Child<QLineEdit>(m_main->picNewInvoice, "txtEmail")->setText(QString::fromUtf8(c.typed));
         frmMainPrivateAccess::OpenInvoiceCustomerEmail(*m_main);
         ASSERT_FALSE(ShellRequests().Requests().isEmpty());
         EXPECT_EQ(ShellRequests().Requests().last(),

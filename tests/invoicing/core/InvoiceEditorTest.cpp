@@ -9,6 +9,8 @@
 #include "platform/core/VbConv.h"
 #include "shared/core/Globals.h"
 
+#include <limits>
+
 namespace {
 
 // An amount from its invariant text ("9.99").
@@ -21,7 +23,7 @@ Currency Money(const char* text) {
 // A header with every field filled, texts outside plain ASCII included.
 InvoiceHeader FullHeader() {
     InvoiceHeader header;
-    CustomerDetails& c = header.customer;
+    CustomerRecord& c = header.customer;
     c.firstName = QStringLiteral("Zoë");
     c.lastName = QStringLiteral("Ødegård");
     c.businessName = QStringLiteral("Ødegård & Co");
@@ -46,6 +48,8 @@ InvoiceHeader FullHeader() {
     header.secondTaxText = QStringLiteral("$1.25");
     return header;
 }
+
+const QString kGone = QStringLiteral("This invoice no longer exists, so nothing was changed.");
 
 class InvoiceEditorTest : public DbFixture {
 protected:
@@ -77,6 +81,17 @@ protected:
                              {invoice, quantity, Money(amount), taxPercentage}));
     }
 
+    // The header as an editor opens it; none when it found the invoice gone.
+    static std::optional<StoredInvoiceHeader> Opened(InvoiceEditor& editor) {
+        StoredInvoiceHeader stored;
+        if (!editor.Load(&stored).Written())
+            return std::nullopt;
+        return stored;
+    }
+    HeaderSaveResult Save(const InvoiceHeader& header) {
+        return editor.SaveHeader(header, QStringLiteral("Zip/Post Code"));
+    }
+
     qint32 invoice = -1;
     InvoiceEditor editor;
 };
@@ -87,9 +102,10 @@ TEST_F(InvoiceEditorTest, AHeaderSavedIsReadBackAsSavedAndSavedAgainUnchanged) {
     const qint64 customersBefore = Scalar("SELECT COUNT(*) FROM customer").toLong();
     const InvoiceHeader saved = FullHeader();
 
-    const std::optional<HeaderSaved> first = editor.SaveHeader(saved);
-    ASSERT_TRUE(first);
-    EXPECT_FALSE(first->refusedNumber);
+    const HeaderSaveResult first = Save(saved);
+    ASSERT_TRUE(first.Written());
+    EXPECT_FALSE(first.keptNumber);
+    EXPECT_EQ(first.message, "");
     EXPECT_NE(editor.CustomerID(), -1) << "the new customer is the invoice's";
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM customer").toLong(), customersBefore + 1);
     // The second-tax figure is stored as the text shown, not as an amount.
@@ -100,19 +116,20 @@ TEST_F(InvoiceEditorTest, AHeaderSavedIsReadBackAsSavedAndSavedAgainUnchanged) {
     // Another editor opening the invoice finds it as it was saved.
     InvoiceEditor reopened;
     reopened.SetInvoice(invoice);
-    const std::optional<StoredInvoiceHeader> loaded = reopened.Load();
+    const std::optional<StoredInvoiceHeader> loaded = Opened(reopened);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(reopened.CustomerID(), editor.CustomerID());
     ASSERT_TRUE(loaded->customer);
     const InvoiceHeader& h = loaded->header;
-    const CustomerDetails& c = h.customer;
-    const CustomerDetails& s = saved.customer;
+    const CustomerRecord& c = h.customer;
+    const CustomerRecord& s = saved.customer;
     EXPECT_EQ(QStringList({c.firstName, c.lastName, c.businessName, c.address1, c.address2, c.city,
                            c.state, c.postCode, c.country, c.phone, c.fax, c.email}),
               QStringList({s.firstName, s.lastName, s.businessName, s.address1, s.address2, s.city,
                            s.state, s.postCode, s.country, s.phone, s.fax, s.email}));
     EXPECT_EQ(CDbl(c.discount), 12.5);
-    EXPECT_EQ(c.priceListId.toLong(), 1);
+    ASSERT_TRUE(c.priceListId);
+    EXPECT_EQ(c.priceListId->toLong(), 1);
     EXPECT_EQ(
         QStringList({h.invoiceNo, h.paymentMethod, h.notes, h.secondTaxText}),
         QStringList({saved.invoiceNo, saved.paymentMethod, saved.notes, saved.secondTaxText}));
@@ -122,7 +139,7 @@ TEST_F(InvoiceEditorTest, AHeaderSavedIsReadBackAsSavedAndSavedAgainUnchanged) {
     EXPECT_EQ(h.shippedDate.toDate(), saved.shippedDate.toDate());
 
     // Saved again as read, every stored byte stays; the customer is updated, not added.
-    ASSERT_TRUE(reopened.SaveHeader(h));
+    ASSERT_TRUE(reopened.SaveHeader(h, QString()).Written());
     EXPECT_EQ(StoredHeader(), stored);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM customer").toLong(), customersBefore + 1);
 }
@@ -132,11 +149,12 @@ TEST_F(InvoiceEditorTest, EmptyValuesAreReadBackEmpty) {
     header.customer.discount = Variant(0.0);
     header.customer.priceListId = Variant::Null();
     header.shippedDate = Variant::Null();
-    ASSERT_TRUE(editor.SaveHeader(header));
+    ASSERT_TRUE(Save(header).Written());
 
-    const std::optional<StoredInvoiceHeader> loaded = editor.Load();
+    const std::optional<StoredInvoiceHeader> loaded = Opened(editor);
     ASSERT_TRUE(loaded);
-    EXPECT_TRUE(loaded->header.customer.priceListId.isNull());
+    ASSERT_TRUE(loaded->header.customer.priceListId);
+    EXPECT_TRUE(loaded->header.customer.priceListId->isNull());
     EXPECT_TRUE(loaded->header.shippedDate.isNull());
     EXPECT_FALSE(loaded->header.paid);
     EXPECT_TRUE(loaded->header.customer.firstName.isEmpty());
@@ -148,11 +166,12 @@ TEST_F(InvoiceEditorTest, ANumberAnotherInvoiceCarriesIsRefusedAndTheRestSaved) 
     InvoiceHeader header = FullHeader();
     header.invoiceNo = QStringLiteral("8");
 
-    const std::optional<HeaderSaved> saved = editor.SaveHeader(header);
+    const HeaderSaveResult saved = Save(header);
 
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->refusedNumber, std::optional<QString>(QStringLiteral("8")));
-    EXPECT_EQ(saved->number, "7");
+    ASSERT_TRUE(saved.Written());
+    EXPECT_EQ(saved.keptNumber, std::optional<QString>(QStringLiteral("7")));
+    EXPECT_EQ(saved.message,
+              "Another invoice already has the number 8, so this invoice keeps its number 7.");
     EXPECT_EQ(Rows("SELECT InvoiceNo, Notes FROM invoice WHERE id = ?", {invoice}),
               QList<QStringList>({{"7", header.notes}}));
 }
@@ -162,20 +181,36 @@ TEST_F(InvoiceEditorTest, AnInvoiceThatIsGoneIsNeitherSavedNorRead) {
     DbConnection().Execute("DELETE FROM invoice WHERE id = ?", {invoice});
     const qint64 customersBefore = Scalar("SELECT COUNT(*) FROM customer").toLong();
 
-    EXPECT_FALSE(editor.SaveHeader(FullHeader()));
+    int goneTold = 0;
+    editor.OnGone([&] { ++goneTold; });
+    const HeaderSaveResult saved = Save(FullHeader());
+    EXPECT_EQ(saved.outcome, EditResult::Outcome::Gone);
+    EXPECT_EQ(saved.message, kGone);
+    EXPECT_EQ(goneTold, 1) << "the view is told";
+    EXPECT_EQ(editor.InvoiceID(), -1) << "and the editor lets go of it";
     EXPECT_EQ(editor.CustomerID(), -1);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM customer").toLong(), customersBefore)
         << "no customer for an invoice that is not there";
-    EXPECT_FALSE(editor.Load());
     EXPECT_FALSE(DbConnection().InTransaction());
+
+    // Without an invoice a save writes nothing and tells nothing.
+    EXPECT_EQ(Save(FullHeader()).outcome, EditResult::Outcome::Refused);
+    EXPECT_EQ(Save(FullHeader()).message, "");
+
+    editor.SetInvoice(invoice);
+    StoredInvoiceHeader stored;
+    const EditResult opened = editor.Load(&stored);
+    EXPECT_EQ(opened.outcome, EditResult::Outcome::Gone);
+    EXPECT_EQ(opened.message, kGone);
+    EXPECT_EQ(goneTold, 2);
 }
 
 // --- Totals and the printed figures ---------------------------------------------------
 
 TEST_F(InvoiceEditorTest, TheTotalsAndThePrintedTotalWithAndWithoutTheSecondTax) {
-    ASSERT_TRUE(editor.SaveHeader(FullHeader())); // stores "$1.25" as the second tax
-    AddLine(3, "3.333", 10);                      // 3.6663 a unit: 10.9989, shown 11.00
-    AddLine(2, "1.005", Variant::Null());         // 2.01
+    ASSERT_TRUE(Save(FullHeader()).Written()); // stores "$1.25" as the second tax
+    AddLine(3, "3.333", 10);                   // 3.6663 a unit: 10.9989, shown 11.00
+    AddLine(2, "1.005", Variant::Null());      // 2.01
     struct Case {
         const char* what;
         bool on;
@@ -220,6 +255,198 @@ TEST_F(InvoiceEditorTest, ThePrintCountsNoLinesOrNameForAnInvoiceWithoutItsCusto
     EXPECT_EQ(print.grandTotal, Currency());
     EXPECT_EQ(print.secondTax, Currency()) << "unreadable stored text counts as nothing";
     EXPECT_EQ(editor.Totals().total, Money("5"));
+}
+
+} // namespace
+
+// --- The rules of the user's changes ---------------------------------------------------
+
+namespace {
+
+// Each header text past its width is refused by the name the user knows its
+// field by, counted in characters (a character beyond the basic plane
+// counts once), with nothing written; 255 characters fit.
+TEST_F(InvoiceEditorTest, AHeaderTextWiderThanItsColumnIsRefusedByItsFieldsName) {
+    ASSERT_TRUE(Save(FullHeader()).Written());
+    const QString wide = QString(254, u'a') + QString::fromUtf8("😀😀"); // 256 characters
+    const struct {
+        HeaderField field;
+        QString InvoiceHeader::*invoiceText;
+        QString CustomerRecord::*customerText;
+        const char* name;
+    } cases[] = {
+        {HeaderField::FirstName, nullptr, &CustomerRecord::firstName, "First Name"},
+        {HeaderField::Address2, nullptr, &CustomerRecord::address2, "Address (second line)"},
+        {HeaderField::PostCode, nullptr, &CustomerRecord::postCode, "Post Code"},
+        {HeaderField::Fax, nullptr, &CustomerRecord::fax, "Fax"},
+        {HeaderField::InvoiceNo, &InvoiceHeader::invoiceNo, nullptr, "Invoice No"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<QStringList> stored = StoredHeader();
+        InvoiceHeader header = FullHeader();
+        QString& text = c.invoiceText ? header.*c.invoiceText : header.customer.*c.customerText;
+        text = wide;
+        const HeaderSaveResult refused = editor.SaveHeader(header, QStringLiteral("Post Code"));
+        EXPECT_EQ(refused.outcome, EditResult::Outcome::Refused);
+        EXPECT_EQ(refused.tooLong, std::optional<HeaderField>(c.field));
+        EXPECT_EQ(refused.message, QStringLiteral("The invoice could not be saved, so nothing "
+                                                  "was changed. The text in \"%1\" is 256 "
+                                                  "characters long; it can be at most 255.")
+                                       .arg(QString::fromUtf8(c.name)));
+        EXPECT_EQ(StoredHeader(), stored);
+
+        text.chop(2); // one character the less: 255
+        EXPECT_TRUE(editor.SaveHeader(header, QStringLiteral("Post Code")).Written());
+    }
+}
+
+TEST(InvoiceDiscount, TheBoxReadsAsANumberInTheUsersFormatOrAsZero) {
+    const struct {
+        const char* text;
+        double value;
+        bool readable;
+    } cases[] = {
+        {"12.5", 12.5, true}, {"0", 0, true}, {"-3", -3, true},
+        {"abc", 0, false},    {"", 0, false}, {"12.5%", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DiscountReading reading = InvoiceEditor::ReadDiscount(QString::fromUtf8(c.text));
+        EXPECT_EQ(reading.value, c.value);
+        EXPECT_EQ(reading.readable, c.readable);
+    }
+}
+
+class InvoiceEditorFinish : public InvoiceEditorTest {
+protected:
+    void SetUp() override {
+        InvoiceEditorTest::SetUp();
+        DbConnection().Execute("UPDATE NextInvoiceNo SET invoiceno = 41");
+    }
+    qint64 Counter() { return Scalar("SELECT invoiceno FROM NextInvoiceNo").toLong(); }
+};
+
+// Close saves the header and uses up the number together, then lets go; a
+// refused header keeps both and the invoice; a gone invoice writes nothing.
+TEST_F(InvoiceEditorFinish, CloseSavesTheHeaderAndUsesUpTheNumberTogether) {
+    InvoiceHeader tooLong = FullHeader();
+    tooLong.customer.city = QString(256, u'c');
+    const HeaderSaveResult refused = editor.Close(tooLong, QString());
+    EXPECT_EQ(refused.tooLong, std::optional<HeaderField>(HeaderField::City));
+    EXPECT_EQ(Counter(), 41);
+    EXPECT_EQ(editor.InvoiceID(), invoice) << "the invoice stays open";
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM customer").toLong(), 0);
+
+    const HeaderSaveResult closed = editor.Close(FullHeader(), QString());
+    EXPECT_TRUE(closed.Written());
+    EXPECT_EQ(Counter(), 42);
+    EXPECT_FALSE(editor.HasInvoice());
+    EXPECT_EQ(editor.CustomerID(), -1);
+    EXPECT_EQ(Rows("SELECT Notes FROM invoice WHERE id = ?", {invoice}),
+              QList<QStringList>({{FullHeader().notes}}));
+
+    // Closed again after another copy deleted it: nothing, and the view is told.
+    editor.SetInvoice(invoice);
+    DbConnection().Execute("DELETE FROM invoice WHERE id = ?", {invoice});
+    int goneTold = 0;
+    editor.OnGone([&] { ++goneTold; });
+    const HeaderSaveResult gone = editor.Close(FullHeader(), QString());
+    EXPECT_EQ(gone.outcome, EditResult::Outcome::Gone);
+    EXPECT_EQ(gone.message, kGone);
+    EXPECT_EQ(goneTold, 1);
+    EXPECT_EQ(Counter(), 42);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM customer").toLong(), 1);
+}
+
+// Complete: the header saved first, the number used up only by the second
+// step, which finds an invoice deleted in between.
+TEST_F(InvoiceEditorFinish, CompleteUsesUpTheNumberOnlyForAnInvoiceStillThere) {
+    ASSERT_TRUE(editor.SaveForCompletion(FullHeader(), QString()).Written());
+    EXPECT_EQ(Counter(), 41);
+    EXPECT_TRUE(editor.HasInvoice()) << "still there to print";
+    EXPECT_TRUE(editor.Complete().Written());
+    EXPECT_EQ(Counter(), 42);
+    EXPECT_FALSE(editor.HasInvoice());
+
+    editor.SetInvoice(invoice);
+    ASSERT_TRUE(editor.SaveForCompletion(FullHeader(), QString()).Written());
+    DbConnection().Execute("DELETE FROM invoice WHERE id = ?", {invoice});
+    const EditResult gone = editor.Complete();
+    EXPECT_EQ(gone.outcome, EditResult::Outcome::Gone);
+    EXPECT_EQ(gone.message, kGone);
+    EXPECT_EQ(Counter(), 42);
+}
+
+// Bar codes: an unknown or empty code adds nothing and leaves the discount
+// unread; a known one adds at its list price less the discount as read.
+TEST_F(InvoiceEditorTest, AnItemIsAddedByItsBarCodeAtItsListPriceLessTheDiscountRead) {
+    const qint64 item = Insert("INSERT INTO item (Number, Name, Barcode, NoInStock, TaxRateID) "
+                               "VALUES ('N1', 'Widget', '4001', 5, 1)");
+    Insert("INSERT INTO itempricelist (itemid, pricelistid, price) VALUES (?, 1, ?)",
+           {item, Money("10")});
+    for (const char* code : {"", "4002"}) {
+        SCOPED_TRACE(code);
+        const LineAddResult notFound =
+            editor.AddByBarcode(QString::fromUtf8(code), QStringLiteral("abc"), false, 1);
+        EXPECT_EQ(notFound.outcome, EditResult::Outcome::Refused);
+        EXPECT_EQ(notFound.added, LineAdd::ItemNotFound);
+        EXPECT_EQ(notFound.message, "Item not found.");
+        EXPECT_FALSE(notFound.discountUnreadable);
+    }
+    const LineAddResult unreadable =
+        editor.AddByBarcode(QStringLiteral("4001"), QStringLiteral("abc"), false, 1);
+    EXPECT_TRUE(unreadable.Written());
+    EXPECT_TRUE(unreadable.discountUnreadable);
+    const LineAddResult discounted =
+        editor.AddByBarcode(QStringLiteral("4001"), QStringLiteral("10"), false, 1);
+    EXPECT_TRUE(discounted.Written());
+    EXPECT_FALSE(discounted.discountUnreadable);
+    // One line, at the price of its first add; two units from stock.
+    EXPECT_EQ(Rows("SELECT Quantity, Amount FROM InvoiceLine WHERE InvoiceID = ?", {invoice}),
+              QList<QStringList>({{"2", "10"}}));
+    EXPECT_EQ(Scalar("SELECT NoInStock FROM item WHERE id = ?", {item}).toLong(), 3);
+}
+
+// An add that would take the invoice beyond the money range is refused with
+// its message, nothing written.
+TEST_F(InvoiceEditorTest, AnAmountBeyondTheMoneyRangeIsRefused) {
+    const qint64 item = Insert("INSERT INTO item (Number, Name, NoInStock, TaxRateID) "
+                               "VALUES ('N1', 'Widget', 5, 1)");
+    const LineAddResult refused = editor.AddItem(
+        qint32(item), 2, 0, false, Currency::fromRaw(std::numeric_limits<std::int64_t>::max() / 2));
+    EXPECT_EQ(refused.outcome, EditResult::Outcome::Refused);
+    EXPECT_EQ(refused.message,
+              "Overflow: this change would make an amount of the invoice too large, so nothing "
+              "was changed.");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM InvoiceLine").toLong(), 0);
+    EXPECT_EQ(Scalar("SELECT NoInStock FROM item WHERE id = ?", {item}).toLong(), 5);
+}
+
+// Other windows: opening asks the view to show the invoice; a deletion lets
+// go of the current invoice only, and tells the view.
+TEST_F(InvoiceEditorTest, OtherWindowsOpenAnInvoiceOrSayItWasDeleted) {
+    int opened = 0;
+    int gone = 0;
+    editor.OnOpen([&] { ++opened; });
+    editor.OnGone([&] { ++gone; });
+    editor.SetCustomer(5);
+
+    editor.Deleted(invoice + 1);
+    EXPECT_EQ(editor.InvoiceID(), invoice);
+    EXPECT_EQ(gone, 0);
+
+    editor.Open(invoice + 1);
+    EXPECT_EQ(editor.InvoiceID(), invoice + 1);
+    EXPECT_EQ(opened, 1);
+    editor.OpenCurrentOrNew();
+    EXPECT_EQ(editor.InvoiceID(), invoice + 1);
+    EXPECT_EQ(opened, 2);
+
+    editor.Deleted(invoice + 1);
+    EXPECT_EQ(editor.InvoiceID(), -1);
+    EXPECT_EQ(editor.CustomerID(), -1);
+    EXPECT_EQ(gone, 1);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LoadMain());
         m_trade = Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Trade')"));
         P().Invoice().SetInvoice(-1);
-        Panel().mnuReservationAdd_Click();
+        P().mnuReservationAdd_Click();
     }
 
     void TearDown() override {
@@ -45,11 +45,11 @@ protected:
         MainWindowFixture::TearDown();
     }
 
-    NewInvoicePanel& Panel() { return P(); }
-
     void ChoosePriceList(qint64 id) {
-        SelectComboByItemData(*Panel().cboPriceList, id);
-        ASSERT_EQ(Panel().cboPriceList->ItemData(Panel().cboPriceList->ListIndex()), id);
+        SelectComboByItemData(*Ctl<VbComboBox>("cboPriceList"), id);
+        ASSERT_EQ(
+            Ctl<VbComboBox>("cboPriceList")->ItemData(Ctl<VbComboBox>("cboPriceList")->ListIndex()),
+            id);
     }
 
     qint64 AddGroup(const Variant& name) {
@@ -74,7 +74,7 @@ protected:
             drive(*form);
         });
         // As the invoice panel opens it: with the list chosen there handed over.
-        const VbComboBox& list = *Panel().cboPriceList;
+        const VbComboBox& list = *Ctl<VbComboBox>("cboPriceList");
         frmAddGroupItems dlg(MainForm(),
                              list.ListIndex() < 0 ? 0 : list.ItemData(list.ListIndex()));
         const int result = ShowModal(&dlg);

@@ -116,7 +116,7 @@ protected:
         AddPrice(m_roundNail, m_trade, Money("0.05"));
 
         P().Invoice().SetInvoice(-1);
-        Panel().mnuReservationAdd_Click();
+        P().mnuReservationAdd_Click();
     }
 
     void TearDown() override {
@@ -124,8 +124,6 @@ protected:
         SetCurrentLocale(LocaleProfile::EnglishUS());
         MainWindowFixture::TearDown();
     }
-
-    NewInvoicePanel& Panel() { return P(); }
 
     qint64 Category(const char* name) {
         return Insert(QStringLiteral("INSERT INTO category (name) VALUES (?)"), {name});
@@ -148,7 +146,7 @@ protected:
         Modals().OnShow(QStringLiteral("frmAddOrderItem"),
                         [&](QDialog* shown) { driver(static_cast<frmAddOrderItem&>(*shown)); });
         // As the invoice panel opens it: with the list chosen there handed over.
-        const VbComboBox& list = *Panel().cboPriceList;
+        const VbComboBox& list = *Ctl<VbComboBox>("cboPriceList");
         frmAddOrderItem dialog(MainForm(),
                                list.ListIndex() < 0 ? 0 : list.ItemData(list.ListIndex()));
         ShowModal(&dialog);
@@ -217,7 +215,7 @@ TEST_F(AddOrderItem, OpensWithTheListsAndEveryItemPricedInTheInvoicesList) {
 }
 
 TEST_F(AddOrderItem, TakesTheInvoicesPriceListAndTheNameColumnFillsTheGrid) {
-    SelectComboByItemData(*Panel().cboPriceList, m_trade);
+    SelectComboByItemData(*Ctl<VbComboBox>("cboPriceList"), m_trade);
     Run([&](frmAddOrderItem& d) {
         EXPECT_EQ(d.cboPriceList->Text(), "Trade");
         EXPECT_EQ(d.gItems->TextMatrix(0, 4), "Trade");

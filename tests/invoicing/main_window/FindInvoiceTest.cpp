@@ -220,8 +220,8 @@ TEST_F(FindInvoice, TheChosenInvoiceOpensInTheEditor) {
     EXPECT_EQ(P().Invoice().CustomerID(), bob);
     EXPECT_FALSE(m_main->picNewInvoice->isHidden());
     EXPECT_EQ(m_main->Label1(1)->text(), "Edit Invoice");
-    EXPECT_EQ(P().lblInvoiceNo->text(), "00777");
-    EXPECT_EQ(P().txtFirstname->text(), "Bob");
+    EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "00777");
+    EXPECT_EQ(Ctl<QLineEdit>("txtFirstname")->text(), "Bob");
     EXPECT_EQ(Count("SELECT count(*) FROM invoice"), 2) << "nothing created";
 
     // A double-click on a row chooses it too.
@@ -229,7 +229,7 @@ TEST_F(FindInvoice, TheChosenInvoiceOpensInTheEditor) {
         SearchBetween(d, Day(3), Day(3));
         DoubleClick(d.gres->viewport(), GridCellCenter(*d.gres, 1, 0));
     });
-    EXPECT_EQ(P().lblInvoiceNo->text(), "00776");
+    EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "00776");
 }
 
 TEST_F(FindInvoice, CloseOrNoRowLeavesTheEditorAsItWas) {
@@ -293,7 +293,7 @@ TEST_F(SetNextInvoiceNo, ShowsTheCounterSelectedAndOkSetsTheNextNewInvoice) {
     EXPECT_EQ(Counter(), 250);
 
     NewInvoice();
-    EXPECT_EQ(P().lblInvoiceNo->text(), "00250");
+    EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "00250");
 }
 
 TEST_F(SetNextInvoiceNo, OnlyAWholeNumberIsStored) {
@@ -349,10 +349,10 @@ TEST_F(SetNextInvoiceNo, TheHighestNumberTakenStillLetsItsInvoiceBeCompleted) {
     });
     ASSERT_EQ(Counter(), 2147483646);
     NewInvoice();
-    EXPECT_EQ(P().lblInvoiceNo->text(), "2147483646");
+    EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "2147483646");
 
     Msgs().Expect(QStringLiteral("Print Invoice?"), vbNo);
-    Click(P().cmdCompleteInvoice);
+    Click(Ctl<QPushButton>("cmdCompleteInvoice"));
     EXPECT_EQ(Msgs().Prompts(), QStringList({QStringLiteral("Print Invoice?")}));
     EXPECT_EQ(P().Invoice().InvoiceID(), -1);
     EXPECT_EQ(Counter(), 2147483647);

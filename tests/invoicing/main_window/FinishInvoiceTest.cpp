@@ -55,12 +55,12 @@ TEST_F(FinishInvoice, CloseSavesTheHeaderUsesUpTheNumberAndShowsTheHistory) {
     NewInvoice();
     const qint32 invoice = P().Invoice().InvoiceID();
     ASSERT_NE(invoice, -1);
-    EXPECT_EQ(P().lblInvoiceNo->text(), "00041");
+    EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "00041");
     AddLine(item, 3);
     // Typed but never left: Close itself must save it.
-    P().txtFirstname->setText(QStringLiteral("Ada"));
+    Ctl<QLineEdit>("txtFirstname")->setText(QStringLiteral("Ada"));
 
-    Click(P().cmdCloseInvoice);
+    Click(Ctl<QPushButton>("cmdCloseInvoice"));
 
     EXPECT_TRUE(Msgs().Log().isEmpty()); // no question
     EXPECT_EQ(Counter(), 42);
@@ -79,7 +79,7 @@ TEST_F(FinishInvoice, CloseSavesTheHeaderUsesUpTheNumberAndShowsTheHistory) {
 
     // The next new invoice takes the next number.
     NewInvoice();
-    EXPECT_EQ(P().lblInvoiceNo->text(), "00042");
+    EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "00042");
 }
 
 TEST_F(FinishInvoice, ClosingAnOldInvoiceOpenedForEditingAlsoAdvancesTheCounter) {
@@ -90,9 +90,9 @@ TEST_F(FinishInvoice, ClosingAnOldInvoiceOpenedForEditingAlsoAdvancesTheCounter)
                {customer}));
     P().Invoice().SetInvoice(old);
     NewInvoice(); // opens the current invoice for editing
-    ASSERT_EQ(P().lblInvoiceNo->text(), "00007");
+    ASSERT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "00007");
 
-    Click(P().cmdCloseInvoice);
+    Click(Ctl<QPushButton>("cmdCloseInvoice"));
 
     EXPECT_EQ(Counter(), 42);
     EXPECT_EQ(P().Invoice().InvoiceID(), -1);
@@ -116,13 +116,13 @@ TEST_F(FinishInvoice, CancelGivesTheShownQuantitiesBackAndDeletesLinesAndInvoice
     // A line of another invoice on the same item is not touched.
     Insert(QStringLiteral("INSERT INTO InvoiceLine (InvoiceID, ItemID, Quantity) VALUES (?, ?, 2)"),
            {invoice + 1000, first});
-    P().txtFirstname->setText(QStringLiteral("Kept"));
+    Ctl<QLineEdit>("txtFirstname")->setText(QStringLiteral("Kept"));
     P().UpdateInvoiceEdit();
     const qint32 customer = P().Invoice().CustomerID();
     ASSERT_NE(customer, -1);
 
     Msgs().Expect(QStringLiteral("Cancel invoice?"), vbYes);
-    Click(P().cmdCancelInvoice);
+    Click(Ctl<QPushButton>("cmdCancelInvoice"));
 
     ASSERT_EQ(Msgs().Log().size(), 1);
     EXPECT_EQ(Msgs().Log()[0].buttons, vbYesNo);
@@ -147,7 +147,7 @@ TEST_F(FinishInvoice, CancelGivesTheShownQuantitiesBackAndDeletesLinesAndInvoice
 
     // The number is given back.
     NewInvoice();
-    EXPECT_EQ(P().lblInvoiceNo->text(), "00041");
+    EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "00041");
 }
 
 TEST_F(FinishInvoice, CancelAnsweredNoChangesNothing) {
@@ -158,7 +158,7 @@ TEST_F(FinishInvoice, CancelAnsweredNoChangesNothing) {
     const QList<QStringList> before = Rows(QStringLiteral("SELECT * FROM InvoiceLine"));
 
     Msgs().Expect(QStringLiteral("Cancel invoice?"), vbNo);
-    Click(P().cmdCancelInvoice);
+    Click(Ctl<QPushButton>("cmdCancelInvoice"));
 
     EXPECT_EQ(Stock(item), 6);
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM InvoiceLine")), before);
@@ -178,7 +178,7 @@ TEST_F(FinishInvoice, CancelSkipsTheStockOfALineThatIsAlreadyGone) {
     DbConnection().Execute(QStringLiteral("DELETE FROM InvoiceLine WHERE ItemID = ?"), {gone});
 
     Msgs().Expect(QStringLiteral("Cancel invoice?"), vbYes);
-    Click(P().cmdCancelInvoice);
+    Click(Ctl<QPushButton>("cmdCancelInvoice"));
 
     EXPECT_EQ(Stock(gone), 8);
     EXPECT_EQ(Stock(kept), 10);
@@ -195,7 +195,7 @@ TEST_F(FinishInvoice, AFailingCancelLeavesStockLinesAndInvoiceAsTheyWere) {
 
     Msgs().Expect(QStringLiteral("Cancel invoice?"), vbYes);
     Msgs().AnswerAllWith(vbOK); // the failure is reported
-    Click(P().cmdCancelInvoice);
+    Click(Ctl<QPushButton>("cmdCancelInvoice"));
 
     EXPECT_EQ(Stock(item), 7);
     EXPECT_EQ(
@@ -213,11 +213,11 @@ TEST_F(FinishInvoice, CompleteWithoutPrintingUsesUpTheNumberAndShowsTheHistory) 
     NewInvoice();
     const qint32 invoice = P().Invoice().InvoiceID();
     AddLine(item, 2);
-    P().txtLastname->setText(QStringLiteral("Lovelace"));
+    Ctl<QLineEdit>("txtLastname")->setText(QStringLiteral("Lovelace"));
 
     PreviewScript previews;
     Msgs().Expect(QStringLiteral("Print Invoice?"), vbNo);
-    Click(P().cmdCompleteInvoice);
+    Click(Ctl<QPushButton>("cmdCompleteInvoice"));
 
     ASSERT_EQ(Msgs().Log().size(), 1);
     EXPECT_EQ(Msgs().Log()[0].buttons, vbYesNo);
@@ -239,10 +239,10 @@ TEST_F(FinishInvoice, CompleteWithoutPrintingUsesUpTheNumberAndShowsTheHistory) 
 TEST_F(FinishInvoice, PickingListSavesAndPrintsButKeepsTheInvoiceOpen) {
     NewInvoice();
     const qint32 invoice = P().Invoice().InvoiceID();
-    P().txtFirstname->setText(QStringLiteral("Grace"));
+    Ctl<QLineEdit>("txtFirstname")->setText(QStringLiteral("Grace"));
 
     PreviewScript previews;
-    Click(P().cmdPrintPickingList);
+    Click(Ctl<QPushButton>("cmdPrintPickingList"));
 
     EXPECT_TRUE(Msgs().Log().isEmpty());
     ASSERT_EQ(previews.Shown().size(), 1);

@@ -32,7 +32,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ShowMainActive());
         NewInvoice();
         ASSERT_NE(P().Invoice().InvoiceID(), -1);
-        ASSERT_EQ(QApplication::focusWidget(), P().txtFirstname);
+        ASSERT_EQ(QApplication::focusWidget(), Ctl<QLineEdit>("txtFirstname"));
     }
 
     // What a user does: click into the box (which saves the box left), type, Tab on.
@@ -73,10 +73,10 @@ protected:
 TEST_F(HeaderSave, LeavingTheFirstNameBoxInsertsTheCustomerAndWritesTheHeader) {
     const qint64 trade = Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Apex')"));
     StartOnNewInvoice();
-    ASSERT_EQ(P().cboPriceList->Text(), "Apex");
+    ASSERT_EQ(Ctl<VbComboBox>("cboPriceList")->Text(), "Apex");
 
-    QTest::keyClicks(P().txtFirstname, "Ann");
-    QTest::keyClick(P().txtFirstname, Qt::Key_Tab);
+    QTest::keyClicks(Ctl<QLineEdit>("txtFirstname"), "Ann");
+    QTest::keyClick(Ctl<QLineEdit>("txtFirstname"), Qt::Key_Tab);
 
     ASSERT_EQ(Customers(), 1);
     const qint32 customer = qint32(Scalar(QStringLiteral("SELECT ID FROM customer")).toLong());
@@ -97,24 +97,25 @@ TEST_F(HeaderSave, LeavingTheFirstNameBoxInsertsTheCustomerAndWritesTheHeader) {
 
 TEST_F(HeaderSave, LaterSavesUpdateTheSameCustomerFromEveryBox) {
     StartOnNewInvoice();
-    QTest::keyClick(P().txtFirstname, Qt::Key_Tab); // all boxes empty: an empty customer
+    QTest::keyClick(Ctl<QLineEdit>("txtFirstname"),
+                    Qt::Key_Tab); // all boxes empty: an empty customer
     ASSERT_EQ(Customers(), 1);
     const qint32 customer = P().Invoice().CustomerID();
     EXPECT_EQ(Customer("FirstName, LastName, Discount"), QList<QStringList>({{"", "", "0"}}));
 
     const std::pair<QLineEdit*, const char*> boxes[] = {
-        {P().txtFirstname, "FirstName"},
-        {P().txtLastname, "LastName"},
-        {P().txtBusinessName, "BusinessName"},
-        {P().txtAddress1, "Address1"},
-        {P().txtAddress2, "Address2"},
-        {P().txtCity, "City"},
-        {P().txtState, "State"},
-        {P().txtPostcode, "PostCode"},
-        {P().txtCountry, "Country"},
-        {P().txtPhone, "Phone"},
-        {P().txtFax, "Fax"},
-        {P().txtEmail, "Email"},
+        {Ctl<QLineEdit>("txtFirstname"), "FirstName"},
+        {Ctl<QLineEdit>("txtLastname"), "LastName"},
+        {Ctl<QLineEdit>("txtBusinessName"), "BusinessName"},
+        {Ctl<QLineEdit>("txtAddress1"), "Address1"},
+        {Ctl<QLineEdit>("txtAddress2"), "Address2"},
+        {Ctl<QLineEdit>("txtCity"), "City"},
+        {Ctl<QLineEdit>("txtState"), "State"},
+        {Ctl<QLineEdit>("txtPostcode"), "PostCode"},
+        {Ctl<QLineEdit>("txtCountry"), "Country"},
+        {Ctl<QLineEdit>("txtPhone"), "Phone"},
+        {Ctl<QLineEdit>("txtFax"), "Fax"},
+        {Ctl<QLineEdit>("txtEmail"), "Email"},
     };
     for (const auto& [box, column] : boxes) {
         const QString typed = QStringLiteral("O'Brien ") + QLatin1String(column);
@@ -128,23 +129,23 @@ TEST_F(HeaderSave, LaterSavesUpdateTheSameCustomerFromEveryBox) {
 
 TEST_F(HeaderSave, InvoiceFieldsAreWrittenAsTheUserLeavesThem) {
     StartOnNewInvoice();
-    TypeAndLeave(P().lblInvoiceNo, "A-17");
+    TypeAndLeave(Ctl<QLineEdit>("lblInvoiceNo"), "A-17");
     EXPECT_EQ(Invoice("InvoiceNo"), QList<QStringList>({{"A-17"}}));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT invoiceno FROM NextInvoiceNo")).toLong(), 1);
 
-    P().txtNotes->setFocus();
-    QTest::keyClicks(P().txtNotes, "Ring first");
-    QTest::keyClick(P().txtNotes, Qt::Key_Tab);
+    Ctl<QPlainTextEdit>("txtNotes")->setFocus();
+    QTest::keyClicks(Ctl<QPlainTextEdit>("txtNotes"), "Ring first");
+    QTest::keyClick(Ctl<QPlainTextEdit>("txtNotes"), Qt::Key_Tab);
     EXPECT_EQ(Invoice("Notes"), QList<QStringList>({{"Ring first"}}));
 
-    P().cboPaymentMethod->setFocus();
-    QTest::keyClick(P().cboPaymentMethod, Qt::Key_Down);
-    QTest::keyClick(P().cboPaymentMethod, Qt::Key_Down);
-    ASSERT_EQ(P().cboPaymentMethod->Text(), "Cash");
-    QTest::keyClick(P().cboPaymentMethod, Qt::Key_Tab);
+    Ctl<VbComboBox>("cboPaymentMethod")->setFocus();
+    QTest::keyClick(Ctl<VbComboBox>("cboPaymentMethod"), Qt::Key_Down);
+    QTest::keyClick(Ctl<VbComboBox>("cboPaymentMethod"), Qt::Key_Down);
+    ASSERT_EQ(Ctl<VbComboBox>("cboPaymentMethod")->Text(), "Cash");
+    QTest::keyClick(Ctl<VbComboBox>("cboPaymentMethod"), Qt::Key_Tab);
     EXPECT_EQ(Invoice("PaymentMethod"), QList<QStringList>({{"Cash"}}));
 
-    for (QCheckBox* box : {P().chkPaid, P().chkWarrantyInvoice}) {
+    for (QCheckBox* box : {Ctl<QCheckBox>("chkPaid"), Ctl<QCheckBox>("chkWarrantyInvoice")}) {
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Space);
         ASSERT_TRUE(box->isChecked());
@@ -159,14 +160,16 @@ TEST_F(HeaderSave, InvoiceFieldsAreWrittenAsTheUserLeavesThem) {
 
 TEST_F(HeaderSave, TheShippedDateIsStoredWithoutTimeAndEmptiedToNull) {
     StartOnNewInvoice();
-    QWidget* check = P().dtShippedDate->checkBoxWidget();
-    ASSERT_TRUE(P().dtShippedDate->Value().isNull());
+    QWidget* check = Ctl<NullableDatePicker>("dtShippedDate")->checkBoxWidget();
+    ASSERT_TRUE(Ctl<NullableDatePicker>("dtShippedDate")->Value().isNull());
 
     QTest::mouseClick(check, Qt::LeftButton); // the user ticks the box: a date
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ShippedDate FROM invoice")),
               Variant(MakeDate(QDate::currentDate())));
 
-    P().dtShippedDate->dateEdit()->setDate(QDate(2026, 3, 7)); // a date picked by the user
+    Ctl<NullableDatePicker>("dtShippedDate")
+        ->dateEdit()
+        ->setDate(QDate(2026, 3, 7)); // a date picked by the user
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ShippedDate FROM invoice")),
               Variant(MakeDate(2026, 3, 7)));
 
@@ -174,7 +177,7 @@ TEST_F(HeaderSave, TheShippedDateIsStoredWithoutTimeAndEmptiedToNull) {
     EXPECT_TRUE(Scalar(QStringLiteral("SELECT ShippedDate FROM invoice")).isNull());
 
     // The invoice date follows the user's pick in the same way.
-    P().lblInvoiceDate->dateEdit()->setDate(QDate(2026, 2, 28));
+    Ctl<NullableDatePicker>("lblInvoiceDate")->dateEdit()->setDate(QDate(2026, 2, 28));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT SubmittedDate FROM invoice")),
               Variant(MakeDate(2026, 2, 28)));
 }
@@ -192,8 +195,8 @@ TEST_F(HeaderSave, ADiscountThatIsNoNumberBecomesZero) {
                           {"-3", "-3", "-3"},
                           {"1,250", "1,250", "1250"}};
     for (const Case& c : cases) {
-        TypeAndLeave(P().txtDiscount, c.typed);
-        EXPECT_EQ(P().txtDiscount->text(), c.shown) << c.typed;
+        TypeAndLeave(Ctl<QLineEdit>("txtDiscount"), c.typed);
+        EXPECT_EQ(Ctl<QLineEdit>("txtDiscount")->text(), c.shown) << c.typed;
         EXPECT_EQ(Customer("Discount"), QList<QStringList>({{c.stored}})) << c.typed;
     }
 }
@@ -201,45 +204,46 @@ TEST_F(HeaderSave, ADiscountThatIsNoNumberBecomesZero) {
 TEST_F(HeaderSave, ADiscountIsReadInTheUsersNumberFormat) {
     SetCurrentLocale(LocaleProfile::GermanGermany());
     StartOnNewInvoice();
-    TypeAndLeave(P().txtDiscount, "12,5");
+    TypeAndLeave(Ctl<QLineEdit>("txtDiscount"), "12,5");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Discount FROM customer")), Variant(12.5));
-    EXPECT_EQ(P().txtDiscount->text(), "12,5");
+    EXPECT_EQ(Ctl<QLineEdit>("txtDiscount")->text(), "12,5");
 }
 
 TEST_F(HeaderSave, ChangingThePriceListIsStoredOnTheCustomerWhenTheBoxIsLeft) {
     const qint64 trade = Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Trade')"));
     StartOnNewInvoice();
-    QTest::keyClick(P().txtFirstname, Qt::Key_Tab);
+    QTest::keyClick(Ctl<QLineEdit>("txtFirstname"), Qt::Key_Tab);
     EXPECT_EQ(Customer("PriceListID"), QList<QStringList>({{"1"}}));
 
-    P().cboPriceList->setFocus();
-    QTest::keyClick(P().cboPriceList, Qt::Key_Down);
-    ASSERT_EQ(P().cboPriceList->Text(), "Trade");
+    Ctl<VbComboBox>("cboPriceList")->setFocus();
+    QTest::keyClick(Ctl<VbComboBox>("cboPriceList"), Qt::Key_Down);
+    ASSERT_EQ(Ctl<VbComboBox>("cboPriceList")->Text(), "Trade");
     EXPECT_EQ(Customer("PriceListID"), QList<QStringList>({{"1"}})) << "choosing saves nothing";
-    QTest::keyClick(P().cboPriceList, Qt::Key_Tab);
+    QTest::keyClick(Ctl<VbComboBox>("cboPriceList"), Qt::Key_Tab);
     EXPECT_EQ(Customer("PriceListID"), QList<QStringList>({{QString::number(trade)}}));
 }
 
 TEST_F(HeaderSave, TheAmountPaidIsShownAsMoneyAndNeverSaved) {
     StartOnNewInvoice();
-    P().txtAmountPayed->setFocus(); // leaving the first name box saved the header once
+    Ctl<QLineEdit>("txtAmountPayed")
+        ->setFocus(); // leaving the first name box saved the header once
     ASSERT_EQ(Customers(), 1);
     OpenDatabase().Execute(QStringLiteral("UPDATE customer SET FirstName = 'marker'"));
 
-    QTest::keyClicks(P().txtAmountPayed, "120");
-    QTest::keyClick(P().txtAmountPayed, Qt::Key_Tab);
-    EXPECT_EQ(P().txtAmountPayed->text(), "$120.00");
+    QTest::keyClicks(Ctl<QLineEdit>("txtAmountPayed"), "120");
+    QTest::keyClick(Ctl<QLineEdit>("txtAmountPayed"), Qt::Key_Tab);
+    EXPECT_EQ(Ctl<QLineEdit>("txtAmountPayed")->text(), "$120.00");
     EXPECT_EQ(Customer("FirstName"), QList<QStringList>({{"marker"}})) << "nothing saved";
 
-    TypeAndLeave(P().txtAmountPayed, "abc");
-    EXPECT_EQ(P().txtAmountPayed->text(), "abc");
+    TypeAndLeave(Ctl<QLineEdit>("txtAmountPayed"), "abc");
+    EXPECT_EQ(Ctl<QLineEdit>("txtAmountPayed")->text(), "abc");
 }
 
 TEST_F(HeaderSave, ASaveThatFailsWritesNeitherCustomerNorInvoice) {
     StartOnNewInvoice();
     OpenDatabase().Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON invoice "
                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    P().txtFirstname->setText(QStringLiteral("Ann"));
+    Ctl<QLineEdit>("txtFirstname")->setText(QStringLiteral("Ann"));
     EXPECT_THROW(P().UpdateInvoiceEdit(), DbError);
     EXPECT_EQ(Customers(), 0);
     EXPECT_EQ(P().Invoice().CustomerID(), -1);
@@ -275,20 +279,20 @@ TEST_F(HeaderSave, TextLongerThanItsColumnIsRefusedNamingTheBoxAndStaysOnScreen)
 
     // The first save of the invoice: no customer is inserted.
     Msgs().Expect(TooLong("First Name", 10000), vbOK);
-    Paste(P().txtFirstname, pasted);
-    QTest::keyClick(P().txtFirstname, Qt::Key_Tab);
+    Paste(Ctl<QLineEdit>("txtFirstname"), pasted);
+    QTest::keyClick(Ctl<QLineEdit>("txtFirstname"), Qt::Key_Tab);
     EXPECT_TRUE(Msgs().Pending().isEmpty());
     EXPECT_EQ(Customers(), 0);
     EXPECT_EQ(P().Invoice().CustomerID(), -1);
     EXPECT_EQ(Invoice("CustomerID, InvoiceNo"), QList<QStringList>({{"<null>", "00001"}}));
-    EXPECT_EQ(P().txtFirstname->text(), pasted);
-    EXPECT_EQ(QApplication::focusWidget(), P().txtFirstname);
+    EXPECT_EQ(Ctl<QLineEdit>("txtFirstname")->text(), pasted);
+    EXPECT_EQ(QApplication::focusWidget(), Ctl<QLineEdit>("txtFirstname"));
 
     // Shortened to the width, it is saved whole; the width counts characters,
     // and one outside the basic plane is one.
     const QString fits = QString(254, u'a') + QString::fromUtf8("\xF0\x9F\x98\x80");
-    P().txtFirstname->setText(fits);
-    QTest::keyClick(P().txtFirstname, Qt::Key_Tab);
+    Ctl<QLineEdit>("txtFirstname")->setText(fits);
+    QTest::keyClick(Ctl<QLineEdit>("txtFirstname"), Qt::Key_Tab);
     ASSERT_EQ(Customers(), 1);
     EXPECT_EQ(Customer("FirstName"), QList<QStringList>({{fits}}));
 
@@ -296,20 +300,20 @@ TEST_F(HeaderSave, TextLongerThanItsColumnIsRefusedNamingTheBoxAndStaysOnScreen)
         QWidget* box;
         const char* name; // nullptr: the box has no width
     } cases[] = {
-        {P().txtFirstname, "First Name"},
-        {P().txtLastname, "Last Name"},
-        {P().txtBusinessName, "Business Name"},
-        {P().txtAddress1, "Address (first line)"},
-        {P().txtAddress2, "Address (second line)"},
-        {P().txtCity, "City"},
-        {P().txtState, "State"},
-        {P().txtPostcode, "Post Code"},
-        {P().txtCountry, "Country"},
-        {P().txtPhone, "Phone"},
-        {P().txtEmail, "Email"},
-        {P().txtFax, "Fax"},
-        {P().lblInvoiceNo, "Invoice No"},
-        {P().txtNotes, nullptr},
+        {Ctl<QLineEdit>("txtFirstname"), "First Name"},
+        {Ctl<QLineEdit>("txtLastname"), "Last Name"},
+        {Ctl<QLineEdit>("txtBusinessName"), "Business Name"},
+        {Ctl<QLineEdit>("txtAddress1"), "Address (first line)"},
+        {Ctl<QLineEdit>("txtAddress2"), "Address (second line)"},
+        {Ctl<QLineEdit>("txtCity"), "City"},
+        {Ctl<QLineEdit>("txtState"), "State"},
+        {Ctl<QLineEdit>("txtPostcode"), "Post Code"},
+        {Ctl<QLineEdit>("txtCountry"), "Country"},
+        {Ctl<QLineEdit>("txtPhone"), "Phone"},
+        {Ctl<QLineEdit>("txtEmail"), "Email"},
+        {Ctl<QLineEdit>("txtFax"), "Fax"},
+        {Ctl<QLineEdit>("lblInvoiceNo"), "Invoice No"},
+        {Ctl<QPlainTextEdit>("txtNotes"), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(NameOf(c.box).toStdString());
@@ -343,15 +347,16 @@ TEST_F(HeaderSave, CloseCompleteAndPickingListStopWhileABoxIsTooLong) {
     const qint32 invoice = P().Invoice().InvoiceID();
     Msgs().AnswerAllWith(vbOK);
     PreviewScript previews;
-    Paste(P().txtCity, QString(300, u'c')); // leaving the first name box saved once
+    Paste(Ctl<QLineEdit>("txtCity"), QString(300, u'c')); // leaving the first name box saved once
     const QList<QStringList> before = Everything();
     for (QPushButton* button :
-         {P().cmdCloseInvoice, P().cmdCompleteInvoice, P().cmdPrintPickingList}) {
+         {Ctl<QPushButton>("cmdCloseInvoice"), Ctl<QPushButton>("cmdCompleteInvoice"),
+          Ctl<QPushButton>("cmdPrintPickingList")}) {
         SCOPED_TRACE(NameOf(button).toStdString());
         button->click();
         EXPECT_EQ(Msgs().Prompts().last(), TooLong("City", 300));
         EXPECT_EQ(P().Invoice().InvoiceID(), invoice);
-        EXPECT_EQ(P().txtCity->text(), QString(300, u'c'));
+        EXPECT_EQ(Ctl<QLineEdit>("txtCity")->text(), QString(300, u'c'));
         EXPECT_EQ(Everything(), before);
         EXPECT_TRUE(P().isVisible());
     }
@@ -365,7 +370,7 @@ TEST_F(HeaderSave, ANumberAnotherInvoiceHasIsRefusedAndTheStoredOneKept) {
     Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) VALUES ('00007')"));
     Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) VALUES ('A-17')"));
     StartOnNewInvoice();
-    ASSERT_EQ(P().lblInvoiceNo->text(), "00001");
+    ASSERT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "00001");
 
     const struct {
         const char* typed;
@@ -377,18 +382,19 @@ TEST_F(HeaderSave, ANumberAnotherInvoiceHasIsRefusedAndTheStoredOneKept) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         // Set from code: saved only with the number.
-        P().txtNotes->setPlainText(QStringLiteral("note for ") + QLatin1String(c.typed));
+        Ctl<QPlainTextEdit>("txtNotes")
+            ->setPlainText(QStringLiteral("note for ") + QLatin1String(c.typed));
         const QString stored = c.kept ? QLatin1String(c.kept) : QLatin1String(c.typed);
         if (c.kept)
             Msgs().Expect(QStringLiteral("Another invoice already has the number %1, so this "
                                          "invoice keeps its number %2.")
                               .arg(QLatin1String(c.typed), stored),
                           vbOK);
-        TypeAndLeave(P().lblInvoiceNo, QLatin1String(c.typed));
+        TypeAndLeave(Ctl<QLineEdit>("lblInvoiceNo"), QLatin1String(c.typed));
         EXPECT_TRUE(Msgs().Pending().isEmpty());
         EXPECT_EQ(Invoice("InvoiceNo, Notes"),
-                  QList<QStringList>({{stored, P().txtNotes->toPlainText()}}));
-        EXPECT_EQ(P().lblInvoiceNo->text(), stored);
+                  QList<QStringList>({{stored, Ctl<QPlainTextEdit>("txtNotes")->toPlainText()}}));
+        EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), stored);
     }
     EXPECT_EQ(Msgs().Log().size(), 4);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM invoice WHERE InvoiceNo IN "
@@ -399,8 +405,8 @@ TEST_F(HeaderSave, ANumberAnotherInvoiceHasIsRefusedAndTheStoredOneKept) {
     // the invoice's other fields from being saved.
     OpenDatabase().Execute(QStringLiteral("UPDATE invoice SET InvoiceNo = '00007' WHERE ID = ?"),
                            {Variant(P().Invoice().InvoiceID())});
-    P().lblInvoiceNo->setText(QStringLiteral("00007"));
-    TypeAndLeave(P().txtCity, QStringLiteral("Leeds"));
+    Ctl<QLineEdit>("lblInvoiceNo")->setText(QStringLiteral("00007"));
+    TypeAndLeave(Ctl<QLineEdit>("txtCity"), QStringLiteral("Leeds"));
     EXPECT_EQ(Customer("City"), QList<QStringList>({{"Leeds"}}));
     EXPECT_EQ(Invoice("InvoiceNo"), QList<QStringList>({{"00007"}}));
     EXPECT_EQ(Msgs().Log().size(), 4);

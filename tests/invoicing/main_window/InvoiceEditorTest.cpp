@@ -66,9 +66,12 @@ protected:
 
     QStringList CustomerBoxes() {
         QStringList texts;
-        for (QLineEdit* box : {P().txtFirstname, P().txtLastname, P().txtAddress1, P().txtAddress2,
-                               P().txtCity, P().txtState, P().txtPostcode, P().txtCountry,
-                               P().txtPhone, P().txtFax, P().txtEmail, P().txtBusinessName})
+        for (QLineEdit* box :
+             {Ctl<QLineEdit>("txtFirstname"), Ctl<QLineEdit>("txtLastname"),
+              Ctl<QLineEdit>("txtAddress1"), Ctl<QLineEdit>("txtAddress2"),
+              Ctl<QLineEdit>("txtCity"), Ctl<QLineEdit>("txtState"), Ctl<QLineEdit>("txtPostcode"),
+              Ctl<QLineEdit>("txtCountry"), Ctl<QLineEdit>("txtPhone"), Ctl<QLineEdit>("txtFax"),
+              Ctl<QLineEdit>("txtEmail"), Ctl<QLineEdit>("txtBusinessName")})
             texts << box->text();
         return texts;
     }
@@ -80,37 +83,38 @@ TEST_F(InvoiceEditor, NewInvoiceTakesTheCounterNumberAndStartsAnEmptyPanel) {
     SetCounter(41);
     Start();
     // Leftovers of an earlier invoice on the panel.
-    P().txtFirstname->setText(QStringLiteral("Old"));
-    P().txtBusinessName->setText(QStringLiteral("Old Ltd"));
-    P().txtAmountPayed->setText(QStringLiteral("12"));
-    P().txtNotes->setPlainText(QStringLiteral("old note"));
-    P().txtDiscount->setText(QStringLiteral("5"));
-    P().chkPaid->setChecked(true);
-    P().chkWarrantyInvoice->setChecked(true);
-    P().cboPaymentMethod->setListIndex(2);
+    Ctl<QLineEdit>("txtFirstname")->setText(QStringLiteral("Old"));
+    Ctl<QLineEdit>("txtBusinessName")->setText(QStringLiteral("Old Ltd"));
+    Ctl<QLineEdit>("txtAmountPayed")->setText(QStringLiteral("12"));
+    Ctl<QPlainTextEdit>("txtNotes")->setPlainText(QStringLiteral("old note"));
+    Ctl<QLineEdit>("txtDiscount")->setText(QStringLiteral("5"));
+    Ctl<QCheckBox>("chkPaid")->setChecked(true);
+    Ctl<QCheckBox>("chkWarrantyInvoice")->setChecked(true);
+    Ctl<VbComboBox>("cboPaymentMethod")->setListIndex(2);
 
     const QDateTime before = MakeDate(QDate::currentDate(), QTime::currentTime().addSecs(-2));
     NewInvoice();
 
     EXPECT_FALSE(P().isHidden());
     EXPECT_EQ(Title(), "New Invoice");
-    EXPECT_EQ(P().lblInvoiceNo->text(), "00041");
+    EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "00041");
     EXPECT_EQ(CustomerBoxes(), QStringList(12, QString()));
-    EXPECT_EQ(P().txtAmountPayed->text(), "");
-    EXPECT_EQ(P().txtNotes->toPlainText(), "");
-    EXPECT_EQ(P().txtDiscount->text(), "0");
-    EXPECT_EQ(P().cboPaymentMethod->Text(), "N/A");
-    EXPECT_FALSE(P().chkPaid->isChecked());
-    EXPECT_FALSE(P().chkWarrantyInvoice->isChecked());
-    EXPECT_TRUE(P().dtShippedDate->Value().isNull());
-    EXPECT_EQ(P().lblInvoiceDate->Value().toDate().date(), QDate::currentDate());
-    EXPECT_EQ(P().lblInvoiceDate->dateEdit()->text(),
+    EXPECT_EQ(Ctl<QLineEdit>("txtAmountPayed")->text(), "");
+    EXPECT_EQ(Ctl<QPlainTextEdit>("txtNotes")->toPlainText(), "");
+    EXPECT_EQ(Ctl<QLineEdit>("txtDiscount")->text(), "0");
+    EXPECT_EQ(Ctl<VbComboBox>("cboPaymentMethod")->Text(), "N/A");
+    EXPECT_FALSE(Ctl<QCheckBox>("chkPaid")->isChecked());
+    EXPECT_FALSE(Ctl<QCheckBox>("chkWarrantyInvoice")->isChecked());
+    EXPECT_TRUE(Ctl<NullableDatePicker>("dtShippedDate")->Value().isNull());
+    EXPECT_EQ(Ctl<NullableDatePicker>("lblInvoiceDate")->Value().toDate().date(),
+              QDate::currentDate());
+    EXPECT_EQ(Ctl<NullableDatePicker>("lblInvoiceDate")->dateEdit()->text(),
               FormatPicture(MakeDate(QDate::currentDate()), "M/d/yyyy"));
-    EXPECT_EQ(P().lblTotal->text(), "$0.00");
-    EXPECT_EQ(P().lblSecondTax->text(), "$0.00");
-    EXPECT_EQ(P().gNewInvoice->Rows(), 1);
-    EXPECT_EQ(P().gNewInvoice->ColSel(), P().gNewInvoice->Cols() - 1);
-    EXPECT_EQ(QApplication::focusWidget(), P().txtFirstname);
+    EXPECT_EQ(Ctl<QLabel>("lblTotal")->text(), "$0.00");
+    EXPECT_EQ(Ctl<QLabel>("lblSecondTax")->text(), "$0.00");
+    EXPECT_EQ(Ctl<FlexGrid>("gNewInvoice")->Rows(), 1);
+    EXPECT_EQ(Ctl<FlexGrid>("gNewInvoice")->ColSel(), Ctl<FlexGrid>("gNewInvoice")->Cols() - 1);
+    EXPECT_EQ(QApplication::focusWidget(), Ctl<QLineEdit>("txtFirstname"));
 
     // One new row, numbered and dated now; nothing else written yet.
     ASSERT_EQ(Count("invoice"), 1);
@@ -137,7 +141,7 @@ TEST_F(InvoiceEditor, InvoiceNumbersHaveAtLeastFiveDigits) {
         P().Invoice().SetInvoice(-1);
         SetCounter(counter);
         NewInvoice();
-        EXPECT_EQ(P().lblInvoiceNo->text(), shown);
+        EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), shown);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT InvoiceNo FROM invoice WHERE ID = ?"),
                          {Variant(P().Invoice().InvoiceID())})
                       .toString(),
@@ -155,7 +159,7 @@ TEST_F(InvoiceEditor, ANumberAlreadyInUseIsSkippedAndTheCounterMovesPastIt) {
     Start();
     NewInvoice();
 
-    EXPECT_EQ(P().lblInvoiceNo->text(), "00043");
+    EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "00043");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT InvoiceNo FROM invoice WHERE ID = ?"),
                      {Variant(P().Invoice().InvoiceID())})
                   .toString(),
@@ -178,7 +182,7 @@ TEST_F(InvoiceEditor, AnInvoiceLeftOpenAtTheEndOfARunDoesNotShareItsNumberWithTh
     Start();
     NewInvoice();
     EXPECT_NE(P().Invoice().InvoiceID(), first);
-    EXPECT_EQ(P().lblInvoiceNo->text(), "00042");
+    EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "00042");
     EXPECT_EQ(Rows(QStringLiteral("SELECT InvoiceNo FROM invoice ORDER BY ID")),
               QList<QStringList>({{"00041"}, {"00042"}}));
 }
@@ -197,7 +201,7 @@ TEST_F(InvoiceEditor, NewThenAnotherPanelThenNewReopensTheSameInvoice) {
     EXPECT_EQ(Title(), "Edit Invoice");
     EXPECT_EQ(P().Invoice().InvoiceID(), id);
     EXPECT_EQ(Count("invoice"), 1);
-    EXPECT_EQ(P().lblInvoiceNo->text(), "00001");
+    EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "00001");
 }
 
 TEST_F(InvoiceEditor, ThePriceListBoxIsRefilledByNameAndStartsOnTheFirstName) {
@@ -205,16 +209,17 @@ TEST_F(InvoiceEditor, ThePriceListBoxIsRefilledByNameAndStartsOnTheFirstName) {
     const qint64 retail = Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Retail')"));
     Start();
     NewInvoice();
-    EXPECT_EQ(Entries(*P().cboPriceList), QStringList({"Retail", "Trade"}));
-    EXPECT_EQ(P().cboPriceList->ListIndex(), 0);
-    EXPECT_EQ(P().cboPriceList->ItemData(0), retail);
-    EXPECT_EQ(P().cboPriceList->ItemData(1), 1);
+    EXPECT_EQ(Entries(*Ctl<VbComboBox>("cboPriceList")), QStringList({"Retail", "Trade"}));
+    EXPECT_EQ(Ctl<VbComboBox>("cboPriceList")->ListIndex(), 0);
+    EXPECT_EQ(Ctl<VbComboBox>("cboPriceList")->ItemData(0), retail);
+    EXPECT_EQ(Ctl<VbComboBox>("cboPriceList")->ItemData(1), 1);
 
     // A list added meanwhile appears the next time the panel opens.
     Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Dealer')"));
     ShowPanel(PanelId::InvoiceHistory);
     NewInvoice();
-    EXPECT_EQ(Entries(*P().cboPriceList), QStringList({"Dealer", "Retail", "Trade"}));
+    EXPECT_EQ(Entries(*Ctl<VbComboBox>("cboPriceList")),
+              QStringList({"Dealer", "Retail", "Trade"}));
 }
 
 // --- Editing an invoice -----------------------------------------------------------
@@ -246,17 +251,17 @@ TEST_F(InvoiceEditor, EditingFillsThePanelFromTheInvoiceAndItsCustomerAndWritesN
     EXPECT_EQ(CustomerBoxes(),
               QStringList({"Ann", "O'Brien", "1 Quay", "Unit 2", "Cork", "Munster", "T12",
                            "Ireland", "555", "556", "ann@ob.ie", "OB Ltd"}));
-    EXPECT_EQ(P().txtDiscount->text(), "12.5");
-    EXPECT_EQ(P().cboPriceList->Text(), "Trade");
-    EXPECT_EQ(P().lblInvoiceNo->text(), "A-17");
-    EXPECT_EQ(P().lblInvoiceDate->Value(), Variant(MakeDate(2025, 11, 3)));
-    EXPECT_EQ(P().lblInvoiceDate->dateEdit()->text(), "11/3/2025");
-    EXPECT_EQ(P().dtShippedDate->Value(), Variant(MakeDate(2025, 11, 5)));
-    EXPECT_EQ(P().cboPaymentMethod->Text(), "Cash");
-    EXPECT_TRUE(P().chkPaid->isChecked());
-    EXPECT_TRUE(P().chkWarrantyInvoice->isChecked());
-    EXPECT_EQ(P().txtNotes->toPlainText(), "Leave at the door");
-    EXPECT_EQ(QApplication::focusWidget(), P().txtFirstname);
+    EXPECT_EQ(Ctl<QLineEdit>("txtDiscount")->text(), "12.5");
+    EXPECT_EQ(Ctl<VbComboBox>("cboPriceList")->Text(), "Trade");
+    EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "A-17");
+    EXPECT_EQ(Ctl<NullableDatePicker>("lblInvoiceDate")->Value(), Variant(MakeDate(2025, 11, 3)));
+    EXPECT_EQ(Ctl<NullableDatePicker>("lblInvoiceDate")->dateEdit()->text(), "11/3/2025");
+    EXPECT_EQ(Ctl<NullableDatePicker>("dtShippedDate")->Value(), Variant(MakeDate(2025, 11, 5)));
+    EXPECT_EQ(Ctl<VbComboBox>("cboPaymentMethod")->Text(), "Cash");
+    EXPECT_TRUE(Ctl<QCheckBox>("chkPaid")->isChecked());
+    EXPECT_TRUE(Ctl<QCheckBox>("chkWarrantyInvoice")->isChecked());
+    EXPECT_EQ(Ctl<QPlainTextEdit>("txtNotes")->toPlainText(), "Leave at the door");
+    EXPECT_EQ(QApplication::focusWidget(), Ctl<QLineEdit>("txtFirstname"));
 
     // Filling the panel from code is no edit of the user's.
     QTest::qWait(20);
@@ -268,24 +273,29 @@ TEST_F(InvoiceEditor, AnInvoiceNeverSavedOpensWithTheDefaultsAndKeepsThePaymentE
     const qint32 invoice = AddInvoice(QStringLiteral("00007"));
     Start();
     NewInvoice(); // a new invoice first, with its own choices
-    P().cboPaymentMethod->setListIndex(3);
-    P().cboPriceList->setListIndex(P().cboPriceList->findText("Apex"));
-    P().txtFirstname->setText(QStringLiteral("Someone"));
-    P().txtDiscount->setText(QStringLiteral("9"));
-    ASSERT_EQ(P().cboPriceList->ItemData(P().cboPriceList->ListIndex()), trade);
+    Ctl<VbComboBox>("cboPaymentMethod")->setListIndex(3);
+    Ctl<VbComboBox>("cboPriceList")
+        ->setListIndex(Ctl<VbComboBox>("cboPriceList")->findText("Apex"));
+    Ctl<QLineEdit>("txtFirstname")->setText(QStringLiteral("Someone"));
+    Ctl<QLineEdit>("txtDiscount")->setText(QStringLiteral("9"));
+    ASSERT_EQ(
+        Ctl<VbComboBox>("cboPriceList")->ItemData(Ctl<VbComboBox>("cboPriceList")->ListIndex()),
+        trade);
     ShowPanel(PanelId::InvoiceHistory);
 
     P().Invoice().SetInvoice(invoice);
     NewInvoice();
     EXPECT_EQ(P().Invoice().CustomerID(), -1);
     EXPECT_EQ(CustomerBoxes(), QStringList(12, QString()));
-    EXPECT_EQ(P().txtDiscount->text(), "0");
-    EXPECT_EQ(P().cboPriceList->ItemData(P().cboPriceList->ListIndex()), 1);
-    EXPECT_EQ(P().cboPaymentMethod->Text(), "Credit Card") << "no stored method: entry unchanged";
-    EXPECT_FALSE(P().chkPaid->isChecked());
-    EXPECT_FALSE(P().chkWarrantyInvoice->isChecked());
-    EXPECT_TRUE(P().dtShippedDate->Value().isNull());
-    EXPECT_EQ(P().lblInvoiceNo->text(), "00007");
+    EXPECT_EQ(Ctl<QLineEdit>("txtDiscount")->text(), "0");
+    EXPECT_EQ(
+        Ctl<VbComboBox>("cboPriceList")->ItemData(Ctl<VbComboBox>("cboPriceList")->ListIndex()), 1);
+    EXPECT_EQ(Ctl<VbComboBox>("cboPaymentMethod")->Text(), "Credit Card")
+        << "no stored method: entry unchanged";
+    EXPECT_FALSE(Ctl<QCheckBox>("chkPaid")->isChecked());
+    EXPECT_FALSE(Ctl<QCheckBox>("chkWarrantyInvoice")->isChecked());
+    EXPECT_TRUE(Ctl<NullableDatePicker>("dtShippedDate")->Value().isNull());
+    EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "00007");
 }
 
 TEST_F(InvoiceEditor, ACustomerWithoutPriceListGetsListOneAndAnUnknownMethodKeepsTheEntry) {
@@ -295,21 +305,21 @@ TEST_F(InvoiceEditor, ACustomerWithoutPriceListGetsListOneAndAnUnknownMethodKeep
     OpenDatabase().Execute(QStringLiteral("UPDATE invoice SET PaymentMethod = 'Barter'"));
     Start();
     NewInvoice();
-    P().cboPaymentMethod->setListIndex(2);
+    Ctl<VbComboBox>("cboPaymentMethod")->setListIndex(2);
     ShowPanel(PanelId::InvoiceHistory);
 
     P().Invoice().SetInvoice(invoice);
     NewInvoice();
-    EXPECT_EQ(P().txtFirstname->text(), "Bo");
-    EXPECT_EQ(P().txtDiscount->text(), "0") << "a Null discount shows as 0";
-    EXPECT_EQ(P().cboPriceList->Text(), "Retail");
-    EXPECT_EQ(P().cboPaymentMethod->Text(), "Cash");
+    EXPECT_EQ(Ctl<QLineEdit>("txtFirstname")->text(), "Bo");
+    EXPECT_EQ(Ctl<QLineEdit>("txtDiscount")->text(), "0") << "a Null discount shows as 0";
+    EXPECT_EQ(Ctl<VbComboBox>("cboPriceList")->Text(), "Retail");
+    EXPECT_EQ(Ctl<VbComboBox>("cboPaymentMethod")->Text(), "Cash");
 }
 
 TEST_F(InvoiceEditor, AnInvoiceDeletedWhileCurrentIsReportedAndOffersNothingToEnter) {
     Start();
     NewInvoice();
-    P().txtFirstname->setText(QStringLiteral("Kept"));
+    Ctl<QLineEdit>("txtFirstname")->setText(QStringLiteral("Kept"));
     ShowPanel(PanelId::InvoiceHistory); // leaving the panel saves the header
     OpenDatabase().Execute(QStringLiteral("DELETE FROM invoice"));
     Msgs().Expect(QStringLiteral("This invoice no longer exists, so nothing was changed."), vbOK);
@@ -317,18 +327,18 @@ TEST_F(InvoiceEditor, AnInvoiceDeletedWhileCurrentIsReportedAndOffersNothingToEn
     NewInvoice();
     EXPECT_EQ(Msgs().Log().size(), 1);
     EXPECT_EQ(Title(), "Edit Invoice");
-    EXPECT_EQ(P().txtFirstname->text(), "Kept");
-    EXPECT_EQ(P().lblInvoiceNo->text(), "00001");
+    EXPECT_EQ(Ctl<QLineEdit>("txtFirstname")->text(), "Kept");
+    EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "00001");
     EXPECT_EQ(Count("invoice"), 0);
     // Nothing can be entered for it; the next "New Invoice" makes a new one.
     EXPECT_EQ(P().Invoice().InvoiceID(), -1);
-    EXPECT_FALSE(P().txtBarcode->isEnabled());
-    EXPECT_FALSE(P().txtFirstname->isEnabled());
+    EXPECT_FALSE(Ctl<QLineEdit>("txtBarcode")->isEnabled());
+    EXPECT_FALSE(Ctl<QLineEdit>("txtFirstname")->isEnabled());
     NewInvoice();
     EXPECT_EQ(Title(), "New Invoice");
     EXPECT_EQ(Count("invoice"), 1);
-    EXPECT_TRUE(P().txtBarcode->isEnabled());
-    EXPECT_TRUE(P().txtFirstname->isEnabled());
+    EXPECT_TRUE(Ctl<QLineEdit>("txtBarcode")->isEnabled());
+    EXPECT_TRUE(Ctl<QLineEdit>("txtFirstname")->isEnabled());
 }
 
 // --- Customer search and reset ----------------------------------------------------
@@ -338,8 +348,8 @@ TEST_F(InvoiceEditor, CustomerSearchOpensAlreadySearchingAndClosingChangesNothin
     AddCustomer("Ann", "Jones");
     Start();
     NewInvoice();
-    P().txtFirstname->setText(QStringLiteral("Sm"));
-    P().txtLastname->setText(QStringLiteral("Sm"));
+    Ctl<QLineEdit>("txtFirstname")->setText(QStringLiteral("Sm"));
+    Ctl<QLineEdit>("txtLastname")->setText(QStringLiteral("Sm"));
     const QList<QStringList> before = Snapshot();
 
     int listed = -1;
@@ -351,26 +361,26 @@ TEST_F(InvoiceEditor, CustomerSearchOpensAlreadySearchingAndClosingChangesNothin
         listed = search->gcust->Rows() - 1;
         QTest::mouseClick(search->cmdCancel, Qt::LeftButton);
     });
-    P().cmdNewInvoiceCustSearch->click();
+    Ctl<QPushButton>("cmdNewInvoiceCustSearch")->click();
 
     EXPECT_EQ(listed, 1) << "the search ran before the dialog was shown";
     EXPECT_EQ(Modals().Log(), QStringList({"frmResCustSearch"}));
     EXPECT_EQ(P().Invoice().CustomerID(), -1);
-    EXPECT_EQ(P().txtFirstname->text(), "Sm");
+    EXPECT_EQ(Ctl<QLineEdit>("txtFirstname")->text(), "Sm");
     EXPECT_EQ(Snapshot(), before) << "the opening itself saves nothing";
 }
 
 TEST_F(InvoiceEditor, ASearchWithoutMatchesSaysSoBeforeTheDialogAppears) {
     Start();
     NewInvoice();
-    P().txtFirstname->setText(QStringLiteral("Zed"));
+    Ctl<QLineEdit>("txtFirstname")->setText(QStringLiteral("Zed"));
     Msgs().Expect(kNoMatches, vbOK);
     bool shownAfterMessage = false;
     Modals().OnShow("frmResCustSearch", [&](QDialog* dialog) {
         shownAfterMessage = Msgs().Prompts() == QStringList({kNoMatches});
         QTest::mouseClick(qobject_cast<frmResCustSearch*>(dialog)->cmdCancel, Qt::LeftButton);
     });
-    P().cmdNewInvoiceCustSearch->click();
+    Ctl<QPushButton>("cmdNewInvoiceCustSearch")->click();
     EXPECT_TRUE(shownAfterMessage);
     EXPECT_EQ(Count("customer"), 0);
 }
@@ -380,7 +390,7 @@ TEST_F(InvoiceEditor, ChoosingACustomerLoadsItAndMakesTheInvoiceItsOwn) {
     const qint32 smith = AddCustomer("Sam", "Smith", 7.5, Variant(trade));
     Start();
     NewInvoice();
-    P().txtFirstname->setText(QStringLiteral("Sam"));
+    Ctl<QLineEdit>("txtFirstname")->setText(QStringLiteral("Sam"));
 
     Modals().OnShow("frmResCustSearch", [&](QDialog* dialog) {
         auto* search = qobject_cast<frmResCustSearch*>(dialog);
@@ -388,12 +398,12 @@ TEST_F(InvoiceEditor, ChoosingACustomerLoadsItAndMakesTheInvoiceItsOwn) {
         search->gcust->setRow(1);
         QTest::mouseClick(search->cmdSelect, Qt::LeftButton);
     });
-    P().cmdNewInvoiceCustSearch->click();
+    Ctl<QPushButton>("cmdNewInvoiceCustSearch")->click();
 
     EXPECT_EQ(P().Invoice().CustomerID(), smith);
-    EXPECT_EQ(P().txtLastname->text(), "Smith");
-    EXPECT_EQ(P().txtDiscount->text(), "7.5");
-    EXPECT_EQ(P().cboPriceList->Text(), "Trade");
+    EXPECT_EQ(Ctl<QLineEdit>("txtLastname")->text(), "Smith");
+    EXPECT_EQ(Ctl<QLineEdit>("txtDiscount")->text(), "7.5");
+    EXPECT_EQ(Ctl<VbComboBox>("cboPriceList")->Text(), "Trade");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CustomerID FROM invoice WHERE ID = ?"),
                      {Variant(P().Invoice().InvoiceID())})
                   .toLong(),
@@ -410,15 +420,15 @@ TEST_F(InvoiceEditor, ResetCustomerAsksFirstAndOnYesStartsANewCustomer) {
     Start();
     P().Invoice().SetInvoice(invoice);
     NewInvoice();
-    ASSERT_EQ(P().txtFirstname->text(), "Ann");
+    ASSERT_EQ(Ctl<QLineEdit>("txtFirstname")->text(), "Ann");
 
     Msgs().Expect("Clear customer details?", vbNo);
-    P().cmdNewInvoiceCustReset->click();
-    EXPECT_EQ(P().txtFirstname->text(), "Ann");
+    Ctl<QPushButton>("cmdNewInvoiceCustReset")->click();
+    EXPECT_EQ(Ctl<QLineEdit>("txtFirstname")->text(), "Ann");
     EXPECT_EQ(P().Invoice().CustomerID(), old);
 
     Msgs().Expect("Clear customer details?", vbYes);
-    P().cmdNewInvoiceCustReset->click();
+    Ctl<QPushButton>("cmdNewInvoiceCustReset")->click();
     ASSERT_EQ(Msgs().Log().size(), 2);
     for (const MsgBoxShown& shown : Msgs().Log()) {
         EXPECT_EQ(shown.buttons, vbYesNo);
@@ -426,14 +436,14 @@ TEST_F(InvoiceEditor, ResetCustomerAsksFirstAndOnYesStartsANewCustomer) {
         EXPECT_EQ(shown.title, "Inventory");
     }
     EXPECT_EQ(CustomerBoxes(), QStringList(12, QString()));
-    EXPECT_EQ(P().txtDiscount->text(), "5") << "the discount is not a customer box";
+    EXPECT_EQ(Ctl<QLineEdit>("txtDiscount")->text(), "5") << "the discount is not a customer box";
     EXPECT_EQ(P().Invoice().CustomerID(), -1);
     EXPECT_EQ(Count("customer"), 1) << "nothing is saved by the reset";
 
     // The user types a new name and leaves the box: a new customer owns the invoice.
-    P().txtFirstname->setFocus();
-    QTest::keyClicks(P().txtFirstname, "Bea");
-    QTest::keyClick(P().txtFirstname, Qt::Key_Tab);
+    Ctl<QLineEdit>("txtFirstname")->setFocus();
+    QTest::keyClicks(Ctl<QLineEdit>("txtFirstname"), "Bea");
+    QTest::keyClick(Ctl<QLineEdit>("txtFirstname"), Qt::Key_Tab);
     ASSERT_EQ(Count("customer"), 2);
     EXPECT_NE(P().Invoice().CustomerID(), old);
     EXPECT_EQ(Rows(QStringLiteral("SELECT FirstName, Discount FROM customer WHERE ID = ?"),
@@ -454,9 +464,11 @@ TEST_F(InvoiceEditor, TheLoadStepStartsTheSharedValuesThePanelReliesOn) {
     Start();
     EXPECT_FALSE(P().Invoice().HasInvoice());
     EXPECT_EQ(P().Invoice().CustomerID(), -1);
-    EXPECT_EQ(Entries(*P().cboPaymentMethod), QStringList({"N/A", "Check", "Cash", "Credit Card",
-                                                           "Bank Transfer", "Charge to Account"}));
-    EXPECT_EQ(P().cboPriceList->ListCount(), 0) << "filled only when the panel opens";
+    EXPECT_EQ(
+        Entries(*Ctl<VbComboBox>("cboPaymentMethod")),
+        QStringList({"N/A", "Check", "Cash", "Credit Card", "Bank Transfer", "Charge to Account"}));
+    EXPECT_EQ(Ctl<VbComboBox>("cboPriceList")->ListCount(), 0)
+        << "filled only when the panel opens";
 }
 
 } // namespace

@@ -70,11 +70,13 @@ protected:
         EXPECT_EQ(P().Invoice().InvoiceID(), -1);
         EXPECT_FALSE(P().isHidden());
         for (QWidget* control : std::initializer_list<QWidget*>{
-                 P().txtBarcode, P().cmdAddBarCodeItem, P().cmdAddOrderItem, P().cmdAddGroupItems,
-                 P().cmdEditOrderItem, P().cmdDeleteOrderItem, P().txtFirstname,
-                 P().cmdCloseInvoice, P().cmdCompleteInvoice, P().cmdCancelInvoice})
+                 Ctl<QLineEdit>("txtBarcode"), Ctl<QPushButton>("cmdAddBarCodeItem"),
+                 Ctl<QPushButton>("cmdAddOrderItem"), Ctl<QPushButton>("cmdAddGroupItems"),
+                 Ctl<QPushButton>("cmdEditOrderItem"), Ctl<QPushButton>("cmdDeleteOrderItem"),
+                 Ctl<QLineEdit>("txtFirstname"), Ctl<QPushButton>("cmdCloseInvoice"),
+                 Ctl<QPushButton>("cmdCompleteInvoice"), Ctl<QPushButton>("cmdCancelInvoice")})
             EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
-        EXPECT_EQ(P().gNewInvoice->Rows(), 1);
+        EXPECT_EQ(Ctl<FlexGrid>("gNewInvoice")->Rows(), 1);
     }
 };
 
@@ -98,8 +100,8 @@ TEST_F(InvoiceGone, EveryChangeToAnInvoiceDeletedElsewhereIsRefused) {
     const Case cases[] = {
         {"scan",
          [&] {
-             P().txtBarcode->setText(QStringLiteral("400123"));
-             P().cmdAddBarCodeItem->click();
+             Ctl<QLineEdit>("txtBarcode")->setText(QStringLiteral("400123"));
+             Ctl<QPushButton>("cmdAddBarCodeItem")->click();
          },
          {kGone}},
         {"Add Order Item",
@@ -107,14 +109,14 @@ TEST_F(InvoiceGone, EveryChangeToAnInvoiceDeletedElsewhereIsRefused) {
              Modals().OnShow(QStringLiteral("frmAddOrderItem"), [&](QDialog* dialog) {
                  ChooseOrderItem(dialog, item, QStringLiteral("1"), QStringLiteral("3"));
              });
-             P().cmdAddOrderItem->click();
+             Ctl<QPushButton>("cmdAddOrderItem")->click();
          },
          {kGone}},
         {"Add Group Items",
          [&] {
              Modals().OnShow(QStringLiteral("frmAddGroupItems"),
                              [&](QDialog* dialog) { ChooseGroup(dialog, group); });
-             P().cmdAddGroupItems->click();
+             Ctl<QPushButton>("cmdAddGroupItems")->click();
          },
          {kGone}},
         {"edit line",
@@ -124,25 +126,25 @@ TEST_F(InvoiceGone, EveryChangeToAnInvoiceDeletedElsewhereIsRefused) {
                  form->txtQuantityToAdd->setText(QStringLiteral("1"));
                  form->cmdOk->click();
              });
-             P().cmdEditOrderItem->click();
+             Ctl<QPushButton>("cmdEditOrderItem")->click();
          },
          {kGone}},
         {"delete line",
-         [&] { P().cmdDeleteOrderItem->click(); },
+         [&] { Ctl<QPushButton>("cmdDeleteOrderItem")->click(); },
          {QStringLiteral("Delete item from invoice?"), kGone}},
         {"header save",
          [&] {
              // The dialogs of the cases before may have left no window active.
              QApplication::setActiveWindow(m_main.get());
              ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
-             Type(P().txtFirstname, QStringLiteral("Ada"));
-             QTest::keyClick(P().txtFirstname, Qt::Key_Tab);
+             Type(Ctl<QLineEdit>("txtFirstname"), QStringLiteral("Ada"));
+             QTest::keyClick(Ctl<QLineEdit>("txtFirstname"), Qt::Key_Tab);
          },
          {kGone}},
-        {"Close", [&] { P().cmdCloseInvoice->click(); }, {kGone}},
-        {"Complete Invoice", [&] { P().cmdCompleteInvoice->click(); }, {kGone}},
+        {"Close", [&] { Ctl<QPushButton>("cmdCloseInvoice")->click(); }, {kGone}},
+        {"Complete Invoice", [&] { Ctl<QPushButton>("cmdCompleteInvoice")->click(); }, {kGone}},
         {"Cancel Invoice",
-         [&] { P().cmdCancelInvoice->click(); },
+         [&] { Ctl<QPushButton>("cmdCancelInvoice")->click(); },
          {QStringLiteral("Cancel invoice?"), kGone}},
     };
     for (const Case& c : cases) {
@@ -150,9 +152,9 @@ TEST_F(InvoiceGone, EveryChangeToAnInvoiceDeletedElsewhereIsRefused) {
         NewInvoice();
         const qint32 invoice = P().Invoice().InvoiceID();
         ASSERT_NE(invoice, -1);
-        ASSERT_TRUE(P().cmdAddBarCodeItem->isEnabled());
+        ASSERT_TRUE(Ctl<QPushButton>("cmdAddBarCodeItem")->isEnabled());
         AddLineAt(item, 3, "2.5");
-        ASSERT_EQ(P().gNewInvoice->Rows(), 2);
+        ASSERT_EQ(Ctl<FlexGrid>("gNewInvoice")->Rows(), 2);
         ASSERT_NO_FATAL_FAILURE(DeleteElsewhere(invoice));
         const QList<QStringList> before = Snapshot();
         const qsizetype shown = Msgs().Log().size();
@@ -186,12 +188,12 @@ TEST_F(InvoiceGone, AScanForAnInvoiceWithoutItsRowWritesNoLineAndTakesNoStock) {
                {group, item});
     NewInvoice();
     const qint32 invoice = P().Invoice().InvoiceID();
-    P().txtBarcode->setFocus();
+    Ctl<QLineEdit>("txtBarcode")->setFocus();
     DbConnection().Execute(QStringLiteral("DELETE FROM invoice WHERE id = ?"), {invoice});
     Msgs().Expect(kGone, vbOK);
 
-    QTest::keyClicks(P().txtBarcode, QStringLiteral("400123"));
-    QTest::keyClick(P().txtBarcode, Qt::Key_Return);
+    QTest::keyClicks(Ctl<QLineEdit>("txtBarcode"), QStringLiteral("400123"));
+    QTest::keyClick(Ctl<QLineEdit>("txtBarcode"), Qt::Key_Return);
 
     EXPECT_EQ(Msgs().Prompts(), QStringList({kGone}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM InvoiceLine")), 0);
@@ -231,7 +233,7 @@ TEST_F(InvoiceGone, ANewInvoiceThatFailsLeavesNothingToEnter) {
         // An earlier invoice was open on the panel and closed.
         NewInvoice();
         AddLineAt(item, 2, "2.5");
-        Click(P().cmdCloseInvoice);
+        Click(Ctl<QPushButton>("cmdCloseInvoice"));
         const long invoices = Count(QStringLiteral("SELECT COUNT(*) FROM invoice"));
         RunRaw(c.breakIt);
         Msgs().AnswerAllWith(vbOK);
@@ -243,17 +245,17 @@ TEST_F(InvoiceGone, ANewInvoiceThatFailsLeavesNothingToEnter) {
         EXPECT_TRUE(Msgs().Prompts().last().startsWith("An unexpected error occurred: "));
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM invoice")), invoices);
         ExpectNothingToEnter();
-        EXPECT_EQ(P().lblTotal->text(), "$0.00");
+        EXPECT_EQ(Ctl<QLabel>("lblTotal")->text(), "$0.00");
 
         RunRaw(c.mendIt);
         NewInvoice();
         EXPECT_NE(P().Invoice().InvoiceID(), -1);
-        EXPECT_TRUE(P().txtBarcode->isEnabled());
-        EXPECT_TRUE(P().cmdCloseInvoice->isEnabled());
-        EXPECT_EQ(P().lblInvoiceNo->text(),
+        EXPECT_TRUE(Ctl<QLineEdit>("txtBarcode")->isEnabled());
+        EXPECT_TRUE(Ctl<QPushButton>("cmdCloseInvoice")->isEnabled());
+        EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(),
                   QStringLiteral("%1").arg(Counter(), 5, 10, QChar(u'0')));
         Msgs().Expect(QStringLiteral("Cancel invoice?"), vbYes);
-        Click(P().cmdCancelInvoice);
+        Click(Ctl<QPushButton>("cmdCancelInvoice"));
     }
 }
 
@@ -264,12 +266,12 @@ TEST_F(InvoiceGone, CancelGivesBackTheStoredQuantitiesNotTheGridText) {
     NewInvoice();
     AddLineAt(first, 3, "2.5");
     AddLineAt(second, 5, "2.5");
-    ASSERT_EQ(P().gNewInvoice->Rows(), 3);
-    P().gNewInvoice->setTextMatrix(1, 0, QStringLiteral("300"));
-    P().gNewInvoice->setTextMatrix(2, 0, QStringLiteral("lots"));
+    ASSERT_EQ(Ctl<FlexGrid>("gNewInvoice")->Rows(), 3);
+    Ctl<FlexGrid>("gNewInvoice")->setTextMatrix(1, 0, QStringLiteral("300"));
+    Ctl<FlexGrid>("gNewInvoice")->setTextMatrix(2, 0, QStringLiteral("lots"));
 
     Msgs().Expect(QStringLiteral("Cancel invoice?"), vbYes);
-    Click(P().cmdCancelInvoice);
+    Click(Ctl<QPushButton>("cmdCancelInvoice"));
 
     EXPECT_EQ(Msgs().Prompts(), QStringList({"Cancel invoice?"}));
     EXPECT_EQ(Stock(first), 10);

@@ -237,7 +237,7 @@ TEST_F(InvoiceHistory, ViewEditAndDoubleClickReopenTheSelectedInvoice) {
     EXPECT_FALSE(m_main->picNewInvoice->isHidden());
     EXPECT_TRUE(Panel().isHidden());
     EXPECT_EQ(m_main->Label1(1)->text(), "Edit Invoice");
-    EXPECT_EQ(m_main->picNewInvoice->lblInvoiceNo->text(), "00008");
+    EXPECT_EQ(Child<QLineEdit>(m_main->picNewInvoice, "lblInvoiceNo")->text(), "00008");
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM invoice")), 2) << "nothing created";
 
     // A double click on a data row opens that invoice.
@@ -245,7 +245,7 @@ TEST_F(InvoiceHistory, ViewEditAndDoubleClickReopenTheSelectedInvoice) {
     ShowHistory();
     DoubleClick(Grid().viewport(), CellCenter(1, 1));
     EXPECT_EQ(P().Invoice().InvoiceID(), Grid().RowData(1));
-    EXPECT_EQ(m_main->picNewInvoice->lblInvoiceNo->text(), "00007");
+    EXPECT_EQ(Child<QLineEdit>(m_main->picNewInvoice, "lblInvoiceNo")->text(), "00007");
     EXPECT_FALSE(m_main->picNewInvoice->isHidden());
 
     // On the title row it only sorts.

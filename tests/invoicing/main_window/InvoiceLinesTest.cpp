@@ -36,7 +36,7 @@ protected:
     }
 
     NewInvoicePanel& Panel() { return P(); }
-    FlexGrid& Grid() { return *Panel().gNewInvoice; }
+    FlexGrid& Grid() { return *Ctl<FlexGrid>("gNewInvoice"); }
 
     qint32 AddItem(const QString& number, const QString& name, int stock, qint32 taxRate = 1,
                    const Variant& description = Variant::Null()) {
@@ -65,8 +65,8 @@ protected:
     QStringList GridRow(int row) { return ::GridRow(Grid(), row); }
     QStringList Column(int col) { return GridColumn(Grid(), col); }
 
-    QString SecondTax() { return Panel().lblSecondTax->text(); }
-    QString Total() { return Panel().lblTotal->text(); }
+    QString SecondTax() { return Ctl<QLabel>("lblSecondTax")->text(); }
+    QString Total() { return Ctl<QLabel>("lblTotal")->text(); }
 
     qint32 m_invoice = -1;
 };
@@ -77,7 +77,7 @@ TEST_F(InvoiceLinesTest, ANewLineCopiesTheItemAndShowsInTheGrid) {
     const qint32 vat = AddTaxRate("VAT", 12.5);
     const qint32 item = AddItem("O'B-1", "O'Brien's rope", 7, vat, "Twelve metres");
 
-    ASSERT_TRUE(Panel().AddNewOrderItemToDB(item, 3, 0, false, Money("8")));
+    ASSERT_TRUE(P().AddNewOrderItemToDB(item, 3, 0, false, Money("8")));
 
     const QList<QStringList> rows =
         Rows(QStringLiteral("SELECT id, ItemID, InvoiceID, Quantity, Amount, Description, Number, "
@@ -114,9 +114,9 @@ TEST_F(InvoiceLinesTest, StockDecidesWhetherTheAddIsAllowed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stock " << c.stock << ", quantity " << c.quantity);
         const qint32 item = AddItem("S", "Stocked", c.stock);
-        Panel().lblTotal->setText("untouched");
+        Ctl<QLabel>("lblTotal")->setText("untouched");
 
-        EXPECT_EQ(Panel().AddNewOrderItemToDB(item, c.quantity, 0, false, Money("1")), c.added);
+        EXPECT_EQ(P().AddNewOrderItemToDB(item, c.quantity, 0, false, Money("1")), c.added);
         EXPECT_EQ(Stock(item), c.stockAfter);
         const long lines =
             long(Scalar(QStringLiteral("SELECT COUNT(*) FROM InvoiceLine WHERE ItemID = ?"), {item})
@@ -146,7 +146,7 @@ TEST_F(InvoiceLinesTest, TheAmountTakesTheDiscountOrIsZeroForWarranty) {
         SCOPED_TRACE(testing::Message()
                      << c.price << " at " << c.discount << "%, warranty " << c.warranty);
         const qint32 item = AddItem("D", "Discounted", 100);
-        ASSERT_TRUE(Panel().AddNewOrderItemToDB(item, 1, c.discount, c.warranty, Money(c.price)));
+        ASSERT_TRUE(P().AddNewOrderItemToDB(item, 1, c.discount, c.warranty, Money(c.price)));
         const Variant amount =
             Scalar(QStringLiteral("SELECT Amount FROM InvoiceLine WHERE ItemID = ?"), {item});
         EXPECT_EQ(amount.toCurrency(), Money(c.amount));
@@ -156,10 +156,10 @@ TEST_F(InvoiceLinesTest, TheAmountTakesTheDiscountOrIsZeroForWarranty) {
 TEST_F(InvoiceLinesTest, ASecondAddOfTheSameItemRaisesTheQuantityAndKeepsThePrice) {
     const qint32 item = AddItem("M", "Merged", 20);
     const qint32 other = AddItem("O", "Other", 20);
-    ASSERT_TRUE(Panel().AddNewOrderItemToDB(item, 2, 0, false, Money("10")));
-    ASSERT_TRUE(Panel().AddNewOrderItemToDB(other, 1, 0, false, Money("3")));
+    ASSERT_TRUE(P().AddNewOrderItemToDB(item, 2, 0, false, Money("10")));
+    ASSERT_TRUE(P().AddNewOrderItemToDB(other, 1, 0, false, Money("3")));
     // Another price, a discount and the warranty box changed since: none of them counts now.
-    ASSERT_TRUE(Panel().AddNewOrderItemToDB(item, 5, 50, true, Money("99")));
+    ASSERT_TRUE(P().AddNewOrderItemToDB(item, 5, 50, true, Money("99")));
 
     EXPECT_EQ(Lines(), QList<QStringList>({{QString::number(item), "7", "10"},
                                            {QString::number(other), "1", "3"}}));
@@ -171,7 +171,7 @@ TEST_F(InvoiceLinesTest, ASecondAddOfTheSameItemRaisesTheQuantityAndKeepsThePric
     // The same item on another invoice gets a line of its own there.
     P().Invoice().SetInvoice(
         qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) VALUES ('2')"))));
-    ASSERT_TRUE(Panel().AddNewOrderItemToDB(item, 1, 0, false, Money("4")));
+    ASSERT_TRUE(P().AddNewOrderItemToDB(item, 1, 0, false, Money("4")));
     EXPECT_EQ(Lines().size(), 2);
     EXPECT_EQ(Column(0), QStringList({"1"}));
     EXPECT_EQ(Stock(item), 12);
@@ -180,13 +180,13 @@ TEST_F(InvoiceLinesTest, ASecondAddOfTheSameItemRaisesTheQuantityAndKeepsThePric
 TEST_F(InvoiceLinesTest, AnItemWithoutItsTaxRateRowIsRefusedWithAMessage) {
     const qint32 orphan = AddItem("X", "No tax row", 9, 999);
     AddLine(m_invoice, 1, Money("5"), "N/A", 0, "Already there");
-    Panel().lblTotal->setText("untouched");
+    Ctl<QLabel>("lblTotal")->setText("untouched");
     const QString noTaxRate = QStringLiteral(
         "This item has no tax rate, so it cannot be added to the invoice. Choose a tax rate for "
         "the item first.");
     Msgs().Expect(noTaxRate, vbOK);
 
-    EXPECT_TRUE(Panel().AddNewOrderItemToDB(orphan, 2, 0, false, Money("1")));
+    EXPECT_TRUE(P().AddNewOrderItemToDB(orphan, 2, 0, false, Money("1")));
     ASSERT_EQ(Msgs().Log().size(), 1);
     EXPECT_EQ(Msgs().Log()[0].icon, vbCritical);
 
@@ -199,7 +199,7 @@ TEST_F(InvoiceLinesTest, AnItemWithoutItsTaxRateRowIsRefusedWithAMessage) {
 
     // An item that does not exist at all passes the stock check and adds nothing.
     Msgs().Expect(QStringLiteral("Item not found."), vbOK);
-    EXPECT_TRUE(Panel().AddNewOrderItemToDB(123456, 1, 0, false, Money("1")));
+    EXPECT_TRUE(P().AddNewOrderItemToDB(123456, 1, 0, false, Money("1")));
     EXPECT_EQ(Msgs().Prompts(), QStringList({noTaxRate, "Item not found."}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM InvoiceLine"))[0][0], "1");
 }
@@ -232,18 +232,17 @@ TEST_F(InvoiceLinesTest, AnAddThatWouldTakeAnAmountBeyondTheRangeWritesNothing) 
         StoreSecondTax(c.secondTax != 0, c.secondTax);
         const qint32 item = AddItem("Big", "Big", 2000000000);
         if (c.onTheLine) {
-            ASSERT_TRUE(Panel().AddNewOrderItemToDB(item, c.onTheLine, 0, false, Money(c.price)));
+            ASSERT_TRUE(P().AddNewOrderItemToDB(item, c.onTheLine, 0, false, Money(c.price)));
         }
         if (*c.otherAmount)
             AddLine(m_invoice, 1, Money(c.otherAmount), "N/A", 0);
-        Panel().RefreshNewInvoiceItemsList(1, 0);
+        P().RefreshNewInvoiceItemsList(1, 0);
         const QString total = Total();
         const QList<QStringList> lines = Lines();
         const long stock = Stock(item);
         Msgs().Expect(tooLarge, vbOK);
 
-        EXPECT_TRUE(
-            Panel().AddNewOrderItemToDB(item, c.quantity, c.discount, false, Money(c.price)));
+        EXPECT_TRUE(P().AddNewOrderItemToDB(item, c.quantity, c.discount, false, Money(c.price)));
 
         EXPECT_EQ(Msgs().Pending(), QStringList());
         EXPECT_EQ(Lines(), lines);
@@ -264,7 +263,7 @@ TEST_F(InvoiceLinesTest, TotalsBeyondTheRangeAreReportedAndNotShown) {
     AddLine(m_invoice, 1, Money("500000000000000"), "N/A", 0, "Other half");
     Msgs().Expect(tooLarge, vbOK);
 
-    Panel().RefreshNewInvoiceItemsList(1, 0);
+    P().RefreshNewInvoiceItemsList(1, 0);
 
     EXPECT_EQ(Msgs().Prompts(), QStringList({tooLarge}));
     EXPECT_EQ(Column(2), QStringList({"Half", "Wraps", "Other half"}));
@@ -306,7 +305,7 @@ TEST_F(InvoiceLinesTest, AFailingWriteLeavesStockAndLinesAsTheyWere) {
             RunRaw(c.trigger);
         const QList<QStringList> linesBefore = Lines();
 
-        EXPECT_THROW(Panel().AddNewOrderItemToDB(item, 3, 0, false, Money("2")), DbError);
+        EXPECT_THROW(P().AddNewOrderItemToDB(item, 3, 0, false, Money("2")), DbError);
 
         EXPECT_EQ(Stock(item), 10);
         EXPECT_EQ(Lines(), linesBefore);
@@ -320,7 +319,7 @@ TEST_F(InvoiceLinesTest, AnAddInsideTheCallersTransactionIsUndoneWithIt) {
     const qint32 item = AddItem("G", "Grouped", 4);
     {
         DbTransaction group(DbConnection());
-        ASSERT_TRUE(Panel().AddNewOrderItemToDB(item, 1, 0, false, Money("1")));
+        ASSERT_TRUE(P().AddNewOrderItemToDB(item, 1, 0, false, Money("1")));
         EXPECT_TRUE(DbConnection().InTransaction());
         EXPECT_EQ(Stock(item), 3);
     }
@@ -338,7 +337,7 @@ TEST_F(InvoiceLinesTest, EachLineShowsItsCellsAndSubTotal) {
     const qint64 fraction = AddLine(m_invoice, 3, Money("0.1"), "GST", 7, "Fraction");
     AddLine(m_invoice + 1, 1, Money("100"), "VAT", 10, "Another invoice");
 
-    Panel().RefreshNewInvoiceItemsList(1, 0);
+    P().RefreshNewInvoiceItemsList(1, 0);
 
     ASSERT_EQ(Grid().Rows(), 5);
     EXPECT_EQ(GridRow(1), QStringList({"2", "N-1", "Taxed", "$10.00", "VAT (12.5%)", "$22.50"}));
@@ -385,7 +384,7 @@ TEST_F(InvoiceLinesTest, TheTotalIsTheSumOfTheSubTotalsAsShown) {
         AddLine(m_invoice, c.quantity, Money(c.amount), "N/A", 0);
         AddLine(m_invoice, c.quantity, Money(c.amount), "N/A", 0);
 
-        Panel().RefreshNewInvoiceItemsList(1, 0);
+        P().RefreshNewInvoiceItemsList(1, 0);
 
         EXPECT_EQ(Column(5), QStringList({c.shown, c.shown}));
         EXPECT_EQ(Total(), c.total);
@@ -410,7 +409,7 @@ TEST_F(InvoiceLinesTest, TheSecondaryTaxFollowsItsSettings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.enabled << " at " << c.percentage << "%");
         StoreSecondTax(c.enabled, c.percentage);
-        Panel().RefreshNewInvoiceItemsList(1, 0);
+        P().RefreshNewInvoiceItemsList(1, 0);
         EXPECT_EQ(SecondTax(), c.second);
         EXPECT_EQ(Total(), c.total);
     }
@@ -421,7 +420,7 @@ TEST_F(InvoiceLinesTest, TheSecondaryTaxIsWorkedOutOnTheTotalAsShown) {
     // Shown 0.13 each, so 0.26 and 10 % of it: 0.026, shown 0.03; total 0.286, shown 0.29.
     AddLine(m_invoice, 1, Money("0.125"), "N/A", 0);
     AddLine(m_invoice, 1, Money("0.125"), "N/A", 0);
-    Panel().RefreshNewInvoiceItemsList(1, 0);
+    P().RefreshNewInvoiceItemsList(1, 0);
     EXPECT_EQ(SecondTax(), "$0.03");
     EXPECT_EQ(Total(), "$0.29");
 }
@@ -429,8 +428,8 @@ TEST_F(InvoiceLinesTest, TheSecondaryTaxIsWorkedOutOnTheTotalAsShown) {
 TEST_F(InvoiceLinesTest, AnInvoiceWithoutLinesShowsZeroAndSelectsTheTitleRow) {
     StoreSecondTax(true, 10);
     AddLine(m_invoice + 1, 1, Money("100"), "VAT", 10); // someone else's
-    Panel().lblTotal->setText("stale");
-    Panel().RefreshNewInvoiceItemsList(1, 0);
+    Ctl<QLabel>("lblTotal")->setText("stale");
+    P().RefreshNewInvoiceItemsList(1, 0);
     EXPECT_EQ(Grid().Rows(), 1);
     EXPECT_EQ(Grid().Row(), 0);
     EXPECT_EQ(Total(), "$0.00");
@@ -451,7 +450,7 @@ TEST_F(InvoiceLinesTest, TheSelectionFollowsTheLineIdOrTheClampedRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.selectRow << ", id " << c.selectId);
-        Panel().RefreshNewInvoiceItemsList(c.selectRow, c.selectId);
+        P().RefreshNewInvoiceItemsList(c.selectRow, c.selectId);
         EXPECT_EQ(Grid().Row(), c.row);
         EXPECT_EQ(Grid().RowSel(), c.row);
         EXPECT_EQ(Grid().Col(), 0);
@@ -463,7 +462,7 @@ TEST_F(InvoiceLinesTest, TheSelectionFollowsTheLineIdOrTheClampedRow) {
 TEST_F(InvoiceLinesTest, ACommaLocaleShowsItsOwnFormats) {
     SetCurrentLocale(LocaleProfile::GermanGermany());
     AddLine(m_invoice, 2, Money("1000"), "MwSt", 12.5, "Teuer");
-    Panel().RefreshNewInvoiceItemsList(1, 0);
+    P().RefreshNewInvoiceItemsList(1, 0);
     EXPECT_EQ(GridRow(1),
               QStringList({"2", "N-1", "Teuer", "1.000,00 €", "MwSt (12,5%)", "2.250,00 €"}));
     EXPECT_EQ(Total(), "2.250,00 €");
@@ -472,7 +471,7 @@ TEST_F(InvoiceLinesTest, ACommaLocaleShowsItsOwnFormats) {
 // --- The price list box ------------------------------------------------------------
 
 TEST_F(InvoiceLinesTest, ChoosingAPriceListTitlesThePriceColumnAndRefreshes) {
-    VbComboBox& lists = *Panel().cboPriceList;
+    VbComboBox& lists = *Ctl<VbComboBox>("cboPriceList");
     lists.Clear();
     lists.AddItem("Retail");
     lists.setItemData(lists.NewIndex(), 1);
@@ -519,8 +518,8 @@ QStringList ShownLines(const FlexGrid& grid, const NewInvoicePanel& panel) {
     shown << QStringLiteral("selected ") + selected.join(u' ');
     const QModelIndex current = grid.selectionModel()->currentIndex();
     shown << QStringLiteral("current %1,%2").arg(current.row()).arg(current.column());
-    shown << QStringLiteral("second tax ") + panel.lblSecondTax->text();
-    shown << QStringLiteral("total ") + panel.lblTotal->text();
+    shown << QStringLiteral("second tax ") + Child<QLabel>(&panel, "lblSecondTax")->text();
+    shown << QStringLiteral("total ") + Child<QLabel>(&panel, "lblTotal")->text();
     return shown;
 }
 
@@ -543,12 +542,12 @@ TEST_F(InvoiceLinesTest, AScanUpdatesTheGridExactlyAsARefillWould) {
                                {item, i + 0.35});
         items << item;
     }
-    Panel().mnuReservationAdd_Click();
+    P().mnuReservationAdd_Click();
     ASSERT_EQ(P().Invoice().InvoiceID(), m_invoice);
     // Lines for the 2nd, 4th and 5th items; the 4th's line stored first.
     for (const int i : {3, 1, 4})
-        ASSERT_TRUE(Panel().AddNewOrderItemToDB(items[i], 1, 0, false, Money("2.35")));
-    Panel().RefreshNewInvoiceItemsList(1, 0);
+        ASSERT_TRUE(P().AddNewOrderItemToDB(items[i], 1, 0, false, Money("2.35")));
+    P().RefreshNewInvoiceItemsList(1, 0);
 
     struct Case {
         const char* what;
@@ -579,15 +578,15 @@ TEST_F(InvoiceLinesTest, AScanUpdatesTheGridExactlyAsARefillWould) {
         // The user had picked another line; a scan selects the first again.
         Grid().setRow(3);
         QSignalSpy resets(Grid().gridModel(), &QAbstractItemModel::modelReset);
-        Panel().txtBarcode->setText(QStringLiteral("77%1").arg(c.item + 1));
-        Panel().cmdAddBarCodeItem->click();
+        Ctl<QLineEdit>("txtBarcode")->setText(QStringLiteral("77%1").arg(c.item + 1));
+        Ctl<QPushButton>("cmdAddBarCodeItem")->click();
         const QStringList afterScan = ShownLines(Grid(), Panel());
         EXPECT_EQ(resets.count(), 0) << "the grid was refilled";
         EXPECT_EQ(Column(2), c.names);
         EXPECT_EQ(Column(0), c.quantities);
 
         Grid().setRow(3);
-        Panel().RefreshNewInvoiceItemsList(1, 0);
+        P().RefreshNewInvoiceItemsList(1, 0);
         EXPECT_EQ(afterScan, ShownLines(Grid(), Panel()));
     }
 }
@@ -605,11 +604,11 @@ TEST_F(InvoiceLinesTest, AScanShowsALineChangedBehindTheGridAsARefillWould) {
                                {QStringLiteral("88%1").arg(i), item});
         items << item;
     }
-    Panel().mnuReservationAdd_Click();
+    P().mnuReservationAdd_Click();
     ASSERT_EQ(P().Invoice().InvoiceID(), m_invoice);
     auto scan = [this](int item) {
-        Panel().txtBarcode->setText(QStringLiteral("88%1").arg(item + 1));
-        Panel().cmdAddBarCodeItem->click();
+        Ctl<QLineEdit>("txtBarcode")->setText(QStringLiteral("88%1").arg(item + 1));
+        Ctl<QPushButton>("cmdAddBarCodeItem")->click();
     };
     for (const int i : {0, 1, 2})
         scan(i);
@@ -646,7 +645,7 @@ TEST_F(InvoiceLinesTest, AScanShowsALineChangedBehindTheGridAsARefillWould) {
         EXPECT_EQ(resets.count(), 0) << "the grid was refilled";
         EXPECT_EQ(GridRow(2), c.middleRow);
 
-        Panel().RefreshNewInvoiceItemsList(1, 0);
+        P().RefreshNewInvoiceItemsList(1, 0);
         EXPECT_EQ(afterScan, ShownLines(Grid(), Panel()));
     }
 }
@@ -658,12 +657,12 @@ TEST_F(InvoiceLinesTest, AScanAfterManyLinesChangedBehindTheGridShowsWhatARefill
     const qint32 none = AddTaxRate("None", 0);
     const qint32 item = AddItem("N-1", "Scanned", 100, none);
     OpenDatabase().Execute(QStringLiteral("UPDATE item SET Barcode = '991' WHERE id = ?"), {item});
-    Panel().mnuReservationAdd_Click();
+    P().mnuReservationAdd_Click();
     ASSERT_EQ(P().Invoice().InvoiceID(), m_invoice);
     QList<qint64> early;
     for (int i = 0; i < 3; ++i)
         early << AddLine(m_invoice, 1, Money("1.25"), "None", 0, QStringLiteral("Early %1").arg(i));
-    Panel().RefreshNewInvoiceItemsList(1, 0);
+    P().RefreshNewInvoiceItemsList(1, 0);
     ASSERT_EQ(Total(), "$3.75");
 
     struct Case {
@@ -684,12 +683,12 @@ TEST_F(InvoiceLinesTest, AScanAfterManyLinesChangedBehindTheGridShowsWhatARefill
         for (int i = 0; i < c.removed; ++i)
             OpenDatabase().Execute(QStringLiteral("DELETE FROM InvoiceLine WHERE id = ?"),
                                    {early[i]});
-        Panel().txtBarcode->setText(QStringLiteral("991"));
-        Panel().cmdAddBarCodeItem->click();
+        Ctl<QLineEdit>("txtBarcode")->setText(QStringLiteral("991"));
+        Ctl<QPushButton>("cmdAddBarCodeItem")->click();
         const QStringList afterScan = ShownLines(Grid(), Panel());
         EXPECT_EQ(Total(), c.total);
 
-        Panel().RefreshNewInvoiceItemsList(1, 0);
+        P().RefreshNewInvoiceItemsList(1, 0);
         EXPECT_EQ(afterScan, ShownLines(Grid(), Panel()));
     }
 }
@@ -703,14 +702,14 @@ TEST_F(InvoiceLinesTest, AnAddAfterALocaleChangeShowsEveryAmountInTheNewLocale) 
     const qint32 first = AddItem("N-1", "Item 1", 10, none);
     const qint32 second = AddItem("N-2", "Item 2", 10, none);
     auto money = [](const char* amount) { return FormatCurrency(Variant(Money(amount))); };
-    ASSERT_TRUE(Panel().AddNewOrderItemToDB(first, 2, 0, false, Money("1234.5")));
+    ASSERT_TRUE(P().AddNewOrderItemToDB(first, 2, 0, false, Money("1234.5")));
     const QString english = money("1234.5");
     ASSERT_EQ(Column(3), QStringList{english});
 
     SetCurrentLocale(LocaleProfile::GermanGermany());
     ASSERT_NE(money("1234.5"), english);
     QSignalSpy resets(Grid().gridModel(), &QAbstractItemModel::modelReset);
-    ASSERT_TRUE(Panel().AddNewOrderItemToDB(second, 1, 0, false, Money("7.25")));
+    ASSERT_TRUE(P().AddNewOrderItemToDB(second, 1, 0, false, Money("7.25")));
 
     EXPECT_EQ(resets.count(), 0) << "the grid was refilled";
     EXPECT_EQ(Column(2), (QStringList{"Item 1", "Item 2"}));

@@ -54,8 +54,8 @@ protected:
         ASSERT_NE(P().Invoice().InvoiceID(), -1);
     }
 
-    FlexGrid& Grid() { return *P().gNewInvoice; }
-    QLineEdit& Box() { return *P().txtBarcode; }
+    FlexGrid& Grid() { return *Ctl<FlexGrid>("gNewInvoice"); }
+    QLineEdit& Box() { return *Ctl<QLineEdit>("txtBarcode"); }
 
     // An item on tax rate 1 (0 %); price Null means no row in the Retail list.
     qint32 AddItem(const QString& name, const Variant& barcode, int stock,
@@ -108,7 +108,7 @@ TEST_F(LineEntry, ScanningACodeTwiceGivesOneLineOfTwo) {
 
     Scan(QStringLiteral("400123"));
     // The Enter clicked "Add From Bar Code"; the box is ready for the next scan.
-    EXPECT_EQ(events.DefaultButton(), P().cmdAddBarCodeItem);
+    EXPECT_EQ(events.DefaultButton(), Ctl<QPushButton>("cmdAddBarCodeItem"));
     EXPECT_EQ(Box().text(), "");
     EXPECT_EQ(QApplication::focusWidget(), &Box());
     EXPECT_EQ(Lines(), QList<QStringList>({Line(item, "1", "9.99")}));
@@ -119,13 +119,13 @@ TEST_F(LineEntry, ScanningACodeTwiceGivesOneLineOfTwo) {
     ASSERT_EQ(Grid().Rows(), 2);
     EXPECT_EQ(Grid().TextMatrix(1, 0), "2");
     EXPECT_EQ(Grid().TextMatrix(1, 3), "$9.99");
-    EXPECT_EQ(P().lblTotal->text(), "$19.98");
+    EXPECT_EQ(Ctl<QLabel>("lblTotal")->text(), "$19.98");
     EXPECT_TRUE(Msgs().Log().isEmpty());
 
     // Leaving the box takes the default away again: Enter elsewhere adds nothing.
-    QTest::mouseClick(P().txtFirstname, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QLineEdit>("txtFirstname"), Qt::LeftButton);
     EXPECT_EQ(events.DefaultButton(), nullptr);
-    QTest::keyClick(P().txtFirstname, Qt::Key_Return);
+    QTest::keyClick(Ctl<QLineEdit>("txtFirstname"), Qt::Key_Return);
     EXPECT_EQ(Stock(item), 8);
     EXPECT_FALSE(DbConnection().InTransaction());
 }
@@ -143,7 +143,7 @@ TEST_F(LineEntry, AnUnknownCodeIsReportedAndLeftSelectedForTheNextScan) {
     EXPECT_EQ(Box().selectedText(), "999");
     EXPECT_EQ(QApplication::focusWidget(), &Box());
     // The box kept the default button through the message.
-    EXPECT_EQ(m_main->Events().DefaultButton(), P().cmdAddBarCodeItem);
+    EXPECT_EQ(m_main->Events().DefaultButton(), Ctl<QPushButton>("cmdAddBarCodeItem"));
 
     // The next Enter searches again.
     QTest::keyClick(&Box(), Qt::Key_Return);
@@ -286,9 +286,9 @@ TEST_F(LineEntry, AScannedLineIsChargedTheShownPriceOfTheChosenList) {
         const qint32 item = AddItem(QString::fromUtf8(c.name), code, 10, c.retail);
         if (!c.tradePrice.isNull())
             AddPrice(item, trade, c.tradePrice);
-        SelectComboByItemData(*P().cboPriceList, qint64(c.useTrade ? trade : 1));
-        P().txtDiscount->setText(QString::fromUtf8(c.discount));
-        P().chkWarrantyInvoice->setChecked(c.warranty);
+        SelectComboByItemData(*Ctl<VbComboBox>("cboPriceList"), qint64(c.useTrade ? trade : 1));
+        Ctl<QLineEdit>("txtDiscount")->setText(QString::fromUtf8(c.discount));
+        Ctl<QCheckBox>("chkWarrantyInvoice")->setChecked(c.warranty);
 
         Scan(code);
         const Variant amount =
@@ -297,14 +297,15 @@ TEST_F(LineEntry, AScannedLineIsChargedTheShownPriceOfTheChosenList) {
         EXPECT_EQ(Stock(item), 9);
         // A discount the locale cannot read is shown as the 0 it counted as.
         const QString typed = QString::fromUtf8(c.discount);
-        EXPECT_EQ(P().txtDiscount->text(), typed == "ten" ? QStringLiteral("0") : typed);
+        EXPECT_EQ(Ctl<QLineEdit>("txtDiscount")->text(),
+                  typed == "ten" ? QStringLiteral("0") : typed);
     }
 }
 
 TEST_F(LineEntry, TheDiscountIsReadInTheUsersNumberFormat) {
     SetCurrentLocale(LocaleProfile::GermanGermany());
     const qint32 item = AddItem(QStringLiteral("Rope"), QStringLiteral("400123"), 10, 10);
-    P().txtDiscount->setText(QStringLiteral("12,5"));
+    Ctl<QLineEdit>("txtDiscount")->setText(QStringLiteral("12,5"));
 
     Scan(QStringLiteral("400123"));
     EXPECT_EQ(
@@ -316,8 +317,8 @@ TEST_F(LineEntry, TheDiscountIsReadInTheUsersNumberFormat) {
 
 TEST_F(LineEntry, AddOrderItemAddsTheChosenItemAndSavesTheHeader) {
     const qint32 item = AddItem(QStringLiteral("Chosen"), QStringLiteral("1"), 10, 5);
-    P().txtDiscount->setText(QStringLiteral("10"));
-    P().txtNotes->setPlainText(QStringLiteral("first note"));
+    Ctl<QLineEdit>("txtDiscount")->setText(QStringLiteral("10"));
+    Ctl<QPlainTextEdit>("txtNotes")->setPlainText(QStringLiteral("first note"));
 
     int shown = 0;
     Modals().OnShow(QStringLiteral("frmAddOrderItem"), [&](QDialog* dialog) {
@@ -327,7 +328,7 @@ TEST_F(LineEntry, AddOrderItemAddsTheChosenItemAndSavesTheHeader) {
         else
             static_cast<frmAddOrderItem*>(dialog)->cmdCancel->click();
     });
-    P().cmdAddOrderItem->click();
+    Ctl<QPushButton>("cmdAddOrderItem")->click();
     EXPECT_EQ(Lines(), QList<QStringList>({Line(item, "3", "18")}));
     EXPECT_EQ(Stock(item), 7);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM invoice WHERE id = ?"),
@@ -336,8 +337,8 @@ TEST_F(LineEntry, AddOrderItemAddsTheChosenItemAndSavesTheHeader) {
               "first note");
 
     // Cancelled: nothing added, the header still saved.
-    P().txtNotes->setPlainText(QStringLiteral("second note"));
-    P().cmdAddOrderItem->click();
+    Ctl<QPlainTextEdit>("txtNotes")->setPlainText(QStringLiteral("second note"));
+    Ctl<QPushButton>("cmdAddOrderItem")->click();
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(Lines(), QList<QStringList>({Line(item, "3", "18")}));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM invoice WHERE id = ?"),
@@ -353,17 +354,17 @@ TEST_F(LineEntry, WarrantyChargesNothingForScannedAndChosenLinesButListPriceForG
     const qint64 group = Insert(QStringLiteral("INSERT INTO itemgroup (Name) VALUES ('Kit')"));
     Insert(QStringLiteral("INSERT INTO itemgroup_item (itemgroupid, itemid) VALUES (?, ?)"),
            {group, grouped});
-    P().chkWarrantyInvoice->setChecked(true);
-    P().txtDiscount->setText(QStringLiteral("50"));
+    Ctl<QCheckBox>("chkWarrantyInvoice")->setChecked(true);
+    Ctl<QLineEdit>("txtDiscount")->setText(QStringLiteral("50"));
 
     Scan(QStringLiteral("S"));
     Modals().OnShow(QStringLiteral("frmAddOrderItem"), [&](QDialog* dialog) {
         ChooseOrderItem(dialog, chosen, QStringLiteral("1"), QStringLiteral("7"));
     });
-    P().cmdAddOrderItem->click();
+    Ctl<QPushButton>("cmdAddOrderItem")->click();
     Modals().OnShow(QStringLiteral("frmAddGroupItems"),
                     [&](QDialog* dialog) { ChooseGroup(dialog, group); });
-    P().cmdAddGroupItems->click();
+    Ctl<QPushButton>("cmdAddGroupItems")->click();
 
     EXPECT_EQ(Lines(), QList<QStringList>({Line(scanned, "1", "0"), Line(chosen, "1", "0"),
                                            Line(grouped, "1", "7.123")}));
@@ -380,7 +381,7 @@ TEST_F(LineEntry, AGroupWithOneMemberShortOfStockAddsTheOthersAndSaysSoOnce) {
     for (qint32 member : {a, b, c, c, d})
         Insert(QStringLiteral("INSERT INTO itemgroup_item (itemgroupid, itemid) VALUES (?, ?)"),
                {group, member});
-    P().txtDiscount->setText(QStringLiteral("50"));
+    Ctl<QLineEdit>("txtDiscount")->setText(QStringLiteral("50"));
 
     Modals().OnShow(QStringLiteral("frmAddGroupItems"), [](QDialog* dialog) {
         auto* groups = static_cast<frmAddGroupItems*>(dialog);
@@ -388,7 +389,7 @@ TEST_F(LineEntry, AGroupWithOneMemberShortOfStockAddsTheOthersAndSaysSoOnce) {
         groups->cmdOk->click();
     });
     Msgs().Expect(kGroupShort, vbOK);
-    P().cmdAddGroupItems->click();
+    Ctl<QPushButton>("cmdAddGroupItems")->click();
 
     ASSERT_EQ(Msgs().Log().size(), 1);
     EXPECT_EQ(Msgs().Log()[0].icon, vbInformation);
@@ -435,7 +436,7 @@ TEST_F(LineEntry, EditingTheQuantityMovesTheStockByTheDifference) {
             QTest::keyClicks(form->txtQuantityToAdd, QString::fromUtf8(c.typed));
             QTest::keyClick(form->txtQuantityToAdd, Qt::Key_Return);
         });
-        P().cmdEditOrderItem->click();
+        Ctl<QPushButton>("cmdEditOrderItem")->click();
         EXPECT_EQ(Lines(), QList<QStringList>({Line(item, c.quantity, "6.5")}));
         EXPECT_EQ(Stock(item), c.stock);
         EXPECT_EQ(Grid().TextMatrix(1, 0), QString::fromUtf8(c.quantity));
@@ -492,7 +493,7 @@ TEST_F(LineEntry, AnEditThatChangesNothingWritesNothing) {
         Modals().OnShow(QStringLiteral("frmItemQuantity"), [&leave](QDialog* dialog) {
             leave(static_cast<frmItemQuantity*>(dialog));
         });
-        P().cmdEditOrderItem->click();
+        Ctl<QPushButton>("cmdEditOrderItem")->click();
         EXPECT_EQ(Lines(), QList<QStringList>({Line(item, "5", "8.991")}));
         EXPECT_EQ(Stock(item), 1);
     }
@@ -505,7 +506,7 @@ TEST_F(LineEntry, ANewQuantityAloneKeepsTheStoredAmount) {
         QTest::keyClicks(form->txtQuantityToAdd, QStringLiteral("6"));
         form->cmdOk->click();
     });
-    P().cmdEditOrderItem->click();
+    Ctl<QPushButton>("cmdEditOrderItem")->click();
     EXPECT_EQ(Lines(), QList<QStringList>({Line(item, "6", "8.991")}));
     EXPECT_EQ(Stock(item), 0);
 }
@@ -522,14 +523,14 @@ TEST_F(LineEntry, AnEditThatWouldOverflowTheLineWritesNothing) {
         "changed.");
     Msgs().Expect(tooLarge, vbOK);
 
-    P().cmdEditOrderItem->click();
+    Ctl<QPushButton>("cmdEditOrderItem")->click();
 
     ASSERT_EQ(Msgs().Prompts(), QStringList({tooLarge}));
     EXPECT_EQ(Msgs().Log()[0].icon, vbCritical);
     EXPECT_EQ(Lines(), QList<QStringList>({Line(item, "1", "1000000")}));
     EXPECT_EQ(Stock(item), 5);
     EXPECT_EQ(Grid().TextMatrix(1, 5), "$1,000,000.00");
-    EXPECT_EQ(P().lblTotal->text(), "$1,000,000.00");
+    EXPECT_EQ(Ctl<QLabel>("lblTotal")->text(), "$1,000,000.00");
     EXPECT_FALSE(DbConnection().InTransaction());
 }
 
@@ -538,7 +539,7 @@ TEST_F(LineEntry, AnEditThatWouldOverflowTheLineWritesNothing) {
 TEST_F(LineEntry, DeleteAsksAndOnYesPutsTheUnitsBack) {
     const qint32 item = LineOf(5, 1, "2");
     Msgs().Expect(kDeleteLine, vbNo);
-    P().cmdDeleteOrderItem->click();
+    Ctl<QPushButton>("cmdDeleteOrderItem")->click();
     ASSERT_EQ(Msgs().Log().size(), 1);
     EXPECT_EQ(Msgs().Log()[0].buttons, vbYesNo);
     EXPECT_EQ(Msgs().Log()[0].icon, vbQuestion);
@@ -546,23 +547,23 @@ TEST_F(LineEntry, DeleteAsksAndOnYesPutsTheUnitsBack) {
     EXPECT_EQ(Stock(item), 1);
 
     Msgs().Expect(kDeleteLine, vbYes);
-    P().cmdDeleteOrderItem->click();
+    Ctl<QPushButton>("cmdDeleteOrderItem")->click();
     EXPECT_TRUE(Lines().isEmpty());
     EXPECT_EQ(Stock(item), 6);
     EXPECT_EQ(Grid().Rows(), 1);
-    EXPECT_EQ(P().lblTotal->text(), "$0.00");
+    EXPECT_EQ(Ctl<QLabel>("lblTotal")->text(), "$0.00");
 }
 
 TEST_F(LineEntry, EditAndDeleteWithoutALineOnlySaveTheHeader) {
     // No dialog and no question: the scripts fail the test for any.
-    P().txtNotes->setPlainText(QStringLiteral("edit"));
-    P().cmdEditOrderItem->click();
+    Ctl<QPlainTextEdit>("txtNotes")->setPlainText(QStringLiteral("edit"));
+    Ctl<QPushButton>("cmdEditOrderItem")->click();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM invoice WHERE id = ?"),
                      {P().Invoice().InvoiceID()})
                   .toString(),
               "edit");
-    P().txtNotes->setPlainText(QStringLiteral("delete"));
-    P().cmdDeleteOrderItem->click();
+    Ctl<QPlainTextEdit>("txtNotes")->setPlainText(QStringLiteral("delete"));
+    Ctl<QPushButton>("cmdDeleteOrderItem")->click();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM invoice WHERE id = ?"),
                      {P().Invoice().InvoiceID()})
                   .toString(),
@@ -581,7 +582,7 @@ TEST_F(LineEntry, AFailingWriteLeavesLineAndStockAsTheyWere) {
         form->txtQuantityToAdd->setText(QStringLiteral("2"));
         form->cmdOk->click();
     });
-    P().cmdEditOrderItem->click();
+    Ctl<QPushButton>("cmdEditOrderItem")->click();
     EXPECT_EQ(Lines(), QList<QStringList>({Line(item, "5", "2")}));
     EXPECT_EQ(Stock(item), 1);
     EXPECT_FALSE(DbConnection().InTransaction());
@@ -591,7 +592,7 @@ TEST_F(LineEntry, AFailingWriteLeavesLineAndStockAsTheyWere) {
     RunRaw("CREATE TRIGGER keep_lines BEFORE DELETE ON InvoiceLine "
            "BEGIN SELECT RAISE(ABORT, 'line locked'); END");
     Msgs().Expect(kDeleteLine, vbYes);
-    P().cmdDeleteOrderItem->click();
+    Ctl<QPushButton>("cmdDeleteOrderItem")->click();
     EXPECT_EQ(Lines(), QList<QStringList>({Line(item, "5", "2")}));
     EXPECT_EQ(Stock(item), 1);
     EXPECT_FALSE(DbConnection().InTransaction());

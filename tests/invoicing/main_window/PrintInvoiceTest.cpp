@@ -51,8 +51,8 @@ protected:
     }
     void AddLine(qint32 item, int quantity, const char* price) { AddLineAt(item, quantity, price); }
     void Customer(const QString& first, const QString& last) {
-        P().txtFirstname->setText(first);
-        P().txtLastname->setText(last);
+        Ctl<QLineEdit>("txtFirstname")->setText(first);
+        Ctl<QLineEdit>("txtLastname")->setText(last);
     }
     void Style(const char* key, const QString& value) {
         SaveSetting(QString::fromLatin1(kSettingsAppName), QStringLiteral("Config"),
@@ -70,13 +70,13 @@ protected:
     ReportDocument Complete() {
         PreviewScript previews;
         Msgs().Expect(QStringLiteral("Print Invoice?"), vbYes);
-        QTest::mouseClick(P().cmdCompleteInvoice, Qt::LeftButton);
+        QTest::mouseClick(Ctl<QPushButton>("cmdCompleteInvoice"), Qt::LeftButton);
         EXPECT_EQ(previews.Shown().size(), 1);
         return previews.Shown().value(0);
     }
 
     // Column 5 (the line totals) of the panel's grid, top to bottom.
-    QStringList ShownSubTotals() { return GridColumn(*P().gNewInvoice, 5); }
+    QStringList ShownSubTotals() { return GridColumn(*Ctl<FlexGrid>("gNewInvoice"), 5); }
 
     // The control's text is drawn whole in Liberation Sans: its ink, sought in
     // the page's strip from `fromX` to `toX` (twips) at the control's height,
@@ -117,7 +117,7 @@ TEST_F(PrintInvoice, TaxedAndUntaxedLinesPrintTheFiguresThePanelShows) {
     const qint32 tape = AddItem("T-3", "Tape", vat);
     NewInvoice();
     Customer("Ada", "Lovelace");
-    P().lblInvoiceDate->setValue(Variant(MakeDate(2004, 3, 5)));
+    Ctl<NullableDatePicker>("lblInvoiceDate")->setValue(Variant(MakeDate(2004, 3, 5)));
     // 9.99 + 7.5 % is 10.73925 a unit: 32.21775 for three, shown as $32.22;
     // 0.05 + 10 % is 0.055, shown as $0.06. Summed unrounded the order would
     // come to $37.27, while the panel's lines add up to $37.28.
@@ -126,7 +126,7 @@ TEST_F(PrintInvoice, TaxedAndUntaxedLinesPrintTheFiguresThePanelShows) {
     AddLine(tape, 1, "0.05");
     const QStringList subTotals = ShownSubTotals();
     ASSERT_EQ(subTotals, L({"$32.22", "$5.00", "$0.06"}));
-    ASSERT_EQ(P().lblTotal->text(), "$37.28");
+    ASSERT_EQ(Ctl<QLabel>("lblTotal")->text(), "$37.28");
 
     const ReportDocument doc = Complete();
 
@@ -143,7 +143,7 @@ TEST_F(PrintInvoice, TaxedAndUntaxedLinesPrintTheFiguresThePanelShows) {
     EXPECT_EQ(doc.Texts("txtTaxRatePercentage"), L({"07.5%", "00.0%", "10.0%"}));
     EXPECT_EQ(doc.Texts("txtTaxRateName"), L({"GST", "N/A", "VAT"}));
     EXPECT_EQ(doc.Texts("txttaxsubtotal"), subTotals);
-    EXPECT_EQ(doc.Texts("GrandTotal"), QStringList({P().lblTotal->text()}));
+    EXPECT_EQ(doc.Texts("GrandTotal"), QStringList({Ctl<QLabel>("lblTotal")->text()}));
     // The aggregate under the printed total never shows.
     EXPECT_TRUE(doc.Texts("Text2").isEmpty());
     // Without the second tax its label and amount are left out.
@@ -169,8 +169,8 @@ TEST_F(PrintInvoice, TheSecondTaxPrintsTheStoredAmountInTheUsersCurrencyFormat) 
         NewInvoice();
         Customer("Tax", c.what);
         AddLine(item, 1, "1234.56");
-        const QString shownSecond = P().lblSecondTax->text();
-        const QString shownTotal = P().lblTotal->text();
+        const QString shownSecond = Ctl<QLabel>("lblSecondTax")->text();
+        const QString shownTotal = Ctl<QLabel>("lblTotal")->text();
         const QStringList shownLines = ShownSubTotals();
         ASSERT_NE(shownSecond, FormatCurrency(Variant(Currency())));
 
@@ -203,7 +203,7 @@ TEST_F(PrintInvoice, EachPrintStartsFromTheLayoutAndShowsItsOwnInvoice) {
 
     NewInvoice();
     Customer("Warren", "Tee");
-    P().chkWarrantyInvoice->setChecked(true);
+    Ctl<QCheckBox>("chkWarrantyInvoice")->setChecked(true);
     AddLine(first, 1, "4");
     Style("HideOurPriceOnInvoice", "True");
     Style("HideTaxOnInvoice", "True");
@@ -502,10 +502,10 @@ TEST_F(PrintInvoice, ThePickingListPrintsEachLineWithItsPlaceAndTheInvoiceNumber
     AddLine(ghost, 1, "1");
 
     PreviewScript previews;
-    QTest::mouseClick(P().cmdPrintPickingList, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>("cmdPrintPickingList"), Qt::LeftButton);
     // A second print after a change reads the lines again.
     AddLine(nails, 1, "1");
-    QTest::mouseClick(P().cmdPrintPickingList, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>("cmdPrintPickingList"), Qt::LeftButton);
 
     ASSERT_EQ(previews.Shown().size(), 2);
     const ReportDocument& doc = previews.Shown()[0];
