@@ -310,7 +310,8 @@ void frmItemDetails::buildCustomFields(const QList<CustomField>& fields) {
             SetArrayIndex(label, row);
             lblCustom.Add(row, label);
         }
-        label->setText(field.name + u':');
+        // The label names its row's control; an "&" in the name is shown, not taken as a key.
+        label->setText(QString(field.name).replace(u'&', QStringLiteral("&&")) + u':');
         label->show();
 
         // For rows after the first the control stands 20 twips above its label.
@@ -371,6 +372,7 @@ void frmItemDetails::buildCustomFields(const QList<CustomField>& fields) {
             break;
         }
         }
+        label->setBuddy(control);
         if (!designTop)
             SetTop(control, rowTop);
         control->setProperty(kTag, QString::number(field.id));

@@ -67,7 +67,7 @@ void frmReceiveStock::buildForm() {
                       255, gInventory);
     txtAddQuantity = NewTextBox(this, QStringLiteral("txtAddQuantity"), 1560, 3990, 825, 285);
     Label4 = NewLabel(this, QStringLiteral("Label4"), QStringLiteral("Quantity received:"), 210,
-                      4020, 1515, 255, txtAddQuantity);
+                      4020, 1290, 255, txtAddQuantity);
     cmdUpdateStockLevel = NewButton(this, QStringLiteral("cmdUpdateStockLevel"),
                                     QStringLiteral("Update Stock Level"), 2520, 3990, 1635, 375);
     cmdCancel = NewButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Close"), 7470, 4380,

@@ -9,6 +9,7 @@
 #include "platform/widgets/MsgBox.h"
 #include "shared/MainShell.h"
 #include "shared/core/Globals.h"
+#include "shared/core/TextLimits.h"
 #include "shared/modMain.h"
 
 #include <QDate>
@@ -110,6 +111,9 @@ bool LoadWebOrderSettings(WebOrderSettingsValues& values) {
 }
 
 void StoreWebOrderSettings(const WebOrderSettingsValues& values) {
+    CheckTextLimits(DbConnection(), QStringLiteral("settings"),
+                    {{QStringLiteral("webbookingemail"), QStringLiteral("Booking email address"),
+                      values.Email}});
     DbConnection().Execute(
         QStringLiteral("UPDATE settings SET webbookingemail=?, webbookingproviderindex=?, "
                        "webbookingprovidercustom=?"),

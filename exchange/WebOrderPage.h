@@ -24,7 +24,8 @@ QString FormMailServiceName();
 // (Null included) reads as 0. False, `values` unchanged, without a row.
 bool LoadWebOrderSettings(WebOrderSettingsValues& values);
 // Writes the three columns in one statement, every value bound. Throws
-// DbError with nothing changed.
+// DbError with nothing changed, an e-mail address longer than its column
+// before anything is written.
 void StoreWebOrderSettings(const WebOrderSettingsValues& values);
 
 // A custom action address the page may carry: empty (the form posts back to

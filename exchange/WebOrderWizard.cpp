@@ -1,6 +1,7 @@
 #include "exchange/WebOrderWizard.h"
 
 #include "exchange/WebOrderPage.h"
+#include "platform/core/Database.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbComboBox.h"
@@ -45,7 +46,14 @@ void RunWebOrderWizard() {
                        return MakeWebOrderPage(page, owner, vars, settings);
                    }))
         return;
-    StoreWebOrderSettings(settings);
+    try {
+        StoreWebOrderSettings(settings);
+    } catch (const DbError& error) {
+        MsgBox(QStringLiteral("The settings could not be saved, so nothing was changed. ") +
+                   error.message(),
+               vbCritical);
+        return;
+    }
     if (MsgBox(QStringLiteral("Would you like to create a booking web page now?"),
                vbYesNoCancel + vbQuestion) == vbYes)
         CreateWebOrderPageCommand();

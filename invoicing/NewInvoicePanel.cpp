@@ -178,7 +178,7 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
     txtNotes->setObjectName(QStringLiteral("txtNotes"));
     txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtNotes->setTabChangesFocus(true);
-    Move(txtNotes, 3540, 300, 4595, 735);
+    Move(txtNotes, 3540, 300, 4325, 735);
     NewArrayLabel(picNewInvoiceBotBit, main.Label1, QStringLiteral("Label1"), 12,
                   QStringLiteral("Invoice Notes:"), 3540, 30, 1500, 255, txtNotes)
         ->setFont(TitleFont());
@@ -188,8 +188,9 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
                                   const QString& caption) {
         QLabel* figure = NewLabel(picNewInvoiceBotBit, name, QString(), 9170, top, 1035, 255);
         figure->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        // Wide enough for the second tax's delivered name ("2nd Sales Tax:").
         NewArrayLabel(picNewInvoiceBotBit, main.lblLabels, QStringLiteral("lblLabels"),
-                      captionIndex, caption, 8185, top, 945, 255)
+                      captionIndex, caption, 7915, top, 1215, 255)
             ->setAlignment(Qt::AlignRight | Qt::AlignTop);
         return figure;
     };
@@ -481,7 +482,7 @@ void NewInvoicePanel::Arrange(int W, int H, int T) {
         [&] { SetLeft(ni->lblTotal, Width(ni->picNewInvoiceBotBit) - Width(ni->lblTotal) - 320); });
     Assign([&] { SetLeft(ni->lblSecondTax, Left(ni->lblTotal)); });
     Assign([&] {
-        SetLeft(m_main.TotalCaption(), Left(ni->lblTotal) - Width(ni->lblTotal) + 800 - 750);
+        SetLeft(m_main.TotalCaption(), Left(ni->lblTotal) - Width(m_main.TotalCaption()) - 40);
     });
     Assign([&] { SetLeft(m_main.SecondTaxCaption(), Left(m_main.TotalCaption())); });
     Assign([&] { SetWidth(ni->txtNotes, Left(m_main.TotalCaption()) - Left(ni->txtNotes) - 50); });

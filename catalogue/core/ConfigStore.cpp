@@ -3,6 +3,7 @@
 #include "platform/core/Database.h"
 #include "shared/core/Globals.h"
 #include "shared/core/SharedProcedures.h"
+#include "shared/core/TextLimits.h"
 
 QList<NamedRecord> ReadNamedRecords(const QString& sql, const QList<Variant>& params) {
     QList<NamedRecord> rows;
@@ -22,8 +23,18 @@ std::optional<QString> ReadRecordName(const QString& table, qint64 id) {
     return NullToString(rs["name"]);
 }
 
+namespace {
+
+// The name dialogs' one box is captioned "Name:".
+void CheckName(Connection& db, const QString& table, const QString& name) {
+    CheckTextLimits(db, table, {{QStringLiteral("name"), QStringLiteral("Name"), name}});
+}
+
+} // namespace
+
 void RenameRecord(const QString& table, qint64 id, const QString& name) {
     Connection& db = DbConnection();
+    CheckName(db, table, name);
     DbTransaction transaction(db);
     db.Execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET name = ? WHERE id = ?"),
                {name, id});
@@ -35,6 +46,7 @@ namespace {
 // Inserts through a table-wide recordset, inside the caller's transaction.
 qint64 InsertNamed(Connection& db, const QString& table, const QString& name,
                    const ColumnValues& more) {
+    CheckName(db, table, name);
     TableRecordset rs = db.OpenTable(table);
     rs.AddNew();
     rs.SetField(QStringLiteral("Name"), name);

@@ -3,6 +3,7 @@
 #include "ConfigStore.h"
 #include "platform/core/Database.h"
 #include "shared/core/Globals.h"
+#include "shared/core/TextLimits.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ qint64 SaveItemGroup(const ItemGroupRecord& group) {
                          [&group](qint64 id) { WriteMembers(DbConnection(), id, group.members); });
 
     Connection& db = DbConnection();
+    CheckTextLimits(db, QStringLiteral("itemgroup"),
+                    {{QStringLiteral("name"), QStringLiteral("Name"), group.name}});
     DbTransaction transaction(db);
     const QList<Variant> id = {Variant(group.id)};
     db.Execute(QStringLiteral("DELETE FROM itemgroup_item WHERE itemgroupid = ?"), id);

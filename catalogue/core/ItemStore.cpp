@@ -3,6 +3,8 @@
 #include "platform/core/Database.h"
 #include "platform/core/TextRules.h"
 #include "shared/core/Globals.h"
+#include "shared/core/SharedProcedures.h"
+#include "shared/core/TextLimits.h"
 
 const QString kItemCustomFieldQuery =
     QStringLiteral("SELECT id, name, type FROM ItemCustomField ORDER BY pos;");
@@ -37,6 +39,24 @@ QList<ItemClash> FindItemClashes(const ItemRecord& item) {
 
 qint64 SaveItem(const ItemRecord& item) {
     Connection& db = DbConnection();
+    // Named as the item dialog names its boxes, in their order; a custom
+    // field by its own name.
+    CheckTextLimits(
+        db, QStringLiteral("item"),
+        {{QStringLiteral("Number"), QStringLiteral("Item Number"), item.number},
+         {QStringLiteral("Name"), QStringLiteral("Name"), item.name},
+         {QStringLiteral("Description"), QStringLiteral("Long Description"), item.description},
+         {QStringLiteral("Barcode"), QStringLiteral("Barcode"), item.barcode}});
+    QList<LimitedText> customTexts;
+    for (auto value = item.customValues.cbegin(); value != item.customValues.cend(); ++value) {
+        Recordset field =
+            db.OpenRecordset(QStringLiteral("SELECT name FROM ItemCustomField WHERE id = ?"),
+                             {Variant(value.key())});
+        customTexts << LimitedText{QStringLiteral("Data"),
+                                   field.EOF() ? QString() : NullToString(field.Fields(0)),
+                                   value.value()};
+    }
+    CheckTextLimits(db, QStringLiteral("ItemCustomFieldData"), customTexts);
     DbTransaction transaction(db);
     qint64 itemId = item.id;
 

@@ -6,6 +6,7 @@
 #include "platform/core/VbConv.h"
 #include "shared/core/Globals.h"
 #include "shared/core/SharedProcedures.h"
+#include "shared/core/TextLimits.h"
 
 std::optional<double> ParsePercentage(const QString& typed) {
     double value = 0;
@@ -55,6 +56,8 @@ std::optional<TaxRate> ReadTaxRate(qint64 id) {
 
 void UpdateTaxRate(qint64 id, const QString& name, double percentage) {
     Connection& db = DbConnection();
+    CheckTextLimits(db, QStringLiteral("taxrate"),
+                    {{QStringLiteral("name"), QStringLiteral("Name"), name}});
     DbTransaction transaction(db);
     db.Execute(QStringLiteral("UPDATE taxrate SET name = ?, percentage = ? WHERE id = ?"),
                {name, percentage, id});
@@ -94,6 +97,9 @@ SecondTax CurrentSecondTax() {
 
 std::optional<SecondTax> SaveSecondTax(const SecondTax& tax) {
     Connection& db = DbConnection();
+    CheckTextLimits(
+        db, QStringLiteral("settings"),
+        {{QStringLiteral("SecondaryTaxName"), QStringLiteral("2nd Sales Tax Name"), tax.name}});
     DbTransaction transaction(db);
     db.Execute(QStringLiteral("UPDATE settings SET SecondaryTaxEnable = ?, "
                               "SecondaryTaxPercentage = ?, SecondaryTaxName = ?"),

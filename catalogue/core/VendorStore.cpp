@@ -3,6 +3,7 @@
 #include "platform/core/Database.h"
 #include "shared/core/Globals.h"
 #include "shared/core/SharedProcedures.h"
+#include "shared/core/TextLimits.h"
 
 namespace {
 
@@ -35,6 +36,20 @@ bool LoadVendor(qint64 id, VendorRecord& vendor) {
 
 qint64 SaveVendor(const VendorRecord& vendor) {
     Connection& db = DbConnection();
+    // Named as the vendor dialog names its boxes, in their order.
+    CheckTextLimits(
+        db, QStringLiteral("Vendor"),
+        {{QStringLiteral("BusinessName"), QStringLiteral("Business Name"), vendor.businessName},
+         {QStringLiteral("ContactName"), QStringLiteral("Contact Name"), vendor.contactName},
+         {QStringLiteral("Address1"), QStringLiteral("Address (first line)"), vendor.address1},
+         {QStringLiteral("Address2"), QStringLiteral("Address (second line)"), vendor.address2},
+         {QStringLiteral("City"), QStringLiteral("City"), vendor.city},
+         {QStringLiteral("State"), QStringLiteral("State"), vendor.state},
+         {QStringLiteral("Country"), QStringLiteral("Country"), vendor.country},
+         {QStringLiteral("PostCode"), QStringLiteral("Zip/Post Code"), vendor.postCode},
+         {QStringLiteral("Phone"), QStringLiteral("Phone"), vendor.phone},
+         {QStringLiteral("Fax"), QStringLiteral("Fax"), vendor.fax},
+         {QStringLiteral("Email"), QStringLiteral("Email"), vendor.email}});
     DbTransaction transaction(db);
     QList<Variant> params = Texts(vendor);
     qint64 id = vendor.id;

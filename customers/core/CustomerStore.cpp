@@ -3,6 +3,7 @@
 #include "platform/core/Database.h"
 #include "shared/core/Globals.h"
 #include "shared/core/SharedProcedures.h"
+#include "shared/core/TextLimits.h"
 
 namespace {
 
@@ -20,6 +21,21 @@ constexpr std::pair<const char*, QString CustomerRecord::*> kCustomerTexts[] = {
 
 qint64 SaveCustomer(const CustomerRecord& customer) {
     Connection& db = DbConnection();
+    // Named as Customer Details names its boxes, in their order.
+    CheckTextLimits(
+        db, QStringLiteral("Customer"),
+        {{QStringLiteral("FirstName"), QStringLiteral("First Name"), customer.firstName},
+         {QStringLiteral("LastName"), QStringLiteral("Last Name"), customer.lastName},
+         {QStringLiteral("BusinessName"), QStringLiteral("Business Name"), customer.businessName},
+         {QStringLiteral("Address1"), QStringLiteral("Address (first line)"), customer.address1},
+         {QStringLiteral("Address2"), QStringLiteral("Address (second line)"), customer.address2},
+         {QStringLiteral("City"), QStringLiteral("City"), customer.city},
+         {QStringLiteral("State"), QStringLiteral("State"), customer.state},
+         {QStringLiteral("Country"), QStringLiteral("Country"), customer.country},
+         {QStringLiteral("PostCode"), QStringLiteral("Zip/Post Code"), customer.postCode},
+         {QStringLiteral("Phone"), QStringLiteral("Phone"), customer.phone},
+         {QStringLiteral("Email"), QStringLiteral("Email"), customer.email},
+         {QStringLiteral("Fax"), QStringLiteral("Fax"), customer.fax}});
     std::optional<DbTransaction> transaction;
     if (!db.InTransaction())
         transaction.emplace(db);

@@ -8,6 +8,7 @@
 #include "platform/core/VbConv.h"
 #include "shared/core/Globals.h"
 #include "shared/core/SharedProcedures.h"
+#include "shared/core/TextLimits.h"
 
 #include <stdexcept>
 
@@ -88,6 +89,22 @@ std::optional<QString> CopyLogoIntoAppFolder(const QString& source) {
 void StoreWizardSettings(const WizardSettingsValues& values,
                          const std::optional<QString>& logoPath) {
     Connection& db = DbConnection();
+    // Named as the wizard's pages name their boxes, in their order.
+    CheckTextLimits(
+        db, QStringLiteral("Settings"),
+        {{QStringLiteral("BusinessName"), QStringLiteral("Business Name"), values.BusinessName},
+         {QStringLiteral("Address1"), QStringLiteral("Address (first line)"), values.Address1},
+         {QStringLiteral("Address2"), QStringLiteral("Address (second line)"), values.Address2},
+         {QStringLiteral("City"), QStringLiteral("City"), values.City},
+         {QStringLiteral("State"), QStringLiteral("State"), values.State},
+         {QStringLiteral("PostCode"), QStringLiteral("Zip/Post Code"), values.PostCode},
+         {QStringLiteral("Country"), QStringLiteral("Country"), values.Country},
+         {QStringLiteral("Phone"), QStringLiteral("Phone"), values.Phone},
+         {QStringLiteral("Fax"), QStringLiteral("Fax"), values.Fax},
+         {QStringLiteral("SecondaryTaxName"), QStringLiteral("2nd Sales Tax Name"),
+          values.SecondaryTaxName}});
+    CheckTextLimits(db, QStringLiteral("taxrate"),
+                    {{QStringLiteral("name"), QStringLiteral("Tax Name"), values.TaxName}});
     DbTransaction transaction(db);
 
     QString sql = QStringLiteral("UPDATE Settings SET ");

@@ -4,8 +4,8 @@
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
 #include "shared/core/Globals.h"
+#include "shared/core/TextLimits.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -21,13 +21,6 @@ const QString kAmountTooLarge =
 
 // The width of the customer's text columns and of the invoice number.
 constexpr int kHeaderTextWidth = 255;
-
-// A text's length as the database counts it: in characters, so that one
-// outside the basic plane (two UTF-16 units) counts once.
-qsizetype Characters(const QString& text) {
-    return text.size() -
-           std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
-}
 
 EditResult Refused(const QString& message) {
     return {EditResult::Outcome::Refused, message};
@@ -59,14 +52,11 @@ std::optional<std::pair<HeaderField, QString>> TooLongField(const InvoiceHeader&
         {HeaderField::InvoiceNo, header.invoiceNo, QStringLiteral("Invoice No")},
     };
     for (const auto& f : fields)
-        if (Characters(f.text) > kHeaderTextWidth)
+        if (TextLength(f.text) > kHeaderTextWidth)
             return std::pair(f.field,
                              QStringLiteral("The invoice could not be saved, so nothing was "
-                                            "changed. The text in \"%1\" is %2 characters long; "
-                                            "it can be at most %3.")
-                                 .arg(f.name)
-                                 .arg(Characters(f.text))
-                                 .arg(kHeaderTextWidth));
+                                            "changed. ") +
+                                 TooLongMessage(f.name, TextLength(f.text), kHeaderTextWidth));
     return std::nullopt;
 }
 

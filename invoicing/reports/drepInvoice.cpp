@@ -46,8 +46,10 @@ ReportLayout drepInvoice() {
               300)
             .SetFont(Arial(9, true));
         Label(s, QStringLiteral("Label5"), QStringLiteral("Invoice Number:"), 6195, 2280, 1290);
+        // The number is stored as text; it prints whole however long.
         TextBox(s, QStringLiteral("txtInvoiceNo"), QString(), QStringLiteral("InvoiceNo"), 7545,
-                2280, 810, 240, right);
+                2280, 810, 240, right)
+            .keepWhole = true;
         Label(s, QStringLiteral("Label10"), QStringLiteral("Your order of"), 300, 2520, 1095, 300);
         TextBox(s, QStringLiteral("txtInvoiceSubmittedDate"), QString(),
                 QStringLiteral("Invoice.SubmittedDate"), 1410, 2520, 1440, 240, Qt::AlignLeft,

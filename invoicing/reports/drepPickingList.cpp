@@ -37,7 +37,8 @@ ReportLayout drepPickingList() {
                 1830);
         // Bound to the invoice itself, so every line repeats the invoice number.
         TextBox(s, QStringLiteral("txtInvoiceID"), QString(), QStringLiteral("InvoiceNo"), 7080, 0,
-                1440);
+                1440)
+            .keepWhole = true;
     }
     layout.AddSection(QStringLiteral("repPickingList_Footer"), ReportSectionKind::GroupFooter, 360);
     layout.AddSection(QStringLiteral("PageFooter"), ReportSectionKind::PageFooter, 360);

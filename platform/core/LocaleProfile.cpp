@@ -247,7 +247,12 @@ LocaleProfile LocaleProfile::FromQLocale(const QLocale& locale) {
     p.abbreviatedMonthNames.clear();
     for (int m = 1; m <= 12; ++m) {
         p.monthNames << locale.monthName(m, QLocale::LongFormat);
-        p.abbreviatedMonthNames << locale.monthName(m, QLocale::ShortFormat);
+        // Without the full stop Qt's data gives some abbreviations ("Dez."),
+        // as the system's own names are: a date reads "15-Dez-2026".
+        QString abbreviation = locale.monthName(m, QLocale::ShortFormat);
+        if (abbreviation.endsWith(u'.'))
+            abbreviation.chop(1);
+        p.abbreviatedMonthNames << abbreviation;
     }
     return p;
 }

@@ -24,6 +24,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -98,8 +99,9 @@ Shortfall ShortfallOf(QWidget* control) {
 // Lets a caption show its whole text where the design's box is too narrow
 // for the program's fonts: the box grows the way its text is aligned (a
 // left-aligned caption to the right, a right-aligned one to the left, a
-// centred one both ways), as far as the next control on its row or the edge
-// of its parent; what that side cannot give, the other side gives. The box
+// centred one both ways), as far as the edge of its parent or to
+// kCaptionGap short of the next control on its row, so that a caption never
+// touches the box it names; what that side cannot give, the other side gives. The box
 // the window placed stays the caption's design: a later move or resize by
 // the window is taken as the new design and fitted again.
 class CaptionFit : public QObject {
@@ -181,9 +183,9 @@ private:
             if (!sameRow || box.intersects(m_design))
                 continue;
             if (box.left() >= m_design.right())
-                rightLimit = std::min(rightLimit, box.left());
+                rightLimit = std::min(rightLimit, box.left() - kCaptionGap);
             else if (box.right() <= m_design.left())
-                leftLimit = std::max(leftLimit, box.right() + 1);
+                leftLimit = std::max(leftLimit, box.right() + 1 + kCaptionGap);
         }
         const int roomLeft = std::max(0, m_design.left() - leftLimit);
         const int roomRight = std::max(0, rightLimit - m_design.right() - 1);
@@ -239,6 +241,27 @@ public:
 private:
     QLabel* m_label;
     std::function<void()> m_clicked;
+};
+
+// setText leaves the cursor at the end, so a value wider than its box would
+// show only its end ("9,999,999.99" of $99,999,999.99). A value the program
+// puts into a box the user is not in shows from its start instead. The
+// user's own edits (typing, pasting, dropping, undo) come with textEdited,
+// which Qt sends before textChanged, and keep their cursor.
+class ValueFromStart : public QObject {
+public:
+    explicit ValueFromStart(QLineEdit* box)
+        : QObject(box) {
+        connect(box, &QLineEdit::textEdited, this, [this] { m_userEdit = true; });
+        connect(box, &QLineEdit::textChanged, this, [this, box] {
+            const bool edited = std::exchange(m_userEdit, false);
+            if (!edited && !box->hasFocus())
+                box->setCursorPosition(0);
+        });
+    }
+
+private:
+    bool m_userEdit = false;
 };
 
 } // namespace
@@ -327,7 +350,9 @@ QLabel* NewInstructions(QWidget* parent, const QString& name, const QString& cap
 
 QLineEdit* NewTextBox(QWidget* parent, const QString& name, int left, int top, int width,
                       int height) {
-    return place(new QLineEdit(parent), name, left, top, width, height);
+    auto* box = place(new QLineEdit(parent), name, left, top, width, height);
+    new ValueFromStart(box);
+    return box;
 }
 
 VbComboBox* NewComboBox(QWidget* parent, const QString& name, int left, int top, int width,

@@ -40,6 +40,8 @@ QFont TitleFont();
 // follows the window's later moves and resizes. The builders below do this
 // for every caption they make; call it for captions made otherwise.
 void FitCaption(QWidget* control);
+// The room, in pixels, a grown caption leaves before the next control on its row.
+constexpr int kCaptionGap = 2;
 
 // Marks a control as element `index` of the control array it belongs to.
 void SetArrayIndex(QWidget* control, int index);

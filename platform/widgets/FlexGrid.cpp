@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <stdexcept>
 
@@ -94,14 +95,53 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+namespace {
+
+// A title as its column shows it: one wider than the column (a long
+// price-list name) is cut at its end, whatever its alignment, rather than at
+// both of the column's edges.
+QString TitleShown(const FlexGrid& grid, int col) {
+    const QHeaderView* titles = grid.horizontalHeader();
+    const int room = titles->sectionSize(col) -
+                     2 * titles->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titles);
+    return titles->fontMetrics().elidedText(grid.TextMatrix(0, col), Qt::ElideRight,
+                                            std::max(0, room));
+}
+
+// Set while a title is drawn: the title row then gives the title as shown.
+// Measured for a column's width, it gives the whole title.
+bool g_drawingTitle = false;
+
+class TitleRow : public QHeaderView {
+public:
+    explicit TitleRow(QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override {
+        g_drawingTitle = true;
+        QHeaderView::paintSection(painter, rect, section);
+        g_drawingTitle = false;
+    }
+};
+
+} // namespace
+
 QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_grid->m_cols)
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_grid->m_cells.text(0, section);
+        return g_drawingTitle ? TitleShown(*m_grid, section) : m_grid->m_cells.text(0, section);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_grid->qtAlignment(0, section));
+    case Qt::ToolTipRole: {
+        // A title cut to its column shows whole as its tooltip.
+        QString text = m_grid->m_cells.text(0, section);
+        if (TitleShown(*m_grid, section) != text)
+            return text;
+        return {};
+    }
     default:
         return {};
     }
@@ -115,6 +155,7 @@ FlexGrid::FlexGrid(QWidget* parent)
     resizeStorage(2, 2);
     m_model->m_publishedRows = m_rows - 1;
     m_model->m_publishedCols = m_cols;
+    setHorizontalHeader(new TitleRow(this));
     setModel(m_model);
 
     setSelectionBehavior(QAbstractItemView::SelectRows);

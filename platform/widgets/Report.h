@@ -28,6 +28,10 @@ struct ReportControl {
     bool visible = true;
     QImage picture;       // images
     bool canGrow = false; // text that wraps and grows the section
+    // Text boxes: the text is never cut at the box but runs out of it on the
+    // side away from its alignment, as a label's does. A number's text always
+    // does; this keeps a number held as text (an invoice number) whole too.
+    bool keepWhole = false;
     // Lines and shapes: the pen, in twips (0 = the thinnest line the device draws).
     int borderWidth = 0;
     // Properties never set on `font` (family, size, weight, ...) come from the

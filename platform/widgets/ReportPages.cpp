@@ -115,17 +115,18 @@ Block RenderSection(const ReportLayout& layout, const ReportSection& section, co
             item.kind = PageItem::Text;
             item.font = EffectiveFont(control, layout.font);
             item.alignment = control.alignment;
-            QString text =
-                control.kind == ReportControlKind::Label
-                    ? control.caption
-                    : TextBoxText(control, BoundValue(layout, control, rows, hierarchical));
+            const bool label = control.kind == ReportControlKind::Label;
+            const Variant value =
+                label ? Variant() : BoundValue(layout, control, rows, hierarchical);
+            QString text = label ? control.caption : TextBoxText(control, value);
             item.text = text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                             .replace(QChar('\r'), QChar('\n'));
             // Text boxes wrap only when they may grow. A label keeps its line
             // breaks but never wraps and is not clipped, so a caption a little
-            // wider than its box in this font still reads whole.
+            // wider than its box in this font still reads whole. Nor is an
+            // amount or a count: one cut at its box would print a wrong figure.
             item.wrap = control.canGrow;
-            item.clip = control.kind != ReportControlKind::Label;
+            item.clip = !label && !control.keepWhole && !value.isNumber();
             if (control.canGrow) {
                 double needed = WrappedHeight(item);
                 if (needed > item.rect.height()) {

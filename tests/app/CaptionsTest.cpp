@@ -1,5 +1,5 @@
 // Every caption of every window, panel and dialog shows its whole text at the
-// program's fonts.
+// program's fonts, clear of the box it names.
 
 #include "MainWindowFixture.h"
 
@@ -40,6 +40,7 @@
 #include "invoicing/reports/ReportsPanel.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/DesignControls.h"
 #include "shared/modMain.h"
 
 #include <QCheckBox>
@@ -51,6 +52,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -110,6 +112,35 @@ std::optional<Fit> LabelFit(QLabel* label) {
     return Fit{WidestLine(metrics, text), room.width()};
 }
 
+// The least room between a caption and the box it names, in pixels.
+constexpr int kBuddyGap = kCaptionGap;
+
+// How far a one-line label's text, as drawn, stands from its buddy beside it
+// (pixels, negative where they overlap); none for a label without a buddy
+// beside it.
+std::optional<int> BuddyGap(QWidget* window, QLabel* label) {
+    QWidget* buddy = label->buddy();
+    if (buddy == nullptr || !buddy->isVisibleTo(window) || label->wordWrap())
+        return std::nullopt;
+    const int margin = label->margin();
+    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    const QFontMetrics metrics = label->fontMetrics();
+    const QSize textSize(WidestLine(metrics, WithoutAccessKey(label->text())), metrics.height());
+    const QRect drawn =
+        QStyle::alignedRect(label->layoutDirection(), label->alignment(), textSize, room)
+            .translated(label->mapTo(window, QPoint(0, 0)));
+    const QRect box(buddy->mapTo(window, QPoint(0, 0)), buddy->size());
+    // Beside it: the box covers at least half the label's height (a label
+    // over a list is not beside it).
+    const QRect labelBox(label->mapTo(window, QPoint(0, 0)), label->size());
+    const int shared =
+        std::min(box.bottom(), labelBox.bottom()) - std::max(box.top(), labelBox.top()) + 1;
+    if (2 * shared < labelBox.height())
+        return std::nullopt;
+    return box.center().x() >= drawn.center().x() ? box.left() - drawn.right() - 1
+                                                  : drawn.left() - box.right() - 1;
+}
+
 // "window.control(index) "text"" for each caption of `window` whose text is
 // wider than the room it is drawn in.
 QStringList CutCaptions(QWidget* window) {
@@ -136,15 +167,18 @@ QStringList CutCaptions(QWidget* window) {
             fit = ButtonFit(button, QStyle::SE_PushButtonContents);
             text = button->text();
         }
+        const QVariant index = control->property("Index");
+        const QString name =
+            QStringLiteral("%1.%2%3 \"%4\"")
+                .arg(window->objectName(), control->objectName(),
+                     index.isValid() ? QStringLiteral("(%1)").arg(index.toInt()) : QString(), text);
+        if (auto* label = qobject_cast<QLabel*>(control); label && fit) {
+            if (const std::optional<int> gap = BuddyGap(window, label); gap && *gap < kBuddyGap)
+                cut << name + QStringLiteral(" is %1 px from its box").arg(*gap);
+        }
         if (!fit || fit->needed <= fit->room)
             continue;
-        const QVariant index = control->property("Index");
-        cut << QStringLiteral("%1.%2%3 \"%4\" needs %5, has %6")
-                   .arg(window->objectName(), control->objectName(),
-                        index.isValid() ? QStringLiteral("(%1)").arg(index.toInt()) : QString(),
-                        text)
-                   .arg(fit->needed)
-                   .arg(fit->room);
+        cut << name + QStringLiteral(" needs %1, has %2").arg(fit->needed).arg(fit->room);
     }
     return cut;
 }
@@ -155,6 +189,11 @@ TEST_F(Captions, EveryWindowShowsEveryCaptionWhole) {
     // The longest post-code term a user may have set for the invoice panel.
     SaveSetting(kSettingsAppName, QStringLiteral("Config"), QStringLiteral("PostCode"),
                 QStringLiteral("Zip/Post Code:"));
+    // The second tax on, under the name the database is delivered with; a
+    // long custom-field name beside its box in Item Details.
+    OpenDatabase().Execute(QStringLiteral("UPDATE settings SET SecondaryTaxEnable = 1"));
+    OpenDatabase().Execute(QStringLiteral("INSERT INTO ItemCustomField (name, type, pos) VALUES "
+                                          "('Supplier Reference Code', 'Text', 1)"));
     ASSERT_NO_FATAL_FAILURE(ShowMainExposed());
     // Dialogs opened on an empty database may say so; that is not looked at here.
     Msgs().AnswerAllWith(vbOK);

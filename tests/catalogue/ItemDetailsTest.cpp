@@ -5,6 +5,7 @@
 #include "UiTestHelpers.h"
 
 #include "catalogue/frmItemDetails.h"
+#include "platform/core/LocaleProfile.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/TypingLimit.h"
 #include "platform/widgets/VbComboBox.h"
@@ -442,6 +443,38 @@ TEST_F(ItemDialogCatalogue, ReferencesToMissingRowsLeaveThosePickersAlone) {
     EXPECT_EQ(d.cboWarehouse->Text(), "Main Warehouse");
     EXPECT_EQ(d.cboStorage->Text(), "N/A");
     EXPECT_EQ(d.FieldText(5), "Ghost");
+}
+
+// A stored price wider than its box shows from its start, in either number
+// format: not its end, as a box left with the cursor after its text would.
+TEST_F(ItemDialog, PricesWiderThanTheirBoxShowFromTheirStart) {
+    const struct {
+        const char* name;
+        LocaleProfile locale;
+        QString shown;
+    } cases[] = {
+        {"US", LocaleProfile::EnglishUS(), QStringLiteral("$99,999,999.99")},
+        {"German", LocaleProfile::GermanGermany(), QStringLiteral("99.999.999,99 \u20AC")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCurrentLocale(c.locale);
+        const qint64 item = Insert("INSERT INTO item (Number, Name) VALUES ('P-1', 'Press')");
+        Insert("INSERT INTO ItemPriceList (ItemID, PriceListID, Price) VALUES (?, 1, 99999999.99)",
+               {item});
+        frmItemDetails& d = OpenShown(qint32(item));
+        QLineEdit* box = d.txtPriceList(0);
+        ASSERT_EQ(box->text(), c.shown);
+        ASSERT_FALSE(box->hasFocus());
+        ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->contentsRect().width());
+        // Drawn, the box scrolls its text to show the cursor: at the start,
+        // the cursor stands at the box's left edge.
+        box->grab();
+        EXPECT_EQ(box->cursorPosition(), 0);
+        EXPECT_LT(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(),
+                  box->width() / 4);
+    }
+    SetCurrentLocale(LocaleProfile::EnglishUS());
 }
 
 TEST_F(ItemDialog, MissingItemRowLeavesTheFormEmptyButLoadsPrices) {

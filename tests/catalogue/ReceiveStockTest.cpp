@@ -221,7 +221,8 @@ TEST_F(ReceiveStock, AnEmptyListFindsNothingAndBooksNothing) {
     Keys("5");
     Enter(); // no item row: nothing happens, the box keeps its text
     EXPECT_EQ(Msgs().Log().size(), 1);
-    EXPECT_EQ(d.txtAddQuantity->text(), "05");
+    // The "0" the dialog put in shows from its start, the cursor before it.
+    EXPECT_EQ(d.txtAddQuantity->text(), "50");
     EXPECT_EQ(Focus(), d.txtAddQuantity);
 }
 

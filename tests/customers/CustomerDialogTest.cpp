@@ -326,24 +326,53 @@ TEST_F(CustomerDialog, CancelEscAndTheCloseBoxWriteNothing) {
     }
 }
 
-TEST_F(CustomerDialog, AnOverlongNameIsRefusedWithAMessageAndTheDialogStaysOpen) {
-    const long before = CustomerCount();
+// A text longer than its column is refused before anything is written, the
+// message naming the box and both lengths as the invoice panel does; the
+// dialog stays open so that the user can shorten it.
+TEST_F(CustomerDialog, AnOverlongTextIsRefusedNamingItsBoxAndTheDialogStaysOpen) {
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    const struct {
+        const char* box;
+        QLineEdit* frmCustomer::*field;
+        QString text;
+        const char* said;
+    } cases[] = {
+        {"City", &frmCustomer::txtCity, QString(400, u'c'),
+         "The text in \"City\" is 400 characters long; it can be at most 255."},
+        {"First Name", &frmCustomer::txtFirstname, QString(300, u'a'),
+         "The text in \"First Name\" is 300 characters long; it can be at most 255."},
+        // Characters outside the basic plane count once, as the database counts them.
+        {"Zip/Post Code", &frmCustomer::txtPostcode, clef.repeated(256),
+         "The text in \"Zip/Post Code\" is 256 characters long; it can be at most 255."},
+    };
     Msgs().AnswerAllWith(vbOK);
-    Run(-1, [](frmCustomer& d) {
-        d.txtFirstname->setText(QString(300, u'a'));
-        d.cmdOk->click();
-        EXPECT_TRUE(d.isVisible());
-        d.txtFirstname->setText("Ann");
+    qsizetype said = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        const long before = CustomerCount();
+        Run(-1, [&c](frmCustomer& d) {
+            d.txtLastname->setText("Lee");
+            (d.*c.field)->setText(c.text);
+            d.cmdOk->click();
+            EXPECT_TRUE(d.isVisible());
+            (d.*c.field)->setText("Ann");
+            d.cmdOk->click();
+        });
+
+        ASSERT_EQ(Msgs().Log().size(), ++said);
+        EXPECT_EQ(Msgs().Log().last().prompt,
+                  QStringLiteral("The customer could not be saved, so nothing was changed. ") +
+                      QString::fromUtf8(c.said));
+        EXPECT_EQ(Msgs().Log().last().icon, vbCritical);
+        EXPECT_EQ(CustomerCount(), before + 1);
+    }
+    // A text of exactly the column's width is stored whole.
+    Run(-1, [&clef](frmCustomer& d) {
+        d.txtCity->setText(clef.repeated(255));
         d.cmdOk->click();
     });
-
-    ASSERT_EQ(Msgs().Log().size(), 1);
-    EXPECT_TRUE(Msgs().Log().first().prompt.startsWith(
-        "The customer could not be saved, so nothing was changed. "))
-        << Msgs().Log().first().prompt.toStdString();
-    EXPECT_EQ(Msgs().Log().first().icon, vbCritical);
-    EXPECT_EQ(CustomerCount(), before + 1);
-    EXPECT_EQ(Row(NewestId()).value(0), "Ann");
+    EXPECT_EQ(Msgs().Log().size(), said);
+    EXPECT_EQ(Row(NewestId()).value(5), clef.repeated(255));
 }
 
 // ---------------------------------------------------------------------------

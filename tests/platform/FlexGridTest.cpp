@@ -686,6 +686,36 @@ TEST_F(ShownGrid, ClickOnTitleReportsRowZeroAndKeepsTheSelection) {
     EXPECT_TRUE(grid.selectionModel()->isRowSelected(3, QModelIndex()));
 }
 
+// A centred title wider than its column (a long price-list name) is drawn
+// cut at its end, inside its column, not cut at both of the column's edges;
+// its tooltip gives it whole. A title that fits has no tooltip.
+TEST_F(ShownGrid, ATitleWiderThanItsColumnIsCutAtItsEndWithTheWholeAsTooltip) {
+    const QString name = QStringLiteral("Gro\u00DFh\u00E4ndler Premium");
+    grid.setTextMatrix(0, 1, name);
+    grid.setCellAlignment(0, 1, flexAlignCenterCenter);
+    grid.setColWidth(1, 900);
+    QHeaderView* titles = grid.horizontalHeader();
+    ASSERT_GT(titles->fontMetrics().horizontalAdvance(name), titles->sectionSize(1));
+
+    // The title's ink, inside its section less the section's borders.
+    const QImage drawn = titles->grab().toImage();
+    const QRect inside =
+        QRect(titles->sectionViewportPosition(1), 0, titles->sectionSize(1), titles->height())
+            .adjusted(2, 2, -2, -2);
+    QRect ink;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qGray(drawn.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.left(), inside.left());
+    EXPECT_LT(ink.right(), inside.right());
+
+    const FlexGridModel* model = grid.gridModel();
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), name);
+    EXPECT_FALSE(model->headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+}
+
 TEST_F(ShownGrid, ClickOnCellMovesTheCurrentRowBeforeClick) {
     QSignalSpy clicks(&grid, &FlexGrid::Click);
     int rowSeenByHandler = -2;

@@ -437,42 +437,120 @@ TEST_F(ReportEngineTest, PainterDrawsItemsWhereTheirTwipsSay) {
 
 // Each text drawn alone, as the painter really draws it: in the report font's
 // face (Arial is Liberation Sans here), labels whole however narrow their box,
-// text boxes cut at their box.
-TEST_F(ReportEngineTest, TextIsDrawnInTheReportFaceAndLabelsWhole) {
+// text boxes cut at their box unless they show a number (an amount, a count)
+// or are kept whole: those run out of the box on the side away from their
+// alignment, since a figure cut at its box reads as another figure.
+TEST_F(ReportEngineTest, TextIsDrawnInTheReportFaceAndLabelsAndNumbersWhole) {
     const QString number = QStringLiteral("Invoice Number:");
     const QString total = QStringLiteral("Order Total (including tax)");
+    const QString money = QStringLiteral("Currency");
     struct Case {
         const char* name;
         ReportControlKind kind;
-        QString text;
+        Variant value;
+        QString format;
         int width;
         Qt::Alignment alignment;
+        bool keepWhole;
         bool clipped;
     };
     const Case cases[] = {
-        {"label as designed", ReportControlKind::Label, number, 1290, Qt::AlignLeft, false},
-        {"right label as designed", ReportControlKind::Label, total, 1920, Qt::AlignRight, false},
-        {"narrow label", ReportControlKind::Label, number, 500, Qt::AlignLeft, false},
-        {"narrow right label", ReportControlKind::Label, total, 500, Qt::AlignRight, false},
-        {"narrow centred label", ReportControlKind::Label, total, 500, Qt::AlignHCenter, false},
-        {"narrow text box", ReportControlKind::TextBox, number, 500, Qt::AlignLeft, true},
+        {"label as designed",
+         ReportControlKind::Label,
+         number,
+         {},
+         1290,
+         Qt::AlignLeft,
+         false,
+         false},
+        {"right label as designed",
+         ReportControlKind::Label,
+         total,
+         {},
+         1920,
+         Qt::AlignRight,
+         false,
+         false},
+        {"narrow label", ReportControlKind::Label, number, {}, 500, Qt::AlignLeft, false, false},
+        {"narrow right label",
+         ReportControlKind::Label,
+         total,
+         {},
+         500,
+         Qt::AlignRight,
+         false,
+         false},
+        {"narrow centred label",
+         ReportControlKind::Label,
+         total,
+         {},
+         500,
+         Qt::AlignHCenter,
+         false,
+         false},
+        {"narrow text box",
+         ReportControlKind::TextBox,
+         number,
+         {},
+         500,
+         Qt::AlignLeft,
+         false,
+         true},
+        {"narrow right text box",
+         ReportControlKind::TextBox,
+         number,
+         {},
+         500,
+         Qt::AlignRight,
+         false,
+         true},
+        {"money in a narrow right box", ReportControlKind::TextBox,
+         Variant(Currency::fromRaw(8999999100)), money, 735, Qt::AlignRight, false, false},
+        {"money in a narrow left box", ReportControlKind::TextBox,
+         Variant(Currency::fromRaw(8999999100)), money, 735, Qt::AlignLeft, false, false},
+        {"a sum in a narrow centred box", ReportControlKind::TextBox, Variant(899999.91), money,
+         500, Qt::AlignHCenter, false, false},
+        {"a count in a narrow box",
+         ReportControlKind::TextBox,
+         Variant(1234567890),
+         {},
+         300,
+         Qt::AlignLeft,
+         false,
+         false},
+        {"a number held as text, kept whole",
+         ReportControlKind::TextBox,
+         Variant(QStringLiteral("2026000041")),
+         {},
+         300,
+         Qt::AlignRight,
+         true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool label = c.kind == ReportControlKind::Label;
         ReportControl control =
-            c.kind == ReportControlKind::Label
-                ? Label(QStringLiteral("ctl"), c.text, 3000, 0, c.width)
-                : TextBox(QStringLiteral("ctl"), QStringLiteral("Value"), {}, 3000, 0, c.width);
+            label ? Label(QStringLiteral("ctl"), c.value.toString(), 3000, 0, c.width)
+                  : TextBox(QStringLiteral("ctl"), QStringLiteral("Value"), {}, 3000, 0, c.width);
         control.alignment = c.alignment;
-        const ReportDocument doc = OneControl(control, Row({{QStringLiteral("Value"), c.text}}));
+        control.format = c.format;
+        control.keepWhole = c.keepWhole;
+        const ReportDocument doc = OneControl(control, Row({{QStringLiteral("Value"), c.value}}));
         const PageItem item = doc.pages[0].Find(QStringLiteral("ctl")).value(0);
-        ASSERT_EQ(item.text, c.text);
+        ASSERT_FALSE(item.text.isEmpty());
 
         const QRectF ink = DrawnInk(doc.pages[0], item.rect.adjusted(-2000, -100, 2000, 100));
         ASSERT_FALSE(ink.isEmpty());
         const QRectF whole = ExpectedInk(item, QStringLiteral("Liberation Sans"));
-        EXPECT_NEAR(ink.left(), whole.left(), kInkSlackTwips);
-        EXPECT_NEAR(ink.right(), c.clipped ? item.rect.right() : whole.right(), kInkSlackTwips);
+        const bool cutLeft = c.clipped && (c.alignment & Qt::AlignRight);
+        const bool cutRight = c.clipped && !(c.alignment & Qt::AlignRight);
+        EXPECT_NEAR(ink.left(), cutLeft ? item.rect.left() : whole.left(), kInkSlackTwips);
+        EXPECT_NEAR(ink.right(), cutRight ? item.rect.right() : whole.right(), kInkSlackTwips);
+        // Every case but the designed labels is wider than its box.
+        if (c.width < 1000) {
+            EXPECT_GT(whole.width(), item.rect.width() + 2 * kInkSlackTwips);
+        }
     }
 }
 

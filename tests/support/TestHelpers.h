@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Database.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/Variant.h"
 
@@ -7,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <vector>
 
 // A list's elements for comparing: QList's own == hands memcmp the null
@@ -37,4 +39,33 @@ inline QString MismatchMessage(const std::function<void()>& f) {
         return QString::fromStdString(e.what());
     }
     return QStringLiteral("(no error)");
+}
+
+// The message of the DbError a call throws, or "(no error)".
+inline QString DbErrorMessage(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+// A save a test expects refused: its message, and nothing written.
+struct RefusedSave {
+    const char* name;
+    std::function<void()> save;
+    const char* said;
+};
+
+// Each save throws DbError with its message and leaves `state` (what the
+// stored rows read as) as it was.
+inline void ExpectRefusedSaves(const std::function<QString()>& state,
+                               std::initializer_list<RefusedSave> saves) {
+    for (const RefusedSave& refused : saves) {
+        SCOPED_TRACE(refused.name);
+        const QString before = state();
+        EXPECT_EQ(DbErrorMessage(refused.save), QString::fromUtf8(refused.said));
+        EXPECT_EQ(state(), before);
+    }
 }

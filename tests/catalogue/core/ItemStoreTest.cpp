@@ -153,14 +153,17 @@ TEST_F(ItemStore, AWriteRefusedAnywhereLeavesEverythingAsItWas) {
         std::function<void(ItemRecord&)> change;
         const char* error; // part of the message
     } cases[] = {
-        {"new: bar code over its width (the first write)", true, nullptr,
-         [](ItemRecord& r) { r.barcode = QString(51, u'9'); }, "CHECK"},
+        // Refused before the first write, naming the box.
+        {"new: bar code over its width", true, nullptr,
+         [](ItemRecord& r) { r.barcode = QString(51, u'9'); },
+         "The text in \"Barcode\" is 51 characters long; it can be at most 50."},
         {"new: counter refuses (after the item row)", true,
          "CREATE TRIGGER refuse BEFORE UPDATE ON nextitemno BEGIN SELECT RAISE(ABORT, "
          "'counter locked'); END",
          [](ItemRecord&) {}, "counter locked"},
-        {"new: custom value over its width (the last write)", true, nullptr,
-         [this](ItemRecord& r) { r.customValues[colour] = QString(256, u'c'); }, "CHECK"},
+        {"new: custom value over its width", true, nullptr,
+         [this](ItemRecord& r) { r.customValues[colour] = QString(256, u'c'); },
+         "The text in \"Colour\" is 256 characters long; it can be at most 255."},
         {"existing: new price row refused", false,
          "CREATE TRIGGER refuse BEFORE INSERT ON ItemPriceList BEGIN SELECT RAISE(ABORT, "
          "'no new prices'); END",

@@ -66,6 +66,9 @@ protected:
             values);
     }
 
+    // The second tax on: "PST" at 8 %.
+    void SecondTaxPst() { StoreSecondTax(true, 8, QStringLiteral("PST")); }
+
     // Completes the current invoice, answers Yes and gives the printed document.
     ReportDocument Complete() {
         PreviewScript previews;
@@ -163,7 +166,7 @@ TEST_F(PrintInvoice, TheSecondTaxPrintsTheStoredAmountInTheUsersCurrencyFormat) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetCurrentLocale(c.locale);
-        StoreSecondTax(true, 8, QStringLiteral("PST"));
+        SecondTaxPst();
         const qint32 gst = AddTaxRate("GST", 7.5);
         const qint32 item = AddItem("S-1", "Saw", gst);
         NewInvoice();
@@ -330,7 +333,7 @@ TEST_F(PrintInvoice, TheFontSizeSettingSizesTheTitleAndThePrintDate) {
 // every face is the report's (Arial is Liberation Sans here) and captions
 // read whole, even where they run a little over their box.
 TEST_F(PrintInvoice, ThePageIsDrawnInTheReportFaceWithWholeCaptions) {
-    StoreSecondTax(true, 8, QStringLiteral("PST"));
+    SecondTaxPst();
     const qint32 item = AddItem("S-1", "Saw", AddTaxRate("GST", 7.5));
     NewInvoice();
     Customer("Ada", "Lovelace");
@@ -364,6 +367,30 @@ TEST_F(PrintInvoice, ThePageIsDrawnInTheReportFaceWithWholeCaptions) {
 }
 
 // --- The seller block ------------------------------------------------------------
+
+// Amounts wider than their boxes are drawn whole, running out of the box on
+// the side away from their alignment: a figure cut at its box would read as
+// another figure.
+TEST_F(PrintInvoice, AmountsWiderThanTheirBoxesAreDrawnWhole) {
+    SecondTaxPst();
+    const qint32 item = AddItem("S-1", "Saw", AddTaxRate("GST", 7.5));
+    NewInvoice();
+    Customer("Big", "Spender");
+    AddLine(item, 9, "99999.99");
+    ASSERT_EQ(ShownSubTotals(), L({"$967,499.90"}));
+
+    const ReportDocument doc = Complete();
+    ASSERT_EQ(doc.pages.size(), 1);
+    EXPECT_EQ(doc.Texts("txttaxsubtotal"), L({"$967,499.90"}));
+    EXPECT_EQ(doc.Texts("Text1"), L({"$67,499.99"}));
+
+    // Each within the strip of the page up to the control before it on its line.
+    const double page = 1440;
+    ExpectDrawnWhole(doc, "txttaxsubtotal", page + 6900, 12240); // after the tax name "GST"
+    ExpectDrawnWhole(doc, "Text1", page + 7180, 12240);          // after "Tax Total"
+    ExpectDrawnWhole(doc, "txtTotal2ndTax", page + 7180, 12240); // after "PST"
+    ExpectDrawnWhole(doc, "txtAmount", page + 3000, page + 5590);
+}
 
 TEST_F(PrintInvoice, TheSellerBlockPrintsOneLinePerValueAndAlwaysThePhone) {
     const Variant null = Variant::Null();

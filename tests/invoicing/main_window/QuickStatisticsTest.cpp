@@ -255,6 +255,21 @@ INSTANTIATE_TEST_SUITE_P(
                       MonthCase{"DecemberGerman", QDate(2026, 12, 15), true, "2", "2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Under German as Qt gives it, the busiest day's month is abbreviated
+// without Qt's full stop; the busiest month keeps its own names.
+TEST_F(QuickStatistics, TheBusiestDayInGermanReadsWithoutAFullStopInItsMonth) {
+    SetCurrentLocale(LocaleProfile::FromQLocale(QLocale(QLocale::German, QLocale::Germany)));
+    AddInvoices(QDate(2026, 12, 15), 3);
+    AddInvoices(QDate(2026, 11, 2), 1);
+    ASSERT_NO_FATAL_FAILURE(Start(QDate(2026, 12, 20)));
+
+    OpenStatistics();
+
+    EXPECT_EQ(R().lblMostResDate->text(), "15-Dez-2026");
+    EXPECT_EQ(R().lblLeastResDate->text(), "02-Nov-2026");
+    EXPECT_EQ(R().lblMostPopMonth->text(), "Dec");
+}
+
 TEST_F(QuickStatistics, WithoutInvoicesTheCountsShowZeroAndTheOtherFiguresKeepTheirText) {
     ASSERT_NO_FATAL_FAILURE(Start(QDate(2026, 3, 4)));
     for (QLabel* label : {R().lblMostResDate, R().lblLeastResDate, R().lblRecCust,

@@ -123,6 +123,29 @@ TEST_F(LocaleProfileTest, ProfilesFromQtLocalesFormatAndReadBackMoney) {
     EXPECT_EQ(us.abbreviatedMonthName(3), "Mar");
 }
 
+// A day-month-year date with the month abbreviated takes the abbreviation
+// without the full stop Qt's data adds for some languages; full names stay.
+TEST_F(LocaleProfileTest, AbbreviatedMonthsFromQtDataCarryNoFullStop) {
+    const struct {
+        QLocale locale;
+        const char* abbreviated;
+        const char* full;
+    } cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "15-Dez-2026", "15 Dezember 2026"},
+        {QLocale(QLocale::French, QLocale::France), "15-d\u00E9c-2026", "15 d\u00E9cembre 2026"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "15-Dec-2026", "15 December 2026"},
+    };
+    const Variant date(MakeDate(2026, 12, 15));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        SetCurrentLocale(LocaleProfile::FromQLocale(c.locale));
+        EXPECT_EQ(Format(date, QStringLiteral("dd-mmm-yyyy")), QString::fromUtf8(c.abbreviated));
+        EXPECT_EQ(FormatPicture(date.toDate(), QStringLiteral("dd-MMM-yyyy")),
+                  QString::fromUtf8(c.abbreviated));
+        EXPECT_EQ(Format(date, QStringLiteral("d mmmm yyyy")), QString::fromUtf8(c.full));
+    }
+}
+
 TEST_F(LocaleProfileTest, FromSystemGivesAUsableProfile) {
     const LocaleProfile p = LocaleProfile::FromSystem();
     EXPECT_FALSE(p.decimalSeparator.isEmpty());
