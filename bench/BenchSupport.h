@@ -17,9 +17,11 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTime>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -147,6 +149,18 @@ inline double msSince(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The milliseconds of each of `runs` runs of `run`.
+inline std::vector<double> timeRuns(int runs, const std::function<void()>& run) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times.push_back(msSince(timer));
+    }
+    return times;
+}
+
 // A box would wait for a user who is not there: each one is counted in
 // `boxes`, its text printed and OK answered.
 inline void CountMessageBoxes(int& boxes) {
@@ -157,9 +171,28 @@ inline void CountMessageBoxes(int& boxes) {
     });
 }
 
+// The first day of the history shop's invoices, and how many days they span.
+inline const QDate kHistoryFirstDay(2023, 1, 1);
+inline constexpr int kHistoryDays = 3 * 365;
+
+// The stamp of invoice `i` (1 to `invoices`) as the program writes it when
+// the invoice is made: to the second, later for each later invoice, spread
+// over the opening hours (8:00 to 18:00) of kHistoryDays days. Every
+// invoice has a time of its own, as in a shop that has been used.
+inline QByteArray HistoryInvoiceStamp(int i, int invoices) {
+    constexpr qint64 kOpenSeconds = 10 * 3600;
+    const qint64 step = qint64(kHistoryDays) * kOpenSeconds / invoices;
+    // A few minutes' jitter, less than the step, so the order stays that of the ids.
+    const qint64 at = (i - 1) * step + (i * 7919LL) % std::max<qint64>(1, step * 3 / 4);
+    const QDate day = kHistoryFirstDay.addDays(at / kOpenSeconds);
+    const QTime time = QTime(8, 0).addSecs(int(at % kOpenSeconds));
+    return (day.toString(Qt::ISODate) + u' ' + time.toString(Qt::ISODate)).toLatin1();
+}
+
 // The priced shop of `items` items grown into a shop with a history:
-// `customers` customers, `invoices` invoices over four years (each for a
-// customer) and `linesPerInvoice` lines on each, copied from random items.
+// `customers` customers, `invoices` invoices over three years stamped as
+// HistoryInvoiceStamp says (each for a customer) and `linesPerInvoice` lines
+// on each, copied from random items.
 inline void BuildShopWithHistory(const QString& path, int items, int customers, int invoices,
                                  int linesPerInvoice);
 
@@ -177,7 +210,7 @@ inline void FillShopWithHistory(const QString& path, int items, int customers, i
         QCryptographicHash::hash(delivered.readAll(), QCryptographicHash::Md5).toHex().left(12);
     delivered.close();
     const QString kept =
-        QDir::temp().filePath(QStringLiteral("velmora-bench-shop-%1-%2-%3-%4-%5.mdb")
+        QDir::temp().filePath(QStringLiteral("velmora-bench-shop-%1-%2-%3-%4-%5-stamped.mdb")
                                   .arg(QString::fromLatin1(key))
                                   .arg(items)
                                   .arg(customers)
@@ -260,10 +293,8 @@ inline void BuildShopWithHistory(const QString& path, int items, int customers, 
                              "WHERE item.TaxRateID = taxrate.id AND item.id = ?",
                              -1, &line, nullptr),
           db);
-    const QDate first(2022, 3, 19);
     for (int i = 1; i <= invoices; ++i) {
-        const QDate day = first.addDays((i * 37) % 1460);
-        const QByteArray date = day.toString(Qt::ISODate).toLatin1() + " 00:00:00";
+        const QByteArray date = HistoryInvoiceStamp(i, invoices);
         const QByteArray number = QByteArray::number(i).rightJustified(6, '0');
         sqlite3_bind_int(invoice, 1, i);
         sqlite3_bind_text(invoice, 2, date.constData(), -1, SQLITE_TRANSIENT);

@@ -1,12 +1,11 @@
-// Speed of the inventory CSV export and the database backup. Builds a shop of
-// 100,000 items priced in 3 price lists (the inventory bench's shop) with
-// 10,000 customers, 100,000 invoices and 300,000 lines from the delivered
-// database, then times in one run: the export (statements, text, file
-// written), the bare SQLite read of the same rows, the old way of one price
-// query per item and list, the backup (online copy, check of the copy,
-// rename), SQLite's online backup alone into a new file (what the sqlite3
-// shell's .backup does) and a plain copy of the database file. Prints
-// figures only.
+// Speed of the inventory and invoice CSV exports and the database backup.
+// Builds a shop of 100,000 items priced in 3 price lists (the inventory
+// bench's shop) with 10,000 customers, 100,000 invoices and 300,000 lines
+// from the delivered database, then times in one run: each export
+// (statements, text, file written) beside the bare SQLite read of its rows, the old way of one
+// price query per item and list, the backup (online copy, check of the copy, rename), SQLite's
+// online backup alone into a new file (what the sqlite3 shell's .backup does) and a plain copy of
+// the database file. Prints figures only.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     bench/bench_export [path/to/db.mdb]
@@ -34,14 +33,19 @@ constexpr int kItems = kHistoryShop.items;
 constexpr int kLists = 3;
 constexpr int kRuns = 5;
 
-// The same rows read bare: every item column and every price, as text.
-qint64 bareRead(sqlite3* db) {
+// The inventory export's rows read bare: every item column and every price.
+const std::vector<const char*> kInventoryRows = {
+    "SELECT id, MinStockLevel, ReorderLevel, Barcode, LocationID, SubCategoryID, VendorID, "
+    "NoInStock, name, description, TaxRateID FROM item",
+    "SELECT ItemID, PriceListID, Price FROM ItemPriceList", "SELECT id, name FROM PriceList"};
+// The invoice export's rows, as its statement reads them.
+const std::vector<const char*> kInvoiceRows = {
+    "SELECT id, notes, submitteddate, invoiceno FROM invoice ORDER BY submitteddate"};
+
+// The statements' rows read bare, every cell as text; gives the bytes read.
+qint64 bareRead(sqlite3* db, const std::vector<const char*>& statements) {
     qint64 bytes = 0;
-    for (const char* sql :
-         {"SELECT id, MinStockLevel, ReorderLevel, Barcode, LocationID, SubCategoryID, VendorID, "
-          "NoInStock, name, description, TaxRateID FROM item",
-          "SELECT ItemID, PriceListID, Price FROM ItemPriceList",
-          "SELECT id, name FROM PriceList"}) {
+    for (const char* sql : statements) {
         sqlite3_stmt* stmt = nullptr;
         check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db);
         const int columns = sqlite3_column_count(stmt);
@@ -54,6 +58,26 @@ qint64 bareRead(sqlite3* db) {
         sqlite3_finalize(stmt);
     }
     return bytes;
+}
+
+// One export's timings beside the bare read of its rows.
+struct ExportFigures {
+    std::vector<double> exports, texts, bareReads;
+    qint64 bytes = 0, bareBytes = 0;
+    QByteArray hash;
+};
+
+void printExport(const ExportFigures& f) {
+    const double bare = percentile(f.bareReads, 0.5);
+    std::printf("  export (read + text + file)   %9.1f ms  (%lld bytes)\n",
+                percentile(f.exports, 0.5), static_cast<long long>(f.bytes));
+    // Two builds' exports of the same shop compare by this.
+    std::printf("  export's SHA-1                %s\n", f.hash.constData());
+    std::printf("  bare SQLite read, same rows   %9.1f ms  (%lld bytes of values)\n", bare,
+                static_cast<long long>(f.bareBytes));
+    std::printf("  ratio                         %9.2f\n", percentile(f.exports, 0.5) / bare);
+    std::printf("  text alone, no file           %9.1f ms  (ratio %.2f)\n",
+                percentile(f.texts, 0.5), percentile(f.texts, 0.5) / bare);
 }
 
 // One price query per item and list through the program's layer, as the
@@ -84,32 +108,39 @@ int main(int argc, char** argv) {
     FillHistoryShop(path);
     DbConnection().Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
 
-    const QString csv = folder.filePath(QStringLiteral("inventory.csv"));
-    std::vector<double> exports;
-    qint64 csvBytes = 0;
-    QByteArray csvHash;
-    for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        const QByteArray text = CsvExportText(CsvExportKind::Inventory, DbConnection());
-        if (!WriteWholeFile(csv, text)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(csv));
-            return 1;
+    // Each export timed from its statements to its file (and to its text
+    // alone), its bytes kept for the SHA-1.
+    const auto timeExport = [&folder](CsvExportKind kind, ExportFigures& f) {
+        const QString csv = folder.filePath(QStringLiteral("export.csv"));
+        for (int run = 0; run < kRuns; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            const QByteArray text = CsvExportText(kind, DbConnection());
+            f.texts.push_back(msSince(timer));
+            if (!WriteWholeFile(csv, text)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(csv));
+                std::exit(1);
+            }
+            f.exports.push_back(msSince(timer));
+            f.bytes = text.size();
+            f.hash = QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex();
         }
-        exports.push_back(msSince(timer));
-        csvBytes = text.size();
-        csvHash = QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex();
-    }
+    };
+    ExportFigures inventory, invoices;
+    timeExport(CsvExportKind::Inventory, inventory);
+    timeExport(CsvExportKind::Invoices, invoices);
 
     sqlite3* bare = OpenBareConnection(path, true);
-    std::vector<double> bareReads;
-    qint64 bareBytes = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        bareBytes = bareRead(bare);
-        bareReads.push_back(msSince(timer));
-    }
+    const auto timeBare = [bare](const std::vector<const char*>& statements, ExportFigures& f) {
+        for (int run = 0; run < kRuns; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            f.bareBytes = bareRead(bare, statements);
+            f.bareReads.push_back(msSince(timer));
+        }
+    };
+    timeBare(kInventoryRows, inventory);
+    timeBare(kInvoiceRows, invoices);
     sqlite3_close(bare);
 
     QElapsedTimer perQueryTimer;
@@ -164,16 +195,11 @@ int main(int argc, char** argv) {
 
     std::printf("inventory export, %d items x %d price lists, median of %d runs\n", kItems, kLists,
                 kRuns);
-    std::printf("  export (read + text + file)   %9.1f ms  (%lld bytes)\n",
-                percentile(exports, 0.5), static_cast<long long>(csvBytes));
-    // Two builds' exports of the same shop compare by this.
-    std::printf("  export's SHA-1                %s\n", csvHash.constData());
-    std::printf("  bare SQLite read, same rows   %9.1f ms  (%lld bytes of values)\n",
-                percentile(bareReads, 0.5), static_cast<long long>(bareBytes));
-    std::printf("  ratio                         %9.2f\n",
-                percentile(exports, 0.5) / percentile(bareReads, 0.5));
+    printExport(inventory);
     std::printf("  prices by one query each      %9.1f ms  (1 run, %lld prices, no text)\n",
                 perQuery, static_cast<long long>(perQueryPrices));
+    std::printf("invoice export, %d invoices, median of %d runs\n", kHistoryShop.invoices, kRuns);
+    printExport(invoices);
     std::printf("database backup, %lld bytes, median of %d runs\n",
                 static_cast<long long>(QFile(path).size()), kRuns);
     std::printf("  online backup + check + rename %8.1f ms\n", percentile(backups, 0.5));

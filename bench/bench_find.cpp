@@ -1,9 +1,9 @@
-// Speed of the two Find dialogs. Builds a shop of 100,000 customers and
-// 100,000 invoices (spread over three years, so a month holds about 2,800)
-// from the delivered database, then times a Find Customer search (three
-// boxes filled, about 2,600 customers listed) and a Find Invoice search over
-// one month, each beside the bare SQLite statement of the same search in the
-// same run. Prints figures only.
+// Speed of the two Find dialogs. Takes the benches' shop with a history
+// (100,000 invoices stamped to the second over three years, so a month holds
+// about 2,800) from the delivered database with 100,000 customers, then times a Find Customer
+// search (three boxes filled, about 2,600 customers listed) and a Find Invoice search over one
+// month, each beside the bare SQLite statement of the same search in the same run. Prints figures
+// only.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_find [path/to/db.mdb]
@@ -35,9 +35,8 @@
 namespace {
 
 constexpr int kCustomers = 100000;
-constexpr int kInvoices = 100000;
+constexpr int kInvoices = kHistoryShop.invoices;
 constexpr int kRuns = 7;
-constexpr int kDays = 3 * 365;
 
 const char* const kFirstNames[] = {"Ann",  "Bob",   "Carol", "Dan",  "Eve",  "Frank", "Grace",
                                    "Hugh", "Irene", "Jack",  "Kate", "Liam", "Mia",   "Noah",
@@ -55,12 +54,14 @@ template <size_t N> const char* pick(const char* const (&list)[N], std::mt19937&
     return list[std::uniform_int_distribution<size_t>(0, N - 1)(random)];
 }
 
-const QDate kFirstDay(2023, 1, 1);
-
+// The benches' shop with a history, its customers replaced by kCustomers
+// customers of their own (the invoices' customers among them).
 void fillShop(const QString& path) {
+    FillHistoryShop(path);
     sqlite3* db = nullptr;
     check(sqlite3_open(path.toUtf8().constData(), &db), db);
     exec(db, "BEGIN");
+    exec(db, "DELETE FROM customer");
     std::mt19937 random(4711);
     sqlite3_stmt* customer = nullptr;
     check(sqlite3_prepare_v2(db,
@@ -92,41 +93,9 @@ void fillShop(const QString& path) {
     }
     sqlite3_finalize(customer);
 
-    sqlite3_stmt* invoice = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO invoice (id, SubmittedDate, InvoiceNo, StockReturned, "
-                             "CustomerID, Paid) VALUES (?, ?, ?, 0, ?, 1)",
-                             -1, &invoice, nullptr),
-          db);
-    std::uniform_int_distribution<int> day(0, kDays - 1);
-    std::uniform_int_distribution<int> second(8 * 3600, 18 * 3600);
-    std::uniform_int_distribution<int> buyer(1, kCustomers);
-    for (int i = 1; i <= kInvoices; ++i) {
-        const QDateTime when(kFirstDay.addDays(day(random)), QTime(0, 0).addSecs(second(random)));
-        const QByteArray date = DateToDbText(when);
-        const QByteArray number = QByteArray::number(i).rightJustified(5, '0');
-        sqlite3_bind_int(invoice, 1, i);
-        sqlite3_bind_text(invoice, 2, date.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(invoice, 3, number.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(invoice, 4, buyer(random));
-        check(sqlite3_step(invoice), db);
-        sqlite3_reset(invoice);
-    }
-    sqlite3_finalize(invoice);
     exec(db, "COMMIT");
     exec(db, "ANALYZE");
     sqlite3_close(db);
-}
-
-std::vector<double> timeRuns(const std::function<void()>& run) {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(msSince(timer));
-    }
-    return times;
 }
 
 // Steps a prepared statement through every row, reading each column as the
@@ -160,14 +129,14 @@ int main(int argc, char** argv) {
     findCustomer.txtLastname->setText(QStringLiteral("mitch"));
     findCustomer.txtEmail->setText(QStringLiteral("olga.reed"));
     findCustomer.txtPhone->setText(QStringLiteral("9001234"));
-    const std::vector<double> customerRuns = timeRuns([&] { findCustomer.cmdOk_Click(); });
+    const std::vector<double> customerRuns = timeRuns(kRuns, [&] { findCustomer.cmdOk_Click(); });
     const QString customerCount = findCustomer.lblTotalCustomers->text();
 
     // Find Invoice: one month.
     frmFindInvoice findInvoice;
     findInvoice.dtFromDate->setValue(Variant(QDateTime(QDate(2024, 6, 1), QTime(0, 0))));
     findInvoice.dtToDate->setValue(Variant(QDateTime(QDate(2024, 6, 30), QTime(0, 0))));
-    const std::vector<double> invoiceRuns = timeRuns([&] { findInvoice.cmdOk_Click(); });
+    const std::vector<double> invoiceRuns = timeRuns(kRuns, [&] { findInvoice.cmdOk_Click(); });
     const QString invoiceCount = findInvoice.lblTotalCustomers->text();
 
     // The same searches as bare statements.
@@ -177,7 +146,7 @@ int main(int argc, char** argv) {
     const auto timeBare = [bare](const char* sql, int& rows) {
         sqlite3_stmt* statement = nullptr;
         check(sqlite3_prepare_v2(bare, sql, -1, &statement, nullptr), bare);
-        std::vector<double> runs = timeRuns([&] { rows = drain(statement); });
+        std::vector<double> runs = timeRuns(kRuns, [&] { rows = drain(statement); });
         sqlite3_finalize(statement);
         return runs;
     };

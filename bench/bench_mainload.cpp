@@ -9,9 +9,10 @@
 // one list's work); the replay of every statement run is printed beside it.
 // The bare connection has the program's text rules (the LOCALE order, like,
 // foldcase), without which the lists ordered in the user's language do not
-// even prepare. The checks the program makes to choose an order plan (see
-// PreferIndexOrder) are its own work, not the lists': they are left out of
-// the bare side and timed on their own. Prints figures only.
+// even prepare. Then the invoice list alone, refreshed on a loaded window,
+// beside the statements of the refresh replayed bare. The checks the program makes to choose an
+// order plan (see PreferIndexOrder) are its own work, not the lists': they are left out of the bare
+// side and timed on their own. Prints figures only.
 //
 // Run from the build folder after building:
 //     QT_QPA_PLATFORM=offscreen bench/bench_mainload [path/to/db.mdb]
@@ -153,6 +154,29 @@ int main(int argc, char** argv) {
         checks.push_back(bareMs(path, orderChecks, &checkStatements));
     }
 
+    // The invoice list refreshed on a loaded window, as the Invoices panel
+    // refreshes it, beside its statements replayed bare.
+    std::vector<double> refreshes, bareRefreshes;
+    int refreshStatements = 0;
+    {
+        frmMain main;
+        if (!main.Load())
+            return 1;
+        for (int run = 0; run < kRuns; ++run) {
+            statements.clear();
+            recording = true;
+            QElapsedTimer timer;
+            timer.start();
+            int row = 1;
+            main.picArrivals->RefreshInvoiceList(row, 0);
+            refreshes.push_back(msSince(timer));
+            recording = false;
+            app.processEvents();
+            bareRefreshes.push_back(bareMs(path, statements, &refreshStatements));
+        }
+    }
+    DbConnection().Close();
+
     const double p = percentile(loads, 0.5);
     const double b = percentile(bare, 0.5);
     std::printf("main window load step, %d items x 3 price lists, %d customers, %d invoices, "
@@ -170,5 +194,12 @@ int main(int argc, char** argv) {
     std::printf("  (order checks, bare      %9.1f ms, %d statements, in frmMain::Load only)\n",
                 percentile(checks, 0.5), checkStatements);
     std::printf("  ratio                    %9.2f\n", p / b);
+    const double refresh = percentile(refreshes, 0.5);
+    const double bareRefresh = percentile(bareRefreshes, 0.5);
+    std::printf("invoice list refresh, %d invoices, median of %d runs\n", kInvoices, kRuns);
+    std::printf("  RefreshInvoiceList       %9.1f ms\n", refresh);
+    std::printf("  bare SQLite, same work   %9.1f ms  (%d statements)\n", bareRefresh,
+                refreshStatements);
+    std::printf("  ratio                    %9.2f\n", refresh / bareRefresh);
     return 0;
 }

@@ -139,9 +139,11 @@ int main(int argc, char** argv) {
                 percentile(prints, 0.5), prints.front());
     std::printf("  bare printer + print dialog     %8.1f ms  (first %.1f ms)\n",
                 percentile(bare, 0.5), bare.front());
-    std::printf("big shop (%d invoices), median of %d runs\n", kHistoryShop.invoices, kRuns);
-    std::printf("  New Invoice page opened         %8.1f ms  (first %.1f ms)\n",
-                percentile(bigPages, 0.5), bigPages.front());
+    std::printf("big shop (%d invoices stamped through the day), median of %d runs\n",
+                kHistoryShop.invoices, kRuns);
+    std::printf("  New Invoice page opened         %8.1f ms\n", percentile(bigPages, 0.5));
+    // The one a user meets: the first after the main window has loaded.
+    std::printf("  first New Invoice page after start %5.1f ms\n", bigPages.front());
     std::printf("  messages shown                  %8d\n", boxes);
     return 0;
 }

@@ -17,7 +17,6 @@
 #include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 
@@ -118,24 +117,13 @@ void InvoiceHistoryPanel::RefreshInvoiceList(int& SelectRow, qint64 SelectID) {
     const ListQuery query{select, kInvoiceOrder, {}, QStringLiteral("id")};
     const std::vector<FlexAlignment> alignments = {flexAlignLeftCenter, flexAlignLeftCenter,
                                                    flexAlignLeftCenter, flexAlignLeftCenter};
-    // Many invoices share a day: each day's text is made once per refill.
-    QHash<QDateTime, QString> shortDates;
-    const auto writeCells = [&shortDates](const DbReader& record, FlexGrid& grid, int row) {
+    const auto writeCells = [](const DbReader& record, FlexGrid& grid, int row) {
         grid.setTextMatrix(row, 0, record.Text(fNumber));
         grid.setTextMatrix(row, 1, record.Text(fBusinessName));
         grid.setTextMatrix(row, 2,
                            record.Text(fFirstName) + QLatin1Char(' ') + record.Text(fLastName));
-        // Format gives empty text for a missing date.
-        const Variant submitted = record.Fields(fSubmitted);
-        if (submitted.type() != Variant::Type::Date) {
-            grid.setTextMatrix(row, 3, Format(submitted, QStringLiteral("Short Date")));
-            return;
-        }
-        auto known = shortDates.constFind(submitted.rawDate());
-        if (known == shortDates.cend())
-            known = shortDates.insert(submitted.rawDate(),
-                                      Format(submitted, QStringLiteral("Short Date")));
-        grid.setTextMatrix(row, 3, *known);
+        // Format gives empty text for a missing date, and makes each day's text once.
+        grid.setTextMatrix(row, 3, Format(record.Fields(fSubmitted), QStringLiteral("Short Date")));
     };
     RefreshList(*gInvoices, query, alignments, {}, writeCells, SelectRow, SelectID);
 }

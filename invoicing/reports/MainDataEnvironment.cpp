@@ -7,8 +7,10 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -138,18 +140,27 @@ QStringList FieldKeys(Connection& connection, const QString& sql) {
     return keys;
 }
 
+// The rows read straight from the statement, each holding its values under
+// names all the rows share.
 QList<ReportRow> ReadRows(Connection& connection, const QString& sql,
                           const QList<Variant>& values) {
     const QStringList keys = FieldKeys(connection, sql);
-    Recordset rs = connection.OpenRecordset(sql, values);
+    DbReader reader = connection.OpenReader(sql, values);
+    QStringList names;
+    std::vector<int> columns;
+    for (int c = 0; c < keys.size() && c < reader.FieldCount(); ++c)
+        if (!keys[c].isEmpty()) {
+            names << keys[c];
+            columns.push_back(c);
+        }
+    const auto shared = std::make_shared<const ReportFieldNames>(names);
     QList<ReportRow> rows;
-    while (!rs.EOF()) {
-        ReportRow row;
-        for (int c = 0; c < keys.size() && c < rs.FieldCount(); ++c)
-            if (!keys[c].isEmpty())
-                row.fields.insert(keys[c], rs.Field(c));
-        rows.append(row);
-        rs.MoveNext();
+    while (reader.Read()) {
+        QList<Variant> row;
+        row.reserve(qsizetype(columns.size()));
+        for (const int c : columns)
+            row.append(reader.Fields(c));
+        rows.append(ReportRow(shared, std::move(row)));
     }
     return rows;
 }

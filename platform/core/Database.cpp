@@ -800,6 +800,16 @@ void DbReader::AppendUtf8Text(int index, QByteArray& out) const {
             out += QString::fromUtf8(bytes.utf8).toUtf8();
         return;
     }
+    // A date stored as text, written as Text writes it without a QString.
+    sqlite3_value* value = sqlite3_column_value(m_impl->stmt.get(), index);
+    QDateTime date;
+    if (m_impl->columns->kinds[size_t(index)] == DbColumnKind::Date &&
+        sqlite3_value_type(value) == SQLITE_TEXT &&
+        DbTextToDate(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                     sqlite3_value_bytes(value), &date)) {
+        AppendDateUtf8(out, date);
+        return;
+    }
     out += Text(index).toUtf8();
 }
 

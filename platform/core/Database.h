@@ -144,7 +144,7 @@ public:
     QString Text(int index) const;
     // Appends Text(index) in UTF-8 to `out`: the same bytes as
     // Text(index).toUtf8(), taken straight from the statement, without a
-    // QString, for whole numbers and for text of ASCII only.
+    // QString, for whole numbers, text of ASCII only and dates.
     void AppendUtf8Text(int index, QByteArray& out) const;
     // Appends the cell's stored value as bytes (its storage class, then the
     // value) that differ whenever two stored values differ: a cheap key for

@@ -3,6 +3,7 @@
 #include "platform/core/LocaleProfile.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 #include <QTime>
 #include <algorithm>
@@ -10,8 +11,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -373,12 +376,327 @@ bool isMidnight(const QTime& t) {
     return t.hour() == 0 && t.minute() == 0 && t.second() == 0;
 }
 
+// A date picture in the Windows form read once into its fields, so that a
+// date is written by appending them; the fields are the same for every
+// locale, the names and designators are the current locale's when applied.
+class CompiledPicture {
+public:
+    explicit CompiledPicture(const QString& picture);
+
+    const QString& Picture() const { return m_picture; }
+    // Appends the date's text in the picture to `out` (as UTF-8 to a byte
+    // array). A picture without hours, minutes, seconds or designators
+    // writes the same text for every time of a day: that text is made once
+    // per day and locale and kept.
+    void Append(QString& out, const QDateTime& dt);
+    void Append(QByteArray& out, const QDateTime& dt);
+
+private:
+    // Numbers (Day to Second) are written with one or two digits at least.
+    enum class Kind : quint8 {
+        Literal,
+        Day,
+        Month,
+        YearOfCentury,
+        Hour12,
+        Hour,
+        Minute,
+        Second,
+        Year4,
+        DayAbbreviation,
+        DayName,
+        MonthAbbreviation,
+        MonthName,
+        DesignatorLetter,
+        Designator,
+    };
+    struct Field {
+        Kind kind;
+        bool twoDigits = false;
+        QString literal;
+    };
+
+    struct DayText {
+        QString text;
+        QByteArray utf8;
+    };
+
+    void appendFields(QString& out, const QDate& date, const QTime& time) const;
+    void add(Kind kind, const QString& literal = QString());
+    void addNumber(Kind kind, int run) { m_fields.push_back({kind, run > 1, QString()}); }
+    const DayText& dayText(const QDate& date);
+
+    QString m_picture;
+    std::vector<Field> m_fields;
+    bool m_usesTime = false;
+    // The day texts of a picture without time fields, by Julian day, for the
+    // locale whose serial is m_daysLocale.
+    QHash<qint64, DayText> m_days;
+    quint64 m_daysLocale = 0;
+    // The day met last, valid until m_days next changes.
+    const DayText* m_lastDay = nullptr;
+    qint64 m_lastJulian = 0;
+};
+
+void CompiledPicture::add(Kind kind, const QString& literal) {
+    if (kind == Kind::Literal) {
+        if (literal.isEmpty())
+            return;
+        if (!m_fields.empty() && m_fields.back().kind == Kind::Literal) {
+            m_fields.back().literal += literal;
+            return;
+        }
+    }
+    m_fields.push_back({kind, false, literal});
+}
+
+CompiledPicture::CompiledPicture(const QString& picture)
+    : m_picture(picture) {
+    const int n = int(picture.size());
+    for (int i = 0; i < n;) {
+        const QChar c = picture[i];
+        if (c == u'\'') {
+            // Quoted literal; a doubled quote stands for one quote.
+            int j = i + 1;
+            if (j < n && picture[j] == u'\'') {
+                add(Kind::Literal, QStringLiteral("'"));
+                i = j + 1;
+                continue;
+            }
+            QString literal;
+            while (j < n) {
+                if (picture[j] == u'\'') {
+                    if (j + 1 < n && picture[j + 1] == u'\'') {
+                        literal += u'\'';
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                literal += picture[j++];
+            }
+            add(Kind::Literal, literal);
+            i = j + 1;
+            continue;
+        }
+        int run = 1;
+        while (i + run < n && picture[i + run] == c)
+            ++run;
+        // Names from three letters on.
+        const auto numberOrName = [&](Kind number, Kind abbreviation, Kind name) {
+            if (run <= 2)
+                addNumber(number, run);
+            else
+                add(run == 3 ? abbreviation : name);
+        };
+        switch (c.unicode()) {
+        case 'd':
+            numberOrName(Kind::Day, Kind::DayAbbreviation, Kind::DayName);
+            break;
+        case 'M':
+            numberOrName(Kind::Month, Kind::MonthAbbreviation, Kind::MonthName);
+            break;
+        case 'y':
+            if (run <= 2)
+                addNumber(Kind::YearOfCentury, run);
+            else
+                add(Kind::Year4);
+            break;
+        case 'g':
+            break; // era: none in the calendars we support
+        case 'h':
+        case 'H':
+        case 'm':
+        case 's':
+            addNumber(c == u'h'   ? Kind::Hour12
+                      : c == u'H' ? Kind::Hour
+                      : c == u'm' ? Kind::Minute
+                                  : Kind::Second,
+                      run);
+            m_usesTime = true;
+            break;
+        case 't':
+            add(run == 1 ? Kind::DesignatorLetter : Kind::Designator);
+            m_usesTime = true;
+            break;
+        default:
+            add(Kind::Literal, picture.mid(i, run));
+            break;
+        }
+        i += run;
+    }
+}
+
+void appendNumber(QString& out, int n) {
+    char digits[12];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, n);
+    out += QLatin1StringView(digits, end.ptr - digits);
+}
+
+void CompiledPicture::appendFields(QString& out, const QDate& date, const QTime& time) const {
+    const LocaleProfile& loc = CurrentLocale();
+    int hour12 = time.hour() % 12;
+    if (hour12 == 0)
+        hour12 = 12;
+    const QString& designator = time.hour() < 12 ? loc.amDesignator : loc.pmDesignator;
+    for (const Field& field : m_fields) {
+        int number = 0;
+        switch (field.kind) {
+        case Kind::Literal:
+            out += field.literal;
+            continue;
+        case Kind::Day:
+            number = date.day();
+            break;
+        case Kind::Month:
+            number = date.month();
+            break;
+        case Kind::YearOfCentury:
+            number = date.year() % 100;
+            break;
+        case Kind::Hour12:
+            number = hour12;
+            break;
+        case Kind::Hour:
+            number = time.hour();
+            break;
+        case Kind::Minute:
+            number = time.minute();
+            break;
+        case Kind::Second:
+            number = time.second();
+            break;
+        case Kind::Year4:
+            out += QString::number(date.year()).rightJustified(4, u'0');
+            continue;
+        case Kind::DayAbbreviation:
+            out += loc.abbreviatedDayName(date.dayOfWeek());
+            continue;
+        case Kind::DayName:
+            out += loc.dayName(date.dayOfWeek());
+            continue;
+        case Kind::MonthAbbreviation:
+            out += loc.abbreviatedMonthName(date.month());
+            continue;
+        case Kind::MonthName:
+            out += loc.monthName(date.month());
+            continue;
+        case Kind::DesignatorLetter:
+            out += designator.left(1);
+            continue;
+        case Kind::Designator:
+            out += designator;
+            continue;
+        }
+        if (field.twoDigits && number >= 0 && number < 10)
+            out += u'0';
+        appendNumber(out, number);
+    }
+}
+
+const CompiledPicture::DayText& CompiledPicture::dayText(const QDate& date) {
+    const quint64 locale = CurrentLocaleSerial();
+    if (m_daysLocale != locale) {
+        m_days.clear();
+        m_daysLocale = locale;
+        m_lastDay = nullptr;
+    }
+    const qint64 julian = date.toJulianDay();
+    // Lists in date order meet the same day many times in a row.
+    if (m_lastDay && m_lastJulian == julian)
+        return *m_lastDay;
+    auto known = m_days.constFind(julian);
+    if (known == m_days.cend()) {
+        // A bound on what is kept; a list spans far fewer days.
+        constexpr qsizetype kMostDays = 1 << 16;
+        if (m_days.size() >= kMostDays)
+            m_days.clear();
+        DayText day;
+        appendFields(day.text, date, QTime(0, 0));
+        day.utf8 = day.text.toUtf8();
+        known = m_days.insert(julian, day);
+    }
+    m_lastJulian = julian;
+    m_lastDay = &*known;
+    return *known;
+}
+
+// Appends `text` as UTF-8, ASCII without a conversion.
+void appendUtf8(QByteArray& out, QStringView text) {
+    const bool ascii =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        out += text.toUtf8();
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    std::transform(text.cbegin(), text.cend(), out.data() + at,
+                   [](QChar c) { return char(c.unicode()); });
+}
+
+void CompiledPicture::Append(QString& out, const QDateTime& dt) {
+    if (m_usesTime)
+        appendFields(out, dt.date(), dt.time());
+    else
+        out += dayText(dt.date()).text;
+}
+
+void CompiledPicture::Append(QByteArray& out, const QDateTime& dt) {
+    if (!m_usesTime) {
+        out += dayText(dt.date()).utf8;
+        return;
+    }
+    thread_local QString text;
+    text.clear();
+    appendFields(text, dt.date(), dt.time());
+    appendUtf8(out, text);
+}
+
+// The compiled form of `picture`: the few pictures in use (the locale's and
+// the patterns' own) are kept per thread, the latest first.
+CompiledPicture& compiledPicture(const QString& picture) {
+    constexpr size_t kMostPictures = 8;
+    thread_local std::vector<std::unique_ptr<CompiledPicture>> pictures;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (pictures[i]->Picture() == picture) {
+            if (i > 0)
+                std::swap(pictures[i], pictures[i - 1]);
+            return *pictures[i > 0 ? i - 1 : 0];
+        }
+    }
+    if (pictures.size() >= kMostPictures)
+        pictures.pop_back();
+    pictures.push_back(std::make_unique<CompiledPicture>(picture));
+    return *pictures.back();
+}
+
+template <typename Text>
+void appendPicture(Text& out, const QDateTime& dt, const QString& picture) {
+    compiledPicture(picture).Append(out, dt);
+}
+
+// CStr's text of a date, appended to a QString or, as UTF-8, to a byte array.
+template <typename Text>
+void appendDateText(Text& out, const QDateTime& dt, const LocaleProfile& loc) {
+    if (dt.date() == kDayZero) {
+        appendPicture(out, dt, loc.longTimePicture);
+        return;
+    }
+    appendPicture(out, dt, loc.shortDatePicture);
+    if (!isMidnight(dt.time())) {
+        if constexpr (std::is_same_v<Text, QString>)
+            out += u' ';
+        else
+            out += ' ';
+        appendPicture(out, dt, loc.longTimePicture);
+    }
+}
+
 QString dateToText(const QDateTime& dt, const LocaleProfile& loc) {
-    if (dt.date() == kDayZero)
-        return FormatPicture(dt, loc.longTimePicture);
-    QString s = FormatPicture(dt, loc.shortDatePicture);
-    if (!isMidnight(dt.time()))
-        s += u' ' + FormatPicture(dt, loc.longTimePicture);
+    QString s;
+    s.reserve(24);
+    appendDateText(s, dt, loc);
     return s;
 }
 
@@ -1785,84 +2103,13 @@ QString FormatNumber(const Variant& value, int digits) {
     return numberText(d, digits < 0 ? loc.numberDigits : digits, true, loc);
 }
 
+void AppendDateUtf8(QByteArray& out, const QDateTime& date) {
+    appendDateText(out, date, CurrentLocale());
+}
+
 QString FormatPicture(const QDateTime& dt, const QString& picture) {
-    const LocaleProfile& loc = CurrentLocale();
-    const QDate date = dt.date();
-    const QTime time = dt.time();
-    int hour12 = time.hour() % 12;
-    if (hour12 == 0)
-        hour12 = 12;
-    const QString& designator = time.hour() < 12 ? loc.amDesignator : loc.pmDesignator;
     QString out;
-    const int n = int(picture.size());
-    for (int i = 0; i < n;) {
-        const QChar c = picture[i];
-        if (c == u'\'') {
-            // Quoted literal; a doubled quote stands for one quote.
-            int j = i + 1;
-            if (j < n && picture[j] == u'\'') {
-                out += u'\'';
-                i = j + 1;
-                continue;
-            }
-            while (j < n) {
-                if (picture[j] == u'\'') {
-                    if (j + 1 < n && picture[j + 1] == u'\'') {
-                        out += u'\'';
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                out += picture[j++];
-            }
-            i = j + 1;
-            continue;
-        }
-        int run = 1;
-        while (i + run < n && picture[i + run] == c)
-            ++run;
-        switch (c.unicode()) {
-        case 'd':
-            out += run == 1   ? QString::number(date.day())
-                   : run == 2 ? two(date.day())
-                   : run == 3 ? loc.abbreviatedDayName(date.dayOfWeek())
-                              : loc.dayName(date.dayOfWeek());
-            break;
-        case 'M':
-            out += run == 1   ? QString::number(date.month())
-                   : run == 2 ? two(date.month())
-                   : run == 3 ? loc.abbreviatedMonthName(date.month())
-                              : loc.monthName(date.month());
-            break;
-        case 'y':
-            out += run == 1   ? QString::number(date.year() % 100)
-                   : run == 2 ? two(date.year() % 100)
-                              : QString::number(date.year()).rightJustified(4, u'0');
-            break;
-        case 'g':
-            break; // era: none in the calendars we support
-        case 'h':
-            out += run == 1 ? QString::number(hour12) : two(hour12);
-            break;
-        case 'H':
-            out += run == 1 ? QString::number(time.hour()) : two(time.hour());
-            break;
-        case 'm':
-            out += run == 1 ? QString::number(time.minute()) : two(time.minute());
-            break;
-        case 's':
-            out += run == 1 ? QString::number(time.second()) : two(time.second());
-            break;
-        case 't':
-            out += run == 1 ? designator.left(1) : designator;
-            break;
-        default:
-            out += picture.mid(i, run);
-            break;
-        }
-        i += run;
-    }
+    appendPicture(out, dt, picture);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -99,3 +100,7 @@ QString FormatNumber(const Variant& value, int digits = -1);
 // month, m the minute, H a 24-hour and h a 12-hour hour, tt the designator,
 // and "/" and ":" are plain characters.
 QString FormatPicture(const QDateTime& date, const QString& picture);
+
+// CStr of a date, as UTF-8, appended to `out`: for writing many dates
+// without a text of each. A day's date part is made once.
+void AppendDateUtf8(QByteArray& out, const QDateTime& date);

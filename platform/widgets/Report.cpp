@@ -80,30 +80,42 @@ ReportSection& ReportLayout::AddSection(const QString& name, ReportSectionKind k
     return sections.last();
 }
 
+ReportFieldNames::ReportFieldNames(const QStringList& names)
+    : m_names(names) {
+    for (int i = int(names.size()) - 1; i >= 0; --i) {
+        m_exact.insert(names[i], i);
+        m_folded.insert(names[i].toCaseFolded(), i);
+    }
+}
+
+int ReportFieldNames::IndexOf(const QString& name) const {
+    const auto exact = m_exact.constFind(name);
+    if (exact != m_exact.cend())
+        return *exact;
+    return m_folded.value(name.toCaseFolded(), -1);
+}
+
+ReportRow::ReportRow(std::shared_ptr<const ReportFieldNames> names, QList<Variant> values)
+    : m_names(std::move(names))
+    , m_values(std::move(values)) {}
+
 Variant ReportRow::Field(const QString& name) const {
-    auto exact = fields.constFind(name);
-    if (exact != fields.constEnd())
-        return exact.value();
-    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return it.value();
-    return Variant();
+    const int index = m_names ? m_names->IndexOf(name) : -1;
+    return index < 0 ? Variant() : m_values[index];
 }
 
 bool ReportRow::Has(const QString& name) const {
-    if (fields.contains(name))
-        return true;
-    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return m_names && m_names->IndexOf(name) >= 0;
 }
 
 void ReportRow::Set(const QString& name, const Variant& value) {
-    for (auto it = fields.begin(); it != fields.end(); ++it)
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
-            it.value() = value;
-            return;
-        }
-    fields.insert(name, value);
+    const int index = m_names ? m_names->IndexOf(name) : -1;
+    if (index >= 0) {
+        m_values[index] = value;
+        return;
+    }
+    QStringList names = m_names ? m_names->Names() : QStringList();
+    names << name;
+    m_names = std::make_shared<const ReportFieldNames>(names);
+    m_values << value;
 }

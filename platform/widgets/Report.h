@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <Qt>
+#include <memory>
 
 // A small banded report engine: a designed layout (sections of positioned
 // controls) filled from rows. Positions and sizes are in twips.
@@ -98,13 +100,40 @@ public:
     ReportSection& AddSection(const QString& name, ReportSectionKind kind, int height);
 };
 
+// The names of a row's fields, in their order: shared by all the rows a
+// command reads, so that a row holds its values alone.
+class ReportFieldNames {
+public:
+    explicit ReportFieldNames(const QStringList& names = {});
+
+    const QStringList& Names() const { return m_names; }
+    // The position of `name`, the same spelling first, then without regard
+    // to case; -1 when there is none.
+    int IndexOf(const QString& name) const;
+
+private:
+    QStringList m_names;
+    QHash<QString, int> m_exact;
+    QHash<QString, int> m_folded;
+};
+
 // One row of a command; field names are matched without regard to case.
-struct ReportRow {
-    QHash<QString, Variant> fields;
+class ReportRow {
+public:
+    ReportRow() = default;
+    // A row of `values` named by `names`, one value to each name.
+    ReportRow(std::shared_ptr<const ReportFieldNames> names, QList<Variant> values);
+
     // Empty Variant when the row has no such field.
     Variant Field(const QString& name) const;
     bool Has(const QString& name) const;
+    // Replaces the field's value, or adds the field to this row alone.
     void Set(const QString& name, const Variant& value);
+    int FieldCount() const { return int(m_values.size()); }
+
+private:
+    std::shared_ptr<const ReportFieldNames> m_names;
+    QList<Variant> m_values;
 };
 
 struct ReportGroup {

@@ -57,7 +57,7 @@ ReportControl TextBox(const QString& name, const QString& field, const QString& 
 ReportRow Row(std::initializer_list<std::pair<QString, Variant>> fields) {
     ReportRow row;
     for (const auto& [name, value] : fields)
-        row.fields.insert(name, value);
+        row.Set(name, value);
     return row;
 }
 
@@ -664,7 +664,7 @@ TEST_F(ReportEngineTest, SectionsControlsAndFieldsAreFoundByNameInAnyCase) {
     EXPECT_EQ(row.Field(QStringLiteral("invoice.submitteddate")), Variant(MakeDate(2004, 3, 5)));
     EXPECT_TRUE(row.Field(QStringLiteral("SubmittedDate")).isEmpty());
     row.Set(QStringLiteral("INVOICE.SUBMITTEDDATE"), Variant::Null());
-    EXPECT_EQ(row.fields.size(), 1);
+    EXPECT_EQ(row.FieldCount(), 1);
     EXPECT_TRUE(row.Field(QStringLiteral("Invoice.SubmittedDate")).isNull());
 }
 

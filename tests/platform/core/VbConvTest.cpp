@@ -563,3 +563,33 @@ TEST_F(VbConvTest, FormatPictureUsesWindowsPictures) {
     for (const auto& c : cases)
         EXPECT_EQ(FormatPicture(kSaturday, c.picture), QString::fromUtf8(c.expected)) << c.picture;
 }
+
+// A day's text is made once and kept: the times of that day and a change of
+// locale must still show.
+TEST_F(VbConvTest, KeptDayTextsFollowTheTimeAndTheLocale) {
+    const QDateTime morning = MakeDate(2026, 3, 7, 8, 0, 1);
+    const QDateTime midnight = MakeDate(2026, 3, 7);
+    const struct {
+        QDateTime date;
+        const char* picture;
+        const char* expected;
+    } sameDay[] = {
+        {kSaturday, "M/d/yyyy", "3/7/2026"},     {morning, "M/d/yyyy", "3/7/2026"},
+        {kSaturday, "d MMM h:mm", "7 Mar 9:05"}, {morning, "d MMM h:mm", "7 Mar 8:00"},
+        {morning, "ddd tt", "Sat AM"},           {kSaturday, "ddd tt", "Sat PM"},
+    };
+    for (const auto& c : sameDay)
+        EXPECT_EQ(FormatPicture(c.date, c.picture), QString::fromUtf8(c.expected)) << c.expected;
+    EXPECT_EQ(CStr(Variant(kSaturday)), QStringLiteral("3/7/2026 9:05:09 PM"));
+    EXPECT_EQ(CStr(Variant(morning)), QStringLiteral("3/7/2026 8:00:01 AM"));
+    EXPECT_EQ(CStr(Variant(midnight)), QStringLiteral("3/7/2026"));
+
+    // The same picture in a locale that names the month otherwise.
+    EXPECT_EQ(FormatPicture(morning, QStringLiteral("d MMM yyyy")), QStringLiteral("7 Mar 2026"));
+    LocaleProfile renamed = LocaleProfile::EnglishUS();
+    renamed.abbreviatedMonthNames[2] = QStringLiteral("Mrz");
+    SetCurrentLocale(renamed);
+    EXPECT_EQ(FormatPicture(morning, QStringLiteral("d MMM yyyy")), QStringLiteral("7 Mrz 2026"));
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+    EXPECT_EQ(FormatPicture(morning, QStringLiteral("d MMM yyyy")), QStringLiteral("7 Mar 2026"));
+}

@@ -1,0 +1,167 @@
+// Speed of the two printed stock reports at 100,000 items: the Stock Level
+// report (every item with its vendor) and the Reorder report (the items below
+// their reorder level). Builds the priced shop of 100,000 items from the
+// delivered database, gives the items vendors and reorder levels, then times
+// in one run, for each report: reading its rows (the report's recordset
+// requeried, as the menu does, and opened after it was closed), opening its
+// preview from the Reports menu's command (rows read, pages laid out, window
+// shown), and the bare SQLite statement of the same rows as the program's
+// connection runs it (prepared, stepped to the end with every column read as
+// text, on a connection with the program's text rules). Prints figures only.
+//
+// Run from build-test/ once scripts/test.sh has built it:
+//     QT_QPA_PLATFORM=offscreen bench/bench_reports [path/to/db.mdb]
+// The database defaults to bin/db.mdb (the delivered one, relative to the
+// build folder); it is copied, never changed.
+
+#include "BenchSupport.h"
+#include "invoicing/reports/MainDataEnvironment.h"
+#include "invoicing/reports/StockReports.h"
+#include "platform/core/JetSql.h"
+#include "platform/core/TextRules.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+constexpr int kItems = 100000;
+constexpr int kVendors = 200;
+constexpr int kRuns = 5;
+
+// Vendors for the items, and reorder levels that put about a third of them
+// below their level (the shop's counts run from 0 to 119).
+void addVendorsAndLevels(const QString& path) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    exec(db, "BEGIN");
+    sqlite3_stmt* vendor = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO vendor (BusinessName, ContactName, City, Phone) "
+                             "VALUES (?, ?, 'Springfield', '555 0199')",
+                             -1, &vendor, nullptr),
+          db);
+    for (int i = 1; i <= kVendors; ++i) {
+        const QByteArray name = "Vendor " + QByteArray::number((i * 37) % kVendors);
+        const QByteArray contact = "Contact " + QByteArray::number(i);
+        sqlite3_bind_text(vendor, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(vendor, 2, contact.constData(), -1, SQLITE_TRANSIENT);
+        check(sqlite3_step(vendor), db);
+        sqlite3_reset(vendor);
+    }
+    sqlite3_finalize(vendor);
+    const QByteArray update =
+        "UPDATE item SET VendorID = 2 + id % " + QByteArray::number(kVendors) +
+        ", ReorderLevel = (id % 3) * 40 + 20, MinStockLevel = (id % 3) * 20 + 10";
+    exec(db, update.constData());
+    exec(db, "COMMIT");
+    exec(db, "ANALYZE");
+    sqlite3_close(db);
+}
+
+// The statement stepped to its end with every column read as text; gives
+// the rows.
+int bareRows(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr), db);
+    const int columns = sqlite3_column_count(stmt);
+    int rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < columns; ++c)
+            sqlite3_column_text(stmt, c);
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+// Closes and deletes every top-level window that is shown.
+void closeWindows(QApplication& app) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) {
+            window->close();
+            window->deleteLater();
+        }
+    app.processEvents();
+}
+
+struct ReportTimes {
+    std::vector<double> reading, closedReading, preview, bare;
+    int rows = 0, bareRows = 0;
+};
+
+ReportTimes timeReport(QApplication& app, const QString& path, ReportRecordset& recordset,
+                       const ReportCommand& command, void (*show)()) {
+    ReportTimes times;
+    // Read afresh into an open recordset, as the Reports menu does.
+    times.reading = timeRuns(kRuns, [&] { recordset.Requery(); });
+    // Read into a closed one, the rows of an earlier showing let go untimed:
+    // the memory they held is given back and must be taken anew.
+    for (int run = 0; run < kRuns; ++run) {
+        recordset.Close();
+        QElapsedTimer timer;
+        timer.start();
+        recordset.Open();
+        times.closedReading.push_back(msSince(timer));
+    }
+    times.rows = int(recordset.Data().rows.size());
+    times.preview = timeRuns(kRuns, [&] {
+        show();
+        app.processEvents();
+        closeWindows(app);
+    });
+    sqlite3* bare = OpenBareConnection(path, true);
+    RegisterJetFunctions(bare);
+    RegisterTextRules(bare);
+    // The statement as the program's connection runs it (in an index's order
+    // where that is the order asked for).
+    const QByteArray sql = PreferIndexOrder(MainDataEnvironment().MainConn.Handle(),
+                                            TranslateJetSql(command.CommandText))
+                               .toUtf8();
+    times.bare = timeRuns(kRuns, [&] { times.bareRows = bareRows(bare, sql); });
+    sqlite3_close(bare);
+    return times;
+}
+
+void print(const char* name, const ReportTimes& times) {
+    const double reading = percentile(times.reading, 0.5);
+    const double bare = percentile(times.bare, 0.5);
+    std::printf("%s\n", name);
+    std::printf("  rows read (recordset)      %9.1f ms  %d rows\n", reading, times.rows);
+    std::printf("  bare SQLite, same rows     %9.1f ms  %d rows\n", bare, times.bareRows);
+    std::printf("  ratio                      %9.2f\n", reading / bare);
+    const double closed = percentile(times.closedReading, 0.5);
+    std::printf("  read into a closed one     %9.1f ms  (ratio %.2f)\n", closed, closed / bare);
+    std::printf("  preview opened             %9.1f ms  (rows, pages, window)\n",
+                percentile(times.preview, 0.5));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BenchProgram program(argc, argv);
+    if (program.path.isEmpty())
+        return 1;
+    FillPricedShop(program.path, kItems);
+    addVendorsAndLevels(program.path);
+    int boxes = 0;
+    CountMessageBoxes(boxes);
+
+    DataEnvironment& source = MainDataEnvironment();
+    const ReportTimes stockLevel = timeReport(program.app, program.path, source.rsrepStockLevel,
+                                              source.repStockLevel, ShowStockLevelReport);
+    const ReportTimes reorder = timeReport(program.app, program.path, source.rsrepReorder,
+                                           source.repReorder, ShowReorderReport);
+
+    std::printf("stock reports, %d items, %d vendors, median of %d runs\n", kItems, kVendors,
+                kRuns);
+    print("Stock Level report", stockLevel);
+    print("Reorder report", reorder);
+    std::printf("  messages shown             %9d\n", boxes);
+    return 0;
+}
