@@ -420,25 +420,24 @@ void frmMain::fitToolbar() {
     Toolbar->setGeometry(0, 0, ClientArea->width(), Toolbar->height());
 }
 
-QWidget* frmMain::Panel(int index) const {
-    switch (index) {
-    case 0:
+QWidget* frmMain::Panel(PanelId panel) const {
+    switch (panel) {
+    case PanelId::NewInvoice:
         return picNewInvoice;
-    case 1:
+    case PanelId::InvoiceHistory:
         return picArrivals;
-    case 2:
+    case PanelId::Customers:
         return picCustomers;
-    case 3:
+    case PanelId::Reports:
         return picReports;
-    case 4:
+    case PanelId::Inventory:
         return picInventory;
-    case 5:
+    case PanelId::Vendors:
         return picVendors;
-    case 6:
+    case PanelId::ItemGroups:
         return picItemGroups;
-    default:
-        return nullptr;
     }
+    return nullptr;
 }
 
 QAction* frmMain::ToolbarButton(int number) const {

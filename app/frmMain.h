@@ -60,10 +60,9 @@ public:
     // The help file F1 and the Help menu open; the load step names it.
     const QString& AppHelpFile() const { return m_helpFile; }
 
-    // The seven panels, by index 0..6 as ShowPanel takes them.
-    QWidget* Panel(int index) const override;
-    using MainShell::Panel;
-    void ShowSecondTax() override;
+    // The seven panels.
+    QWidget* Panel(PanelId panel) const override;
+    void ShowSecondTax(const SecondTax& tax) override;
 
     // Controls the shared procedures and the load, layout and shell code address.
     // ClientArea is the window's client area (the central widget, below the

@@ -5,6 +5,7 @@
 #include "catalogue/InventoryPanel.h"
 #include "catalogue/ItemGroupsPanel.h"
 #include "catalogue/VendorsPanel.h"
+#include "catalogue/core/TaxStore.h"
 #include "customers/CustomersPanel.h"
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "invoicing/NewInvoicePanel.h"
@@ -127,18 +128,8 @@ void frmMain::Form_Load() {
 
     TryStep([&] { picNewInvoice->Invoice().LetGo(); });
 
-    // The secondary tax: a value that could not be read stays as it was and
-    // the labels still follow the others; without a settings table nothing
-    // changes.
-    if (const auto& tax = stored.secondaryTax) {
-        if (tax->enable)
-            SecondaryTaxEnable = *tax->enable;
-        if (tax->percentage)
-            SecondaryTaxPercentage = *tax->percentage;
-        if (tax->name)
-            SecondaryTaxName = *tax->name;
-        TryStep([&] { ShowSecondTax(); });
-    }
+    // The secondary tax's labels; without a settings table nothing changes.
+    TryStep([&] { ShowSecondTax(ReadSecondTax()); });
 
     TryStep([&] { picInventory->FillPriceLists(); });
 
@@ -192,8 +183,8 @@ void frmMain::Form_Load() {
     TryStep([&] { ShowPanel(PanelId::InvoiceHistory); });
 }
 
-void frmMain::ShowSecondTax() {
-    TryStep([&] { lblLabels(26)->setVisible(SecondaryTaxEnable); });
-    TryStep([&] { picNewInvoice->ShowSecondTax(SecondaryTaxEnable); });
-    TryStep([&] { lblLabels(26)->setText(SecondaryTaxName + QStringLiteral(":")); });
+void frmMain::ShowSecondTax(const SecondTax& tax) {
+    TryStep([&] { SecondTaxCaption()->setVisible(tax.enable); });
+    TryStep([&] { picNewInvoice->ShowSecondTax(tax.enable); });
+    TryStep([&] { SecondTaxCaption()->setText(tax.name + QStringLiteral(":")); });
 }

@@ -7,7 +7,6 @@
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbLine.h"
 #include "shared/MainShell.h"
-#include "shared/core/Globals.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -92,9 +91,10 @@ void frmTaxRate::Setup() {
     SelectFirst(*lstItems);
 
     // The boxes are a working copy that only Close stores.
-    chkEnableTax2->setChecked(SecondaryTaxEnable);
-    txtSalesTax2->setText(PercentageText(SecondaryTaxPercentage));
-    txtSalesTaxName2->setText(SecondaryTaxName);
+    const SecondTax tax = CurrentSecondTax();
+    chkEnableTax2->setChecked(tax.enable);
+    txtSalesTax2->setText(PercentageText(tax.percentage));
+    txtSalesTaxName2->setText(tax.name);
     chkEnableTax2_Click();
 }
 
@@ -125,13 +125,8 @@ void frmTaxRate::cmdCancel_Click() {
     });
     if (!saved)
         return;
-    // Without a settings row the values stay as they were.
-    if (stored) {
-        SecondaryTaxEnable = stored->enable;
-        SecondaryTaxPercentage = stored->percentage;
-        SecondaryTaxName = stored->name;
-    }
+    // Without a settings row nothing was stored and the tax stays as it was.
     if (MainShell* shell = TheMainShell())
-        shell->ShowSecondTax();
+        shell->ShowSecondTax(stored ? *stored : CurrentSecondTax());
     Unload();
 }

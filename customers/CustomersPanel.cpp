@@ -148,12 +148,12 @@ void CustomersPanel::showCustomerDialog(qint64 customerId) {
 
 void CustomersPanel::Arrange(int W, int H, int T) {
     CustomersPanel* const cu = this;
-    QFrame* const shape = m_main.Shape1(3);
+    QFrame* const shape = m_main.GuideShape(PanelId::Customers);
     Assign([&] { SetWidth(cu, W - Left(cu) - 250); });
     Assign([&] { SetHeight(cu, H - Top(cu) - T - 1350); });
     Assign([&] { SetWidth(shape, Width(cu) - Left(cu) - 250); });
     Assign([&] { SetHeight(shape, Height(cu) - Top(shape)); });
-    Assign([&] { SetWidth(m_main.Label1(17), Width(cu)); });
+    Assign([&] { SetWidth(m_main.PanelTitle(PanelId::Customers), Width(cu)); });
     Assign([&] { SetLeft(cu->picCustBot, Width(cu) - Width(cu->picCustBot) - 250); });
     Assign([&] { SetTop(cu->picCustBot, Height(cu) - Height(cu->picCustBot) - 250); });
     Assign([&] { SetWidth(cu->gcust, Width(shape) - Left(shape) - 200); });

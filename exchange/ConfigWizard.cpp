@@ -84,10 +84,8 @@ void FinishConfigWizard(const WizardSettingsValues& values) {
                vbCritical);
         return;
     }
-    SecondaryTaxEnable = values.SecondaryTaxEnable;
-    SecondaryTaxName = values.SecondaryTaxName;
     if (MainShell* shell = TheMainShell())
-        shell->ShowSecondTax();
+        shell->ShowSecondTax(CurrentSecondTax());
     try {
         SaveSetting(QString::fromLatin1(kSettingsAppName), QStringLiteral("Config"),
                     QStringLiteral("HideTaxOnInvoice"),

@@ -2,6 +2,7 @@
 // current invoice or print from it. Close and Complete use up the invoice's
 // number (the counter moves on); Cancel gives it back by deleting the invoice.
 
+#include "catalogue/core/TaxStore.h"
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/core/InvoiceStore.h"
@@ -75,7 +76,7 @@ void NewInvoicePanel::cmdCompleteInvoice_Click() {
 
 void NewInvoicePanel::PrintInvoice() {
     const qint32 invoiceId = m_invoice.InvoiceID();
-    const InvoicePrint print = ReadInvoicePrint(invoiceId);
+    const InvoicePrint print = ReadInvoicePrint(invoiceId, CurrentSecondTax());
     DataEnvironment& source = MainDataEnvironment();
     // The rows are read afresh for this invoice when the report is shown.
     if (source.rsrepInvoice.IsOpen())

@@ -66,7 +66,7 @@ QLineEdit* NewInvoicePanel::BoxOf(HeaderField field) const {
 }
 
 QString NewInvoicePanel::PostCodeName() const {
-    QString postCode = m_main.lblPostCode(0)->text();
+    QString postCode = m_main.PostCodeCaption()->text();
     if (postCode.endsWith(u':'))
         postCode.chop(1);
     return postCode;

@@ -177,7 +177,7 @@ void LinkInvoicePanels(NewInvoicePanel& editor, InvoiceHistoryPanel& history) {
 }
 
 void InvoiceHistoryPanel::ArrangeFrame(int W, int H, int T) {
-    QFrame* const shape = m_main.Shape1(1);
+    QFrame* const shape = m_main.GuideShape(PanelId::InvoiceHistory);
     Assign([&] { SetWidth(this, W - Left(this) - 250); });
     Assign([&] { SetHeight(this, H - Top(this) - T - 1350); });
     Assign([&] { SetWidth(shape, Width(this) - Left(this) - 250); });

@@ -1,5 +1,6 @@
 #include "invoicing/NewInvoicePanel.h"
 
+#include "catalogue/core/TaxStore.h"
 #include "invoicing/core/InvoiceStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/LocaleProfile.h"

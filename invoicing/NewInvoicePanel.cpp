@@ -317,10 +317,10 @@ void NewInvoicePanel::OpenInvoice() {
         cboPriceList->setListIndex(0);
 
     if (m_invoice.HasInvoice()) {
-        m_main.Label1(1)->setText(QStringLiteral("Edit Invoice"));
+        m_main.PanelTitle(PanelId::NewInvoice)->setText(QStringLiteral("Edit Invoice"));
         EditInvoice();
     } else {
-        m_main.Label1(1)->setText(QStringLiteral("New Invoice"));
+        m_main.PanelTitle(PanelId::NewInvoice)->setText(QStringLiteral("New Invoice"));
         CreateNewInvoice();
     }
 }
@@ -467,7 +467,6 @@ void NewInvoicePanel::cmdNewInvoiceCustReset_Click() {
 
 void NewInvoicePanel::Arrange(int W, int H, int T) {
     NewInvoicePanel* const ni = this;
-    ControlArray<QLabel>& lblLabels = m_main.lblLabels;
     Assign([&] { SetWidth(ni, W); });
     Assign([&] { SetHeight(ni, H - T); });
     Assign([&] {
@@ -486,14 +485,16 @@ void NewInvoicePanel::Arrange(int W, int H, int T) {
     Assign(
         [&] { SetLeft(ni->lblTotal, Width(ni->picNewInvoiceBotBit) - Width(ni->lblTotal) - 320); });
     Assign([&] { SetLeft(ni->lblSecondTax, Left(ni->lblTotal)); });
-    Assign([&] { SetLeft(lblLabels(14), Left(ni->lblTotal) - Width(lblLabels(14)) - 40); });
-    Assign([&] { SetLeft(lblLabels(26), Left(lblLabels(14))); });
-    Assign([&] { SetWidth(ni->txtNotes, Left(lblLabels(14)) - Left(ni->txtNotes) - 50); });
+    Assign([&] {
+        SetLeft(m_main.TotalCaption(), Left(ni->lblTotal) - Width(m_main.TotalCaption()) - 40);
+    });
+    Assign([&] { SetLeft(m_main.SecondTaxCaption(), Left(m_main.TotalCaption())); });
+    Assign([&] { SetWidth(ni->txtNotes, Left(m_main.TotalCaption()) - Left(ni->txtNotes) - 50); });
     Assign([&] { SetLeft(ni->picNewInvoiceBut1, Width(ni) - Width(ni->picNewInvoiceBut1)); });
     Assign([&] {
         SetWidth(ni->gNewInvoice, Width(ni) - Width(ni->picNewInvoiceBut1) - Left(ni->gNewInvoice));
     });
-    Assign([&] { SetWidth(m_main.Label1(1), Width(ni)); });
+    Assign([&] { SetWidth(m_main.PanelTitle(PanelId::NewInvoice), Width(ni)); });
     Assign([&] { SetWidth(ni->Label5, Width(ni) - 300); });
 }
 

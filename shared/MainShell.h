@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ControlArray.h"
 #include "shared/PanelId.h"
+#include "shared/core/SecondTax.h"
 
 #include <QtGlobal>
 
@@ -21,20 +22,33 @@ public:
     virtual QWidget* Window() = 0;
     // The window's focus and key rules (default button, LostFocus handlers).
     virtual FormEvents& Events() = 0;
-    // Panels 0 to 6 as ShowPanel numbers them; null for any other index.
-    virtual QWidget* Panel(int index) const = 0;
-    QWidget* Panel(PanelId panel) const { return Panel(static_cast<int>(panel)); }
+    // The panel; null for a value that names none.
+    virtual QWidget* Panel(PanelId panel) const = 0;
     // Brings the invoice panel's second-tax caption and amount label up to
-    // date from the process-wide secondary-tax values: shown when the tax is
-    // enabled, hidden otherwise, the caption the tax's name followed by ":".
-    // Each of the three changes is skipped on its own when it fails.
-    virtual void ShowSecondTax() = 0;
+    // date with the secondary tax `tax`: shown when the tax is enabled,
+    // hidden otherwise, the caption the tax's name followed by ":". Each of
+    // the three changes is skipped on its own when it fails.
+    virtual void ShowSecondTax(const SecondTax& tax) = 0;
     // The window's layout pass, as after a change of its size: fits the
     // panels and their contents to the client area again.
     virtual void Form_Resize() = 0;
 
+    // The captions and frames of the control arrays below that panels set
+    // after building them, by what they are; each throws as the array does
+    // when its element was never built.
+    // A panel's title across its top.
+    QLabel* PanelTitle(PanelId panel) const;
+    // The invisible frame a list panel's contents are fitted to.
+    QFrame* GuideShape(PanelId panel) const;
+    // The invoice panel's captions of its total, its second tax and its post code box.
+    QLabel* TotalCaption() const { return lblLabels(14); }
+    QLabel* SecondTaxCaption() const { return lblLabels(26); }
+    QLabel* PostCodeCaption() const { return lblPostCode(0); }
+    // The quick statistics' caption of weekday `day` of this week (0 Monday .. 6 Sunday).
+    QLabel* WeekdayCaption(int day) const { return lblLabels(52 + day); }
+
     // Control arrays that lie on the main window; each panel adds its own
-    // elements as it builds itself.
+    // elements, by their design numbers, as it builds itself.
     ControlArray<QLabel> Label1;
     ControlArray<QLabel> lblLabels;
     ControlArray<QLabel> lblPostCode;

@@ -15,6 +15,7 @@
 #include <QFontMetricsF>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -111,15 +112,16 @@ void LoadGridColumnWidths(FlexGrid& grid) {
     }
 }
 
-void ShowPanel(qint32 index) {
+void ShowPanel(PanelId panel) {
     MainShell* main = TheMainShell();
-    if (main == nullptr || index < 0 || index > 6)
+    if (main == nullptr ||
+        std::find(kAllPanels.begin(), kAllPanels.end(), panel) == kAllPanels.end())
         return;
-    QWidget* shown = main->Panel(index);
+    QWidget* shown = main->Panel(panel);
     shown->show();
     shown->raise();
-    for (int other = 0; other <= 6; ++other)
-        if (other != index)
+    for (const PanelId other : kAllPanels)
+        if (other != panel)
             main->Panel(other)->hide();
 }
 

@@ -46,14 +46,10 @@ void AutoFitGridColumn(qint16 column, FlexGrid& grid, QWidget& window);
 void SaveGridColumnWidths(FlexGrid& grid);
 void LoadGridColumnWidths(FlexGrid& grid);
 
-// Shows panel 0 to 6 of the main window (0 New Invoice, 1 Invoice History,
-// 2 Customers, 3 Reports, 4 Inventory, 5 Vendors, 6 Item Groups), brings it
-// to the front and hides the other six. Any other index, or no main window,
-// changes nothing. Lists are not refreshed: each caller refreshes its own.
-void ShowPanel(qint32 index);
-inline void ShowPanel(PanelId panel) {
-    ShowPanel(static_cast<qint32>(panel));
-}
+// Shows a panel of the main window, brings it to the front and hides the
+// other six. A value that names no panel, or no main window, changes nothing.
+// Lists are not refreshed: each caller refreshes its own.
+void ShowPanel(PanelId panel);
 
 // Starts a move of the window as a press on its caption bar does: the
 // window system moves it with the mouse until the button is released. False

@@ -2,6 +2,7 @@
 
 #include "catalogue/core/ConfigStore.h"
 #include "platform/core/Database.h"
+#include "platform/core/StepGuard.h"
 #include "platform/core/VbConv.h"
 #include "shared/core/Globals.h"
 #include "shared/core/SharedProcedures.h"
@@ -66,6 +67,32 @@ void UpdateTaxRate(qint64 id, const QString& name, double percentage) {
 qint64 AddTaxRate(const QString& name, double percentage) {
     return AddRecord(QStringLiteral("[taxrate]"), name,
                      {{QStringLiteral("Percentage"), Variant(percentage)}});
+}
+
+SecondTax ReadSecondTax() {
+    const Recordset rs = DbConnection().OpenRecordset(QStringLiteral(
+        "SELECT SecondaryTaxEnable, SecondaryTaxName, SecondaryTaxPercentage FROM settings"));
+    if (rs.EOF())
+        return SecondTax{false, 10, QStringLiteral("2nd Sales Tax")};
+    // Each column on its own: one that cannot be read keeps its starting value.
+    SecondTax tax;
+    const Variant enable = rs.Fields(0);
+    const Variant name = rs.Fields(1);
+    const Variant percentage = rs.Fields(2);
+    if (!enable.isNull())
+        TryStep([&] { tax.enable = enable.toBool(); });
+    if (!percentage.isNull())
+        TryStep([&] { tax.percentage = percentage.toDouble(); });
+    tax.name = NullToString(name);
+    return tax;
+}
+
+SecondTax CurrentSecondTax() {
+    try {
+        return ReadSecondTax();
+    } catch (const std::exception&) {
+        return SecondTax{}; // the tax stays off, as it starts
+    }
 }
 
 std::optional<SecondTax> SaveSecondTax(const SecondTax& tax) {

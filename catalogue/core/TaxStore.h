@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/core/SecondTax.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -38,13 +40,14 @@ void UpdateTaxRate(qint64 id, const QString& name, double percentage);
 // Adds a rate; gives its id.
 qint64 AddTaxRate(const QString& name, double percentage);
 
-// The secondary sales tax as the settings row holds it.
-struct SecondTax {
-    bool enable = false;
-    double percentage = 0;
-    QString name;
-    bool operator==(const SecondTax& other) const = default;
-};
+// The secondary sales tax as the settings row holds it: off, 10 and
+// "2nd Sales Tax" when the table has no row; a Null column reads as off, 0 or
+// no name. Throws when the settings table cannot be read.
+SecondTax ReadSecondTax();
+// The secondary tax that invoices are worked out, shown and printed with:
+// ReadSecondTax, or off, 0 and no name when the settings table cannot be
+// read. Never throws.
+SecondTax CurrentSecondTax();
 
 // Writes the secondary tax into the settings row (the table has one row) and
 // reads it back: what is stored now, or nothing when the table has no row

@@ -47,8 +47,9 @@ bool LoadWizardSettings(WizardSettingsValues& values) {
     read.Country = NullToString(row.Fields("Country"));
     read.Phone = NullToString(row.Fields("Phone"));
     read.Fax = NullToString(row.Fields("fax"));
-    read.SecondaryTaxName = SecondaryTaxName;
-    read.SecondaryTaxEnable = SecondaryTaxEnable;
+    const SecondTax secondTax = CurrentSecondTax();
+    read.SecondaryTaxName = secondTax.name;
+    read.SecondaryTaxEnable = secondTax.enable;
 
     const Recordset tax = db.OpenRecordset(kFirstTaxRateSql);
     if (!tax.EOF()) {

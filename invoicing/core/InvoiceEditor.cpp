@@ -1,6 +1,7 @@
 #include "InvoiceEditor.h"
 
 #include "catalogue/core/StockStore.h"
+#include "catalogue/core/TaxStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
 #include "shared/core/Globals.h"
@@ -311,7 +312,7 @@ InvoiceEditor::LinesShown(const std::vector<std::optional<Currency>>& subTotals)
                 return m_shownTotals;
             total += *subTotal;
         }
-        m_shownTotals = TotalsOfLines(total);
+        m_shownTotals = TotalsOfLines(total, CurrentSecondTax());
     } catch (const TypeMismatch& error) {
         if (!error.IsOverflow())
             throw;

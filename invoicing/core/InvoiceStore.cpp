@@ -1,5 +1,6 @@
 #include "InvoiceStore.h"
 
+#include "catalogue/core/TaxStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/TextRules.h"
 #include "platform/core/VbConv.h"
@@ -103,7 +104,7 @@ InvoiceTotals TotalsOfStoredLines(Connection& db, qint64 invoiceId) {
     Currency total;
     while (lines.Read())
         total += ShownLineSubTotal(lines.Fields(0), lines.Fields(1), lines.Fields(2));
-    return TotalsOfLines(total);
+    return TotalsOfLines(total, CurrentSecondTax());
 }
 
 void CheckInvoiceTotals(Connection& db, qint64 invoiceId) {

@@ -288,7 +288,7 @@ void ReportsPanel::RefreshGraph(int GraphType) {
 }
 
 void ReportsPanel::cmdExpand_Click() {
-    QFrame* const area = m_main.Shape1(2);
+    QFrame* const area = m_main.GuideShape(PanelId::Reports);
     if (cmdExpand->text() == QStringLiteral("<< Expand")) {
         SetLeft(c, Left(area) + 50);
         SetWidth(c, Width(area) - 100);
@@ -307,20 +307,20 @@ void ReportsPanel::cmdExpand_Click() {
 
 void ReportsPanel::Arrange(int W, int H, int T) {
     ReportsPanel* const rp = this;
-    QFrame* const shape = m_main.Shape1(2);
+    QFrame* const shape = m_main.GuideShape(PanelId::Reports);
     Assign([&] { SetWidth(rp, W - Left(rp) - 250); });
     Assign([&] { SetHeight(rp, H - Top(rp) - T - 1350); });
     Assign([&] { SetWidth(shape, Width(rp) - Left(rp) - 250); });
     Assign([&] { SetHeight(shape, Height(rp) - Top(shape)); });
     Assign([&] { SetWidth(rp->c, Width(shape) - Left(rp->c) - 100); });
     Assign([&] { SetHeight(rp->c, Height(shape) - Top(rp->c) - 100); });
-    Assign([&] { SetWidth(m_main.Label1(15), Width(rp)); });
+    Assign([&] { SetWidth(m_main.PanelTitle(PanelId::Reports), Width(rp)); });
 }
 
 void ReportsPanel::SetWeekdayCaptions() {
     const QStringList days = CurrentLocale().dayNamesMondayFirst();
     for (int i = 0; i < 7; ++i)
-        m_main.lblLabels(52 + i)->setText(days.at(i));
+        m_main.WeekdayCaption(i)->setText(days.at(i));
 }
 
 void ReportsPanel::SelectFirstChartEntries() {

@@ -5,23 +5,11 @@
 
 class Connection;
 
-// Process-wide values shared by every window. They hold the language's
-// starting values (0, False, empty) until the main window's load step gives
-// them theirs; the secondary-tax values are read from the settings row there.
+// Process-wide values shared by every window.
 
 // The one database connection of the process, created on first use and
 // opened by the main window's load step.
 Connection& DbConnection();
-
-// Copies of the secondary-tax columns of the settings row.
-extern bool SecondaryTaxEnable;
-extern QString SecondaryTaxName;
-extern double SecondaryTaxPercentage;
-
-// What the load step uses when the settings table has no row.
-inline constexpr bool kDefaultSecondaryTaxEnable = false;
-inline const char* const kDefaultSecondaryTaxName = "2nd Sales Tax";
-inline constexpr double kDefaultSecondaryTaxPercentage = 10;
 
 // Whether each wizard opens on its welcome page; set True at every start.
 extern bool WizardShowWelcome;

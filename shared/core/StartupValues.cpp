@@ -1,7 +1,5 @@
 #include "StartupValues.h"
 
-#include "Globals.h"
-#include "SharedProcedures.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
@@ -11,23 +9,6 @@ namespace {
 
 const QString kConfig = QStringLiteral("Config");
 const QString kConnectionPrefix = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
-
-// Each column on its own, so a Null one leaves just that value as it was.
-SecondaryTaxValues ReadSecondaryTax() {
-    const Recordset rs = DbConnection().OpenRecordset(QStringLiteral(
-        "SELECT SecondaryTaxEnable, SecondaryTaxName, SecondaryTaxPercentage FROM settings"));
-    SecondaryTaxValues values;
-    if (rs.EOF()) {
-        values.enable = kDefaultSecondaryTaxEnable;
-        values.percentage = kDefaultSecondaryTaxPercentage;
-        values.name = QString::fromUtf8(kDefaultSecondaryTaxName);
-        return values;
-    }
-    TryStep([&] { values.enable = rs.Fields("SecondaryTaxEnable").toBool(); });
-    TryStep([&] { values.percentage = rs.Fields("SecondaryTaxPercentage").toDouble(); });
-    TryStep([&] { values.name = NullToString(rs.Fields("SecondaryTaxName")); });
-    return values;
-}
 
 } // namespace
 
@@ -52,7 +33,6 @@ DatabaseLocation ReadDatabaseLocation() {
 
 StartupValues ReadStartupValues() {
     StartupValues values;
-    TryStep([&] { values.secondaryTax = ReadSecondaryTax(); });
     TryStep([&] {
         values.postCodeCaption = GetSetting(kSettingsAppName, kConfig, QStringLiteral("PostCode"),
                                             QStringLiteral("Post Code"));

@@ -19,18 +19,7 @@ struct DatabaseLocation {
 
 DatabaseLocation ReadDatabaseLocation();
 
-// The secondary-tax columns of the settings row. A value that cannot be read
-// (Null) is nothing and leaves the process-wide value as it is.
-struct SecondaryTaxValues {
-    std::optional<bool> enable;
-    std::optional<QString> name;
-    std::optional<double> percentage;
-};
-
 struct StartupValues {
-    // Nothing when the settings table cannot be read; the defaults in
-    // Globals.h when it has no row.
-    std::optional<SecondaryTaxValues> secondaryTax;
     // The post code labels' caption ("PostCode", section "Config", default
     // "Post Code"); nothing when the settings store cannot be read.
     std::optional<QString> postCodeCaption;

@@ -201,7 +201,7 @@ TEST_F(Captions, EveryWindowShowsEveryCaptionWhole) {
 
     // The main window with each of its panels in turn, at the size it opens with.
     for (int panel = 0; panel < 7; ++panel) {
-        ShowPanel(panel);
+        ShowPanel(PanelId(panel));
         QCoreApplication::processEvents();
         for (const QString& caption : CutCaptions(m_main.get()))
             if (!cut.contains(caption))

@@ -70,8 +70,8 @@ TEST_F(ImportMenu, FinishShowsTheInventoryPanelListingTheImportedItems) {
 TEST_F(ImportMenu, CancelOnTheLastPageKeepsTheImportAndShowsNoPanel) {
     QWidget* shown = nullptr;
     for (int i = 0; i <= 6; ++i)
-        if (m_main->Panel(i)->isVisible())
-            shown = m_main->Panel(i);
+        if (m_main->Panel(PanelId(i))->isVisible())
+            shown = m_main->Panel(PanelId(i));
     Run([](QDialog* d) { static_cast<WizardPageWindow*>(d)->cmdCancel->click(); });
     EXPECT_EQ(Count("SELECT COUNT(*) FROM item WHERE Name = 'Anchor'"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ItemPriceList WHERE Price = 12.5"), 1);

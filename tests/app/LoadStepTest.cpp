@@ -7,6 +7,7 @@
 #include "catalogue/InventoryPanel.h"
 #include "catalogue/ItemGroupsPanel.h"
 #include "catalogue/VendorsPanel.h"
+#include "catalogue/core/TaxStore.h"
 #include "customers/CustomersPanel.h"
 #include "invoicing/InvoiceHistoryPanel.h"
 #include "invoicing/NewInvoicePanel.h"
@@ -439,7 +440,7 @@ TEST_F(LoadStep, SelectsTheBoxesThatRunChangeHandlersInOrder) {
 TEST_F(LoadStep, ShowsTheInvoiceHistoryPanelOnly) {
     ASSERT_TRUE(LoadMain());
     for (int panel = 0; panel <= 6; ++panel)
-        EXPECT_EQ(Main().Panel(panel)->isHidden(), panel != 1) << "panel " << panel;
+        EXPECT_EQ(Main().Panel(PanelId(panel))->isHidden(), panel != 1) << "panel " << panel;
 }
 
 TEST_F(LoadStep, PlacesThePanelsOnTheBackPanel) {
@@ -451,7 +452,7 @@ TEST_F(LoadStep, PlacesThePanelsOnTheBackPanel) {
     const int height = Height(main.picBack);
     for (int panel = 0; panel <= 6; ++panel) {
         SCOPED_TRACE(panel);
-        QWidget* p = main.Panel(panel);
+        QWidget* p = main.Panel(PanelId(panel));
         EXPECT_EQ(p->parentWidget(), main.picBack);
         EXPECT_EQ(Left(p), 0);
         EXPECT_EQ(Width(p), width);
@@ -483,9 +484,9 @@ TEST_P(LoadStepSecondTax, ReadsTheSettingsRowAndShowsTheLabels) {
     ASSERT_TRUE(LoadMain());
     frmMain& main = Main();
 
-    EXPECT_EQ(SecondaryTaxEnable, c.enable);
-    EXPECT_EQ(SecondaryTaxName, QString::fromUtf8(c.taxName));
-    EXPECT_DOUBLE_EQ(SecondaryTaxPercentage, c.percentage);
+    EXPECT_EQ(CurrentSecondTax().enable, c.enable);
+    EXPECT_EQ(CurrentSecondTax().name, QString::fromUtf8(c.taxName));
+    EXPECT_DOUBLE_EQ(CurrentSecondTax().percentage, c.percentage);
     EXPECT_EQ(main.lblLabels(26)->text(), QString::fromUtf8(c.taxName) + ":");
     EXPECT_EQ(main.lblLabels(26)->isHidden(), !c.enable);
     EXPECT_EQ(Child<QLabel>(main.picNewInvoice, "lblSecondTax")->isHidden(), !c.enable);
@@ -542,9 +543,9 @@ TEST_F(LoadStep, FailingStepsAreSkippedSilently) {
     frmMain& main = Main();
     EXPECT_EQ(main.picInventory->cboInvoicePriceList->ListCount(), 0);
     EXPECT_EQ(main.picInventory->cboInvoicePriceList->ListIndex(), -1);
-    EXPECT_FALSE(SecondaryTaxEnable);
-    EXPECT_EQ(SecondaryTaxName, "");
-    EXPECT_EQ(SecondaryTaxPercentage, 0);
+    EXPECT_FALSE(CurrentSecondTax().enable);
+    EXPECT_EQ(CurrentSecondTax().name, "");
+    EXPECT_EQ(CurrentSecondTax().percentage, 0);
     EXPECT_EQ(main.lblPostCode(0)->text(), "Post Code");
     EXPECT_FALSE(main.picArrivals->isHidden());
     EXPECT_TRUE(Msgs().Log().isEmpty());

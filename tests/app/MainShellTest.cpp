@@ -49,7 +49,7 @@ protected:
     QList<int> ShownPanels() {
         QList<int> shown;
         for (int i = 0; i <= 6; ++i)
-            if (!Main().Panel(i)->isHidden())
+            if (!Main().Panel(PanelId(i))->isHidden())
                 shown << i;
         return shown;
     }
@@ -110,12 +110,12 @@ TEST_F(MainShell, PanelsAreBuiltInPicBackInTheirOrder) {
     const char* names[] = {"picNewInvoice", "picArrivals", "picCustomers", "picReports",
                            "picInventory",  "picVendors",  "picItemGroups"};
     for (int i = 0; i <= 6; ++i) {
-        ASSERT_NE(Main().Panel(i), nullptr) << i;
-        EXPECT_EQ(Main().Panel(i)->objectName(), names[i]);
-        EXPECT_EQ(Main().Panel(i)->parentWidget(), Main().picBack);
+        ASSERT_NE(Main().Panel(PanelId(i)), nullptr) << i;
+        EXPECT_EQ(Main().Panel(PanelId(i))->objectName(), names[i]);
+        EXPECT_EQ(Main().Panel(PanelId(i))->parentWidget(), Main().picBack);
     }
-    EXPECT_EQ(Main().Panel(7), nullptr);
-    EXPECT_EQ(Main().Panel(-1), nullptr);
+    EXPECT_EQ(Main().Panel(PanelId(7)), nullptr);
+    EXPECT_EQ(Main().Panel(PanelId(-1)), nullptr);
     const std::pair<FlexGrid*, const char*> grids[] = {
         {Main().gInvoices(), "gInvoices"},     {Main().gcust(), "gcust"},
         {Main().gInventory(), "gInventory"},   {Main().gNewInvoice(), "gNewInvoice"},
@@ -131,33 +131,33 @@ TEST_F(MainShell, PanelsAreBuiltInPicBackInTheirOrder) {
 
 TEST_F(MainShell, ShowPanelShowsRaisesOneAndHidesTheOtherSix) {
     for (int i = 0; i <= 6; ++i) {
-        ShowPanel(i);
+        ShowPanel(PanelId(i));
         EXPECT_EQ(ShownPanels(), QList<int>{i}) << i;
-        EXPECT_EQ(FrontPanel(), Main().Panel(i)) << i;
+        EXPECT_EQ(FrontPanel(), Main().Panel(PanelId(i))) << i;
     }
 }
 
 TEST_F(MainShell, ShowPanelOutsideZeroToSixChangesNothing) {
-    ShowPanel(3);
+    ShowPanel(PanelId::Reports);
     for (const qint32 index : {7, -1, 100, -2147483647 - 1}) {
-        ShowPanel(index);
+        ShowPanel(PanelId(index));
         EXPECT_EQ(ShownPanels(), QList<int>{3}) << index;
-        EXPECT_EQ(FrontPanel(), Main().Panel(3)) << index;
+        EXPECT_EQ(FrontPanel(), Main().Panel(PanelId::Reports)) << index;
     }
 }
 
 TEST_F(MainShell, ShowPanelOfTheShownPanelKeepsItShownAndBringsItToTheFront) {
-    ShowPanel(2);
-    Main().Panel(5)->raise(); // a hidden panel in front
-    ShowPanel(2);
+    ShowPanel(PanelId::Customers);
+    Main().Panel(PanelId::Vendors)->raise(); // a hidden panel in front
+    ShowPanel(PanelId::Customers);
     EXPECT_EQ(ShownPanels(), QList<int>{2});
-    EXPECT_EQ(FrontPanel(), Main().Panel(2));
+    EXPECT_EQ(FrontPanel(), Main().Panel(PanelId::Customers));
 }
 
 TEST_F(MainShell, ShowPanelWithoutAMainWindowDoesNothing) {
     m_main.reset();
     ASSERT_EQ(MainForm(), nullptr);
-    ShowPanel(1); // must not touch a window that is gone
+    ShowPanel(PanelId::InvoiceHistory); // must not touch a window that is gone
 }
 
 // ---------------------------------------------------------------- menus
@@ -573,9 +573,9 @@ TEST_F(MainShell, OnlyTheInvoiceHistoryTitleAndTheBareSurfaceMoveTheWindow) {
     }
 
     // A press on a panel's own surface is not a press on the window.
-    ShowPanel(2);
+    ShowPanel(PanelId::Customers);
     moved.clear();
-    QWidget* panel = Main().Panel(2);
+    QWidget* panel = Main().Panel(PanelId::Customers);
     const QPoint inside(panel->width() - 3, panel->height() / 2);
     ASSERT_EQ(panel->childAt(inside), nullptr);
     QTest::mousePress(panel, Qt::LeftButton, {}, inside);

@@ -73,7 +73,7 @@ protected:
 
     // Every widget of that name in the panel.
     QList<QWidget*> Named(int panel, const QString& name) {
-        return Main().Panel(panel)->findChildren<QWidget*>(name);
+        return Main().Panel(PanelId(panel))->findChildren<QWidget*>(name);
     }
 
     std::unique_ptr<frmMain> m_main;
@@ -302,7 +302,7 @@ TEST_F(Panels, PanelsCarryTheirControlNamesAndTheWindowColour) {
     const QColor usual = QApplication::palette().color(QPalette::Window);
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
-        QWidget* panel = Main().Panel(i);
+        QWidget* panel = Main().Panel(PanelId(i));
         EXPECT_EQ(panel->objectName(), names[i]);
         EXPECT_EQ(panel->parentWidget(), Main().picBack);
         EXPECT_TRUE(panel->autoFillBackground());
@@ -363,7 +363,7 @@ TEST_F(Panels, ControlArrayElementsSitInTheirPanelsWithTheirCaptions) {
         QLabel* label = array(e.index);
         EXPECT_EQ(label->objectName(), e.array);
         EXPECT_EQ(label->property("Index").toInt(), e.index);
-        EXPECT_TRUE(Main().Panel(e.panel)->isAncestorOf(label));
+        EXPECT_TRUE(Main().Panel(PanelId(e.panel))->isAncestorOf(label));
         EXPECT_EQ(label->text(), e.caption);
         ++counts[e.array];
     }
@@ -388,7 +388,7 @@ TEST_F(Panels, GuideShapesAreInvisibleElementsOfShape1) {
         SCOPED_TRACE(index);
         ASSERT_TRUE(Main().Shape1.Exists(index));
         QFrame* shape = Main().Shape1(index);
-        EXPECT_EQ(shape->parentWidget(), Main().Panel(panel));
+        EXPECT_EQ(shape->parentWidget(), Main().Panel(PanelId(panel)));
         EXPECT_TRUE(shape->isHidden());
     }
 }
@@ -442,13 +442,13 @@ TEST_F(Panels, CaptionLabelsNameTheirControls) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.caption);
-        QStringList found = Buddies(Main().Panel(row.panel)).value(row.caption);
+        QStringList found = Buddies(Main().Panel(PanelId(row.panel))).value(row.caption);
         found.sort();
         EXPECT_EQ(found, row.buddies);
     }
     // Captions are exact: no label of the panels carries an access key.
     for (int i = 0; i < 7; ++i)
-        for (QLabel* label : Main().Panel(i)->findChildren<QLabel*>())
+        for (QLabel* label : Main().Panel(PanelId(i))->findChildren<QLabel*>())
             EXPECT_FALSE(label->text().contains(u'&')) << label->text().toStdString();
 }
 

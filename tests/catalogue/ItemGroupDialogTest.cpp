@@ -5,7 +5,7 @@
 #include "AppFixture.h"
 #include "ConfigDialogTestHelpers.h"
 #include "GridTestHelpers.h"
-#include "ItemGroupRows.h"
+#include "core/ItemGroupRows.h"
 
 #include "catalogue/frmItemGroup.h"
 #include "platform/widgets/FlexGrid.h"

@@ -3,8 +3,8 @@
 // that fails writing nothing.
 
 #include "AppFixture.h"
-#include "ItemRowQuery.h"
 #include "TypedNumbers.h"
+#include "core/ItemRowQuery.h"
 
 #include "catalogue/frmItemDetails.h"
 #include "platform/core/LocaleProfile.h"

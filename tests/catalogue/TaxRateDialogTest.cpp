@@ -7,6 +7,7 @@
 #include "ConfigDialogTestHelpers.h"
 #include "TypedNumbers.h"
 
+#include "catalogue/core/TaxStore.h"
 #include "catalogue/frmAddTaxRate.h"
 #include "catalogue/frmTaxRate.h"
 #include "platform/core/LocaleProfile.h"
@@ -44,14 +45,6 @@ std::function<void(QDialog*)> Answer(const QString& name, const QString& percent
 
 class TaxRateDialog : public ConfigDialogFixture<frmTaxRate> {
 protected:
-    void SetUp() override {
-        ConfigDialogFixture::SetUp();
-        // What the load step reads from the delivered settings row.
-        SecondaryTaxEnable = false;
-        SecondaryTaxPercentage = 10;
-        SecondaryTaxName = "2nd Sales Tax";
-    }
-
     qint64 AddRate(const QString& name, double percentage) {
         return Insert("INSERT INTO taxrate (name, percentage) VALUES (?, ?)", {name, percentage});
     }
@@ -65,9 +58,10 @@ protected:
         return Rows("SELECT SecondaryTaxEnable, SecondaryTaxPercentage, SecondaryTaxName, "
                     "typeof(SecondaryTaxPercentage) FROM settings");
     }
-    static QStringList Globals() {
-        return {SecondaryTaxEnable ? "True" : "False", QString::number(SecondaryTaxPercentage),
-                SecondaryTaxName};
+    // The secondary tax the invoices are worked out with now.
+    static QStringList Current() {
+        const SecondTax tax = CurrentSecondTax();
+        return {tax.enable ? "True" : "False", QString::number(tax.percentage), tax.name};
     }
 };
 
@@ -402,9 +396,7 @@ TEST_F(TaxRateDialog, AVanishedRateShowsRecordNotFoundWithBothBoxesEmpty) {
 
 TEST_F(TaxRateDialog, SetupPutsTheSecondaryTaxBoxesBackAfterEveryChange) {
     AddRate("Alpha", 1);
-    SecondaryTaxEnable = true;
-    SecondaryTaxPercentage = 7.5;
-    SecondaryTaxName = "PST";
+    StoreSecondTax(true, 7.5, "PST");
     SetCurrentLocale(LocaleProfile::GermanGermany());
     const auto before = SecondTaxRow();
     Modals().OnShow("frmAddTaxRate", Answer("Beta", "2"));
@@ -447,7 +439,7 @@ TEST_F(TaxRateDialog, CloseAndEscStoreTheSecondaryTaxAndReadItBack) {
         QString percentage; // empty: left as Setup put it
         QString name;
         QList<QStringList> row;
-        QStringList globals;
+        QStringList current;
     } cases[] = {
         {"Close",
          false,
@@ -484,9 +476,6 @@ TEST_F(TaxRateDialog, CloseAndEscStoreTheSecondaryTaxAndReadItBack) {
         SCOPED_TRACE(c.how);
         DbConnection().Execute("UPDATE settings SET SecondaryTaxEnable = 0, "
                                "SecondaryTaxPercentage = 10, SecondaryTaxName = '2nd Sales Tax'");
-        SecondaryTaxEnable = false;
-        SecondaryTaxPercentage = 10;
-        SecondaryTaxName = "2nd Sales Tax";
         frmTaxRate& d = Open();
         if (!c.percentage.isEmpty()) {
             d.chkEnableTax2->click();
@@ -502,7 +491,7 @@ TEST_F(TaxRateDialog, CloseAndEscStoreTheSecondaryTaxAndReadItBack) {
             d.cmdCancel->click();
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(SecondTaxRow(), c.row);
-        EXPECT_EQ(Globals(), c.globals);
+        EXPECT_EQ(Current(), c.current);
     }
     EXPECT_TRUE(Msgs().Log().isEmpty()) << Msgs().Prompts().join(" | ").toStdString();
 }
@@ -515,7 +504,7 @@ TEST_F(TaxRateDialog, TheSecondaryTaxPercentageIsReadInTheUsersNumberFormat) {
     Type(d.txtSalesTax2, "2,5");
     d.cmdCancel->click();
     EXPECT_EQ(SecondTaxRow(), QList<QStringList>({{"True", "2,5", "2nd Sales Tax", "real"}}));
-    EXPECT_DOUBLE_EQ(SecondaryTaxPercentage, 2.5);
+    EXPECT_DOUBLE_EQ(CurrentSecondTax().percentage, 2.5);
 }
 
 TEST_F(TaxRateDialog, ASecondaryTaxPercentageThatIsNoNumberIsRefusedWithNothingStored) {
@@ -535,7 +524,7 @@ TEST_F(TaxRateDialog, ASecondaryTaxPercentageThatIsNoNumberIsRefusedWithNothingS
         EXPECT_EQ(QApplication::focusWidget(), d.txtSalesTax2);
         EXPECT_EQ(d.txtSalesTax2->text(), typed);
         EXPECT_EQ(SecondTaxRow(), before);
-        EXPECT_EQ(Globals(), QStringList({"False", "10", "2nd Sales Tax"}));
+        EXPECT_EQ(Current(), QStringList({"False", "10", "2nd Sales Tax"}));
     }
     // Digits with their separators misplaced are no number either: never 25 or 1250.
     for (const TypedNumber& typed : MisplacedNumbers()) {
@@ -566,21 +555,24 @@ TEST_F(TaxRateDialog, TheCloseBoxStoresNothing) {
     d.close();
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(SecondTaxRow(), before);
-    EXPECT_EQ(Globals(), QStringList({"False", "10", "2nd Sales Tax"}));
+    EXPECT_EQ(Current(), QStringList({"False", "10", "2nd Sales Tax"}));
 }
 
 TEST_F(TaxRateDialog, WithoutASettingsRowCloseStoresNothingAndKeepsTheValues) {
     DbConnection().Execute("DELETE FROM settings");
-    SecondaryTaxEnable = true;
-    SecondaryTaxPercentage = 4;
-    SecondaryTaxName = "PST";
+    // Without a row the tax is the one a start without a row gives.
+    const QStringList defaults = {"False", "10", "2nd Sales Tax"};
+    ASSERT_EQ(Current(), defaults);
     frmTaxRate& d = Open();
+    EXPECT_FALSE(d.chkEnableTax2->isChecked());
+    EXPECT_EQ(d.txtSalesTax2->text(), "10");
+    EXPECT_EQ(d.txtSalesTaxName2->text(), "2nd Sales Tax");
     d.chkEnableTax2->click();
     Type(d.txtSalesTaxName2, "VAT");
     d.cmdCancel->click();
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(SecondTaxRow(), QList<QStringList>());
-    EXPECT_EQ(Globals(), QStringList({"True", "4", "PST"}));
+    EXPECT_EQ(Current(), defaults);
     EXPECT_TRUE(Msgs().Log().isEmpty());
 }
 
@@ -600,7 +592,7 @@ TEST_F(TaxRateDialog, AFailingSaveIsReportedAndTheDialogStaysOpenWithNothingChan
     EXPECT_TRUE(msgs.Log()[0].prompt.contains("settings are locked"));
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(SecondTaxRow(), before);
-    EXPECT_EQ(Globals(), QStringList({"False", "10", "2nd Sales Tax"}));
+    EXPECT_EQ(Current(), QStringList({"False", "10", "2nd Sales Tax"}));
     EXPECT_FALSE(DbConnection().InTransaction());
 }
 

@@ -3,7 +3,7 @@
 
 #include "AppFixture.h"
 #include "UiTestHelpers.h"
-#include "VendorRowQuery.h"
+#include "core/VendorRowQuery.h"
 
 #include "catalogue/frmVendor.h"
 #include "platform/widgets/Modal.h"

@@ -8,6 +8,7 @@
 #include "UiTestHelpers.h"
 #include "WizardTestHelpers.h"
 
+#include "catalogue/core/TaxStore.h"
 #include "exchange/ConfigWizard.h"
 #include "exchange/ExchangeMenus.h"
 #include "exchange/core/BusinessSettings.h"
@@ -41,9 +42,9 @@ public:
     ~LabelsShell() override { RegisterMainShell(nullptr); }
     QWidget* Window() override { return &m_window; }
     FormEvents& Events() override { return m_events; }
-    QWidget* Panel(int) const override { return nullptr; }
-    void ShowSecondTax() override {
-        shown << (SecondaryTaxEnable ? "True " : "False ") + SecondaryTaxName;
+    QWidget* Panel(PanelId) const override { return nullptr; }
+    void ShowSecondTax(const SecondTax& tax) override {
+        shown << (tax.enable ? "True " : "False ") + tax.name;
     }
     void Form_Resize() override {}
     QStringList shown;
@@ -72,10 +73,6 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         OpenDatabase();
-        // What the load step reads from the delivered row.
-        SecondaryTaxEnable = false;
-        SecondaryTaxName = "2nd Sales Tax";
-        SecondaryTaxPercentage = 10;
         ASSERT_TRUE(m_pictures.isValid());
     }
 
@@ -322,8 +319,8 @@ TEST_F(ConfigWizard, EveryValueIsStoredExactlyAsTyped) {
         << "the second tax's percentage is left as stored";
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM item").toLong(), 1);
     EXPECT_EQ(Scalar("SELECT name FROM taxrate WHERE id = 2").toString(), "G'ST");
-    EXPECT_TRUE(SecondaryTaxEnable);
-    EXPECT_EQ(SecondaryTaxName, "P'ST");
+    EXPECT_TRUE(CurrentSecondTax().enable);
+    EXPECT_EQ(CurrentSecondTax().name, "P'ST");
     EXPECT_EQ(m_shell.shown, QStringList({"True P'ST"}));
 
     // The next run shows them all again; Back loses what was typed since.
@@ -386,7 +383,7 @@ TEST_F(ConfigWizard, CancelOnAnyPageLeavesDatabaseSettingsAndFilesUntouched) {
         EXPECT_EQ(Rates(), rates);
         EXPECT_EQ(AppFiles(), files);
         EXPECT_EQ(HideTaxSetting(), "<missing>");
-        EXPECT_FALSE(SecondaryTaxEnable);
+        EXPECT_FALSE(CurrentSecondTax().enable);
         EXPECT_TRUE(m_shell.shown.isEmpty());
     }
 }
@@ -551,15 +548,14 @@ TEST_F(ConfigWizard, AFailingSaveChangesNothingAndIsReported) {
     EXPECT_EQ(SettingsRow(), row);
     EXPECT_EQ(Rates().size(), 1);
     EXPECT_EQ(AppFiles(), files) << "the logo copy no row names is removed";
-    EXPECT_FALSE(SecondaryTaxEnable);
-    EXPECT_EQ(SecondaryTaxName, "2nd Sales Tax");
+    EXPECT_FALSE(CurrentSecondTax().enable);
+    EXPECT_EQ(CurrentSecondTax().name, "2nd Sales Tax");
     EXPECT_TRUE(m_shell.shown.isEmpty());
     EXPECT_EQ(HideTaxSetting(), "<missing>");
 }
 
 TEST_F(ConfigWizard, TheSecondTaxCanBeSwitchedOffAndItsLabelsFollowAtOnce) {
-    SecondaryTaxEnable = true;
-    SecondaryTaxName = "PST";
+    StoreSecondTax(true, 10, "PST");
     Run({{"frmWizConfig_Tax", [](QDialog* d) {
               auto& p = As<frmWizConfig_Tax>(d);
               EXPECT_TRUE(p.chkEnableTax2->isChecked());
@@ -569,7 +565,7 @@ TEST_F(ConfigWizard, TheSecondTaxCanBeSwitchedOffAndItsLabelsFollowAtOnce) {
               EXPECT_TRUE(p.picTax2->isHidden());
               Next(d);
           }}});
-    EXPECT_FALSE(SecondaryTaxEnable);
+    EXPECT_FALSE(CurrentSecondTax().enable);
     EXPECT_EQ(m_shell.shown, QStringList({"False PST"}));
     EXPECT_EQ(SettingsRow().mid(11), QStringList({"False", "PST", "10"}));
 }

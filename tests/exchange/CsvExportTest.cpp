@@ -95,26 +95,6 @@ protected:
     }
 };
 
-TEST_F(CsvExport, QuotesEveryValueAsReadersExpect) {
-    const struct {
-        Variant value;
-        QString field;
-    } cases[] = {
-        {Variant::Null(), "\"\""},
-        {QString(), "\"\""},
-        {QStringLiteral("plain"), "\"plain\""},
-        {QStringLiteral("Say \"hi\""), "\"Say \"\"hi\"\"\""},
-        {QStringLiteral("\""), "\"\"\"\""},
-        {QStringLiteral("a,b\r\nc"), "\"a,b\r\nc\""},
-        {-42, "\"-42\""},
-        {Currency::fromDouble(12.5), "\"12.5\""},
-        {MakeDate(2026, 3, 7), "\"3/7/2026\""},
-        {MakeDate(2026, 3, 7, 21, 30), "\"3/7/2026 9:30:00 PM\""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(q(c.value), c.field) << c.field.toStdString();
-}
-
 TEST_F(CsvExport, EmptyTablesGiveTheHeaderAloneThroughTheSaveDialog) {
     Execute("DELETE FROM PriceList WHERE id <> 1");
     const struct {

@@ -2,7 +2,6 @@
 
 #include "platform/core/Variant.h"
 #include "platform/core/VbConv.h"
-#include "shared/core/Globals.h"
 
 Currency LineSubTotal(std::int64_t quantity, Currency amount, const Variant& taxPercentage) {
     const double percentage = taxPercentage.isNull() ? 0.0 : CDbl(taxPercentage);
@@ -20,13 +19,13 @@ Currency ShownLineSubTotal(const Variant& quantity, const Variant& amount,
     return CurrencyAsShown(LineSubTotal(count, price, taxRatePercentage));
 }
 
-Currency SecondaryTax(Currency linesTotal) {
-    if (!SecondaryTaxEnable || SecondaryTaxPercentage == 0)
+Currency SecondaryTax(Currency linesTotal, const SecondTax& tax) {
+    if (!tax.enable || tax.percentage == 0)
         return Currency();
-    return Currency::fromDouble(linesTotal.toDouble() * SecondaryTaxPercentage / 100);
+    return Currency::fromDouble(linesTotal.toDouble() * tax.percentage / 100);
 }
 
-InvoiceTotals TotalsOfLines(Currency linesTotal) {
-    const Currency tax = SecondaryTax(linesTotal);
-    return {tax, linesTotal + tax};
+InvoiceTotals TotalsOfLines(Currency linesTotal, const SecondTax& tax) {
+    const Currency second = SecondaryTax(linesTotal, tax);
+    return {second, linesTotal + second};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Currency.h"
+#include "shared/core/SecondTax.h"
 
 #include <cstdint>
 
@@ -20,7 +21,7 @@ Currency ShownLineSubTotal(const Variant& quantity, const Variant& amount,
                            const Variant& taxRatePercentage);
 
 // The secondary tax on the total of the lines as shown, while it is switched on.
-Currency SecondaryTax(Currency linesTotal);
+Currency SecondaryTax(Currency linesTotal, const SecondTax& tax);
 
 // The secondary tax and the invoice's total under its lines.
 struct InvoiceTotals {
@@ -30,4 +31,4 @@ struct InvoiceTotals {
 
 // The totals for lines that add up to `linesTotal` as shown: the secondary
 // tax on it (while switched on) and the total with that tax.
-InvoiceTotals TotalsOfLines(Currency linesTotal);
+InvoiceTotals TotalsOfLines(Currency linesTotal, const SecondTax& tax);

@@ -25,7 +25,7 @@ QString SellerLine(const Variant& value) {
     return text.isEmpty() ? QString() : text + QStringLiteral("\r\n");
 }
 
-InvoicePrint ReadInvoicePrint(qint64 invoiceId) {
+InvoicePrint ReadInvoicePrint(qint64 invoiceId, const SecondTax& tax) {
     Connection& db = DbConnection();
     InvoicePrint print;
 
@@ -53,9 +53,9 @@ InvoicePrint ReadInvoicePrint(qint64 invoiceId) {
     const Recordset stored = db.OpenRecordset(
         QStringLiteral("SELECT total2ndTax FROM invoice WHERE id = ?"), {Variant(invoiceId)});
     print.secondTax = stored.EOF() ? Currency() : StoredSecondTax(stored.Fields(0));
-    print.showSecondTax = SecondaryTaxEnable;
-    if (SecondaryTaxEnable)
-        print.secondTaxName = SecondaryTaxName;
+    print.showSecondTax = tax.enable;
+    if (tax.enable)
+        print.secondTaxName = tax.name;
 
     // The report prints the lines of an invoice that has its customer row.
     DbReader lines = db.OpenReader(
@@ -67,7 +67,7 @@ InvoicePrint ReadInvoicePrint(qint64 invoiceId) {
     Currency total;
     while (lines.Read())
         total += ShownLineSubTotal(lines.Fields(0), lines.Fields(1), lines.Fields(2));
-    if (SecondaryTaxEnable)
+    if (tax.enable)
         total += print.secondTax;
     print.grandTotal = total;
     return print;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Currency.h"
+#include "shared/core/SecondTax.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -30,10 +31,11 @@ struct InvoicePrint {
     Currency grandTotal;
 };
 
-// The printed invoice's figures for `invoiceId`. The lines counted are those
-// the report prints: an invoice whose customer row is missing prints none.
-// Throws "Overflow" when the total goes beyond the money range.
-InvoicePrint ReadInvoicePrint(qint64 invoiceId);
+// The printed invoice's figures for `invoiceId` under the secondary tax
+// `tax`. The lines counted are those the report prints: an invoice whose
+// customer row is missing prints none. Throws "Overflow" when the total goes
+// beyond the money range.
+InvoicePrint ReadInvoicePrint(qint64 invoiceId, const SecondTax& tax);
 
 // One line of the seller block: empty text for the empty text, otherwise the
 // value's text and a line end (Null gives the line end alone).

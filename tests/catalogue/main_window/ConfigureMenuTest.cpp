@@ -7,6 +7,7 @@
 
 #include "app/frmMain.h"
 #include "catalogue/InventoryPanel.h"
+#include "catalogue/core/TaxStore.h"
 #include "catalogue/frmAddPriceList.h"
 #include "catalogue/frmCategories.h"
 #include "catalogue/frmLocations.h"
@@ -168,8 +169,8 @@ TEST_F(ConfigureMenu, TaxRatesOpensTheTaxDialogAndCloseBringsTheInvoicePanelUpTo
                 d.cmdCancel->click();
         });
         EXPECT_EQ(SecondTaxLabels(), c.labels);
-        EXPECT_EQ(SecondaryTaxName, c.name);
-        EXPECT_EQ(SecondaryTaxEnable, c.enable);
+        EXPECT_EQ(CurrentSecondTax().name, c.name);
+        EXPECT_EQ(CurrentSecondTax().enable, c.enable);
     }
 }
 
@@ -189,16 +190,16 @@ TEST_F(ConfigureMenu, TheTaxDialogsCloseBoxLeavesTheInvoicePanelAsItWas) {
 TEST_F(ConfigureMenu, WithoutASettingsRowTheTaxDialogSetsThePanelFromTheUnchangedValues) {
     ASSERT_NO_FATAL_FAILURE(ShowMainExposed());
     DbConnection().Execute("DELETE FROM settings");
-    // Values the panel does not show yet, so that the update can be seen.
-    SecondaryTaxEnable = true;
-    SecondaryTaxName = "Levy";
+    // Labels the unchanged values do not show, so that the update can be seen.
+    m_main->ShowSecondTax(SecondTax{true, 5, "Levy"});
     WithTaxDialog([](frmTaxRate& d) {
         Type(d.txtSalesTaxName2, "PST");
-        d.chkEnableTax2->click(); // cleared
+        d.chkEnableTax2->click(); // ticked
         d.cmdCancel->click();
     });
-    EXPECT_EQ(SecondTaxLabels(), QStringList({"Levy:", "shown", "shown"}));
-    EXPECT_TRUE(SecondaryTaxEnable);
+    // Without a row the tax is what the load step shows then.
+    EXPECT_EQ(SecondTaxLabels(), QStringList({"2nd Sales Tax:", "hidden", "hidden"}));
+    EXPECT_EQ(CurrentSecondTax(), (SecondTax{false, 10, "2nd Sales Tax"}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM settings"), 0);
 }
 

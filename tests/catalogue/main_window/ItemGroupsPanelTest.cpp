@@ -5,7 +5,7 @@
 #include "GridTestHelpers.h"
 #include "MainWindowFixture.h"
 #include "UiTestHelpers.h"
-#include "tests/catalogue/ItemGroupRows.h"
+#include "tests/catalogue/core/ItemGroupRows.h"
 
 #include "app/frmMain.h"
 #include "catalogue/ItemGroupsPanel.h"

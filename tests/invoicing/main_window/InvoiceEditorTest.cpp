@@ -193,7 +193,7 @@ TEST_F(InvoiceEditor, NewThenAnotherPanelThenNewReopensTheSameInvoice) {
     const qint32 id = P().Invoice().InvoiceID();
     ASSERT_NE(id, -1);
 
-    ShowPanel(1); // the user leaves for the Invoice History panel
+    ShowPanel(PanelId::InvoiceHistory); // the user leaves for the Invoice History panel
     EXPECT_TRUE(P().isHidden());
     NewInvoice();
 
@@ -216,7 +216,7 @@ TEST_F(InvoiceEditor, ThePriceListBoxIsRefilledByNameAndStartsOnTheFirstName) {
 
     // A list added meanwhile appears the next time the panel opens.
     Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Dealer')"));
-    ShowPanel(1);
+    ShowPanel(PanelId::InvoiceHistory);
     NewInvoice();
     EXPECT_EQ(Entries(*Ctl<VbComboBox>("cboPriceList")),
               QStringList({"Dealer", "Retail", "Trade"}));
@@ -240,7 +240,7 @@ TEST_F(InvoiceEditor, EditingFillsThePanelFromTheInvoiceAndItsCustomerAndWritesN
                        "'2025-11-05 00:00:00', 'Leave at the door', '$1.00')"),
         {Variant(customer)}));
     Start();
-    ShowPanel(1);
+    ShowPanel(PanelId::InvoiceHistory);
     const QList<QStringList> before = Snapshot();
 
     P().Invoice().SetInvoice(invoice);
@@ -281,7 +281,7 @@ TEST_F(InvoiceEditor, AnInvoiceNeverSavedOpensWithTheDefaultsAndKeepsThePaymentE
     ASSERT_EQ(
         Ctl<VbComboBox>("cboPriceList")->ItemData(Ctl<VbComboBox>("cboPriceList")->ListIndex()),
         trade);
-    ShowPanel(1);
+    ShowPanel(PanelId::InvoiceHistory);
 
     P().Invoice().SetInvoice(invoice);
     NewInvoice();
@@ -306,7 +306,7 @@ TEST_F(InvoiceEditor, ACustomerWithoutPriceListGetsListOneAndAnUnknownMethodKeep
     Start();
     NewInvoice();
     Ctl<VbComboBox>("cboPaymentMethod")->setListIndex(2);
-    ShowPanel(1);
+    ShowPanel(PanelId::InvoiceHistory);
 
     P().Invoice().SetInvoice(invoice);
     NewInvoice();
@@ -320,7 +320,7 @@ TEST_F(InvoiceEditor, AnInvoiceDeletedWhileCurrentIsReportedAndOffersNothingToEn
     Start();
     NewInvoice();
     Ctl<QLineEdit>("txtFirstname")->setText(QStringLiteral("Kept"));
-    ShowPanel(1); // leaving the panel saves the header
+    ShowPanel(PanelId::InvoiceHistory); // leaving the panel saves the header
     OpenDatabase().Execute(QStringLiteral("DELETE FROM invoice"));
     Msgs().Expect(QStringLiteral("This invoice no longer exists, so nothing was changed."), vbOK);
 

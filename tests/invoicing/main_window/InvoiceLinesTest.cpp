@@ -229,8 +229,7 @@ TEST_F(InvoiceLinesTest, AnAddThatWouldTakeAnAmountBeyondTheRangeWritesNothing) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OpenDatabase().Execute(QStringLiteral("DELETE FROM InvoiceLine"));
-        SecondaryTaxEnable = c.secondTax != 0;
-        SecondaryTaxPercentage = c.secondTax;
+        StoreSecondTax(c.secondTax != 0, c.secondTax);
         const qint32 item = AddItem("Big", "Big", 2000000000);
         if (c.onTheLine) {
             ASSERT_TRUE(P().AddNewOrderItemToDB(item, c.onTheLine, 0, false, Money(c.price)));
@@ -409,8 +408,7 @@ TEST_F(InvoiceLinesTest, TheSecondaryTaxFollowsItsSettings) {
     AddLine(m_invoice, 1, Money("100"), "VAT", 10);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.enabled << " at " << c.percentage << "%");
-        SecondaryTaxEnable = c.enabled;
-        SecondaryTaxPercentage = c.percentage;
+        StoreSecondTax(c.enabled, c.percentage);
         P().RefreshNewInvoiceItemsList(1, 0);
         EXPECT_EQ(SecondTax(), c.second);
         EXPECT_EQ(Total(), c.total);
@@ -418,8 +416,7 @@ TEST_F(InvoiceLinesTest, TheSecondaryTaxFollowsItsSettings) {
 }
 
 TEST_F(InvoiceLinesTest, TheSecondaryTaxIsWorkedOutOnTheTotalAsShown) {
-    SecondaryTaxEnable = true;
-    SecondaryTaxPercentage = 10;
+    StoreSecondTax(true, 10);
     // Shown 0.13 each, so 0.26 and 10 % of it: 0.026, shown 0.03; total 0.286, shown 0.29.
     AddLine(m_invoice, 1, Money("0.125"), "N/A", 0);
     AddLine(m_invoice, 1, Money("0.125"), "N/A", 0);
@@ -429,8 +426,7 @@ TEST_F(InvoiceLinesTest, TheSecondaryTaxIsWorkedOutOnTheTotalAsShown) {
 }
 
 TEST_F(InvoiceLinesTest, AnInvoiceWithoutLinesShowsZeroAndSelectsTheTitleRow) {
-    SecondaryTaxEnable = true;
-    SecondaryTaxPercentage = 10;
+    StoreSecondTax(true, 10);
     AddLine(m_invoice + 1, 1, Money("100"), "VAT", 10); // someone else's
     Ctl<QLabel>("lblTotal")->setText("stale");
     P().RefreshNewInvoiceItemsList(1, 0);

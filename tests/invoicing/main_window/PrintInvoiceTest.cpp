@@ -67,11 +67,7 @@ protected:
     }
 
     // The second tax on: "PST" at 8 %.
-    static void SecondTaxPst() {
-        SecondaryTaxEnable = true;
-        SecondaryTaxName = QStringLiteral("PST");
-        SecondaryTaxPercentage = 8;
-    }
+    void SecondTaxPst() { StoreSecondTax(true, 8, QStringLiteral("PST")); }
 
     // Completes the current invoice, answers Yes and gives the printed document.
     ReportDocument Complete() {

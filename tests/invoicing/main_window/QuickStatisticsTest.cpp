@@ -187,7 +187,7 @@ TEST_F(QuickStatistics, FiguresCountTheirWindowsAndPoolMonthsAcrossYears) {
 
     OpenStatistics();
 
-    EXPECT_EQ(m_main->Panel(3)->isVisible(), true);
+    EXPECT_EQ(m_main->Panel(PanelId::Reports)->isVisible(), true);
     EXPECT_EQ(Figures(), (QStringList{"2", "07-Jan-2026", "10-Mar-2024", "Ann Lee", "Mar", "Jun",
                                       "2", "1", "8"}));
 }

@@ -1,7 +1,7 @@
 // Saving and deleting item groups without any window: the membership rows
 // replaced together with the name, and a failed write changing nothing.
 
-#include "AppFixture.h"
+#include "DbFixture.h"
 #include "ItemGroupRows.h"
 
 #include "catalogue/core/ItemGroupStore.h"
@@ -10,10 +10,10 @@
 
 namespace {
 
-class ItemGroupStore : public AppFixture {
+class ItemGroupStore : public DbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        DbFixture::SetUp();
         OpenDatabase();
         anchor = Insert("INSERT INTO item (Number, Name) VALUES ('1', 'Anchor')");
         bolt = Insert("INSERT INTO item (Number, Name) VALUES ('2', 'Bolt')");

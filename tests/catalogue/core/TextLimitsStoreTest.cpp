@@ -2,7 +2,7 @@
 // column before it writes, naming the box as its dialog does; the dialogs put
 // the refusal after their own "could not be saved" sentence.
 
-#include "AppFixture.h"
+#include "DbFixture.h"
 #include "TestHelpers.h"
 
 #include "catalogue/core/ConfigStore.h"
@@ -17,10 +17,10 @@
 
 namespace {
 
-class TextLimitsStoreTest : public AppFixture {
+class TextLimitsStoreTest : public DbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        DbFixture::SetUp();
         OpenDatabase();
     }
 };

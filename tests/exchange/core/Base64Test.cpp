@@ -2,8 +2,8 @@
 // with CR LF, decoding that skips only white space and refuses anything else
 // outside the alphabet, and the file variants.
 
-#include "ReadOnlyFolder.h"
-#include "TestFiles.h"
+#include "tests/exchange/ReadOnlyFolder.h"
+#include "tests/exchange/TestFiles.h"
 
 #include "exchange/core/clsBase64.h"
 

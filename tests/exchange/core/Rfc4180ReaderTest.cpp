@@ -1,7 +1,7 @@
 // The tests' CSV reader against the examples of RFC 4180, so that what it
 // reads back from an export can be trusted.
 
-#include "Rfc4180Reader.h"
+#include "tests/exchange/Rfc4180Reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What the customer list shows of a customer, and the delete rule behind its
 // Delete button, without a window.
 
-#include "AppFixture.h"
+#include "DbFixture.h"
 
 #include "customers/core/CustomerCells.h"
 #include "customers/core/CustomerStore.h"
@@ -39,10 +39,10 @@ TEST(CustomerCells, TheAddressCellAddsTheSecondLineOnlyWhenThereIsOne) {
     EXPECT_EQ(CustomerAddressCell("", ""), "");
 }
 
-class CustomerDelete : public AppFixture {
+class CustomerDelete : public DbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        DbFixture::SetUp();
         OpenDatabase();
     }
     qint64 AddCustomer(const QString& last) {

@@ -1,7 +1,7 @@
 // The item rules without a window: save (new and existing), the duplicate
 // queries, the in-use count and delete, each write all or nothing.
 
-#include "AppFixture.h"
+#include "DbFixture.h"
 #include "ItemRowQuery.h"
 
 #include "catalogue/core/ItemStore.h"
@@ -12,10 +12,10 @@
 
 namespace {
 
-class ItemStore : public AppFixture {
+class ItemStore : public DbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        DbFixture::SetUp();
         OpenDatabase();
         trade = Insert("INSERT INTO PriceList (name) VALUES ('Trade')");
         colour =

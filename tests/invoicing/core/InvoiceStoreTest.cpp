@@ -2,7 +2,7 @@
 // deleted with their stock, invoices cancelled and deleted, the numbering and
 // its counter; each write all or nothing.
 
-#include "AppFixture.h"
+#include "DbFixture.h"
 
 #include "invoicing/core/InvoiceStore.h"
 #include "shared/core/Globals.h"
@@ -26,10 +26,10 @@ Currency Money(const char* text) {
     return amount;
 }
 
-class InvoiceStoreTest : public AppFixture {
+class InvoiceStoreTest : public DbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        DbFixture::SetUp();
         OpenDatabase();
         invoice = Insert("INSERT INTO invoice (InvoiceNo) VALUES ('7')");
         other = Insert("INSERT INTO invoice (InvoiceNo) VALUES ('8')");
@@ -645,43 +645,11 @@ TEST_F(InvoiceStoreTest, AWriteTakingAnAmountBeyondTheRangeWritesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SecondaryTaxEnable = c.secondTax != 0;
-        SecondaryTaxPercentage = c.secondTax;
+        StoreSecondTax(c.secondTax != 0, c.secondTax);
         ExpectFailsWritingNothing<TypeMismatch>(c.write, [](const TypeMismatch& error) {
             EXPECT_TRUE(error.IsOverflow()) << error.what();
         });
     }
-}
-
-// --- The totals the grid and the printed invoice show ----------------------------
-
-TEST_F(InvoiceStoreTest, ALineTotalCarriesItsTaxPerUnitAndIsShownToTheCurrencyDecimals) {
-    const struct {
-        const char* what;
-        Variant quantity;
-        Variant amount;
-        Variant tax;
-        const char* total;
-        const char* shown;
-    } cases[] = {
-        {"no tax", 3, Money("1.5"), 0.0, "4.5", "4.5"},
-        {"Null tax", 3, Money("1.5"), Variant::Null(), "4.5", "4.5"},
-        {"a negative rate is no tax", 4, Money("2"), -5.0, "8", "8"},
-        // 0.10 + 7 % = 0.107 per unit, kept to four places before the quantity.
-        {"tax per unit", 3, Money("0.1"), 7.0, "0.321", "0.32"},
-        {"Null quantity and amount", Variant::Null(), Variant::Null(), 10.0, "0", "0"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const qint64 count = c.quantity.isNull() ? 0 : c.quantity.toLong();
-        const Currency amount = c.amount.isNull() ? Currency() : c.amount.toCurrency();
-        EXPECT_EQ(LineSubTotal(count, amount, c.tax), Money(c.total));
-        EXPECT_EQ(ShownLineSubTotal(c.quantity, c.amount, c.tax), Money(c.shown));
-    }
-    EXPECT_EQ(SecondaryTax(Money("200")), Currency());
-    SecondaryTaxEnable = true;
-    SecondaryTaxPercentage = 2.5;
-    EXPECT_EQ(SecondaryTax(Money("200")), Money("5"));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // customer without a price list, an existing one keeping its price list and
 // date, and a refused write changing nothing.
 
-#include "AppFixture.h"
+#include "DbFixture.h"
 
 #include "customers/core/CustomerStore.h"
 #include "shared/core/Globals.h"
@@ -13,10 +13,10 @@ const QString kColumns = QStringLiteral(
     "FirstName, LastName, BusinessName, Address1, Address2, City, State, PostCode, Country, "
     "Phone, Email, Fax, Discount, PriceListID, SubmittedDate");
 
-class CustomerStore : public AppFixture {
+class CustomerStore : public DbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        DbFixture::SetUp();
         OpenDatabase();
     }
 

@@ -2,7 +2,7 @@
 // values, saving it back unchanged byte for byte, a new item, and the saves
 // that are refused or fail.
 
-#include "AppFixture.h"
+#include "DbFixture.h"
 
 #include "catalogue/core/ItemEditor.h"
 #include "shared/core/Globals.h"
@@ -11,10 +11,10 @@
 
 namespace {
 
-class ItemEditorTest : public AppFixture {
+class ItemEditorTest : public DbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        DbFixture::SetUp();
         OpenDatabase();
     }
 

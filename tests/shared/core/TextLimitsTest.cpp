@@ -1,7 +1,7 @@
 // The column widths read from the delivered tables and the check the stores
 // make with them before they write.
 
-#include "AppFixture.h"
+#include "DbFixture.h"
 #include "TestHelpers.h"
 
 #include "platform/core/Database.h"
@@ -10,10 +10,10 @@
 
 namespace {
 
-class TextLimitsTest : public AppFixture {
+class TextLimitsTest : public DbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        DbFixture::SetUp();
         OpenDatabase();
     }
 };

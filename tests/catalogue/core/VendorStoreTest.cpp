@@ -1,7 +1,7 @@
 // The vendor's stored rules without any window: save, load, the in-use
 // check and delete, each in one transaction.
 
-#include "AppFixture.h"
+#include "DbFixture.h"
 #include "VendorRowQuery.h"
 
 #include "catalogue/core/VendorStore.h"
@@ -10,10 +10,10 @@
 
 namespace {
 
-class VendorStoreTest : public AppFixture {
+class VendorStoreTest : public DbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        DbFixture::SetUp();
         OpenDatabase();
     }
 

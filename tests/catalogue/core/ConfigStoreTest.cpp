@@ -1,16 +1,16 @@
 // The stored rules of the configuration tables, without any window.
 
-#include "AppFixture.h"
+#include "DbFixture.h"
 
 #include "catalogue/core/ConfigStore.h"
 #include "shared/core/Globals.h"
 
 namespace {
 
-class ConfigStore : public AppFixture {
+class ConfigStore : public DbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        DbFixture::SetUp();
         OpenDatabase();
     }
 };

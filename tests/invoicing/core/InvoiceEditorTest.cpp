@@ -1,8 +1,9 @@
 // The invoice being edited, without any window: its header saved and read
 // back, its totals, and the printed invoice's figures.
 
-#include "AppFixture.h"
+#include "DbFixture.h"
 
+#include "catalogue/core/TaxStore.h"
 #include "invoicing/core/InvoiceEditor.h"
 #include "invoicing/reports/core/InvoicePrint.h"
 #include "platform/core/VbConv.h"
@@ -50,10 +51,10 @@ InvoiceHeader FullHeader() {
 
 const QString kGone = QStringLiteral("This invoice no longer exists, so nothing was changed.");
 
-class InvoiceEditorTest : public AppFixture {
+class InvoiceEditorTest : public DbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        DbFixture::SetUp();
         OpenDatabase();
         invoice = qint32(Insert("INSERT INTO invoice (InvoiceNo) VALUES ('7')"));
         editor.SetInvoice(invoice);
@@ -225,15 +226,13 @@ TEST_F(InvoiceEditorTest, TheTotalsAndThePrintedTotalWithAndWithoutTheSecondTax)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SecondaryTaxEnable = c.on;
-        SecondaryTaxName = QStringLiteral("PST");
-        SecondaryTaxPercentage = c.percentage;
+        StoreSecondTax(c.on, c.percentage, QStringLiteral("PST"));
 
         const InvoiceTotals totals = editor.Totals();
         EXPECT_EQ(totals.secondTax, Money(c.secondTax));
         EXPECT_EQ(totals.total, Money(c.total));
 
-        const InvoicePrint print = ReadInvoicePrint(invoice);
+        const InvoicePrint print = ReadInvoicePrint(invoice, CurrentSecondTax());
         EXPECT_EQ(print.secondTax, Money("1.25"));
         EXPECT_EQ(print.grandTotal, Money(c.printed));
         EXPECT_EQ(print.showSecondTax, c.on);
@@ -243,9 +242,7 @@ TEST_F(InvoiceEditorTest, TheTotalsAndThePrintedTotalWithAndWithoutTheSecondTax)
 }
 
 TEST_F(InvoiceEditorTest, TheTotalsOfTheLinesShownOrNoneWhenAnAmountIsBeyondTheRange) {
-    SecondaryTaxEnable = true;
-    SecondaryTaxName = QStringLiteral("PST");
-    SecondaryTaxPercentage = 8;
+    StoreSecondTax(true, 8, QStringLiteral("PST"));
     const std::optional<Currency> none;
     const Currency largest = Money("922337203685477.5807");
     struct Case {
@@ -304,9 +301,9 @@ TEST_F(InvoiceEditorTest, ThePrintCountsNoLinesOrNameForAnInvoiceWithoutItsCusto
     DbConnection().Execute("UPDATE invoice SET CustomerID = 999999, Total2ndTax = 'n/a' "
                            "WHERE id = ?",
                            {invoice});
-    SecondaryTaxEnable = true;
+    StoreSecondTax(true, 0);
 
-    const InvoicePrint print = ReadInvoicePrint(invoice);
+    const InvoicePrint print = ReadInvoicePrint(invoice, CurrentSecondTax());
 
     // The report prints no rows for it, so its total is nothing either.
     EXPECT_EQ(print.customerName, "");

@@ -1,6 +1,6 @@
 // The stored rules of the tax rates and the secondary tax, without any window.
 
-#include "AppFixture.h"
+#include "DbFixture.h"
 
 #include "catalogue/core/TaxStore.h"
 #include "platform/core/LocaleProfile.h"
@@ -8,10 +8,10 @@
 
 namespace {
 
-class TaxStore : public AppFixture {
+class TaxStore : public DbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        DbFixture::SetUp();
         OpenDatabase();
     }
 };
@@ -89,6 +89,41 @@ TEST_F(TaxStore, TheSecondaryTaxIsWrittenAsANumberAndReadBack) {
     DbConnection().Execute("DELETE FROM settings");
     EXPECT_EQ(SaveSecondTax(tax), std::nullopt);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM settings").toLong(), 0);
+}
+
+TEST_F(TaxStore, EachSecondaryTaxValueIsReadOnItsOwn) {
+    const struct {
+        const char* name;
+        const char* prepare; // changes the row the case before left
+        SecondTax read;
+    } cases[] = {
+        {"a full row",
+         "UPDATE settings SET SecondaryTaxEnable = 1, SecondaryTaxName = 'PST', "
+         "SecondaryTaxPercentage = 7.5",
+         {true, 7.5, "PST"}},
+        {"a Null flag reads as off",
+         "UPDATE settings SET SecondaryTaxEnable = NULL",
+         {false, 7.5, "PST"}},
+        {"a Null percentage reads as 0",
+         "UPDATE settings SET SecondaryTaxEnable = 1, SecondaryTaxPercentage = NULL",
+         {true, 0, "PST"}},
+        {"a Null name reads as empty",
+         "UPDATE settings SET SecondaryTaxName = NULL",
+         {true, 0, ""}},
+        {"no row gives the defaults", "DELETE FROM settings", {false, 10, "2nd Sales Tax"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbConnection().Execute(QString::fromUtf8(c.prepare));
+        EXPECT_EQ(ReadSecondTax(), c.read);
+        EXPECT_EQ(CurrentSecondTax(), c.read);
+    }
+}
+
+TEST_F(TaxStore, WithoutASettingsTableTheSecondaryTaxIsOff) {
+    DbConnection().Execute("DROP TABLE settings");
+    EXPECT_THROW(ReadSecondTax(), std::exception);
+    EXPECT_EQ(CurrentSecondTax(), SecondTax{});
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The item import over a parsed table and a mapping, without any window.
 
-#include "AppFixture.h"
+#include "DbFixture.h"
 
 #include "exchange/core/CsvReader.h"
 #include "exchange/core/ItemImport.h"
@@ -23,10 +23,10 @@ const QByteArray kExport =
     "D-300,Caf\xC3\xA9 Ol\xC3\xA9,Ground,Back room,Fournisseur \xC3\x89lite,GST,,x,,1.10\r\n"
     "\r\n";
 
-class ItemImport : public AppFixture {
+class ItemImport : public DbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        DbFixture::SetUp();
         OpenDatabase();
         trade = Insert("INSERT INTO PriceList (name) VALUES ('Trade')");
         aisle1 = Insert("INSERT INTO location (name, warehouseid) VALUES ('aisle 1', 1)");

@@ -1,6 +1,6 @@
 // A new price list with its price rows, without any window.
 
-#include "AppFixture.h"
+#include "DbFixture.h"
 
 #include "catalogue/core/PriceListStore.h"
 #include "platform/core/Database.h"
@@ -8,10 +8,10 @@
 
 namespace {
 
-class PriceListStore : public AppFixture {
+class PriceListStore : public DbFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        DbFixture::SetUp();
         OpenDatabase();
     }
     // `count` items numbered from 1, each with a price of 5 in the default list.
