@@ -62,6 +62,11 @@ int traceStatement(unsigned, void*, void* stmt, void*) {
 }
 
 int traceEveryConnection(sqlite3* db, const char**, const void*) {
+    // The start-up check builds the expected tables in a database in memory;
+    // only statements on the shop's file are replayed bare.
+    const char* file = sqlite3_db_filename(db, "main");
+    if (!file || !*file)
+        return SQLITE_OK;
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, nullptr);
     return SQLITE_OK;
 }
