@@ -7,6 +7,8 @@
 #include "shared/core/Globals.h"
 #include "shared/core/SharedProcedures.h"
 
+#include <QSet>
+
 namespace {
 
 // The whole-number value of an invoice number typed as digits only ("00041"
@@ -75,15 +77,47 @@ bool ValueTaken(Connection& db, qint64 value, qint64 exceptId) {
     return false;
 }
 
+// The numbers from `from` on that invoices carry, read in one pass over the
+// invoices. SQLite keeps back the rows that cannot carry such a number, so
+// that a big shop's older numbers never reach the program. Its CAST reads a
+// number as the digits-only reading does when the text is ASCII: white space
+// (the same six characters), then the digits, up to the first other
+// character. White space beyond ASCII before the digits (which the
+// digits-only reading trims too) stops CAST at once, at 0, so such rows come
+// through as well. The digits-only reading decides on every row that comes.
+QSet<qint64> NumbersTakenFrom(Connection& db, qint64 from) {
+    QSet<qint64> taken;
+    DbReader reader = db.OpenReader(
+        QStringLiteral("SELECT InvoiceNo FROM invoice WHERE CAST(InvoiceNo AS INTEGER) >= ? "
+                       "OR (CAST(InvoiceNo AS INTEGER) = 0 AND InvoiceNo GLOB ?)"),
+        {Variant(from), Variant(QStringLiteral("*[^ -~]*"))});
+    while (reader.Read()) {
+        qint64 value = 0;
+        if (NumericInvoiceNo(reader.Text(0), &value) && value >= from)
+            taken.insert(value);
+    }
+    return taken;
+}
+
 // The first number from `counter` on that no invoice carries yet, so that a
 // counter set back (or an invoice left open when the program ended) never
 // hands out a number twice; past kLastInvoiceNo when every number from the
-// counter on is taken. Each number tried costs a few index look-ups: what
-// the shop holds below the counter is never read.
+// counter on is taken. The counter is normally the first free number, found
+// with a few index look-ups whatever the shop's size; only a counter set
+// back below a run of numbers in use has the invoices' numbers read, once,
+// rather than a few look-ups for each number of the run.
 qint64 FirstFreeInvoiceNo(Connection& db, qint64 counter) {
+    constexpr int kNumbersLookedUp = 16;
     qint64 number = counter;
-    while (number <= kLastInvoiceNo && ValueTaken(db, number, -1))
+    for (int tried = 0; number <= kLastInvoiceNo && ValueTaken(db, number, -1); ++tried) {
         ++number;
+        if (tried + 1 == kNumbersLookedUp) {
+            const QSet<qint64> taken = NumbersTakenFrom(db, number);
+            while (number <= kLastInvoiceNo && taken.contains(number))
+                ++number;
+            return number;
+        }
+    }
     return number;
 }
 

@@ -507,6 +507,26 @@ TEST_F(InvoiceStoreTest, TheFirstFreeNumberIsFoundWithoutReadingEveryInvoiceNumb
     const long large = stepsOfANewInvoice();
     EXPECT_EQ(Counter(), 100001);
     EXPECT_LT(large, small * 2) << small << " steps at 1,000 invoices";
+
+    // A counter set back below a long run of numbers in use: the first gap
+    // after the run, found in about one read of the numbers, not a few
+    // look-ups for each number of the run.
+    long oneRead = 0;
+    sqlite3_progress_handler(
+        db, 16, [](void* count) { return ++*static_cast<long*>(count), 0; }, &oneRead);
+    ASSERT_EQ(sqlite3_exec(db, "SELECT InvoiceNo FROM invoice", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM invoice WHERE InvoiceNo = '50000'", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    SetCounter(1);
+    const long setBack = stepsOfANewInvoice();
+    EXPECT_EQ(Counter(), 50000);
+    EXPECT_LT(setBack, oneRead * 4) << oneRead << " steps to read every number";
+    SetCounter(1);
+    stepsOfANewInvoice();
+    EXPECT_EQ(Counter(), 100002) << "the gap is taken now";
 }
 
 TEST_F(InvoiceStoreTest, WithoutTheCountersRowNoInvoiceIsMade) {
