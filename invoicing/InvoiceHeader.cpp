@@ -78,9 +78,8 @@ InvoiceHeader NewInvoicePanel::HeaderFromControls() {
     for (const auto& [box, field] : CustomerBoxes())
         customer.*field = box->text();
     customer.discount = Variant(InvoiceEditor::ReadDiscount(txtDiscount->text()).value);
-    const int priceListIndex = cboPriceList->ListIndex();
-    customer.priceListId =
-        priceListIndex >= 0 ? Variant(cboPriceList->ItemData(priceListIndex)) : Variant::Null();
+    const qint64 priceList = m_invoice.PriceListID();
+    customer.priceListId = priceList >= 0 ? Variant(priceList) : Variant::Null();
 
     header.invoiceNo = lblInvoiceNo->text();
     header.paymentMethod = cboPaymentMethod->Text();
@@ -89,8 +88,10 @@ InvoiceHeader NewInvoicePanel::HeaderFromControls() {
     header.submittedDate = lblInvoiceDate->Value();
     header.shippedDate = dtShippedDate->Value();
     header.notes = txtNotes->toPlainText();
-    // The figure as the panel shows it, formatted text and all.
-    header.secondTaxText = lblSecondTax->text();
+    // The figure as the panel shows it, formatted text and all (empty while
+    // the amounts are too large to show).
+    const std::optional<InvoiceTotals>& totals = m_invoice.Totals();
+    header.secondTaxText = totals ? FormatCurrency(Variant(totals->secondTax)) : QString();
     return header;
 }
 

@@ -27,9 +27,9 @@
 
 namespace {
 
-// The id of the entry chosen in a price-list box; 0 when none is chosen.
-qint64 ChosenPriceListID(const VbComboBox& list) {
-    return list.ListIndex() < 0 ? 0 : list.ItemData(list.ListIndex());
+// The invoice's price list as the item dialogs take it: 0 when none is chosen.
+qint64 DialogPriceList(const InvoiceEditor& invoice) {
+    return invoice.PriceListID() < 0 ? 0 : invoice.PriceListID();
 }
 
 // Grid columns read back here.
@@ -74,10 +74,8 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
         readyForNextScan.dismiss();
         return;
     }
-    const int priceList = cboPriceList->ListIndex();
-    const LineAddResult result = m_invoice.AddByBarcode(
-        txtBarcode->text(), txtDiscount->text(), LineWarranty(),
-        priceList >= 0 ? std::optional<qint64>(cboPriceList->ItemData(priceList)) : std::nullopt);
+    const LineAddResult result =
+        m_invoice.AddByBarcode(txtBarcode->text(), txtDiscount->text(), LineWarranty());
     // The discount box shows what the add read.
     if (result.discountUnreadable)
         txtDiscount->setText(QStringLiteral("0"));
@@ -104,7 +102,7 @@ void NewInvoicePanel::cmdAddOrderItem_Click() {
         return;
     std::optional<OrderItemChoice> choice;
     {
-        frmAddOrderItem dialog(m_main.Window(), ChosenPriceListID(*cboPriceList));
+        frmAddOrderItem dialog(m_main.Window(), DialogPriceList(m_invoice));
         ShowModal(&dialog);
         choice = dialog.Choice();
     }
@@ -118,7 +116,7 @@ void NewInvoicePanel::cmdAddOrderItem_Click() {
 void NewInvoicePanel::cmdAddGroupItems_Click() {
     QList<GroupItem> members;
     {
-        frmAddGroupItems dialog(m_main.Window(), ChosenPriceListID(*cboPriceList));
+        frmAddGroupItems dialog(m_main.Window(), DialogPriceList(m_invoice));
         ShowModal(&dialog);
         members = dialog.ChosenItems();
     }
@@ -181,7 +179,7 @@ void NewInvoicePanel::EditLine(qint64 lineId) {
     const bool changed = Tell(m_invoice.ChangeLine(
         lineId, newQuantity, priceChanged ? std::optional<Currency>(newPrice) : std::nullopt));
     if (changed)
-        RefreshNewInvoiceItemsList(1, 0);
+        DrawLines(1, 0);
 }
 
 void NewInvoicePanel::cmdDeleteOrderItem_Click() {
@@ -190,7 +188,7 @@ void NewInvoicePanel::cmdDeleteOrderItem_Click() {
         MsgBox(QStringLiteral("Delete item from invoice?"), vbYesNo + vbQuestion) == vbYes) {
         // The units go back to stock with the line, or neither happens.
         if (Tell(m_invoice.DeleteLine(lineId)))
-            RefreshNewInvoiceItemsList(1, 0);
+            DrawLines(1, 0);
     }
     UpdateInvoiceEdit();
 }

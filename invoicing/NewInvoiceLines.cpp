@@ -1,8 +1,6 @@
 #include "invoicing/NewInvoicePanel.h"
 
-#include "catalogue/core/TaxStore.h"
 #include "invoicing/core/InvoiceStore.h"
-#include "platform/core/Database.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/FlexGrid.h"
@@ -14,7 +12,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QScopedValueRollback>
-#include <algorithm>
 
 namespace {
 
@@ -26,13 +23,10 @@ const std::vector<FlexAlignment> kLineAlignments = {
     flexAlignRightCenter,  flexAlignLeftCenter, flexAlignRightCenter,
 };
 
-Currency CurrencyOrZero(const Variant& value) {
-    return value.isNull() ? Currency() : CCur(value);
-}
-
 // Set while a line change shows its result: the grid then keeps its rows and
-// only the line that changed or came is written (UpdateListInPlace), which
-// leaves it as a refill would, without redrawing every line after each scan.
+// only the line that changed or came is written (UpdateListRowsInPlace),
+// which leaves it as a refill would, without redrawing every line after each
+// scan.
 bool linesUpdateInPlace = false;
 
 // The money texts of the lines, kept by amount: a scan shows every line
@@ -71,6 +65,19 @@ void NewInvoicePanel::cboPriceList_Click() {
     RefreshNewInvoiceItemsList(1, 0);
 }
 
+void NewInvoicePanel::ChoosePriceList(int index) {
+    m_invoice.ChangePriceList(index >= 0 ? cboPriceList->ItemData(index) : -1);
+    cboPriceList->setListIndex(index);
+}
+
+void NewInvoicePanel::ChoosePriceListByID(qint64 priceListId) {
+    for (int i = 0; i < cboPriceList->ListCount(); ++i)
+        if (cboPriceList->ItemData(i) == priceListId) {
+            ChoosePriceList(i);
+            return;
+        }
+}
+
 bool NewInvoicePanel::AddNewOrderItemToDB(qint32 ItemID, qint32 Quantity, double Discount,
                                           bool Warranty, Currency Price) {
     return ShowLineAdd(m_invoice.AddItem(ItemID, Quantity, Discount, Warranty, Price));
@@ -83,107 +90,62 @@ bool NewInvoicePanel::ShowLineAdd(const LineAddResult& result) {
     if (result.added == LineAdd::NotEnoughStock)
         return false;
     const QScopedValueRollback inPlace(linesUpdateInPlace, true);
-    RefreshNewInvoiceItemsList(1, 0);
+    DrawLines(1, 0);
     return true;
 }
 
 void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID) {
-    // No ORDER BY: the lines come in the order the database keeps them.
-    const ListQuery query{
-        QStringLiteral("SELECT id, quantity, number, name, amount, taxratename, "
-                       "taxratepercentage FROM invoiceline WHERE invoiceid = ? "),
-        QString(),
-        {m_invoice.InvoiceID()},
-        QStringLiteral("id"),
-    };
+    m_invoice.ReadLines();
+    DrawLines(SelectRow, SelectID);
+}
 
-    // An amount beyond the money range is never shown wrapped round: its
-    // cell and the totals stay empty and the user is told.
-    bool tooLarge = false;
-    auto unlessTooLarge = [&tooLarge](auto&& work) {
-        try {
-            work();
-        } catch (const TypeMismatch& error) {
-            if (!error.IsOverflow())
-                throw;
-            tooLarge = true;
-        }
-    };
+void NewInvoicePanel::DrawLines(int SelectRow, qint64 SelectID) {
+    const std::vector<InvoiceLine>& lines = m_invoice.Lines();
+    std::vector<qint64> ids;
+    ids.reserve(lines.size());
+    for (const InvoiceLine& line : lines)
+        ids.push_back(line.id);
 
-    // The stored cells a row is written from: every column but the id.
-    constexpr int kShownColumns = 6;
-    QByteArray cells;
-    cells.reserve(256);
-    auto readCells = [&cells](const DbReader& record) {
-        cells.resize(0); // keeps its room
-        for (int c = 1; c <= kShownColumns; ++c)
-            record.AppendStoredValue(c, cells);
-    };
-    // A refill writes every row again: what was shown before is forgotten.
-    if (!linesUpdateInPlace || m_shownLines.size() > 4 * gNewInvoice->Rows() + 64)
-        m_shownLines.clear();
-
-    auto writeCells = [&](const DbReader& record, FlexGrid& grid, int row) {
-        const qint64 id = record.Long(0);
+    // A refill writes every row again: what was drawn before is forgotten.
+    if (!linesUpdateInPlace || m_drawnLines.size() > 4 * gNewInvoice->Rows() + 64)
+        m_drawnLines.clear();
+    const quint64 locale = CurrentLocaleSerial();
+    auto writeRow = [&](size_t index, FlexGrid& grid, int row) {
+        const InvoiceLine& line = lines[index];
         // Until the row is whole it shows nothing known.
-        m_shownLines.remove(id);
-        ShownLine shown;
-        readCells(record);
-        shown.cells = cells;
-        shown.locale = CurrentLocaleSerial();
-        const std::int64_t quantity = record.Long(1);
-        const Currency amount = CurrencyOrZero(record.Fields(4));
-        grid.setTextMatrix(row, colQty, record.Text(1));
-        grid.setTextMatrix(row, colNumber, record.Text(2));
-        grid.setTextMatrix(row, colName, record.Text(3));
-        grid.setTextMatrix(row, colPrice, lineMoneyText(amount));
+        m_drawnLines.remove(line.id);
+        grid.setTextMatrix(row, colQty, line.quantity);
+        grid.setTextMatrix(row, colNumber, line.number);
+        grid.setTextMatrix(row, colName, line.name);
+        grid.setTextMatrix(row, colPrice, lineMoneyText(line.amount));
         grid.setTextMatrix(row, colTaxRate,
-                           record.Text(5) + QStringLiteral(" (") + record.Text(6) +
+                           line.taxRateName + QStringLiteral(" (") + line.taxRatePercentage +
                                QStringLiteral("%)"));
-        bool subTotalShown = false;
-        unlessTooLarge([&] {
-            const Currency subTotal = LineSubTotal(quantity, amount, record.Fields(6));
-            grid.setTextMatrix(row, colSubTotal, lineMoneyText(subTotal));
-            subTotalShown = true;
-            shown.subTotal = CurrencyAsShown(subTotal);
-        });
-        if (!subTotalShown) // a row kept from before must not show its old figure
-            grid.setTextMatrix(row, colSubTotal, QString());
-        m_shownLines.insert(id, shown);
+        // A line beyond the money range shows no total, never one wrapped round.
+        grid.setTextMatrix(row, colSubTotal,
+                           line.subTotal ? lineMoneyText(*line.subTotal) : QString());
+        m_drawnLines.insert(line.id, {line, locale});
     };
-    // A row kept from before whose line is unchanged is not written again.
-    auto stillShown = [&](const DbReader& record, int) {
-        const auto known = m_shownLines.constFind(record.Long(0));
-        if (known == m_shownLines.cend() || known->locale != CurrentLocaleSerial())
-            return false;
-        readCells(record);
-        return cells == known->cells;
+    // A row kept from before that shows the same line is not written again.
+    auto stillShown = [&](size_t index, int) {
+        const auto drawn = m_drawnLines.constFind(lines[index].id);
+        return drawn != m_drawnLines.cend() && drawn->locale == locale &&
+               drawn->line == lines[index];
     };
     if (linesUpdateInPlace)
-        UpdateListInPlace(*gNewInvoice, query, kLineAlignments, {}, writeCells, SelectRow, SelectID,
-                          stillShown);
+        UpdateListRowsInPlace(*gNewInvoice, ids, kLineAlignments, writeRow, SelectRow, SelectID,
+                              stillShown);
     else
-        RefreshList(*gNewInvoice, query, kLineAlignments, {}, writeCells, SelectRow, SelectID);
+        RefreshListRows(*gNewInvoice, ids, kLineAlignments, writeRow, SelectRow, SelectID);
 
-    // The rows the grid ends with, in their order, whether they were written
-    // now or kept (an update that turned into a refill wrote some lines
-    // twice), make the editor's totals. Every row has been written in this
-    // panel.
-    std::vector<std::optional<Currency>> subTotals;
-    subTotals.reserve(size_t(std::max(gNewInvoice->Rows() - 1, 0)));
-    for (int row = 1; row < gNewInvoice->Rows(); ++row) {
-        const auto shown = m_shownLines.constFind(gNewInvoice->RowData(row));
-        subTotals.push_back(shown == m_shownLines.cend() ? std::nullopt : shown->subTotal);
-    }
-    const std::optional<InvoiceTotals>& totals = m_invoice.LinesShown(subTotals);
-    if (tooLarge || !totals) {
+    const std::optional<InvoiceTotals>& totals = m_invoice.Totals();
+    if (!totals) {
         lblSecondTax->clear();
         lblTotal->clear();
         MsgBox(QStringLiteral("Overflow: the amounts of this invoice are too large to show."),
                vbOKOnly + vbCritical);
         return;
     }
-    // The header save stores this caption as the invoice's secondary tax.
     lblSecondTax->setText(FormatCurrency(Variant(totals->secondTax)));
     lblTotal->setText(FormatCurrency(Variant(totals->total)));
 }

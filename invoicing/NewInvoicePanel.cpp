@@ -309,12 +309,14 @@ void NewInvoicePanel::mnuReservationAdd_Click() {
 }
 
 void NewInvoicePanel::OpenInvoice() {
+    // Emptied, the box chooses no list.
+    m_invoice.ChangePriceList(-1);
     cboPriceList->Clear();
     AddComboRows(*cboPriceList,
                  QStringLiteral("SELECT id, name FROM PriceList ORDER BY name COLLATE LOCALE"));
     // Choosing the first list titles the price column and refreshes the lines.
     if (cboPriceList->ListCount() > 0)
-        cboPriceList->setListIndex(0);
+        ChoosePriceList(0);
 
     if (m_invoice.HasInvoice()) {
         m_main.PanelTitle(PanelId::NewInvoice)->setText(QStringLiteral("Edit Invoice"));
@@ -387,7 +389,8 @@ void NewInvoicePanel::EditInvoice() {
     dtShippedDate->setValue(header.shippedDate);
     chkPaid->setChecked(header.paid);
 
-    RefreshNewInvoiceItemsList(1, 0);
+    // The lines as the editor read them when it opened the invoice.
+    DrawLines(1, 0);
     SetInvoiceEditable(true);
     txtFirstname->setFocus();
 }
@@ -420,7 +423,7 @@ void NewInvoicePanel::ShowCustomer(const std::optional<CustomerRecord>& customer
         for (const auto& [box, field] : boxes)
             box->clear();
         txtDiscount->setText(QStringLiteral("0"));
-        SelectComboByItemData(*cboPriceList, qint64(1));
+        ChoosePriceListByID(1);
         return;
     }
 
@@ -429,7 +432,7 @@ void NewInvoicePanel::ShowCustomer(const std::optional<CustomerRecord>& customer
     const Variant& discount = customer->discount;
     txtDiscount->setText(discount.isNull() ? QStringLiteral("0") : discount.toString());
     const Variant priceList = customer->priceListId.value_or(Variant::Null());
-    SelectComboByItemData(*cboPriceList, priceList.isNull() ? qint64(1) : priceList.toLong());
+    ChoosePriceListByID(priceList.isNull() ? qint64(1) : priceList.toLong());
 }
 
 void NewInvoicePanel::ResetCustomerForm() {

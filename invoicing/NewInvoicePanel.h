@@ -3,7 +3,6 @@
 #include "invoicing/core/InvoiceEditor.h"
 #include "platform/core/Currency.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QWidget>
 #include <array>
@@ -97,6 +96,8 @@ public:
     // What an add did shown: its message told, the lines redrawn in place;
     // false only for too few units in stock.
     bool ShowLineAdd(const LineAddResult& result);
+    // The editor reads the lines again (a change made behind it), and they
+    // are drawn.
     void RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID);
     void gNewInvoice_DblClick();
     void lblInvoiceDate_Change();
@@ -235,17 +236,26 @@ private:
     // Gives a report text box a data format; no format leaves it as it is.
     static void SetReportFieldFormat(ReportControl& textBox, const QString* format);
 
-    // What the line grid's row of each line shows: the line's stored cells
-    // it was written from, in which locale, and its shown sub-total (none
-    // while too large to show). A row whose line still holds the same cells
-    // in the same locale shows what a rewrite would, and is left alone by an
-    // update in place (NewInvoiceLines.cpp).
-    struct ShownLine {
-        QByteArray cells;
+    // The editor's lines and totals drawn (NewInvoiceLines.cpp): the grid
+    // refilled, or, after a line change, brought up to date in place; the
+    // totals shown, or cleared and the user told when they are beyond the
+    // money range.
+    void DrawLines(int SelectRow, qint64 SelectID);
+    // What the line grid's row of each line shows: the line it was written
+    // from, in which locale. A row whose line is the same in the same locale
+    // shows what a rewrite would, and is left alone by an update in place.
+    struct DrawnLine {
+        InvoiceLine line;
         quint64 locale = 0;
-        std::optional<Currency> subTotal;
     };
-    QHash<qint64, ShownLine> m_shownLines;
+    QHash<qint64, DrawnLine> m_drawnLines;
+
+    // Code choosing the invoice's price list, by its place in the box (-1:
+    // none) or by its id (a list the box does not hold leaves both as they
+    // were): the editor is told first and the box then shows it, so that
+    // the two never differ.
+    void ChoosePriceList(int index);
+    void ChoosePriceListByID(qint64 priceListId);
 
     MainShell& m_main;
     InvoiceEditor m_invoice;

@@ -5,6 +5,7 @@
 #include "shared/core/Globals.h"
 
 #include <algorithm>
+#include <optional>
 #include <sqlite3.h>
 
 QString ListStatement(const FlexGrid& grid, const ListQuery& query) {
@@ -22,14 +23,18 @@ int ClampSelectRow(int selectRow, int rowCount) {
 
 namespace {
 
+// Each data column aligned as `alignments` says; columns past its end keep theirs.
+void AlignColumns(FlexGrid& grid, const std::vector<FlexAlignment>& alignments) {
+    const int columns = std::min(int(alignments.size()), grid.Cols());
+    for (int c = 0; c < columns; ++c)
+        grid.setColAlignment(c, alignments[size_t(c)]);
+}
+
 // Steps 1-2 of a refresh after the grid is cut or kept: the column
 // alignments, the statement and the index of the id field.
 DbReader OpenList(FlexGrid& grid, const ListQuery& query,
                   const std::vector<FlexAlignment>& alignments, int& idIndex) {
-    const int columns = std::min(int(alignments.size()), grid.Cols());
-    for (int c = 0; c < columns; ++c)
-        grid.setColAlignment(c, alignments[size_t(c)]);
-
+    AlignColumns(grid, alignments);
     const QString sql = ListStatement(grid, query);
     DbReader record = DbConnection().OpenReader(sql, query.params);
     idIndex = record.FieldIndex(query.idField);
@@ -48,6 +53,35 @@ void SelectListRow(FlexGrid& grid, int& SelectRow) {
     grid.setColSel(grid.Cols() - 1);
 }
 
+// Steps 3-5 of a refill of a grid cut to its title row: `next` moves to the
+// next row and gives its id (none after the last), `write` writes the cells
+// of the row it moved to.
+int FillRows(FlexGrid& grid, const std::function<std::optional<qint64>()>& next,
+             const std::function<void(FlexGrid& grid, int row)>& write, int& SelectRow,
+             qint64 SelectID) {
+    // The grid grows by doubling, not a row at a time (rows added ahead cost
+    // little: its cells are kept in blocks made when first written), and is
+    // cut to the rows filled at the end, also when a row fails half-way.
+    int row = 0;
+    try {
+        while (const std::optional<qint64> id = next()) {
+            ++row;
+            if (row >= grid.Rows())
+                grid.setRows(std::max(row + 1, 2 * grid.Rows()));
+            write(grid, row);
+            grid.setRowData(row, *id);
+            if (*id == SelectID)
+                SelectRow = row;
+        }
+    } catch (...) {
+        grid.setRows(row + 1);
+        throw;
+    }
+    grid.setRows(row + 1);
+    SelectListRow(grid, SelectRow);
+    return row;
+}
+
 // Rows an in-place update may insert or remove before a refill is cheaper.
 constexpr int kInPlaceRowEdits = 8;
 
@@ -60,62 +94,59 @@ int RefreshList(FlexGrid& grid, const ListQuery& query,
     grid.setRows(1);
     int idIndex = -1;
     DbReader record = OpenList(grid, query, alignments, idIndex);
-
-    // The grid grows by doubling, not a row at a time (rows added ahead cost
-    // little: its cells are kept in blocks made when first written), and is
-    // cut to the rows filled at the end, also when a row fails half-way.
-    int row = 0;
-    try {
-        while (record.Read()) {
-            if (filter && !filter(record))
-                continue;
-            ++row;
-            if (row >= grid.Rows())
-                grid.setRows(std::max(row + 1, 2 * grid.Rows()));
-            writeCells(record, grid, row);
-            const qint64 id = record.Long(idIndex);
-            grid.setRowData(row, id);
-            if (id == SelectID)
-                SelectRow = row;
-        }
-    } catch (...) {
-        grid.setRows(row + 1);
-        throw;
-    }
-    grid.setRows(row + 1);
-    SelectListRow(grid, SelectRow);
-    return row;
+    return FillRows(
+        grid,
+        [&]() -> std::optional<qint64> {
+            while (record.Read())
+                if (!filter || filter(record))
+                    return record.Long(idIndex);
+            return std::nullopt;
+        },
+        [&](FlexGrid& g, int row) { writeCells(record, g, row); }, SelectRow, SelectID);
 }
 
-int UpdateListInPlace(FlexGrid& grid, const ListQuery& query,
-                      const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
-                      const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID,
-                      const ListRowStillShown& stillShown) {
-    if (!grid.Redraw())
-        return RefreshList(grid, query, alignments, filter, writeCells, SelectRow, SelectID);
-    const int requestedRow = SelectRow;
-    int idIndex = -1;
-    DbReader record = OpenList(grid, query, alignments, idIndex);
+int RefreshListRows(FlexGrid& grid, const std::vector<qint64>& ids,
+                    const std::vector<FlexAlignment>& alignments, const ListRowWriter& writeRow,
+                    int& SelectRow, qint64 SelectID) {
+    RedrawOff redrawOff(grid);
+    grid.setRows(1);
+    AlignColumns(grid, alignments);
+    size_t next = 0;
+    return FillRows(
+        grid,
+        [&]() -> std::optional<qint64> {
+            if (next == ids.size())
+                return std::nullopt;
+            return ids[next++];
+        },
+        [&](FlexGrid& g, int row) { writeRow(next - 1, g, row); }, SelectRow, SelectID);
+}
 
-    // Too many rows to move, or a record that fails half-way: the refill
-    // then decides what the grid shows, as it would have alone.
+int UpdateListRowsInPlace(FlexGrid& grid, const std::vector<qint64>& ids,
+                          const std::vector<FlexAlignment>& alignments,
+                          const ListRowWriter& writeRow, int& SelectRow, qint64 SelectID,
+                          const ListRowStillShown& stillShown) {
+    // Too many rows to move, or a row that fails half-way: the refill then
+    // decides what the grid shows, as it would have alone.
+    const int requestedRow = SelectRow;
     const auto refill = [&] {
-        record.Close();
         SelectRow = requestedRow;
-        return RefreshList(grid, query, alignments, filter, writeCells, SelectRow, SelectID);
+        return RefreshListRows(grid, ids, alignments, writeRow, SelectRow, SelectID);
     };
+    if (!grid.Redraw())
+        return refill();
+    AlignColumns(grid, alignments);
+
     int row = 0;
     int edits = 0;
     try {
-        while (record.Read()) {
-            if (filter && !filter(record))
-                continue;
+        for (size_t index = 0; index < ids.size(); ++index) {
             ++row;
-            const qint64 id = record.Long(idIndex);
+            const qint64 id = ids[index];
             bool kept = true;
             if (row >= grid.Rows() || grid.RowData(row) != id) {
-                // The rows before this record's own row are gone; a record
-                // not shown yet gets a new row here.
+                // The rows before this id's own row are gone; an id not
+                // shown yet gets a new row here.
                 const int found = grid.FindRowData(id, row + 1);
                 int shown = found < 0 ? grid.Rows() : found;
                 if (shown < grid.Rows()) {
@@ -132,8 +163,8 @@ int UpdateListInPlace(FlexGrid& grid, const ListQuery& query,
                     kept = false;
                 }
             }
-            if (!kept || !stillShown || !stillShown(record, row))
-                writeCells(record, grid, row);
+            if (!kept || !stillShown || !stillShown(index, row))
+                writeRow(index, grid, row);
             if (id == SelectID)
                 SelectRow = row;
         }

@@ -59,22 +59,33 @@ int RefreshList(FlexGrid& grid, const ListQuery& query,
                 const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
                 const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID);
 
-// Brings a list grid that is drawn up to date in place: the same statement
-// and steps as RefreshList, and the grid ends exactly as RefreshList leaves
-// it, but a row whose record is still there is rewritten cell by cell (the
-// view hears of the cells that changed only) and rows are inserted or removed
-// where records came or went, with no reset of the whole grid. For short
-// lists refreshed after each small change (an invoice's lines after a scan).
-// writeCells must write every cell of its row. With more than a few rows to
-// insert or remove, or drawing off, it refills as RefreshList does.
-// `stillShown`, when given, is asked of each row kept from before (never of a
-// row inserted now): true when the row already shows what writeCells would
-// write for the record, so that it is left as it is.
-using ListRowStillShown = std::function<bool(const DbReader& record, int row)>;
-int UpdateListInPlace(FlexGrid& grid, const ListQuery& query,
-                      const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
-                      const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID,
-                      const ListRowStillShown& stillShown = {});
+// A list drawn from rows its caller holds rather than from a statement: row
+// i of `ids` becomes data row i + 1, with `ids[i]` as its row data and its
+// cells written by writeRow(i, grid, row).
+using ListRowWriter = std::function<void(size_t index, FlexGrid& grid, int row)>;
+
+// Rebuilds a list grid from held rows, as RefreshList does from its
+// statement's records (steps 1 and 3-6; the alignments come first).
+int RefreshListRows(FlexGrid& grid, const std::vector<qint64>& ids,
+                    const std::vector<FlexAlignment>& alignments, const ListRowWriter& writeRow,
+                    int& SelectRow, qint64 SelectID);
+
+// Brings a list grid that is drawn up to date with held rows in place: the
+// grid ends exactly as RefreshListRows leaves it, but a row whose id is still
+// there is rewritten cell by cell (the view hears of the cells that changed
+// only) and rows are inserted or removed where ids came or went, with no
+// reset of the whole grid. For short lists redrawn after each small change
+// (an invoice's lines after a scan). writeRow must write every cell of its
+// row. With more than a few rows to insert or remove, or drawing off, it
+// refills as RefreshListRows does. `stillShown`, when given, is asked of each
+// row kept from before (never of a row inserted now): true when the row
+// already shows what writeRow would write for held row `index`, so that it
+// is left as it is.
+using ListRowStillShown = std::function<bool(size_t index, int row)>;
+int UpdateListRowsInPlace(FlexGrid& grid, const std::vector<qint64>& ids,
+                          const std::vector<FlexAlignment>& alignments,
+                          const ListRowWriter& writeRow, int& SelectRow, qint64 SelectID,
+                          const ListRowStillShown& stillShown = {});
 
 // A list's own refresh procedure, as the title click calls it.
 using ListRefresh = std::function<void(int& SelectRow, qint64 SelectID)>;

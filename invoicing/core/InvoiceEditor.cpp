@@ -27,6 +27,34 @@ EditResult Refused(const QString& message) {
     return {EditResult::Outcome::Refused, message};
 }
 
+// Runs `work`; false when it went beyond the money range.
+template <class Work> bool WithinMoneyRange(Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const TypeMismatch& error) {
+        if (!error.IsOverflow())
+            throw;
+        return false;
+    }
+}
+
+// The totals of the lines as shown, added in the order shown as the user
+// would add them up; none when a figure is beyond the money range.
+std::optional<InvoiceTotals> TotalsOf(const std::vector<InvoiceLine>& lines) {
+    std::optional<InvoiceTotals> totals;
+    WithinMoneyRange([&] {
+        Currency total;
+        for (const InvoiceLine& line : lines) {
+            if (!line.subTotal)
+                return;
+            total += *line.subTotal;
+        }
+        totals = TotalsOfLines(total, CurrentSecondTax());
+    });
+    return totals;
+}
+
 // The first header text longer than its column keeps, with the name the user
 // knows its field by; none when every text fits. The customer's columns and
 // the invoice number keep 255 characters; the notes have no width.
@@ -66,6 +94,12 @@ std::optional<std::pair<HeaderField, QString>> TooLongField(const InvoiceHeader&
 void InvoiceEditor::LetGo() {
     m_invoiceId = -1;
     m_customerId = -1;
+    ClearLines();
+}
+
+void InvoiceEditor::ClearLines() {
+    m_lines.clear();
+    m_totals = InvoiceTotals();
 }
 
 void InvoiceEditor::Open(qint32 invoiceId) {
@@ -95,6 +129,7 @@ NewInvoice InvoiceEditor::CreateNew(const QDateTime& created) {
     // Without the counter's row nothing is written and the invoice stays as it was.
     const NewInvoice invoice = CreateInvoice(created);
     m_invoiceId = invoice.id;
+    ClearLines();
     // No number to give (used up, or the counter unset): there is no invoice
     // to enter, and the panel is told so before it shows why.
     if (invoice.refused != NumberRefusal::None)
@@ -111,6 +146,7 @@ EditResult InvoiceEditor::Load(StoredInvoiceHeader* stored) {
     }
     m_customerId = read->customerId;
     *stored = std::move(*read);
+    ReadLines();
     return {};
 }
 
@@ -211,6 +247,8 @@ LineAddResult InvoiceEditor::AddItem(qint32 itemId, qint32 quantity, double disc
     });
     if (!result.Written())
         return result;
+    if (result.added != LineAdd::NotEnoughStock)
+        ReadLines();
     switch (result.added) {
     case LineAdd::ItemNotFound:
         result.message = QStringLiteral("Item not found.");
@@ -229,7 +267,7 @@ LineAddResult InvoiceEditor::AddItem(qint32 itemId, qint32 quantity, double disc
 }
 
 LineAddResult InvoiceEditor::AddByBarcode(const QString& code, const QString& discountText,
-                                          bool warranty, std::optional<qint64> priceListId) {
+                                          bool warranty) {
     // An empty box names no item, even when some items have no bar code.
     const std::optional<qint64> found = code.isEmpty() ? std::nullopt : FindItemByBarcode(code);
     if (!found) {
@@ -241,20 +279,29 @@ LineAddResult InvoiceEditor::AddByBarcode(const QString& code, const QString& di
     }
     const qint32 itemId = qint32(*found);
     const DiscountReading discount = ReadDiscount(discountText);
+    const std::optional<qint64> priceList =
+        m_priceListId < 0 ? std::nullopt : std::optional<qint64>(m_priceListId);
     LineAddResult result =
-        AddItem(itemId, 1, discount.value, warranty, ScannedItemPrice(itemId, priceListId));
+        AddItem(itemId, 1, discount.value, warranty, ScannedItemPrice(itemId, priceList));
     result.discountUnreadable = !discount.readable;
     return result;
 }
 
 EditResult InvoiceEditor::ChangeLine(qint64 lineId, qint32 quantity,
                                      std::optional<Currency> price) {
-    return Write([&] { return ::ChangeLine(m_invoiceId, lineId, quantity, price); });
+    const EditResult result =
+        Write([&] { return ::ChangeLine(m_invoiceId, lineId, quantity, price); });
+    if (result.Written())
+        ReadLines();
+    return result;
 }
 
 EditResult InvoiceEditor::DeleteLine(qint64 lineId) {
     // The units go back to stock with the line, or neither happens.
-    return Write([&] { return ::DeleteLine(m_invoiceId, lineId); });
+    const EditResult result = Write([&] { return ::DeleteLine(m_invoiceId, lineId); });
+    if (result.Written())
+        ReadLines();
+    return result;
 }
 
 HeaderSaveResult InvoiceEditor::Close(const InvoiceHeader& header, const QString& postCodeName) {
@@ -285,37 +332,58 @@ EditResult InvoiceEditor::Complete() {
 EditResult InvoiceEditor::Cancel() {
     // Each line gives back the units stored on it, whatever the panel shows.
     EditResult result = Write([this] { return CancelInvoice(m_invoiceId); });
-    if (result.Written())
+    if (result.Written()) {
         m_invoiceId = -1;
+        ClearLines();
+    }
     return result;
 }
 
-InvoiceTotals InvoiceEditor::Totals() const {
-    return StoredInvoiceTotals(m_invoiceId);
-}
-
 EditResult InvoiceEditor::ChangePriceList(qint64 priceListId) {
-    if (!HasInvoice())
-        return {EditResult::Outcome::Refused, QString()};
     m_priceListId = priceListId;
     return {};
 }
 
-const std::optional<InvoiceTotals>&
-InvoiceEditor::LinesShown(const std::vector<std::optional<Currency>>& subTotals) {
-    // The rows are added in the order shown, as the user would add them up.
-    m_shownTotals.reset();
-    try {
-        Currency total;
-        for (const std::optional<Currency>& subTotal : subTotals) {
-            if (!subTotal)
-                return m_shownTotals;
-            total += *subTotal;
+void InvoiceEditor::ReadLines() {
+    // No ORDER BY: the lines come in the order the database keeps them.
+    DbReader record = DbConnection().OpenReader(
+        QStringLiteral("SELECT id, quantity, number, name, amount, taxratename, "
+                       "taxratepercentage FROM invoiceline WHERE invoiceid = ? "),
+        {Variant(m_invoiceId)});
+    // Lines deleted since are forgotten once they would add up.
+    if (m_readLines.size() > 4 * qsizetype(m_lines.size()) + 64)
+        m_readLines.clear();
+    std::vector<InvoiceLine> lines;
+    lines.reserve(m_lines.size() + 1);
+    // The stored cells a line is read from: every column but the id.
+    constexpr int kLineColumns = 6;
+    QByteArray cells;
+    cells.reserve(256);
+    while (record.Read()) {
+        const qint64 id = record.Long(0);
+        cells.resize(0); // keeps its room
+        for (int c = 1; c <= kLineColumns; ++c)
+            record.AppendStoredValue(c, cells);
+        auto known = m_readLines.constFind(id);
+        if (known == m_readLines.cend() || known->cells != cells) {
+            InvoiceLine line;
+            line.id = id;
+            line.quantity = record.Text(1);
+            line.number = record.Text(2);
+            line.name = record.Text(3);
+            const Variant amount = record.Fields(4);
+            line.amount = amount.isNull() ? Currency() : CCur(amount);
+            line.taxRateName = record.Text(5);
+            line.taxRatePercentage = record.Text(6);
+            // Beyond the money range the line has no total: never one wrapped round.
+            WithinMoneyRange([&] {
+                line.subTotal =
+                    CurrencyAsShown(LineSubTotal(record.Long(1), line.amount, record.Fields(6)));
+            });
+            known = m_readLines.insert(id, {cells, std::move(line)});
         }
-        m_shownTotals = TotalsOfLines(total, CurrentSecondTax());
-    } catch (const TypeMismatch& error) {
-        if (!error.IsOverflow())
-            throw;
+        lines.push_back(known->line);
     }
-    return m_shownTotals;
+    m_lines = std::move(lines);
+    m_totals = TotalsOf(m_lines);
 }

@@ -2,7 +2,9 @@
 
 #include "invoicing/core/InvoiceStore.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -63,11 +65,28 @@ struct DiscountReading {
     std::optional<QString> refusal;
 };
 
+// One line of the invoice as the line grid shows it: the stored quantity,
+// number, name and tax rate as texts, the amount charged per unit, and the
+// line's total (LineSubTotal; none when it is beyond the money range).
+struct InvoiceLine {
+    qint64 id = 0;
+    QString quantity;
+    QString number;
+    QString name;
+    Currency amount;
+    QString taxRateName;
+    QString taxRatePercentage;
+    std::optional<Currency> subTotal;
+    bool operator==(const InvoiceLine&) const = default;
+};
+
 // The invoice being edited, without any window: which invoice and customer
 // it is, and one call for each thing the user does to it. Each call says
 // what happened (EditResult); the rules live here (the widths of the header's
 // texts, the discount's reading, Close and Complete using up the number), the
-// invoice panel only reads and writes its controls around them. Other
+// invoice panel only reads and writes its controls around them. It holds the
+// invoice's lines and their totals, read again by each change of the lines,
+// which the panel draws. Other
 // windows open an invoice or say one was deleted through it, and it tells
 // its view (OnOpen, OnGone).
 class InvoiceEditor {
@@ -122,14 +141,15 @@ public:
     HeaderSaveResult SaveHeader(const InvoiceHeader& header, const QString& postCodeName);
 
     // Lines: an item added at `price` less `discount` percent (nothing for a
-    // warranty); the item with this bar code at its price on the list, less
-    // the discount as the box's text reads (ItemNotFound, told, when no item
-    // carries the code; the discount is then not read); a line's quantity and,
-    // when given, its price; a line deleted, its units back in stock.
+    // warranty); the item with this bar code at its price on the invoice's
+    // price list, less the discount as the box's text reads (ItemNotFound,
+    // told, when no item carries the code; the discount is then not read); a
+    // line's quantity and, when given, its price; a line deleted, its units
+    // back in stock. The lines are read again after each (but an add refused
+    // or short of stock, which changed nothing).
     LineAddResult AddItem(qint32 itemId, qint32 quantity, double discount, bool warranty,
                           Currency price);
-    LineAddResult AddByBarcode(const QString& code, const QString& discountText, bool warranty,
-                               std::optional<qint64> priceListId);
+    LineAddResult AddByBarcode(const QString& code, const QString& discountText, bool warranty);
     EditResult ChangeLine(qint64 lineId, qint32 quantity, std::optional<Currency> price);
     EditResult DeleteLine(qint64 lineId);
 
@@ -145,22 +165,27 @@ public:
     EditResult Cancel();
 
     // The price list chosen for the invoice: it prices the lines added from
-    // then on and is stored with the next header save, as the customer's
-    // (nothing is written now). Refused, with nothing to tell, without a
-    // current invoice; -1 for no list chosen.
+    // then on (scans and the item dialogs) and is stored with the next header
+    // save, as the customer's (nothing is written now). -1 for no list
+    // chosen. Kept also while no invoice is open, as the panel fills its box
+    // before it opens one: whoever sets the panel's box tells the editor
+    // first, so that the two never differ.
     EditResult ChangePriceList(qint64 priceListId);
     qint64 PriceListID() const { return m_priceListId; }
 
-    // The totals of the stored lines as the panel shows them.
-    InvoiceTotals Totals() const;
+    // --- The lines and their totals ----------------------------------------------
 
-    // The lines as the view shows them: each one's sub-total in the order
-    // shown (none: the line's figure is beyond the money range). The editor
-    // keeps their totals, which the view draws: none when an amount is beyond
-    // the money range, so that no figure is shown wrapped round.
-    const std::optional<InvoiceTotals>&
-    LinesShown(const std::vector<std::optional<Currency>>& subTotals);
-    const std::optional<InvoiceTotals>& ShownTotals() const { return m_shownTotals; }
+    // The invoice's lines as last read, in the order the database keeps
+    // them, and their totals as the panel shows them (InvoiceFigures'
+    // TotalsOfLines over each line's total rounded as shown): none when an
+    // amount is beyond the money range, so that no figure is shown wrapped
+    // round. The header save stores the second tax shown from them.
+    const std::vector<InvoiceLine>& Lines() const { return m_lines; }
+    const std::optional<InvoiceTotals>& Totals() const { return m_totals; }
+    // Reads the lines again, for what was changed behind the editor (another
+    // window, another copy of the program). A read that fails throws, the
+    // lines kept as they were.
+    void ReadLines();
 
 private:
     // Runs a write of the invoice store for the current invoice; `write`
@@ -175,11 +200,21 @@ private:
     HeaderSaveResult SaveInOneTransaction(const InvoiceHeader& header, const QString& postCodeName,
                                           const std::function<void(Connection&)>& thenWrite);
     void Gone();
+    // No lines (no invoice, or a new one), and their totals of nothing.
+    void ClearLines();
 
     qint32 m_invoiceId = -1;
     qint32 m_customerId = -1;
     qint64 m_priceListId = -1;
-    std::optional<InvoiceTotals> m_shownTotals = InvoiceTotals();
+    std::vector<InvoiceLine> m_lines;
+    std::optional<InvoiceTotals> m_totals = InvoiceTotals();
+    // Each line as last read with the stored cells it was read from: a line
+    // whose cells are the same is not read again (a scan reads every line).
+    struct ReadLine {
+        QByteArray cells;
+        InvoiceLine line;
+    };
+    QHash<qint64, ReadLine> m_readLines;
     std::function<void()> m_onOpen;
     std::function<void()> m_onGone;
 };

@@ -376,10 +376,6 @@ Currency ScannedItemPrice(qint32 itemId, std::optional<qint64> priceListId) {
     return CurrencyAsShown(price);
 }
 
-InvoiceTotals StoredInvoiceTotals(qint64 invoiceId) {
-    return TotalsOfStoredLines(DbConnection(), invoiceId);
-}
-
 std::optional<HeaderSaved> SaveInvoiceHeader(qint64 invoiceId, qint32 customerId,
                                              const InvoiceHeader& header) {
     HeaderSaved saved;

@@ -104,9 +104,6 @@ bool CancelInvoice(qint64 invoiceId);
 // left. Always its own transaction.
 void DeleteInvoice(qint64 invoiceId);
 
-// The same for the invoice's stored lines (ShownLineSubTotal each).
-InvoiceTotals StoredInvoiceTotals(qint64 invoiceId);
-
 // The header of an invoice: its customer and the invoice row's own fields.
 struct InvoiceHeader {
     CustomerRecord customer; // its price list always given; its id is not read

@@ -46,6 +46,22 @@ protected:
             selectRow, selectId);
     }
 
+    // The records as held rows, in the list's order: their ids, and what
+    // each row shows (name, quantity).
+    struct HeldRows {
+        std::vector<qint64> ids;
+        QList<QStringList> cells;
+    };
+    static HeldRows Held() {
+        HeldRows held;
+        DbReader record = DbConnection().OpenReader(kSelect + kDefaultOrder);
+        while (record.Read()) {
+            held.ids.push_back(record.Long(0));
+            held.cells.append({record.Text(1), record.Text(2)});
+        }
+        return held;
+    }
+
     QStringList Names() const {
         QStringList names;
         for (int r = 1; r < grid.Rows(); ++r)
@@ -269,10 +285,16 @@ TEST_F(ListConventionsTest, AnUpdateInPlaceEndsAsARefillDoes) {
         for (const QString& statement : QString::fromUtf8(c.change).split(u';'))
             DbConnection().Execute(statement.trimmed());
 
+        const HeldRows held = Held();
+        const auto writeRow = [&held](size_t index, FlexGrid& g, int row) {
+            g.setTextMatrix(row, 0, held.cells[qsizetype(index)][0]);
+            g.setTextMatrix(row, 1, held.cells[qsizetype(index)][1]);
+            g.setTextMatrix(row, 2, QString());
+        };
         QSignalSpy resets(grid.gridModel(), &QAbstractItemModel::modelReset);
         int inPlaceRow = c.selectRow;
         const int inPlaceCount =
-            UpdateListInPlace(grid, query, alignments, {}, writeCells, inPlaceRow, c.selectId);
+            UpdateListRowsInPlace(grid, held.ids, alignments, writeRow, inPlaceRow, c.selectId);
         EXPECT_EQ(resets.count(), c.refilled ? 1 : 0);
 
         FlexGrid refilled;
@@ -282,6 +304,16 @@ TEST_F(ListConventionsTest, AnUpdateInPlaceEndsAsARefillDoes) {
                   inPlaceCount);
         EXPECT_EQ(inPlaceRow, refillRow);
         EXPECT_EQ(shown(grid), shown(refilled));
+
+        // Held rows refilled end as the statement's records do.
+        FlexGrid heldRefill;
+        heldRefill.setCols(3);
+        heldRefill.setRows(4);
+        int heldRow = c.selectRow;
+        EXPECT_EQ(RefreshListRows(heldRefill, held.ids, alignments, writeRow, heldRow, c.selectId),
+                  inPlaceCount);
+        EXPECT_EQ(heldRow, refillRow);
+        EXPECT_EQ(shown(heldRefill), shown(refilled));
     }
 }
 
@@ -302,13 +334,19 @@ TEST_F(ListConventionsTest, AnUpdateInPlaceAsksWhetherAKeptRowStillShowsItsRecor
     DbConnection().Execute(QStringLiteral("UPDATE scratch SET qty = qty + 1"));
     DbConnection().Execute(QStringLiteral("INSERT INTO scratch VALUES (7, 'bb', 70)"));
 
+    const HeldRows held = Held();
+    const auto writeRow = [&held](size_t index, FlexGrid& g, int at) {
+        g.setTextMatrix(at, 0, held.cells[qsizetype(index)][0]);
+        g.setTextMatrix(at, 1, held.cells[qsizetype(index)][1]);
+    };
     QStringList asked;
-    const auto keepAllButC = [&asked](const DbReader& record, int at) {
-        asked << QStringLiteral("%1@%2").arg(record.Text(1)).arg(at);
-        return record.Text(1) != u"c";
+    const auto keepAllButC = [&](size_t index, int at) {
+        const QString name = held.cells[qsizetype(index)][0];
+        asked << QStringLiteral("%1@%2").arg(name).arg(at);
+        return name != u"c";
     };
     row = 1;
-    EXPECT_EQ(UpdateListInPlace(grid, query, alignments, {}, writeCells, row, 0, keepAllButC), 4);
+    EXPECT_EQ(UpdateListRowsInPlace(grid, held.ids, alignments, writeRow, row, 0, keepAllButC), 4);
 
     EXPECT_EQ(asked, (QStringList{"b@1", "c@3", "d@4"}));
     EXPECT_EQ(Names(), (QStringList{"b", "bb", "c", "d"}));

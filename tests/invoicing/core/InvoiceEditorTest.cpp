@@ -228,9 +228,10 @@ TEST_F(InvoiceEditorTest, TheTotalsAndThePrintedTotalWithAndWithoutTheSecondTax)
         SCOPED_TRACE(c.what);
         StoreSecondTax(c.on, c.percentage, QStringLiteral("PST"));
 
-        const InvoiceTotals totals = editor.Totals();
-        EXPECT_EQ(totals.secondTax, Money(c.secondTax));
-        EXPECT_EQ(totals.total, Money(c.total));
+        editor.ReadLines();
+        ASSERT_TRUE(editor.Totals());
+        EXPECT_EQ(editor.Totals()->secondTax, Money(c.secondTax));
+        EXPECT_EQ(editor.Totals()->total, Money(c.total));
 
         const InvoicePrint print = ReadInvoicePrint(invoice, CurrentSecondTax());
         EXPECT_EQ(print.secondTax, Money("1.25"));
@@ -241,35 +242,91 @@ TEST_F(InvoiceEditorTest, TheTotalsAndThePrintedTotalWithAndWithoutTheSecondTax)
     }
 }
 
-TEST_F(InvoiceEditorTest, TheTotalsOfTheLinesShownOrNoneWhenAnAmountIsBeyondTheRange) {
+// The lines as the grid shows them: the stored texts, the amount, and each
+// line's total rounded as shown.
+TEST_F(InvoiceEditorTest, TheLinesAreReadAsTheGridShowsThem) {
+    const qint64 full =
+        Insert("INSERT INTO InvoiceLine (InvoiceID, Quantity, Number, Name, Amount, TaxRateName, "
+               "TaxRatePercentage) VALUES (?, 3, 'N-1', 'Zoë''s widget', ?, 'VAT', 12.5)",
+               {invoice, Money("3.333")});
+    const qint64 bare = Insert("INSERT INTO InvoiceLine (InvoiceID) VALUES (?)", {invoice});
+    Insert("INSERT INTO InvoiceLine (InvoiceID, Quantity, Amount) VALUES (?, 1, 5)",
+           {invoice + 1}); // another invoice's
+
+    editor.ReadLines();
+
+    // 3.333 at 12.5% is 3.7496 a unit, 11.2488 for three: 11.25 as shown.
+    const std::vector<InvoiceLine> expected = {
+        {full, "3", "N-1", "Zoë's widget", Money("3.333"), "VAT", "12.5", Money("11.25")},
+        {bare, "", "", "", Currency(), "", "", Currency()},
+    };
+    EXPECT_EQ(editor.Lines(), expected);
+    ASSERT_TRUE(editor.Totals());
+    EXPECT_EQ(editor.Totals()->total, Money("11.25"));
+}
+
+// No figure beyond the money range is ever given wrapped round: such a line
+// has no total and the invoice no totals; what was read before does not
+// stand in for them.
+TEST_F(InvoiceEditorTest, TheTotalsOfTheLinesOrNoneWhenAnAmountIsBeyondTheRange) {
     StoreSecondTax(true, 8, QStringLiteral("PST"));
+    struct Line {
+        qint64 quantity;
+        const char* amount;
+        Variant taxPercentage;
+    };
     const std::optional<Currency> none;
-    const Currency largest = Money("922337203685477.5807");
     struct Case {
         const char* what;
+        std::vector<Line> lines;
         std::vector<std::optional<Currency>> subTotals;
         std::optional<const char*> secondTax; // none: no totals
         const char* total;
     };
     const Case cases[] = {
-        {"no lines", {}, "0", "0"},
-        {"lines as shown", {Money("11"), Money("2.01")}, "1.0408", "14.0508"},
-        {"a line beyond the range", {Money("11"), none, Money("2.01")}, std::nullopt, ""},
-        {"lines adding up beyond the range", {largest, Money("0.01")}, std::nullopt, ""},
-        {"a second tax beyond the range", {largest}, std::nullopt, ""},
+        {"no lines", {}, {}, "0", "0"},
+        {"lines as shown",
+         {{3, "3.333", 10}, {2, "1.005", Variant::Null()}},
+         {Money("11"), Money("2.01")},
+         "1.0408",
+         "14.0508"},
+        {"a line beyond the range",
+         {{1, "11", 0}, {1000000000, "1000000", 0}, {1, "2.01", 0}},
+         {Money("11"), none, Money("2.01")},
+         std::nullopt,
+         ""},
+        {"lines adding up beyond the range",
+         {{1, "900000000000000", 0}, {1, "100000000000000", 0}},
+         {Money("900000000000000"), Money("100000000000000")},
+         std::nullopt,
+         ""},
+        {"a second tax beyond the range",
+         {{1, "900000000000000", 0}},
+         {Money("900000000000000")},
+         std::nullopt,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // What was kept before does not stand in for a refused sum.
-        editor.LinesShown({Money("1")});
-        const std::optional<InvoiceTotals> totals = editor.LinesShown(c.subTotals);
-        EXPECT_EQ(totals.has_value(), c.secondTax.has_value());
-        EXPECT_EQ(editor.ShownTotals().has_value(), c.secondTax.has_value());
-        if (!totals || !c.secondTax)
+        DbConnection().Execute("DELETE FROM InvoiceLine");
+        AddLine(1, "1", Variant::Null());
+        editor.ReadLines();
+        ASSERT_TRUE(editor.Totals());
+        DbConnection().Execute("DELETE FROM InvoiceLine");
+        for (const Line& line : c.lines)
+            AddLine(int(line.quantity), line.amount, line.taxPercentage);
+
+        editor.ReadLines();
+
+        std::vector<std::optional<Currency>> subTotals;
+        for (const InvoiceLine& line : editor.Lines())
+            subTotals.push_back(line.subTotal);
+        EXPECT_EQ(subTotals, c.subTotals);
+        EXPECT_EQ(editor.Totals().has_value(), c.secondTax.has_value());
+        if (!editor.Totals() || !c.secondTax)
             continue;
-        EXPECT_EQ(totals->secondTax, Money(*c.secondTax));
-        EXPECT_EQ(totals->total, Money(c.total));
-        EXPECT_EQ(editor.ShownTotals()->total, Money(c.total));
+        EXPECT_EQ(editor.Totals()->secondTax, Money(*c.secondTax));
+        EXPECT_EQ(editor.Totals()->total, Money(c.total));
     }
 }
 
@@ -288,12 +345,11 @@ TEST_F(InvoiceEditorTest, AChosenPriceListIsKeptForTheInvoiceAndStoredOnlyByTheH
     EXPECT_EQ(Rows("SELECT PriceListID FROM customer WHERE id = ?", {editor.CustomerID()}),
               QList<QStringList>{{QString::number(other)}});
 
-    // Without an invoice nothing is kept and nothing told.
+    // Chosen before an invoice is open (the panel fills its box first), the
+    // list is kept for the invoice opened next.
     editor.SetInvoice(-1);
-    const EditResult none = editor.ChangePriceList(1);
-    EXPECT_FALSE(none.Written());
-    EXPECT_TRUE(none.message.isEmpty());
-    EXPECT_EQ(editor.PriceListID(), other);
+    EXPECT_TRUE(editor.ChangePriceList(1).Written());
+    EXPECT_EQ(editor.PriceListID(), 1);
 }
 
 TEST_F(InvoiceEditorTest, ThePrintCountsNoLinesOrNameForAnInvoiceWithoutItsCustomerRow) {
@@ -309,7 +365,9 @@ TEST_F(InvoiceEditorTest, ThePrintCountsNoLinesOrNameForAnInvoiceWithoutItsCusto
     EXPECT_EQ(print.customerName, "");
     EXPECT_EQ(print.grandTotal, Currency());
     EXPECT_EQ(print.secondTax, Currency()) << "unreadable stored text counts as nothing";
-    EXPECT_EQ(editor.Totals().total, Money("5"));
+    editor.ReadLines();
+    ASSERT_TRUE(editor.Totals());
+    EXPECT_EQ(editor.Totals()->total, Money("5"));
 }
 
 } // namespace
@@ -434,33 +492,108 @@ TEST_F(InvoiceEditorFinish, CompleteUsesUpTheNumberOnlyForAnInvoiceStillThere) {
 }
 
 // Bar codes: an unknown or empty code adds nothing and leaves the discount
-// unread; a known one adds at its list price less the discount as read.
+// unread; a known one adds at its price on the invoice's list less the
+// discount as read, and without a list at no price.
 TEST_F(InvoiceEditorTest, AnItemIsAddedByItsBarCodeAtItsListPriceLessTheDiscountRead) {
     const qint64 item = Insert("INSERT INTO item (Number, Name, Barcode, NoInStock, TaxRateID) "
                                "VALUES ('N1', 'Widget', '4001', 5, 1)");
     Insert("INSERT INTO itempricelist (itemid, pricelistid, price) VALUES (?, 1, ?)",
            {item, Money("10")});
+    editor.ChangePriceList(1);
     for (const char* code : {"", "4002"}) {
         SCOPED_TRACE(code);
         const LineAddResult notFound =
-            editor.AddByBarcode(QString::fromUtf8(code), QStringLiteral("abc"), false, 1);
+            editor.AddByBarcode(QString::fromUtf8(code), QStringLiteral("abc"), false);
         EXPECT_EQ(notFound.outcome, EditResult::Outcome::Refused);
         EXPECT_EQ(notFound.added, LineAdd::ItemNotFound);
         EXPECT_EQ(notFound.message, "Item not found.");
         EXPECT_FALSE(notFound.discountUnreadable);
     }
     const LineAddResult unreadable =
-        editor.AddByBarcode(QStringLiteral("4001"), QStringLiteral("abc"), false, 1);
+        editor.AddByBarcode(QStringLiteral("4001"), QStringLiteral("abc"), false);
     EXPECT_TRUE(unreadable.Written());
     EXPECT_TRUE(unreadable.discountUnreadable);
     const LineAddResult discounted =
-        editor.AddByBarcode(QStringLiteral("4001"), QStringLiteral("10"), false, 1);
+        editor.AddByBarcode(QStringLiteral("4001"), QStringLiteral("10"), false);
     EXPECT_TRUE(discounted.Written());
     EXPECT_FALSE(discounted.discountUnreadable);
     // One line, at the price of its first add; two units from stock.
     EXPECT_EQ(Rows("SELECT Quantity, Amount FROM InvoiceLine WHERE InvoiceID = ?", {invoice}),
               QList<QStringList>({{"2", "10"}}));
     EXPECT_EQ(Scalar("SELECT NoInStock FROM item WHERE id = ?", {item}).toLong(), 3);
+
+    // Another list chosen prices the next scan; no list, no price.
+    const qint64 trade = Insert("INSERT INTO PriceList (name) VALUES ('Trade')");
+    for (const char* code : {"4003", "4004"})
+        Insert("INSERT INTO item (Number, Name, Barcode, NoInStock, TaxRateID) "
+               "VALUES (?, 'Other', ?, 5, 1)",
+               {QString::fromUtf8(code), QString::fromUtf8(code)});
+    Insert("INSERT INTO itempricelist (itemid, pricelistid, price) "
+           "SELECT id, ?, 4 FROM item WHERE Barcode IN ('4003', '4004') UNION ALL "
+           "SELECT id, 1, 6 FROM item WHERE Barcode IN ('4003', '4004')",
+           {trade});
+    editor.ChangePriceList(trade);
+    ASSERT_TRUE(editor.AddByBarcode(QStringLiteral("4003"), QStringLiteral("10"), false).Written());
+    editor.ChangePriceList(-1);
+    ASSERT_TRUE(editor.AddByBarcode(QStringLiteral("4004"), QStringLiteral("0"), false).Written());
+    EXPECT_EQ(Rows("SELECT Number, Amount FROM InvoiceLine WHERE InvoiceID = ? AND Number <> 'N1' "
+                   "ORDER BY Number",
+                   {invoice}),
+              QList<QStringList>({{"4003", "3.6"}, {"4004", "0"}}));
+}
+
+// The editor holds the lines with their totals: each change of the lines
+// reads them again, with what was changed or deleted behind it; the lines go
+// with the invoice.
+TEST_F(InvoiceEditorTest, EachChangeOfTheLinesReadsThemAgainWithTheirTotals) {
+    StoreSecondTax(true, 10, QStringLiteral("PST"));
+    auto item = [this](const char* name) {
+        return qint32(Insert("INSERT INTO item (Number, Name, NoInStock, TaxRateID) "
+                             "VALUES (?, ?, 10, 1)",
+                             {QString::fromUtf8(name), QString::fromUtf8(name)}));
+    };
+    const qint32 a = item("A");
+    const qint32 b = item("B");
+    const qint32 c = item("C");
+    // Each line as "quantity name amount sub-total", and the total.
+    auto held = [this] {
+        QStringList lines;
+        for (const InvoiceLine& line : editor.Lines())
+            lines << QStringLiteral("%1 %2 %3 %4")
+                         .arg(line.quantity, line.name, line.amount.toInvariantText(),
+                              line.subTotal ? line.subTotal->toInvariantText() : "-");
+        if (editor.Totals())
+            lines << editor.Totals()->total.toInvariantText();
+        return lines;
+    };
+    auto lineOf = [this](qint32 itemId) {
+        return Scalar("SELECT id FROM InvoiceLine WHERE ItemID = ?", {itemId}).toLong();
+    };
+
+    ASSERT_TRUE(editor.AddItem(a, 2, 0, false, Money("5")).Written());
+    EXPECT_EQ(held(), QStringList({"2 A 5 10", "11"}));
+    ASSERT_TRUE(editor.AddItem(b, 1, 50, false, Money("3")).Written());
+    EXPECT_EQ(held(), QStringList({"2 A 5 10", "1 B 1.5 1.5", "12.65"}));
+
+    // Another copy of the program deletes A's line and changes B's.
+    DbConnection().Execute("DELETE FROM InvoiceLine WHERE ItemID = ?", {a});
+    DbConnection().Execute("UPDATE InvoiceLine SET Quantity = 4 WHERE ItemID = ?", {b});
+    EXPECT_EQ(held(), QStringList({"2 A 5 10", "1 B 1.5 1.5", "12.65"})) << "until read again";
+    ASSERT_TRUE(editor.AddItem(c, 1, 0, false, Money("1")).Written());
+    EXPECT_EQ(held(), QStringList({"4 B 1.5 6", "1 C 1 1", "7.7"}));
+
+    ASSERT_TRUE(editor.ChangeLine(lineOf(c), 3, Money("2")).Written());
+    EXPECT_EQ(held(), QStringList({"4 B 1.5 6", "3 C 2 6", "13.2"}));
+    ASSERT_TRUE(editor.DeleteLine(lineOf(b)).Written());
+    EXPECT_EQ(held(), QStringList({"3 C 2 6", "6.6"}));
+
+    // Short of stock: nothing written, nothing read.
+    DbConnection().Execute("UPDATE InvoiceLine SET Quantity = 5");
+    EXPECT_EQ(editor.AddItem(a, 99, 0, false, Money("1")).added, LineAdd::NotEnoughStock);
+    EXPECT_EQ(held(), QStringList({"3 C 2 6", "6.6"}));
+
+    ASSERT_TRUE(editor.Cancel().Written());
+    EXPECT_EQ(held(), QStringList({"0"}));
 }
 
 // An add that would take the invoice beyond the money range is refused with

@@ -303,6 +303,53 @@ TEST_F(LineEntry, AScannedLineIsChargedTheShownPriceOfTheChosenList) {
     }
 }
 
+// Whatever chooses the price list in code (the panel opening a new invoice,
+// an invoice's customer, the box emptied), a scan is priced at the list the
+// box then shows.
+TEST_F(LineEntry, AScanIsPricedAtTheListTheBoxShowsAfterTheProgramChoseIt) {
+    const qint64 apex = Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Apex')"));
+    const qint64 trade = Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Trade')"));
+    const qint64 customer = Insert(
+        QStringLiteral("INSERT INTO customer (FirstName, PriceListID) VALUES ('Ann', ?)"), {trade});
+    const qint32 invoice = qint32(
+        Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo, CustomerID) VALUES ('00050', ?)"),
+               {customer}));
+    const VbComboBox& box = *Ctl<VbComboBox>("cboPriceList");
+    int scans = 0;
+    // A new item at 4 on Retail, 2 on Apex and 3 on Trade, scanned: what it was charged.
+    const auto scannedAmount = [&] {
+        const QString code = QStringLiteral("P%1").arg(++scans);
+        const qint32 item = AddItem(code, code, 5, Money("4"));
+        AddPrice(item, apex, Money("2"));
+        AddPrice(item, trade, Money("3"));
+        Scan(code);
+        return Scalar(QStringLiteral("SELECT Amount FROM InvoiceLine WHERE ItemID = ?"), {item})
+            .toString();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> before; // run before the invoice is opened
+        qint32 invoice;               // -1: a new one
+        const char* shown;
+        const char* amount;
+    } cases[] = {
+        {"a new invoice: the first list by name", [] {}, -1, "Apex", "2"},
+        {"the customer's list", [] {}, invoice, "Trade", "3"},
+        {"no list left to choose",
+         [this] { OpenDatabase().Execute(QStringLiteral("DELETE FROM PriceList")); }, -1, "", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowPanel(PanelId::InvoiceHistory);
+        c.before();
+        P().Invoice().SetInvoice(c.invoice);
+        NewInvoice();
+        ASSERT_EQ(box.Text(), c.shown);
+
+        EXPECT_EQ(scannedAmount(), QString::fromUtf8(c.amount));
+    }
+}
+
 TEST_F(LineEntry, TheDiscountIsReadInTheUsersNumberFormat) {
     SetCurrentLocale(LocaleProfile::GermanGermany());
     const qint32 item = AddItem(QStringLiteral("Rope"), QStringLiteral("400123"), 10, 10);
