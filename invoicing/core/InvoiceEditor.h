@@ -67,7 +67,8 @@ struct DiscountReading {
 
 // One line of the invoice as the line grid shows it: the stored quantity,
 // number, name and tax rate as texts, the amount charged per unit, and the
-// line's total (LineSubTotal; none when it is beyond the money range).
+// line's total as shown (LineSubTotal rounded to the user's currency
+// decimals; none when it is beyond the money range).
 struct InvoiceLine {
     qint64 id = 0;
     QString quantity;
@@ -86,9 +87,8 @@ struct InvoiceLine {
 // texts, the discount's reading, Close and Complete using up the number), the
 // invoice panel only reads and writes its controls around them. It holds the
 // invoice's lines and their totals, read again by each change of the lines,
-// which the panel draws. Other
-// windows open an invoice or say one was deleted through it, and it tells
-// its view (OnOpen, OnGone).
+// which the panel draws. Other windows open an invoice or say one was
+// deleted through it, and it tells its view (OnOpen, OnGone).
 class InvoiceEditor {
 public:
     // The invoice and its customer; -1 for none (a customer of -1 is
@@ -118,7 +118,7 @@ public:
     // next header save writes (-1: a new one; Customer Search, Reset Customer).
     void SetInvoice(qint32 invoiceId) { m_invoiceId = invoiceId; }
     void SetCustomer(qint32 customerId) { m_customerId = customerId; }
-    // No invoice and no customer any more; the view is not told.
+    // No invoice, no customer and no lines any more; the view is not told.
     void LetGo();
 
     // --- What the user does on the invoice panel --------------------------------
@@ -179,7 +179,8 @@ public:
     // them, and their totals as the panel shows them (InvoiceFigures'
     // TotalsOfLines over each line's total rounded as shown): none when an
     // amount is beyond the money range, so that no figure is shown wrapped
-    // round. The header save stores the second tax shown from them.
+    // round. The panel draws them, and its header save (Close and Complete
+    // too) stores the second tax as shown from them.
     const std::vector<InvoiceLine>& Lines() const { return m_lines; }
     const std::optional<InvoiceTotals>& Totals() const { return m_totals; }
     // Reads the lines again, for what was changed behind the editor (another
