@@ -85,8 +85,8 @@ std::vector<int> columnsOf(sqlite3* db, const QByteArray& sql, const QStringList
     return columns;
 }
 
-// The statement stepped to its end with `columns` read as stored: whole
-// numbers and reals as numbers, text as text. Gives the rows.
+// The statement stepped to its end with `columns` read as stored. Gives the
+// rows.
 int bareRows(sqlite3* db, const QByteArray& sql, const std::vector<int>& columns) {
     sqlite3_stmt* stmt = nullptr;
     check(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr), db);
@@ -94,20 +94,7 @@ int bareRows(sqlite3* db, const QByteArray& sql, const std::vector<int>& columns
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         ++rows;
         for (const int c : columns)
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER:
-                sqlite3_column_int64(stmt, c);
-                break;
-            case SQLITE_FLOAT:
-                sqlite3_column_double(stmt, c);
-                break;
-            case SQLITE_NULL:
-                break;
-            default:
-                sqlite3_column_text(stmt, c);
-                sqlite3_column_bytes(stmt, c);
-                break;
-            }
+            ReadStoredCell(stmt, c);
     }
     sqlite3_finalize(stmt);
     return rows;
