@@ -49,7 +49,7 @@ private:
 
 // The recordset of a command ("rs" + command name): closed, or open holding
 // the rows read when it was opened. An open recordset is shown as it stands
-// until it is closed or requeried.
+// until it is closed or requeried, or asked for a field its rows do not hold.
 class ReportRecordset {
 public:
     ReportRecordset(DataEnvironment& environment, ReportCommand& command);
