@@ -168,15 +168,19 @@ inline double msSince(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The milliseconds `run` takes.
+inline double timeOnce(const std::function<void()>& run) {
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return msSince(timer);
+}
+
 // The milliseconds of each of `runs` runs of `run`.
 inline std::vector<double> timeRuns(int runs, const std::function<void()>& run) {
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(msSince(timer));
-    }
+    for (int i = 0; i < runs; ++i)
+        times.push_back(timeOnce(run));
     return times;
 }
 

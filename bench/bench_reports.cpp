@@ -126,14 +126,6 @@ struct ReportTimes {
     int rows = 0, bareRows = 0, fields = 0, columns = 0;
 };
 
-// The milliseconds `run` takes.
-double timed(const std::function<void()>& run) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return msSince(timer);
-}
-
 ReportTimes timeReport(QApplication& app, const QString& path, ReportRecordset& recordset,
                        const ReportCommand& command, const ReportLayout& layout, void (*show)()) {
     ReportTimes times;
@@ -155,13 +147,12 @@ ReportTimes timeReport(QApplication& app, const QString& path, ReportRecordset& 
     // same load of the machine.
     for (int run = 0; run < kRuns; ++run) {
         // Read afresh into an open recordset, as the Reports menu does.
-        times.reading.push_back(timed([&] { recordset.Requery(); }));
-        times.bare.push_back(timed([&] { times.bareRows = bareRows(bare, sql, columns); }));
-        // Read into a closed one, the rows of an earlier showing let go
-        // untimed: the memory they held is given back and must be taken anew.
+        times.reading.push_back(timeOnce([&] { recordset.Requery(); }));
+        times.bare.push_back(timeOnce([&] { times.bareRows = bareRows(bare, sql, columns); }));
+        // Read into a closed one, the rows of an earlier showing let go untimed.
         recordset.Close();
-        times.closedReading.push_back(timed([&] { recordset.Data(fields); }));
-        times.bareText.push_back(timed([&] { bareTextRows(bare, sql); }));
+        times.closedReading.push_back(timeOnce([&] { recordset.Data(fields); }));
+        times.bareText.push_back(timeOnce([&] { bareTextRows(bare, sql); }));
     }
     sqlite3_close(bare);
     times.rows = int(recordset.Data(fields).rows.size());
