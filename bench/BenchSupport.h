@@ -145,19 +145,42 @@ inline void FillPricedShop(const QString& path, int items) {
     sqlite3_close(db);
 }
 
+// Reads the current row's cell as it is stored: a whole number or a real as
+// a number, text and blobs as their bytes, Null not at all.
+inline void ReadStoredCell(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        sqlite3_column_int64(stmt, column);
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_column_double(stmt, column);
+        break;
+    case SQLITE_NULL:
+        break;
+    default:
+        sqlite3_column_text(stmt, column);
+        sqlite3_column_bytes(stmt, column);
+        break;
+    }
+}
+
 inline double msSince(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The milliseconds `run` takes.
+inline double timeOnce(const std::function<void()>& run) {
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return msSince(timer);
 }
 
 // The milliseconds of each of `runs` runs of `run`.
 inline std::vector<double> timeRuns(int runs, const std::function<void()>& run) {
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(msSince(timer));
-    }
+    for (int i = 0; i < runs; ++i)
+        times.push_back(timeOnce(run));
     return times;
 }
 

@@ -3,11 +3,14 @@
 // their reorder level). Builds the priced shop of 100,000 items from the
 // delivered database, gives the items vendors and reorder levels, then times
 // in one run, for each report: reading its rows (the report's recordset
-// requeried, as the menu does, and opened after it was closed), opening its
+// requeried, as the menu does, and read for the report after it was closed;
+// either way the rows hold the fields the report's layout reads), opening its
 // preview from the Reports menu's command (rows read, pages laid out, window
 // shown), and the bare SQLite statement of the same rows as the program's
-// connection runs it (prepared, stepped to the end with every column read as
-// text, on a connection with the program's text rules). Prints figures only.
+// connection runs it (prepared, stepped to the end with the columns of those
+// fields read as they are stored, on a connection with the program's text
+// rules). For comparison it also prints the bare statement with every column
+// read as text. Prints figures only.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_reports [path/to/db.mdb]
@@ -17,6 +20,8 @@
 #include "BenchSupport.h"
 #include "invoicing/reports/MainDataEnvironment.h"
 #include "invoicing/reports/StockReports.h"
+#include "invoicing/reports/drepReorder.h"
+#include "invoicing/reports/drepStockLevel.h"
 #include "platform/core/JetSql.h"
 #include "platform/core/TextRules.h"
 
@@ -64,20 +69,46 @@ void addVendorsAndLevels(const QString& path) {
     sqlite3_close(db);
 }
 
-// The statement stepped to its end with every column read as text; gives
-// the rows.
-int bareRows(sqlite3* db, const QByteArray& sql) {
+// The statement's first column of each name in `fields` (any letter case).
+std::vector<int> columnsOf(sqlite3* db, const QByteArray& sql, const QStringList& fields) {
     sqlite3_stmt* stmt = nullptr;
     check(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr), db);
-    const int columns = sqlite3_column_count(stmt);
+    std::vector<int> columns;
+    for (const QString& field : fields)
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+            if (field.compare(QString::fromUtf8(sqlite3_column_name(stmt, c)),
+                              Qt::CaseInsensitive) == 0) {
+                columns.push_back(c);
+                break;
+            }
+    sqlite3_finalize(stmt);
+    return columns;
+}
+
+// The statement stepped to its end with `columns` read as stored. Gives the
+// rows.
+int bareRows(sqlite3* db, const QByteArray& sql, const std::vector<int>& columns) {
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr), db);
     int rows = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         ++rows;
-        for (int c = 0; c < columns; ++c)
-            sqlite3_column_text(stmt, c);
+        for (const int c : columns)
+            ReadStoredCell(stmt, c);
     }
     sqlite3_finalize(stmt);
     return rows;
+}
+
+// The statement stepped to its end with every column read as text.
+void bareTextRows(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr), db);
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        for (int c = 0; c < columns; ++c)
+            sqlite3_column_text(stmt, c);
+    sqlite3_finalize(stmt);
 }
 
 // Closes and deletes every top-level window that is shown.
@@ -91,30 +122,13 @@ void closeWindows(QApplication& app) {
 }
 
 struct ReportTimes {
-    std::vector<double> reading, closedReading, preview, bare;
-    int rows = 0, bareRows = 0;
+    std::vector<double> reading, closedReading, preview, bare, bareText;
+    int rows = 0, bareRows = 0, fields = 0, columns = 0;
 };
 
 ReportTimes timeReport(QApplication& app, const QString& path, ReportRecordset& recordset,
-                       const ReportCommand& command, void (*show)()) {
+                       const ReportCommand& command, const ReportLayout& layout, void (*show)()) {
     ReportTimes times;
-    // Read afresh into an open recordset, as the Reports menu does.
-    times.reading = timeRuns(kRuns, [&] { recordset.Requery(); });
-    // Read into a closed one, the rows of an earlier showing let go untimed:
-    // the memory they held is given back and must be taken anew.
-    for (int run = 0; run < kRuns; ++run) {
-        recordset.Close();
-        QElapsedTimer timer;
-        timer.start();
-        recordset.Open();
-        times.closedReading.push_back(msSince(timer));
-    }
-    times.rows = int(recordset.Data().rows.size());
-    times.preview = timeRuns(kRuns, [&] {
-        show();
-        app.processEvents();
-        closeWindows(app);
-    });
     sqlite3* bare = OpenBareConnection(path, true);
     RegisterJetFunctions(bare);
     RegisterTextRules(bare);
@@ -123,8 +137,31 @@ ReportTimes timeReport(QApplication& app, const QString& path, ReportRecordset& 
     const QByteArray sql = PreferIndexOrder(MainDataEnvironment().MainConn.Handle(),
                                             TranslateJetSql(command.CommandText))
                                .toUtf8();
-    times.bare = timeRuns(kRuns, [&] { times.bareRows = bareRows(bare, sql); });
+    // The fields the report reads, as its preview reads them the first time.
+    const ReportFieldsRead fields = FieldsReadBy(layout);
+    const std::vector<int> columns = columnsOf(bare, sql, fields.own + fields.child);
+    times.columns = int(columns.size());
+    recordset.Close();
+    recordset.Data(fields);
+    // The program and the bare statement take turns, so that both meet the
+    // same load of the machine.
+    for (int run = 0; run < kRuns; ++run) {
+        // Read afresh into an open recordset, as the Reports menu does.
+        times.reading.push_back(timeOnce([&] { recordset.Requery(); }));
+        times.bare.push_back(timeOnce([&] { times.bareRows = bareRows(bare, sql, columns); }));
+        // Read into a closed one, the rows of an earlier showing let go untimed.
+        recordset.Close();
+        times.closedReading.push_back(timeOnce([&] { recordset.Data(fields); }));
+        times.bareText.push_back(timeOnce([&] { bareTextRows(bare, sql); }));
+    }
     sqlite3_close(bare);
+    times.rows = int(recordset.Data(fields).rows.size());
+    times.fields = recordset.Data(fields).rows.value(0).FieldCount();
+    times.preview = timeRuns(kRuns, [&] {
+        show();
+        app.processEvents();
+        closeWindows(app);
+    });
     return times;
 }
 
@@ -132,13 +169,16 @@ void print(const char* name, const ReportTimes& times) {
     const double reading = percentile(times.reading, 0.5);
     const double bare = percentile(times.bare, 0.5);
     std::printf("%s\n", name);
-    std::printf("  rows read (recordset)      %9.1f ms  %d rows\n", reading, times.rows);
-    std::printf("  bare SQLite, same rows     %9.1f ms  %d rows\n", bare, times.bareRows);
+    std::printf("  rows read (recordset)      %9.1f ms  %d rows, %d fields each\n", reading,
+                times.rows, times.fields);
+    std::printf("  bare SQLite, same rows     %9.1f ms  %d rows, %d columns read\n", bare,
+                times.bareRows, times.columns);
     std::printf("  ratio                      %9.2f\n", reading / bare);
     const double closed = percentile(times.closedReading, 0.5);
     std::printf("  read into a closed one     %9.1f ms  (ratio %.2f)\n", closed, closed / bare);
     std::printf("  preview opened             %9.1f ms  (rows, pages, window)\n",
                 percentile(times.preview, 0.5));
+    std::printf("  bare, every column as text %9.1f ms\n", percentile(times.bareText, 0.5));
 }
 
 } // namespace
@@ -153,10 +193,11 @@ int main(int argc, char** argv) {
     CountMessageBoxes(boxes);
 
     DataEnvironment& source = MainDataEnvironment();
-    const ReportTimes stockLevel = timeReport(program.app, program.path, source.rsrepStockLevel,
-                                              source.repStockLevel, ShowStockLevelReport);
+    const ReportTimes stockLevel =
+        timeReport(program.app, program.path, source.rsrepStockLevel, source.repStockLevel,
+                   drepStockLevel(), ShowStockLevelReport);
     const ReportTimes reorder = timeReport(program.app, program.path, source.rsrepReorder,
-                                           source.repReorder, ShowReorderReport);
+                                           source.repReorder, drepReorder(), ShowReorderReport);
 
     std::printf("stock reports, %d items, %d vendors, median of %d runs\n", kItems, kVendors,
                 kRuns);

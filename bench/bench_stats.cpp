@@ -168,20 +168,7 @@ public:
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
             for (int c = 0; c < columns; ++c)
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER:
-                    sqlite3_column_int64(stmt, c);
-                    break;
-                case SQLITE_FLOAT:
-                    sqlite3_column_double(stmt, c);
-                    break;
-                case SQLITE_NULL:
-                    break;
-                default:
-                    sqlite3_column_text(stmt, c);
-                    sqlite3_column_bytes(stmt, c);
-                    break;
-                }
+                ReadStoredCell(stmt, c);
         check(rc, m_db);
         sqlite3_reset(stmt);
     }

@@ -140,16 +140,26 @@ QStringList FieldKeys(Connection& connection, const QString& sql) {
     return keys;
 }
 
+// Field names as the rows match them, without regard to case.
+using FoldedNames = QSet<QString>;
+
+FoldedNames Folded(const QStringList& names) {
+    FoldedNames folded;
+    for (const QString& name : names)
+        folded.insert(name.toCaseFolded());
+    return folded;
+}
+
 // The rows read straight from the statement, each holding its values under
-// names all the rows share.
-QList<ReportRow> ReadRows(Connection& connection, const QString& sql,
-                          const QList<Variant>& values) {
+// names all the rows share: the fields `wanted` names, or every field.
+QList<ReportRow> ReadRows(Connection& connection, const QString& sql, const QList<Variant>& values,
+                          const FoldedNames* wanted = nullptr) {
     const QStringList keys = FieldKeys(connection, sql);
     DbReader reader = connection.OpenReader(sql, values);
     QStringList names;
     std::vector<int> columns;
     for (int c = 0; c < keys.size() && c < reader.FieldCount(); ++c)
-        if (!keys[c].isEmpty()) {
+        if (!keys[c].isEmpty() && (!wanted || wanted->contains(keys[c].toCaseFolded()))) {
             names << keys[c];
             columns.push_back(c);
         }
@@ -287,20 +297,34 @@ ReportParameter& ReportCommand::Parameters(const QString& name) {
         QStringLiteral("Command %1 has no parameter %2").arg(m_name, name).toStdString());
 }
 
-ReportData ReportCommand::Execute(Connection& connection) const {
+ReportData ReportCommand::Execute(Connection& connection, const ReportFieldsRead* fields) const {
     ReportData data;
     if (!IsShape(CommandText)) {
         QList<Variant> values;
         const QString sql = BindParameters(CommandText, m_parameters, &values);
-        data.rows = ReadRows(connection, sql, values);
+        // A flat command's rows serve the report's own fields and its child ones alike.
+        const std::optional<FoldedNames> wanted =
+            fields ? std::optional(Folded(fields->own + fields->child)) : std::nullopt;
+        data.rows = ReadRows(connection, sql, values, wanted ? &*wanted : nullptr);
         return data;
     }
 
     const Shape shape = ParseShape(CommandText);
     data.hierarchical = true;
+    // The shape itself reads the related field of the parents and the summed
+    // fields of the children.
+    std::optional<FoldedNames> parentWanted, childWanted;
+    if (fields) {
+        parentWanted = Folded(fields->own + QStringList{shape.parentField});
+        QStringList childFields = fields->child;
+        for (const Shape::Sum& sum : shape.sums)
+            childFields << sum.field;
+        childWanted = Folded(childFields);
+    }
     QList<Variant> parentValues;
     const QString parentSql = BindParameters(shape.parentSql, m_parameters, &parentValues);
-    const QList<ReportRow> parents = ReadRows(connection, parentSql, parentValues);
+    const QList<ReportRow> parents =
+        ReadRows(connection, parentSql, parentValues, parentWanted ? &*parentWanted : nullptr);
 
     // The child command carries no restriction of its own: the relation keeps
     // the rows of each parent, here as a bound condition on the child's rows.
@@ -319,7 +343,8 @@ ReportData ReportCommand::Execute(Connection& connection) const {
         group.parent = parent;
         QList<Variant> values = childValues;
         values.append(parent.Field(shape.parentField));
-        group.children = ReadRows(connection, relatedSql, values);
+        group.children =
+            ReadRows(connection, relatedSql, values, childWanted ? &*childWanted : nullptr);
         for (const Shape::Sum& sum : shape.sums)
             group.parent.Set(sum.name, SumField(group.children, sum.field));
         data.groups.append(group);
@@ -331,25 +356,43 @@ ReportRecordset::ReportRecordset(DataEnvironment& environment, ReportCommand& co
     : m_environment(environment)
     , m_command(command) {}
 
-void ReportRecordset::Open() {
+void ReportRecordset::read(std::optional<ReportFieldsRead> fields) {
     m_environment.OpenConnection();
-    ReportData data = m_command.Execute(m_environment.MainConn);
-    m_data = std::move(data);
+    // The rows held are let go first: the new ones then take the memory they
+    // leave, where beside them each read would take (and fault in) as much
+    // memory afresh. A read that fails leaves the recordset closed.
+    Close();
+    m_data = m_command.Execute(m_environment.MainConn, fields ? &*fields : nullptr);
+    m_fields = std::move(fields);
     m_open = true;
 }
 
+void ReportRecordset::Open() {
+    read(std::nullopt);
+}
+
 void ReportRecordset::Requery() {
-    Open();
+    read(m_open ? m_fields : std::nullopt);
 }
 
 void ReportRecordset::Close() {
     m_open = false;
     m_data = ReportData();
+    m_fields.reset();
 }
 
 const ReportData& ReportRecordset::Data() {
-    if (!m_open)
+    if (!m_open || m_fields)
         Open();
+    return m_data;
+}
+
+const ReportData& ReportRecordset::Data(const ReportFieldsRead& fields) {
+    const bool held =
+        m_open && (!m_fields || (Folded(m_fields->own).contains(Folded(fields.own)) &&
+                                 Folded(m_fields->child).contains(Folded(fields.child))));
+    if (!held)
+        read(fields);
     return m_data;
 }
 
@@ -449,14 +492,26 @@ void ResetMainDataEnvironment() {
     Instance().reset();
 }
 
-const ReportData& DataReportRows(const QString& dataMember) {
+namespace {
+
+ReportRecordset& RecordsetOf(const QString& dataMember) {
     DataEnvironment& de = MainDataEnvironment();
-    return de.Recordsets(QStringLiteral("rs") + de.Commands(dataMember).Name()).Data();
+    return de.Recordsets(QStringLiteral("rs") + de.Commands(dataMember).Name());
+}
+
+} // namespace
+
+const ReportData& DataReportRows(const QString& dataMember) {
+    return RecordsetOf(dataMember).Data();
+}
+
+const ReportData& DataReportRows(const ReportLayout& report, const QString& dataMember) {
+    return RecordsetOf(dataMember).Data(FieldsReadBy(report));
 }
 
 ReportDocument LayoutDataReport(const ReportLayout& report, const QString& dataMember,
                                 QSizeF pageSizeTwips) {
-    return LayoutReport(report, DataReportRows(dataMember), pageSizeTwips);
+    return LayoutReport(report, DataReportRows(report, dataMember), pageSizeTwips);
 }
 
 QWidget* ShowDataReport(const ReportLayout& report, const QString& dataMember) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class DataEnvironment;
 
@@ -37,7 +38,9 @@ public:
     const QList<ReportParameter>& ParameterList() const { return m_parameters; }
 
     // Executes CommandText with the parameter values in force on the connection.
-    ReportData Execute(Connection& connection) const;
+    // With `fields`, the rows hold those fields (and those the command's shape
+    // relates and sums) and no others; without, every field.
+    ReportData Execute(Connection& connection, const ReportFieldsRead* fields = nullptr) const;
 
 private:
     QString m_name;
@@ -46,7 +49,7 @@ private:
 
 // The recordset of a command ("rs" + command name): closed, or open holding
 // the rows read when it was opened. An open recordset is shown as it stands
-// until it is closed or requeried.
+// until it is closed or requeried, or asked for a field its rows do not hold.
 class ReportRecordset {
 public:
     ReportRecordset(DataEnvironment& environment, ReportCommand& command);
@@ -55,19 +58,30 @@ public:
     int State() const { return m_open ? adStateOpen : adStateClosed; }
     bool IsOpen() const { return m_open; }
 
-    // Executes the command (opening MainConn when needed); throws DbError on failure.
+    // Executes the command (opening MainConn when needed), the rows holding
+    // every field; throws DbError on failure.
     void Open();
-    // Executes the command again; on a closed recordset this opens it.
+    // Executes the command again, the rows holding the same fields as before;
+    // on a closed recordset this opens it. The rows held are let go before the
+    // command runs: a failure leaves the recordset closed.
     void Requery();
     void Close();
 
-    // The rows: opens the recordset first when it is closed.
+    // The rows holding every field: as they stand when they do, else read
+    // afresh (opening the recordset when it is closed).
     const ReportData& Data();
+    // The rows for a report that reads `fields`: as they stand when they hold
+    // those fields, else read afresh with just them.
+    const ReportData& Data(const ReportFieldsRead& fields);
 
 private:
+    void read(std::optional<ReportFieldsRead> fields);
+
     DataEnvironment& m_environment;
     ReportCommand& m_command;
     ReportData m_data;
+    // The fields the rows hold; every field when none.
+    std::optional<ReportFieldsRead> m_fields;
     bool m_open = false;
 };
 
@@ -111,9 +125,11 @@ DataEnvironment& MainDataEnvironment();
 // creates it afresh, as in a new process. For tests.
 void ResetMainDataEnvironment();
 
-// The rows a report bound to dataMember shows (its recordset opened when closed).
+// The rows of the command dataMember names (its recordset opened when closed).
 const ReportData& DataReportRows(const QString& dataMember);
-// Lays the report out over those rows.
+// The rows the report shows, bound to dataMember: they hold the fields it reads.
+const ReportData& DataReportRows(const ReportLayout& report, const QString& dataMember);
+// Lays the report out over its rows.
 ReportDocument LayoutDataReport(const ReportLayout& report, const QString& dataMember,
                                 QSizeF pageSizeTwips = QSizeF());
 // Lays the report out and shows it in a modeless preview window (see ShowReportPreview).

@@ -146,3 +146,12 @@ struct ReportData {
     QList<ReportGroup> groups; // hierarchical: one group per parent row
     QList<ReportRow> rows;     // flat: the rows
 };
+
+// The fields a layout's text boxes read (hidden ones too), as they name them:
+// of the rows of the report's own command (a shaped command's parent rows)
+// and of its child rows. Rows of a flat command are read for both lists.
+// Rows laid out under the layout need hold no other field.
+struct ReportFieldsRead {
+    QStringList own;
+    QStringList child;
+};

@@ -81,14 +81,18 @@ QString TextBoxText(const ReportControl& control, const Variant& value) {
     }
 }
 
+// Whether a text box of a shaped report reads the parent row: bound to no
+// command or to the report's own; any other names the child rows.
+bool ReadsOwnRows(const ReportLayout& layout, const ReportControl& control) {
+    return control.dataMember.isEmpty() ||
+           control.dataMember.compare(layout.dataMember, Qt::CaseInsensitive) == 0;
+}
+
 Variant BoundValue(const ReportLayout& layout, const ReportControl& control, const Rows& rows,
                    bool hierarchical) {
     const ReportRow* row = rows.parent;
-    if (hierarchical) {
-        bool parentMember = control.dataMember.isEmpty() ||
-                            control.dataMember.compare(layout.dataMember, Qt::CaseInsensitive) == 0;
-        row = parentMember ? rows.parent : rows.child;
-    }
+    if (hierarchical)
+        row = ReadsOwnRows(layout, control) ? rows.parent : rows.child;
     return row ? row->Field(control.dataField) : Variant();
 }
 
@@ -298,6 +302,15 @@ QSizeF DefaultPageSizeTwips() {
             return paper.size(QPageSize::Inch) * TwipsPerInch;
     }
     return LetterTwips;
+}
+
+ReportFieldsRead FieldsReadBy(const ReportLayout& layout) {
+    ReportFieldsRead fields;
+    for (const ReportSection& section : layout.sections)
+        for (const ReportControl& control : section.controls)
+            if (control.kind == ReportControlKind::TextBox && !control.dataField.isEmpty())
+                (ReadsOwnRows(layout, control) ? fields.own : fields.child) << control.dataField;
+    return fields;
 }
 
 ReportDocument LayoutReport(const ReportLayout& layout, const ReportData& data,

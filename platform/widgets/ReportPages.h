@@ -48,6 +48,8 @@ struct ReportDocument {
 // printer's paper.
 QSizeF DefaultPageSizeTwips();
 
+// The fields the layout's text boxes read from the rows it is laid out over.
+ReportFieldsRead FieldsReadBy(const ReportLayout& layout);
 // Lays the report out on pages. An empty size means DefaultPageSizeTwips().
 ReportDocument LayoutReport(const ReportLayout& layout, const ReportData& data,
                             QSizeF pageSizeTwips = QSizeF());

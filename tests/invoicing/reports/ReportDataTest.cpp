@@ -358,4 +358,49 @@ TEST_F(ReportDataTest, FilteredReorderExecutesTheTextItIsGiven) {
         (QStringList{QStringLiteral("Alpha"), QStringLiteral("Zed")}));
 }
 
+// A report's recordset holds the fields the report reads: read afresh, the
+// rows keep to them; asked for every field, it reads every field again. A
+// read that fails leaves the recordset closed, holding no rows.
+TEST_F(ReportDataTest, RowsHoldTheFieldsTheReportReads) {
+    const qint32 vendor = AddVendor(QStringLiteral("Supply Co"));
+    AddItem(QStringLiteral("A1"), QStringLiteral("Axle"), 1, 5, vendor);
+    AddItem(QStringLiteral("B2"), QStringLiteral("Bolt"), 2, 5, vendor);
+    ReportRecordset& rs = De().rsrepReorder;
+    const int everyField = rs.Data().rows.value(0).FieldCount();
+    ASSERT_GT(everyField, 20);
+
+    ReportFieldsRead fields;
+    fields.own = QStringList{QStringLiteral("NUMBER"), QStringLiteral("BusinessName")};
+    fields.child = QStringList{QStringLiteral("noinstock")};
+    auto held = [&] {
+        QStringList names;
+        for (const char* name : {"number", "Name", "BusinessName", "NoInStock", "vendor.ID"})
+            if (rs.Data(fields).rows.value(0).Has(QString::fromLatin1(name)))
+                names << QString::fromLatin1(name);
+        return names;
+    };
+    const QStringList read = {QStringLiteral("number"), QStringLiteral("BusinessName"),
+                              QStringLiteral("NoInStock")};
+    // Rows holding every field serve the report as they stand.
+    EXPECT_EQ(held().size(), 5);
+    rs.Close();
+    EXPECT_EQ(held(), read);
+    EXPECT_EQ(rs.Data(fields).rows.size(), 2);
+
+    DbConnection().Execute(QStringLiteral("UPDATE item SET NoInStock = 9 WHERE Name = 'Axle'"));
+    rs.Requery();
+    EXPECT_EQ(held(), read);
+    EXPECT_EQ(Texts(rs.Data(fields).rows, QStringLiteral("number")), QStringList{"B2"});
+
+    EXPECT_EQ(rs.Data().rows.value(0).FieldCount(), everyField);
+    EXPECT_EQ(rs.Data().rows.value(0).Field(QStringLiteral("City")), Variant::Null());
+
+    ReportRecordset& filtered = De().rsrepFilteredReorder;
+    De().repFilteredReorder.Parameters(QStringLiteral("prmVendorID")).Value = Variant(vendor);
+    EXPECT_EQ(filtered.Data(fields).rows.size(), 1);
+    De().repFilteredReorder.Parameters(QStringLiteral("prmVendorID")).Value = Variant();
+    EXPECT_THROW(filtered.Requery(), DbError);
+    EXPECT_FALSE(filtered.IsOpen());
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "RenderedPage.h"
 #include "ReportFixture.h"
 
 #include "invoicing/reports/MainDataEnvironment.h"
@@ -9,6 +10,7 @@
 #include "platform/core/Currency.h"
 #include "platform/widgets/ReportPages.h"
 
+#include <QImage>
 #include <QMap>
 #include <QStringList>
 #include <functional>
@@ -455,6 +457,110 @@ TEST_F(ReportPrintTest, StockLevelReportFromTheDatabase) {
     EXPECT_EQ(doc.Texts(QStringLiteral("txtBusinessName")).first(), QStringLiteral("Supply Co"));
     EXPECT_EQ(doc.Texts(QStringLiteral("txtNoInStock")).first(), QStringLiteral("119"));
     ResetMainDataEnvironment();
+}
+
+// Each report laid out from its own command reads just the fields it binds,
+// and prints the very pages it prints over rows holding every field: the same
+// items, drawn the same, and the same value in each field it reads (the
+// invoice's sums among them).
+TEST_F(ReportPrintTest, ReportsReadTheirBoundFieldsAndPrintTheSamePages) {
+    Connection& db = OpenDatabase();
+    const qint64 warehouse =
+        Insert(QStringLiteral("INSERT INTO warehouse (name) VALUES ('North')"));
+    const qint64 shelf =
+        Insert(QStringLiteral("INSERT INTO location (name, warehouseid) VALUES ('Shelf 3', ?)"),
+               {warehouse});
+    const qint64 vendor = Insert(QStringLiteral("INSERT INTO vendor (BusinessName, City) VALUES "
+                                                "('Supply Co with a name too long for its box', "
+                                                "'Springfield')"));
+    const qint64 customer = Insert(QStringLiteral(
+        "INSERT INTO customer (FirstName, BusinessName, Address1, City) VALUES ('Ann', "
+        "'Acme', '1 High St', 'Shelbyville')"));
+    const qint64 invoice = Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo, CustomerID, "
+                                                 "SubmittedDate, Total2ndTax) VALUES ('00077', ?, "
+                                                 "'2004-03-05 00:00:00', '$1.50')"),
+                                  {customer});
+    {
+        DbTransaction t(db);
+        for (int i = 0; i < 70; ++i) {
+            const qint64 item = Insert(
+                QStringLiteral("INSERT INTO item (Number, Name, Description, NoInStock, "
+                               "ReorderLevel, MinStockLevel, VendorID, LocationID) VALUES (?, ?, "
+                               "'A part', ?, 20, ?, ?, ?)"),
+                {QString::number(123456789 + i), QStringLiteral("Item %1").arg(69 - i), i, i % 7,
+                 vendor, shelf});
+            if (i % 10 == 0)
+                Insert(QStringLiteral("INSERT INTO InvoiceLine (InvoiceID, ItemID, Quantity, "
+                                      "Amount, Name, TaxRatePercentage) VALUES (?, ?, ?, 2.5, ?, "
+                                      "10)"),
+                       {invoice, item, i + 1, QStringLiteral("Line %1").arg(i)});
+        }
+        t.Commit();
+    }
+    DataEnvironment& source = MainDataEnvironment();
+    source.repFilteredReorder.Parameters(QStringLiteral("prmVendorID")).Value = Variant(vendor);
+    source.repPickingList.Parameters(QStringLiteral("paramInvoiceID")).Value = Variant(invoice);
+    source.repInvoice.Parameters(QStringLiteral("prmInvID")).Value = Variant(invoice);
+    source.OpenConnection();
+
+    struct Case {
+        const char* report;
+        const char* dataMember;
+    };
+    const Case cases[] = {{"drepStockLevel", drepStockLevelDataMember},
+                          {"drepReorder", drepReorderDataMember},
+                          {"drepFilterReorder", drepFilterReorderDataMember},
+                          {"drepPickingList", drepPickingListDataMember},
+                          {"drepInvoice", drepInvoiceDataMember}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        const QString member = QString::fromLatin1(c.dataMember);
+        const ReportLayout layout = Build(QString::fromLatin1(c.report));
+        const ReportData every = source.Commands(member).Execute(source.MainConn);
+        const ReportData& read = DataReportRows(layout, member);
+
+        // Just the fields read, with the values every field's rows hold.
+        const ReportFieldsRead fields = FieldsReadBy(layout);
+        int narrowFields = 0, wholeFields = 0;
+        auto compare = [&](const ReportRow& narrow, const ReportRow& whole,
+                           const QStringList& names) {
+            narrowFields += narrow.FieldCount();
+            wholeFields += whole.FieldCount();
+            for (const QString& name : names)
+                EXPECT_EQ(narrow.Field(name), whole.Field(name)) << name.toStdString();
+        };
+        ASSERT_EQ(read.rows.size(), every.rows.size());
+        ASSERT_EQ(read.groups.size(), every.groups.size());
+        ASSERT_FALSE(read.rows.isEmpty() && read.groups.isEmpty());
+        for (qsizetype r = 0; r < read.rows.size(); ++r)
+            compare(read.rows[r], every.rows[r], fields.own + fields.child);
+        for (qsizetype g = 0; g < read.groups.size(); ++g) {
+            compare(read.groups[g].parent, every.groups[g].parent, fields.own);
+            ASSERT_EQ(read.groups[g].children.size(), every.groups[g].children.size());
+            for (qsizetype r = 0; r < read.groups[g].children.size(); ++r)
+                compare(read.groups[g].children[r], every.groups[g].children[r], fields.child);
+        }
+        EXPECT_LT(narrowFields, wholeFields);
+
+        const ReportDocument shown = LayoutDataReport(layout, member, kLetter);
+        const ReportDocument expected = LayoutReport(layout, every, kLetter);
+        ASSERT_EQ(shown.pages.size(), expected.pages.size());
+        for (qsizetype p = 0; p < shown.pages.size(); ++p) {
+            SCOPED_TRACE(p);
+            const QList<PageItem>& items = shown.pages[p].items;
+            const QList<PageItem>& expectedItems = expected.pages[p].items;
+            ASSERT_EQ(items.size(), expectedItems.size());
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                EXPECT_EQ(items[i].control, expectedItems[i].control);
+                EXPECT_EQ(items[i].text, expectedItems[i].text);
+                EXPECT_EQ(items[i].rect, expectedItems[i].rect);
+                EXPECT_EQ(items[i].clip, expectedItems[i].clip);
+            }
+            const QRectF page(QPointF(0, 0), kLetter);
+            EXPECT_EQ(RenderPageArea(shown.pages[p], page, 0.1),
+                      RenderPageArea(expected.pages[p], page, 0.1));
+        }
+    }
 }
 
 } // namespace
