@@ -790,6 +790,11 @@ DbReader::TextBytes DbReader::TextAsBytes(int index, Digits& digits) const {
 }
 
 void DbReader::AppendUtf8Text(int index, QByteArray& out) const {
+    ByteAppender appender(out);
+    AppendUtf8Text(index, appender);
+}
+
+void DbReader::AppendUtf8Text(int index, ByteAppender& out) const {
     Digits digits;
     const TextBytes bytes = TextAsBytes(index, digits);
     if (bytes.kind == TextBytes::Null)
@@ -801,22 +806,24 @@ void DbReader::AppendUtf8Text(int index, QByteArray& out) const {
         // Other text goes through QString, as Text makes it, which mends
         // bytes that are not UTF-8.
         if (high < 0x80)
-            out.append(bytes.utf8);
+            out.Append(bytes.utf8);
         else
-            out += QString::fromUtf8(bytes.utf8).toUtf8();
+            out.Append(QString::fromUtf8(bytes.utf8).toUtf8());
         return;
     }
-    // A date stored as text, written as Text writes it without a QString.
+    // A date stored as text, written as Text writes it without a QString
+    // or a QDateTime.
     sqlite3_value* value = sqlite3_column_value(m_impl->stmt.get(), index);
-    QDateTime date;
+    QDate date;
+    QTime time;
     if (m_impl->columns->kinds[size_t(index)] == DbColumnKind::Date &&
         sqlite3_value_type(value) == SQLITE_TEXT &&
         DbTextToDate(reinterpret_cast<const char*>(sqlite3_value_text(value)),
-                     sqlite3_value_bytes(value), &date)) {
-        AppendDateUtf8(out, date);
+                     sqlite3_value_bytes(value), &date, &time)) {
+        AppendDateUtf8(out, date, time);
         return;
     }
-    out += Text(index).toUtf8();
+    out.Append(Text(index).toUtf8());
 }
 
 void DbReader::AppendStoredValue(int index, QByteArray& out) const {

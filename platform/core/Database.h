@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ByteAppender.h"
 #include "platform/core/Variant.h"
 
 #include <QByteArray>
@@ -146,6 +147,7 @@ public:
     // Text(index).toUtf8(), taken straight from the statement, without a
     // QString, for whole numbers, text of ASCII only and dates.
     void AppendUtf8Text(int index, QByteArray& out) const;
+    void AppendUtf8Text(int index, ByteAppender& out) const;
     // Appends the cell's stored value as bytes (its storage class, then the
     // value) that differ whenever two stored values differ: a cheap key for
     // what a row held, to tell later whether it is still the same.

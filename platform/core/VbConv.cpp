@@ -400,12 +400,12 @@ public:
     explicit CompiledPicture(const QString& picture);
 
     const QString& Picture() const { return m_picture; }
-    // Appends the date's text in the picture to `out` (as UTF-8 to a byte
-    // array). A picture without hours, minutes, seconds or designators
-    // writes the same text for every time of a day: that text is made once
-    // per day and locale and kept.
-    void Append(QString& out, const QDateTime& dt);
-    void Append(QByteArray& out, const QDateTime& dt);
+    // Appends the text in the picture of `date` at `time` to `out` (as
+    // UTF-8 to a byte array, written straight into it). A picture without
+    // hours, minutes, seconds or designators writes the same text for every
+    // time of a day: that text is made once per day and locale and kept.
+    void Append(QString& out, const QDate& date, const QTime& time);
+    void Append(ByteAppender& out, const QDate& date, const QTime& time);
 
 private:
     // Numbers (Day to Second) are written with one or two digits at least.
@@ -430,6 +430,7 @@ private:
         Kind kind;
         bool twoDigits = false;
         QString literal;
+        QByteArray literalUtf8;
     };
 
     struct DayText {
@@ -437,9 +438,10 @@ private:
         QByteArray utf8;
     };
 
-    void appendFields(QString& out, const QDate& date, const QTime& time) const;
+    template <typename Text>
+    void appendFields(Text& out, const QDate& date, const QTime& time) const;
     void add(Kind kind, const QString& literal = QString());
-    void addNumber(Kind kind, int run) { m_fields.push_back({kind, run > 1, QString()}); }
+    void addNumber(Kind kind, int run) { m_fields.push_back({kind, run > 1, {}, {}}); }
     const DayText& dayText(const QDate& date);
 
     QString m_picture;
@@ -463,7 +465,7 @@ void CompiledPicture::add(Kind kind, const QString& literal) {
             return;
         }
     }
-    m_fields.push_back({kind, false, literal});
+    m_fields.push_back({kind, false, literal, {}});
 }
 
 CompiledPicture::CompiledPicture(const QString& picture)
@@ -541,15 +543,49 @@ CompiledPicture::CompiledPicture(const QString& picture)
         }
         i += run;
     }
+    for (Field& field : m_fields)
+        field.literalUtf8 = field.literal.toUtf8();
 }
 
-void appendNumber(QString& out, int n) {
+// The pieces of a picture's text, appended to a QString or as UTF-8 to a
+// byte array.
+void appendText(QString& out, const QString& text) {
+    out += text;
+}
+// ASCII without a conversion.
+void appendText(ByteAppender& out, const QString& text) {
+    const bool ascii =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        out.Append(text.toUtf8());
+        return;
+    }
+    out.Reserve(text.size());
+    std::transform(text.cbegin(), text.cend(), out.Cursor(),
+                   [](QChar c) { return char(c.unicode()); });
+    out.Advance(text.size());
+}
+
+void appendNumber(QString& out, int n, bool twoDigits) {
     char digits[12];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, n);
+    char* first = digits;
+    if (twoDigits && n >= 0 && n < 10)
+        *first++ = '0';
+    const std::to_chars_result end = std::to_chars(first, digits + sizeof digits, n);
     out += QLatin1StringView(digits, end.ptr - digits);
 }
+void appendNumber(ByteAppender& out, int n, bool twoDigits) {
+    constexpr int kMostBytes = 12;
+    out.Reserve(kMostBytes);
+    char* first = out.Cursor();
+    if (twoDigits && n >= 0 && n < 10)
+        *first++ = '0';
+    const std::to_chars_result end = std::to_chars(first, out.Cursor() + kMostBytes, n);
+    out.Advance(end.ptr - out.Cursor());
+}
 
-void CompiledPicture::appendFields(QString& out, const QDate& date, const QTime& time) const {
+template <typename Text>
+void CompiledPicture::appendFields(Text& out, const QDate& date, const QTime& time) const {
     const LocaleProfile& loc = CurrentLocale();
     int hour12 = time.hour() % 12;
     if (hour12 == 0)
@@ -559,7 +595,10 @@ void CompiledPicture::appendFields(QString& out, const QDate& date, const QTime&
         int number = 0;
         switch (field.kind) {
         case Kind::Literal:
-            out += field.literal;
+            if constexpr (std::is_same_v<Text, QString>)
+                out += field.literal;
+            else
+                out.Append(field.literalUtf8);
             continue;
         case Kind::Day:
             number = date.day();
@@ -583,30 +622,28 @@ void CompiledPicture::appendFields(QString& out, const QDate& date, const QTime&
             number = time.second();
             break;
         case Kind::Year4:
-            out += QString::number(date.year()).rightJustified(4, u'0');
+            appendText(out, QString::number(date.year()).rightJustified(4, u'0'));
             continue;
         case Kind::DayAbbreviation:
-            out += loc.abbreviatedDayName(date.dayOfWeek());
+            appendText(out, loc.abbreviatedDayName(date.dayOfWeek()));
             continue;
         case Kind::DayName:
-            out += loc.dayName(date.dayOfWeek());
+            appendText(out, loc.dayName(date.dayOfWeek()));
             continue;
         case Kind::MonthAbbreviation:
-            out += loc.abbreviatedMonthName(date.month());
+            appendText(out, loc.abbreviatedMonthName(date.month()));
             continue;
         case Kind::MonthName:
-            out += loc.monthName(date.month());
+            appendText(out, loc.monthName(date.month()));
             continue;
         case Kind::DesignatorLetter:
-            out += designator.left(1);
+            appendText(out, designator.left(1));
             continue;
         case Kind::Designator:
-            out += designator;
+            appendText(out, designator);
             continue;
         }
-        if (field.twoDigits && number >= 0 && number < 10)
-            out += u'0';
-        appendNumber(out, number);
+        appendNumber(out, number, field.twoDigits);
     }
 }
 
@@ -637,36 +674,18 @@ const CompiledPicture::DayText& CompiledPicture::dayText(const QDate& date) {
     return *known;
 }
 
-// Appends `text` as UTF-8, ASCII without a conversion.
-void appendUtf8(QByteArray& out, QStringView text) {
-    const bool ascii =
-        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    if (!ascii) {
-        out += text.toUtf8();
-        return;
-    }
-    const qsizetype at = out.size();
-    out.resize(at + text.size());
-    std::transform(text.cbegin(), text.cend(), out.data() + at,
-                   [](QChar c) { return char(c.unicode()); });
-}
-
-void CompiledPicture::Append(QString& out, const QDateTime& dt) {
+void CompiledPicture::Append(QString& out, const QDate& date, const QTime& time) {
     if (m_usesTime)
-        appendFields(out, dt.date(), dt.time());
+        appendFields(out, date, time);
     else
-        out += dayText(dt.date()).text;
+        out += dayText(date).text;
 }
 
-void CompiledPicture::Append(QByteArray& out, const QDateTime& dt) {
-    if (!m_usesTime) {
-        out += dayText(dt.date()).utf8;
-        return;
-    }
-    thread_local QString text;
-    text.clear();
-    appendFields(text, dt.date(), dt.time());
-    appendUtf8(out, text);
+void CompiledPicture::Append(ByteAppender& out, const QDate& date, const QTime& time) {
+    if (m_usesTime)
+        appendFields(out, date, time);
+    else
+        out.Append(dayText(date).utf8);
 }
 
 // The compiled form of `picture`: the few pictures in use (the locale's and
@@ -688,31 +707,31 @@ CompiledPicture& compiledPicture(const QString& picture) {
 }
 
 template <typename Text>
-void appendPicture(Text& out, const QDateTime& dt, const QString& picture) {
-    compiledPicture(picture).Append(out, dt);
+void appendPicture(Text& out, const QDate& date, const QTime& time, const QString& picture) {
+    compiledPicture(picture).Append(out, date, time);
 }
 
 // CStr's text of a date, appended to a QString or, as UTF-8, to a byte array.
 template <typename Text>
-void appendDateText(Text& out, const QDateTime& dt, const LocaleProfile& loc) {
-    if (dt.date() == kDayZero) {
-        appendPicture(out, dt, loc.longTimePicture);
+void appendDateText(Text& out, const QDate& date, const QTime& time, const LocaleProfile& loc) {
+    if (date == kDayZero) {
+        appendPicture(out, date, time, loc.longTimePicture);
         return;
     }
-    appendPicture(out, dt, loc.shortDatePicture);
-    if (!isMidnight(dt.time())) {
+    appendPicture(out, date, time, loc.shortDatePicture);
+    if (!isMidnight(time)) {
         if constexpr (std::is_same_v<Text, QString>)
             out += u' ';
         else
-            out += ' ';
-        appendPicture(out, dt, loc.longTimePicture);
+            out.Append(' ');
+        appendPicture(out, date, time, loc.longTimePicture);
     }
 }
 
 QString dateToText(const QDateTime& dt, const LocaleProfile& loc) {
     QString s;
     s.reserve(24);
-    appendDateText(s, dt, loc);
+    appendDateText(s, dt.date(), dt.time(), loc);
     return s;
 }
 
@@ -2139,13 +2158,13 @@ QString FormatNumber(const Variant& value, int digits) {
     return numberText(d, digits < 0 ? loc.numberDigits : digits, true, loc);
 }
 
-void AppendDateUtf8(QByteArray& out, const QDateTime& date) {
-    appendDateText(out, date, CurrentLocale());
+void AppendDateUtf8(ByteAppender& out, const QDate& date, const QTime& time) {
+    appendDateText(out, date, time, CurrentLocale());
 }
 
 QString FormatPicture(const QDateTime& dt, const QString& picture) {
     QString out;
-    appendPicture(out, dt, picture);
+    appendPicture(out, dt.date(), dt.time(), picture);
     return out;
 }
 
