@@ -389,7 +389,8 @@ bool parseLocaleDecimal(const QString& s, const LocaleProfile& loc, Decimal* out
 const QDate kDayZero(1899, 12, 30);
 
 bool isMidnight(const QTime& t) {
-    return t.hour() == 0 && t.minute() == 0 && t.second() == 0;
+    // Hours, minutes and seconds all 0; an invalid time has none.
+    return t.isValid() && t.msecsSinceStartOfDay() < 1000;
 }
 
 // A date picture in the Windows form read once into its fields, so that a
@@ -566,31 +567,42 @@ void appendText(ByteAppender& out, const QString& text) {
     out.Advance(text.size());
 }
 
+// A picture's number into `digits` (room for kMostNumberBytes), with a
+// leading 0 below 10 when it has two digits; gives the end of what it wrote.
+constexpr int kMostNumberBytes = 12;
+char* writeNumber(char* digits, int n, bool twoDigits) {
+    // The hours, minutes, seconds and days of every date written.
+    if (n >= 0 && n < 100) {
+        if (n >= 10 || twoDigits)
+            *digits++ = char('0' + n / 10);
+        *digits++ = char('0' + n % 10);
+        return digits;
+    }
+    return std::to_chars(digits, digits + kMostNumberBytes, n).ptr;
+}
+
 void appendNumber(QString& out, int n, bool twoDigits) {
-    char digits[12];
-    char* first = digits;
-    if (twoDigits && n >= 0 && n < 10)
-        *first++ = '0';
-    const std::to_chars_result end = std::to_chars(first, digits + sizeof digits, n);
-    out += QLatin1StringView(digits, end.ptr - digits);
+    char digits[kMostNumberBytes];
+    out += QLatin1StringView(digits, writeNumber(digits, n, twoDigits) - digits);
 }
 void appendNumber(ByteAppender& out, int n, bool twoDigits) {
-    constexpr int kMostBytes = 12;
-    out.Reserve(kMostBytes);
-    char* first = out.Cursor();
-    if (twoDigits && n >= 0 && n < 10)
-        *first++ = '0';
-    const std::to_chars_result end = std::to_chars(first, out.Cursor() + kMostBytes, n);
-    out.Advance(end.ptr - out.Cursor());
+    out.Reserve(kMostNumberBytes);
+    out.Advance(writeNumber(out.Cursor(), n, twoDigits) - out.Cursor());
 }
 
 template <typename Text>
 void CompiledPicture::appendFields(Text& out, const QDate& date, const QTime& time) const {
     const LocaleProfile& loc = CurrentLocale();
-    int hour12 = time.hour() % 12;
+    // The time's fields worked out once (an invalid time has -1 in each).
+    const bool validTime = time.isValid();
+    const int msecs = time.msecsSinceStartOfDay();
+    const int hour = validTime ? msecs / 3600000 : -1;
+    const int minute = validTime ? msecs / 60000 % 60 : -1;
+    const int second = validTime ? msecs / 1000 % 60 : -1;
+    int hour12 = hour % 12;
     if (hour12 == 0)
         hour12 = 12;
-    const QString& designator = time.hour() < 12 ? loc.amDesignator : loc.pmDesignator;
+    const QString& designator = hour < 12 ? loc.amDesignator : loc.pmDesignator;
     for (const Field& field : m_fields) {
         int number = 0;
         switch (field.kind) {
@@ -613,13 +625,13 @@ void CompiledPicture::appendFields(Text& out, const QDate& date, const QTime& ti
             number = hour12;
             break;
         case Kind::Hour:
-            number = time.hour();
+            number = hour;
             break;
         case Kind::Minute:
-            number = time.minute();
+            number = minute;
             break;
         case Kind::Second:
-            number = time.second();
+            number = second;
             break;
         case Kind::Year4:
             appendText(out, QString::number(date.year()).rightJustified(4, u'0'));
@@ -689,49 +701,71 @@ void CompiledPicture::Append(ByteAppender& out, const QDate& date, const QTime& 
 }
 
 // The compiled form of `picture`: the few pictures in use (the locale's and
-// the patterns' own) are kept per thread, the latest first.
-CompiledPicture& compiledPicture(const QString& picture) {
+// the patterns' own) are kept per thread, the latest first; a picture
+// dropped from them lives on while a holder (datePictures) still uses it.
+const std::shared_ptr<CompiledPicture>& compiledPicture(const QString& picture) {
     constexpr size_t kMostPictures = 8;
-    thread_local std::vector<std::unique_ptr<CompiledPicture>> pictures;
+    thread_local std::vector<std::shared_ptr<CompiledPicture>> pictures;
     for (size_t i = 0; i < pictures.size(); ++i) {
         if (pictures[i]->Picture() == picture) {
             if (i > 0)
                 std::swap(pictures[i], pictures[i - 1]);
-            return *pictures[i > 0 ? i - 1 : 0];
+            return pictures[i > 0 ? i - 1 : 0];
         }
     }
     if (pictures.size() >= kMostPictures)
         pictures.pop_back();
-    pictures.push_back(std::make_unique<CompiledPicture>(picture));
-    return *pictures.back();
+    pictures.push_back(std::make_shared<CompiledPicture>(picture));
+    return pictures.back();
 }
 
 template <typename Text>
 void appendPicture(Text& out, const QDate& date, const QTime& time, const QString& picture) {
-    compiledPicture(picture).Append(out, date, time);
+    compiledPicture(picture)->Append(out, date, time);
+}
+
+// The current locale's short-date and long-time pictures, which CStr writes
+// every date with, looked up once per locale rather than once per date.
+struct DatePictures {
+    quint64 locale = 0;
+    std::shared_ptr<CompiledPicture> shortDate;
+    std::shared_ptr<CompiledPicture> longTime;
+};
+
+const DatePictures& datePictures() {
+    thread_local DatePictures pictures;
+    const quint64 locale = CurrentLocaleSerial();
+    if (!pictures.shortDate || pictures.locale != locale) {
+        const LocaleProfile& loc = CurrentLocale();
+        pictures.shortDate = compiledPicture(loc.shortDatePicture);
+        pictures.longTime = compiledPicture(loc.longTimePicture);
+        pictures.locale = locale;
+    }
+    return pictures;
 }
 
 // CStr's text of a date, appended to a QString or, as UTF-8, to a byte array.
-template <typename Text>
-void appendDateText(Text& out, const QDate& date, const QTime& time, const LocaleProfile& loc) {
+template <typename Text> void appendDateText(Text& out, const QDate& date, const QTime& time) {
+    const DatePictures& pictures = datePictures();
     if (date == kDayZero) {
-        appendPicture(out, date, time, loc.longTimePicture);
+        pictures.longTime->Append(out, date, time);
         return;
     }
-    appendPicture(out, date, time, loc.shortDatePicture);
+    pictures.shortDate->Append(out, date, time);
     if (!isMidnight(time)) {
         if constexpr (std::is_same_v<Text, QString>)
             out += u' ';
         else
             out.Append(' ');
-        appendPicture(out, date, time, loc.longTimePicture);
+        pictures.longTime->Append(out, date, time);
     }
 }
 
-QString dateToText(const QDateTime& dt, const LocaleProfile& loc) {
+// CStr's text of a date in the current locale.
+QString dateToText(const QDateTime& dt) {
     QString s;
     s.reserve(24);
-    appendDateText(s, dt.date(), dt.time(), loc);
+    appendDateText(s, dt.date(), dt.time());
     return s;
 }
 
@@ -1619,7 +1653,7 @@ QString formatDatePattern(const QDateTime& dt, const QString& pattern, const Loc
             out += FormatPicture(dt, loc.longTimePicture);
             break;
         case DateTok::General:
-            out += dateToText(dt, loc);
+            out += dateToText(dt);
             break;
         case DateTok::DateSep:
             out += loc.dateSeparator();
@@ -1761,7 +1795,7 @@ QString formatNamedDate(const Variant& value, Named kind, const LocaleProfile& l
         return CStr(value);
     switch (kind) {
     case Named::GeneralDate:
-        return dateToText(dt, loc);
+        return dateToText(dt);
     case Named::LongDate:
         return FormatPicture(dt, loc.longDatePicture);
     case Named::MediumDate:
@@ -1803,7 +1837,7 @@ QString CStr(const Variant& value) {
     case Variant::Type::Currency:
         return plainText(decimalFromCurrency(value.rawCurrency()), loc);
     case Variant::Type::Date:
-        return dateToText(value.rawDate(), loc);
+        return dateToText(value.rawDate());
     case Variant::Type::String:
         return value.rawString();
     }
@@ -2159,7 +2193,7 @@ QString FormatNumber(const Variant& value, int digits) {
 }
 
 void AppendDateUtf8(ByteAppender& out, const QDate& date, const QTime& time) {
-    appendDateText(out, date, time, CurrentLocale());
+    appendDateText(out, date, time);
 }
 
 QString FormatPicture(const QDateTime& dt, const QString& picture) {
