@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -33,9 +32,10 @@ QString quoted(const QString& text) {
 void doubleQuotesFrom(ByteAppender& out, qsizetype start) {
     const char* written = out.Data() + start;
     const qsizetype length = out.Size() - start;
-    // Most fields hold none: one fast look for the first.
-    const char* first = static_cast<const char*>(std::memchr(written, '"', size_t(length)));
-    if (!first)
+    // Most fields are short and hold none: a plain look for the first (a
+    // call of memchr costs more than these few bytes).
+    const char* first = std::find(written, written + length, '"');
+    if (first == written + length)
         return;
     const qsizetype quotes = std::count(first, written + length, '"');
     out.Reserve(quotes);

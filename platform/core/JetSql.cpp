@@ -296,7 +296,7 @@ bool DbTextToDate(const char* p, int length, QDate* outDate, QTime* outTime) {
     if (hour > 23 || minute > 59 || second > 59)
         return false;
     *outDate = date;
-    *outTime = QTime(hour, minute, second);
+    *outTime = QTime::fromMSecsSinceStartOfDay(((hour * 60 + minute) * 60 + second) * 1000);
     return true;
 }
 
