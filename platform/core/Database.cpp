@@ -789,12 +789,35 @@ DbReader::TextBytes DbReader::TextAsBytes(int index, Digits& digits) const {
     return {TextBytes::Other, {}};
 }
 
-void DbReader::AppendUtf8Text(int index, QByteArray& out) const {
+namespace {
+
+// A cell's text appended to a byte array (one cell at a time, as a list
+// collects its texts) or through an appender (a whole export).
+void appendBytes(QByteArray& out, QByteArrayView bytes) {
+    out.append(bytes);
+}
+void appendBytes(ByteAppender& out, QByteArrayView bytes) {
+    out.Append(bytes);
+}
+void appendDate(QByteArray& out, const QDate& date, const QTime& time) {
     ByteAppender appender(out);
-    AppendUtf8Text(index, appender);
+    AppendDateUtf8(appender, date, time);
+}
+void appendDate(ByteAppender& out, const QDate& date, const QTime& time) {
+    AppendDateUtf8(out, date, time);
+}
+
+} // namespace
+
+void DbReader::AppendUtf8Text(int index, QByteArray& out) const {
+    appendUtf8Text(index, out);
 }
 
 void DbReader::AppendUtf8Text(int index, ByteAppender& out) const {
+    appendUtf8Text(index, out);
+}
+
+template <typename Out> void DbReader::appendUtf8Text(int index, Out& out) const {
     Digits digits;
     const TextBytes bytes = TextAsBytes(index, digits);
     if (bytes.kind == TextBytes::Null)
@@ -806,9 +829,9 @@ void DbReader::AppendUtf8Text(int index, ByteAppender& out) const {
         // Other text goes through QString, as Text makes it, which mends
         // bytes that are not UTF-8.
         if (high < 0x80)
-            out.Append(bytes.utf8);
+            appendBytes(out, bytes.utf8);
         else
-            out.Append(QString::fromUtf8(bytes.utf8).toUtf8());
+            appendBytes(out, QString::fromUtf8(bytes.utf8).toUtf8());
         return;
     }
     // A date stored as text, written as Text writes it without a QString
@@ -820,10 +843,10 @@ void DbReader::AppendUtf8Text(int index, ByteAppender& out) const {
         sqlite3_value_type(value) == SQLITE_TEXT &&
         DbTextToDate(reinterpret_cast<const char*>(sqlite3_value_text(value)),
                      sqlite3_value_bytes(value), &date, &time)) {
-        AppendDateUtf8(out, date, time);
+        appendDate(out, date, time);
         return;
     }
-    out.Append(Text(index).toUtf8());
+    appendBytes(out, Text(index).toUtf8());
 }
 
 void DbReader::AppendStoredValue(int index, QByteArray& out) const {

@@ -172,6 +172,7 @@ private:
     struct Impl;
     void requireRow(int index) const;
     [[noreturn]] void failRow(int index) const;
+    template <typename Out> void appendUtf8Text(int index, Out& out) const;
     std::unique_ptr<Impl> m_impl;
 };
 
