@@ -29,14 +29,20 @@ QString quoted(const QString& text) {
 }
 
 // Doubles every double quote in `out` from `start` on.
-void doubleQuotesFrom(QByteArray& out, qsizetype start) {
-    const qsizetype quotes = std::count(out.cbegin() + start, out.cend(), '"');
-    if (quotes == 0)
+void doubleQuotesFrom(ByteAppender& out, qsizetype start) {
+    const char* written = out.Data() + start;
+    const qsizetype length = out.Size() - start;
+    // Most fields are short and hold none: a plain look for the first (a
+    // call of memchr costs more than these few bytes).
+    const char* first = std::find(written, written + length, '"');
+    if (first == written + length)
         return;
-    qsizetype from = out.size();
+    const qsizetype quotes = std::count(first, written + length, '"');
+    out.Reserve(quotes);
+    char* data = out.Data();
+    qsizetype from = out.Size();
     qsizetype to = from + quotes;
-    out.resize(to);
-    char* data = out.data();
+    out.Advance(quotes);
     while (from > start) {
         const char c = data[--from];
         data[--to] = c;
@@ -46,29 +52,20 @@ void doubleQuotesFrom(QByteArray& out, qsizetype start) {
 }
 
 // The cell as `q` writes its value.
-void appendQuoted(QByteArray& out, const DbReader& reader, int index) {
-    out += '"';
-    const qsizetype start = out.size();
+void appendQuoted(ByteAppender& out, const DbReader& reader, int index) {
+    out.Append('"');
+    const qsizetype start = out.Size();
     reader.AppendUtf8Text(index, out);
     doubleQuotesFrom(out, start);
-    out += '"';
-}
-
-// Room for at least `room` more bytes. The text grows by doubling its
-// block in place (a reallocation, which need not copy a large block), so
-// that the appends themselves never copy it into a new one.
-void makeRoom(QByteArray& out, qsizetype room) {
-    if (out.capacity() - out.size() < room)
-        out.reserve(std::max(2 * out.capacity(), out.size() + room));
+    out.Append('"');
 }
 
 // Every field of the reader's current row through `q`, joined by commas.
-void appendFields(QByteArray& out, const DbReader& reader) {
-    // Room for the whole line, however long an item's text is in practice.
-    makeRoom(out, 64 * 1024);
-    for (int i = 0; i < reader.FieldCount(); ++i) {
+void appendFields(ByteAppender& out, const DbReader& reader) {
+    const int fields = reader.FieldCount();
+    for (int i = 0; i < fields; ++i) {
         if (i > 0)
-            out += ',';
+            out.Append(',');
         appendQuoted(out, reader, i);
     }
 }
@@ -97,7 +94,7 @@ private:
     QHash<qint64, QByteArray> m_fields;
 };
 
-QByteArray inventoryText(Connection& db) {
+void inventoryText(Connection& db, ByteAppender& out) {
     Recordset lists = db.OpenRecordset(QStringLiteral("SELECT id, name FROM PriceList"));
     QList<qint64> listIds;
     QString titles = QStringLiteral("id, MinStockLevel, ReorderLevel, Barcode, LocationID, "
@@ -109,7 +106,8 @@ QByteArray inventoryText(Connection& db) {
         listIds << lists.Field(0).toLong();
         titles += u',' + q(lists.Field(1));
     }
-    QByteArray out = titles.toUtf8() + kLineEnd;
+    out.Append(titles.toUtf8());
+    out.Append(kLineEnd);
 
     // Items and prices are both read in item order and walked side by side,
     // so no table of all prices is held; an item without a price in some list
@@ -139,29 +137,28 @@ QByteArray inventoryText(Connection& db) {
                 itemPrices[list] = priceFields.field(prices, 2);
         }
         for (const QByteArray& price : std::as_const(itemPrices)) {
-            out += ',';
-            out += price.isNull() ? noPrice : price;
+            out.Append(',');
+            out.Append(price.isNull() ? noPrice : price);
         }
-        out += kLineEnd;
+        out.Append(kLineEnd);
     }
-    return out;
 }
 
 // The header, then each row of `sql` with its fields quoted.
-QByteArray plainText(Connection& db, const QString& header, const QString& sql) {
-    QByteArray out = header.toUtf8() + kLineEnd;
+void plainText(Connection& db, const QString& header, const QString& sql, ByteAppender& out) {
+    out.Append(header.toUtf8());
+    out.Append(kLineEnd);
     DbReader reader = db.OpenReader(sql);
     while (reader.Read()) {
         appendFields(out, reader);
-        out += kLineEnd;
+        out.Append(kLineEnd);
     }
-    return out;
 }
 
-QByteArray bookingText(Connection& db) {
-    QByteArray out = "\"First Name\", Last Name, Boat Name, Phone, Business Name, "
-                     "Yacht Club Member, Slip, From Date, To Date";
-    out += kLineEnd;
+void bookingText(Connection& db, ByteAppender& out) {
+    out.Append("\"First Name\", Last Name, Boat Name, Phone, Business Name, "
+               "Yacht Club Member, Slip, From Date, To Date");
+    out.Append(kLineEnd);
     const QString sql = QStringLiteral(
         "SELECT FirstName, LastName, boatname, Phone, BusinessName, IsYachtClubMember, "
         "s.name AS sname, fromdate, todate FROM Customer AS c, Booking AS b, BookingSlip AS bs, "
@@ -171,17 +168,16 @@ QByteArray bookingText(Connection& db) {
     while (reader.Read()) {
         for (int i = 0; i < reader.FieldCount(); ++i) {
             if (i > 0)
-                out += ',';
+                out.Append(',');
             if (i == kMember) {
                 const bool member = !reader.IsNull(i) && reader.Fields(i).toBool();
-                out += member ? "\"Yes\"" : "\"No\"";
+                out.Append(member ? "\"Yes\"" : "\"No\"");
             } else {
                 appendQuoted(out, reader, i);
             }
         }
-        out += kLineEnd;
+        out.Append(kLineEnd);
     }
-    return out;
 }
 
 } // namespace
@@ -192,28 +188,34 @@ QString q(const Variant& value) {
 
 QByteArray CsvExportText(CsvExportKind kind, Connection& db) {
     QByteArray text;
-    switch (kind) {
-    case CsvExportKind::Inventory:
-        text = inventoryText(db);
-        break;
-    case CsvExportKind::Customers:
-        text = plainText(db,
-                         QStringLiteral("\"FirstName\", \"LastName\", \"Address1\", "
-                                        "\"Address2\", \"City\", \"State\", \"PostCode\", "
-                                        "\"Country\", \"Phone\", \"Email\", \"BusinessName\", "
-                                        "\"SubmittedDate\""),
-                         QStringLiteral("SELECT FirstName, LastName, Address1, Address2, City, "
-                                        "State, PostCode, Country, Phone, Email, BusinessName, "
-                                        "SubmittedDate FROM Customer;"));
-        break;
-    case CsvExportKind::Invoices:
-        text = plainText(db, QStringLiteral("id, notes, submitteddate, invoiceno"),
-                         QStringLiteral("SELECT id, notes, submitteddate, invoiceno FROM invoice "
-                                        "ORDER BY submitteddate"));
-        break;
-    case CsvExportKind::Bookings:
-        text = bookingText(db);
-        break;
+    {
+        // Gives the text its written length when it goes.
+        ByteAppender out(text);
+        switch (kind) {
+        case CsvExportKind::Inventory:
+            inventoryText(db, out);
+            break;
+        case CsvExportKind::Customers:
+            plainText(db,
+                      QStringLiteral("\"FirstName\", \"LastName\", \"Address1\", "
+                                     "\"Address2\", \"City\", \"State\", \"PostCode\", "
+                                     "\"Country\", \"Phone\", \"Email\", \"BusinessName\", "
+                                     "\"SubmittedDate\""),
+                      QStringLiteral("SELECT FirstName, LastName, Address1, Address2, City, "
+                                     "State, PostCode, Country, Phone, Email, BusinessName, "
+                                     "SubmittedDate FROM Customer;"),
+                      out);
+            break;
+        case CsvExportKind::Invoices:
+            plainText(db, QStringLiteral("id, notes, submitteddate, invoiceno"),
+                      QStringLiteral("SELECT id, notes, submitteddate, invoiceno FROM invoice "
+                                     "ORDER BY submitteddate"),
+                      out);
+            break;
+        case CsvExportKind::Bookings:
+            bookingText(db, out);
+            break;
+        }
     }
     return text;
 }

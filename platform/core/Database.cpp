@@ -789,7 +789,35 @@ DbReader::TextBytes DbReader::TextAsBytes(int index, Digits& digits) const {
     return {TextBytes::Other, {}};
 }
 
+namespace {
+
+// A cell's text appended to a byte array (one cell at a time, as a list
+// collects its texts) or through an appender (a whole export).
+void appendBytes(QByteArray& out, QByteArrayView bytes) {
+    out.append(bytes);
+}
+void appendBytes(ByteAppender& out, QByteArrayView bytes) {
+    out.Append(bytes);
+}
+void appendDate(QByteArray& out, const QDate& date, const QTime& time) {
+    ByteAppender appender(out);
+    AppendDateUtf8(appender, date, time);
+}
+void appendDate(ByteAppender& out, const QDate& date, const QTime& time) {
+    AppendDateUtf8(out, date, time);
+}
+
+} // namespace
+
 void DbReader::AppendUtf8Text(int index, QByteArray& out) const {
+    appendUtf8Text(index, out);
+}
+
+void DbReader::AppendUtf8Text(int index, ByteAppender& out) const {
+    appendUtf8Text(index, out);
+}
+
+template <typename Out> void DbReader::appendUtf8Text(int index, Out& out) const {
     Digits digits;
     const TextBytes bytes = TextAsBytes(index, digits);
     if (bytes.kind == TextBytes::Null)
@@ -801,22 +829,24 @@ void DbReader::AppendUtf8Text(int index, QByteArray& out) const {
         // Other text goes through QString, as Text makes it, which mends
         // bytes that are not UTF-8.
         if (high < 0x80)
-            out.append(bytes.utf8);
+            appendBytes(out, bytes.utf8);
         else
-            out += QString::fromUtf8(bytes.utf8).toUtf8();
+            appendBytes(out, QString::fromUtf8(bytes.utf8).toUtf8());
         return;
     }
-    // A date stored as text, written as Text writes it without a QString.
+    // A date stored as text, written as Text writes it without a QString
+    // or a QDateTime.
     sqlite3_value* value = sqlite3_column_value(m_impl->stmt.get(), index);
-    QDateTime date;
+    QDate date;
+    QTime time;
     if (m_impl->columns->kinds[size_t(index)] == DbColumnKind::Date &&
         sqlite3_value_type(value) == SQLITE_TEXT &&
         DbTextToDate(reinterpret_cast<const char*>(sqlite3_value_text(value)),
-                     sqlite3_value_bytes(value), &date)) {
-        AppendDateUtf8(out, date);
+                     sqlite3_value_bytes(value), &date, &time)) {
+        appendDate(out, date, time);
         return;
     }
-    out += Text(index).toUtf8();
+    appendBytes(out, Text(index).toUtf8());
 }
 
 void DbReader::AppendStoredValue(int index, QByteArray& out) const {

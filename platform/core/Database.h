@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ByteAppender.h"
 #include "platform/core/Variant.h"
 
 #include <QByteArray>
@@ -146,6 +147,7 @@ public:
     // Text(index).toUtf8(), taken straight from the statement, without a
     // QString, for whole numbers, text of ASCII only and dates.
     void AppendUtf8Text(int index, QByteArray& out) const;
+    void AppendUtf8Text(int index, ByteAppender& out) const;
     // Appends the cell's stored value as bytes (its storage class, then the
     // value) that differ whenever two stored values differ: a cheap key for
     // what a row held, to tell later whether it is still the same.
@@ -170,6 +172,7 @@ private:
     struct Impl;
     void requireRow(int index) const;
     [[noreturn]] void failRow(int index) const;
+    template <typename Out> void appendUtf8Text(int index, Out& out) const;
     std::unique_ptr<Impl> m_impl;
 };
 

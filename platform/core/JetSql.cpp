@@ -262,6 +262,15 @@ QByteArray DateToDbText(const QDateTime& date) {
 }
 
 bool DbTextToDate(const char* p, int length, QDateTime* out) {
+    QDate date;
+    QTime time;
+    if (!DbTextToDate(p, length, &date, &time))
+        return false;
+    *out = MakeDate(date, time);
+    return true;
+}
+
+bool DbTextToDate(const char* p, int length, QDate* outDate, QTime* outTime) {
     if (!p || (length != 10 && length != 16 && length != 19))
         return false;
     if (!allDigits(p, 4) || p[4] != '-' || !allDigits(p + 5, 2) || p[7] != '-' ||
@@ -286,7 +295,8 @@ bool DbTextToDate(const char* p, int length, QDateTime* out) {
     }
     if (hour > 23 || minute > 59 || second > 59)
         return false;
-    *out = MakeDate(date, QTime(hour, minute, second));
+    *outDate = date;
+    *outTime = QTime::fromMSecsSinceStartOfDay(((hour * 60 + minute) * 60 + second) * 1000);
     return true;
 }
 

@@ -28,5 +28,7 @@ QByteArray DateToDbText(const QDateTime& date);
 // Reads the stored form (a bare 'YYYY-MM-DD' counts as midnight); false when
 // the text is not a valid date.
 bool DbTextToDate(const char* text, int length, QDateTime* out);
+// The same, as a day and a time of day.
+bool DbTextToDate(const char* text, int length, QDate* date, QTime* time);
 // Reads the inside of a #...# literal; false when it is not a date.
 bool ParseJetDateLiteral(QStringView text, QDateTime* out);

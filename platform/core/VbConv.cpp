@@ -389,7 +389,8 @@ bool parseLocaleDecimal(const QString& s, const LocaleProfile& loc, Decimal* out
 const QDate kDayZero(1899, 12, 30);
 
 bool isMidnight(const QTime& t) {
-    return t.hour() == 0 && t.minute() == 0 && t.second() == 0;
+    // Hours, minutes and seconds all 0; an invalid time has none.
+    return t.isValid() && t.msecsSinceStartOfDay() < 1000;
 }
 
 // A date picture in the Windows form read once into its fields, so that a
@@ -400,12 +401,12 @@ public:
     explicit CompiledPicture(const QString& picture);
 
     const QString& Picture() const { return m_picture; }
-    // Appends the date's text in the picture to `out` (as UTF-8 to a byte
-    // array). A picture without hours, minutes, seconds or designators
-    // writes the same text for every time of a day: that text is made once
-    // per day and locale and kept.
-    void Append(QString& out, const QDateTime& dt);
-    void Append(QByteArray& out, const QDateTime& dt);
+    // Appends the text in the picture of `date` at `time` to `out` (as
+    // UTF-8 to a byte array, written straight into it). A picture without
+    // hours, minutes, seconds or designators writes the same text for every
+    // time of a day: that text is made once per day and locale and kept.
+    void Append(QString& out, const QDate& date, const QTime& time);
+    void Append(ByteAppender& out, const QDate& date, const QTime& time);
 
 private:
     // Numbers (Day to Second) are written with one or two digits at least.
@@ -430,6 +431,7 @@ private:
         Kind kind;
         bool twoDigits = false;
         QString literal;
+        QByteArray literalUtf8;
     };
 
     struct DayText {
@@ -437,9 +439,10 @@ private:
         QByteArray utf8;
     };
 
-    void appendFields(QString& out, const QDate& date, const QTime& time) const;
+    template <typename Text>
+    void appendFields(Text& out, const QDate& date, const QTime& time) const;
     void add(Kind kind, const QString& literal = QString());
-    void addNumber(Kind kind, int run) { m_fields.push_back({kind, run > 1, QString()}); }
+    void addNumber(Kind kind, int run) { m_fields.push_back({kind, run > 1, {}, {}}); }
     const DayText& dayText(const QDate& date);
 
     QString m_picture;
@@ -463,7 +466,7 @@ void CompiledPicture::add(Kind kind, const QString& literal) {
             return;
         }
     }
-    m_fields.push_back({kind, false, literal});
+    m_fields.push_back({kind, false, literal, {}});
 }
 
 CompiledPicture::CompiledPicture(const QString& picture)
@@ -541,25 +544,73 @@ CompiledPicture::CompiledPicture(const QString& picture)
         }
         i += run;
     }
+    for (Field& field : m_fields)
+        field.literalUtf8 = field.literal.toUtf8();
 }
 
-void appendNumber(QString& out, int n) {
-    char digits[12];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, n);
-    out += QLatin1StringView(digits, end.ptr - digits);
+// The pieces of a picture's text, appended to a QString or as UTF-8 to a
+// byte array.
+void appendText(QString& out, const QString& text) {
+    out += text;
+}
+// ASCII without a conversion.
+void appendText(ByteAppender& out, const QString& text) {
+    const bool ascii =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        out.Append(text.toUtf8());
+        return;
+    }
+    out.Reserve(text.size());
+    std::transform(text.cbegin(), text.cend(), out.Cursor(),
+                   [](QChar c) { return char(c.unicode()); });
+    out.Advance(text.size());
 }
 
-void CompiledPicture::appendFields(QString& out, const QDate& date, const QTime& time) const {
+// A picture's number into `digits` (room for kMostNumberBytes), with a
+// leading 0 below 10 when it has two digits; gives the end of what it wrote.
+constexpr int kMostNumberBytes = 12;
+char* writeNumber(char* digits, int n, bool twoDigits) {
+    // The hours, minutes, seconds and days of every date written.
+    if (n >= 0 && n < 100) {
+        if (n >= 10 || twoDigits)
+            *digits++ = char('0' + n / 10);
+        *digits++ = char('0' + n % 10);
+        return digits;
+    }
+    return std::to_chars(digits, digits + kMostNumberBytes, n).ptr;
+}
+
+void appendNumber(QString& out, int n, bool twoDigits) {
+    char digits[kMostNumberBytes];
+    out += QLatin1StringView(digits, writeNumber(digits, n, twoDigits) - digits);
+}
+void appendNumber(ByteAppender& out, int n, bool twoDigits) {
+    out.Reserve(kMostNumberBytes);
+    out.Advance(writeNumber(out.Cursor(), n, twoDigits) - out.Cursor());
+}
+
+template <typename Text>
+void CompiledPicture::appendFields(Text& out, const QDate& date, const QTime& time) const {
     const LocaleProfile& loc = CurrentLocale();
-    int hour12 = time.hour() % 12;
+    // The time's fields worked out once (an invalid time has -1 in each).
+    const bool validTime = time.isValid();
+    const int msecs = time.msecsSinceStartOfDay();
+    const int hour = validTime ? msecs / 3600000 : -1;
+    const int minute = validTime ? msecs / 60000 % 60 : -1;
+    const int second = validTime ? msecs / 1000 % 60 : -1;
+    int hour12 = hour % 12;
     if (hour12 == 0)
         hour12 = 12;
-    const QString& designator = time.hour() < 12 ? loc.amDesignator : loc.pmDesignator;
+    const QString& designator = hour < 12 ? loc.amDesignator : loc.pmDesignator;
     for (const Field& field : m_fields) {
         int number = 0;
         switch (field.kind) {
         case Kind::Literal:
-            out += field.literal;
+            if constexpr (std::is_same_v<Text, QString>)
+                out += field.literal;
+            else
+                out.Append(field.literalUtf8);
             continue;
         case Kind::Day:
             number = date.day();
@@ -574,39 +625,37 @@ void CompiledPicture::appendFields(QString& out, const QDate& date, const QTime&
             number = hour12;
             break;
         case Kind::Hour:
-            number = time.hour();
+            number = hour;
             break;
         case Kind::Minute:
-            number = time.minute();
+            number = minute;
             break;
         case Kind::Second:
-            number = time.second();
+            number = second;
             break;
         case Kind::Year4:
-            out += QString::number(date.year()).rightJustified(4, u'0');
+            appendText(out, QString::number(date.year()).rightJustified(4, u'0'));
             continue;
         case Kind::DayAbbreviation:
-            out += loc.abbreviatedDayName(date.dayOfWeek());
+            appendText(out, loc.abbreviatedDayName(date.dayOfWeek()));
             continue;
         case Kind::DayName:
-            out += loc.dayName(date.dayOfWeek());
+            appendText(out, loc.dayName(date.dayOfWeek()));
             continue;
         case Kind::MonthAbbreviation:
-            out += loc.abbreviatedMonthName(date.month());
+            appendText(out, loc.abbreviatedMonthName(date.month()));
             continue;
         case Kind::MonthName:
-            out += loc.monthName(date.month());
+            appendText(out, loc.monthName(date.month()));
             continue;
         case Kind::DesignatorLetter:
-            out += designator.left(1);
+            appendText(out, designator.left(1));
             continue;
         case Kind::Designator:
-            out += designator;
+            appendText(out, designator);
             continue;
         }
-        if (field.twoDigits && number >= 0 && number < 10)
-            out += u'0';
-        appendNumber(out, number);
+        appendNumber(out, number, field.twoDigits);
     }
 }
 
@@ -637,82 +686,86 @@ const CompiledPicture::DayText& CompiledPicture::dayText(const QDate& date) {
     return *known;
 }
 
-// Appends `text` as UTF-8, ASCII without a conversion.
-void appendUtf8(QByteArray& out, QStringView text) {
-    const bool ascii =
-        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    if (!ascii) {
-        out += text.toUtf8();
-        return;
-    }
-    const qsizetype at = out.size();
-    out.resize(at + text.size());
-    std::transform(text.cbegin(), text.cend(), out.data() + at,
-                   [](QChar c) { return char(c.unicode()); });
-}
-
-void CompiledPicture::Append(QString& out, const QDateTime& dt) {
+void CompiledPicture::Append(QString& out, const QDate& date, const QTime& time) {
     if (m_usesTime)
-        appendFields(out, dt.date(), dt.time());
+        appendFields(out, date, time);
     else
-        out += dayText(dt.date()).text;
+        out += dayText(date).text;
 }
 
-void CompiledPicture::Append(QByteArray& out, const QDateTime& dt) {
-    if (!m_usesTime) {
-        out += dayText(dt.date()).utf8;
-        return;
-    }
-    thread_local QString text;
-    text.clear();
-    appendFields(text, dt.date(), dt.time());
-    appendUtf8(out, text);
+void CompiledPicture::Append(ByteAppender& out, const QDate& date, const QTime& time) {
+    if (m_usesTime)
+        appendFields(out, date, time);
+    else
+        out.Append(dayText(date).utf8);
 }
 
 // The compiled form of `picture`: the few pictures in use (the locale's and
-// the patterns' own) are kept per thread, the latest first.
-CompiledPicture& compiledPicture(const QString& picture) {
+// the patterns' own) are kept per thread, the latest first; a picture
+// dropped from them lives on while a holder (datePictures) still uses it.
+const std::shared_ptr<CompiledPicture>& compiledPicture(const QString& picture) {
     constexpr size_t kMostPictures = 8;
-    thread_local std::vector<std::unique_ptr<CompiledPicture>> pictures;
+    thread_local std::vector<std::shared_ptr<CompiledPicture>> pictures;
     for (size_t i = 0; i < pictures.size(); ++i) {
         if (pictures[i]->Picture() == picture) {
             if (i > 0)
                 std::swap(pictures[i], pictures[i - 1]);
-            return *pictures[i > 0 ? i - 1 : 0];
+            return pictures[i > 0 ? i - 1 : 0];
         }
     }
     if (pictures.size() >= kMostPictures)
         pictures.pop_back();
-    pictures.push_back(std::make_unique<CompiledPicture>(picture));
-    return *pictures.back();
+    pictures.push_back(std::make_shared<CompiledPicture>(picture));
+    return pictures.back();
 }
 
 template <typename Text>
-void appendPicture(Text& out, const QDateTime& dt, const QString& picture) {
-    compiledPicture(picture).Append(out, dt);
+void appendPicture(Text& out, const QDate& date, const QTime& time, const QString& picture) {
+    compiledPicture(picture)->Append(out, date, time);
+}
+
+// The current locale's short-date and long-time pictures, which CStr writes
+// every date with, looked up once per locale rather than once per date.
+struct DatePictures {
+    quint64 locale = 0;
+    std::shared_ptr<CompiledPicture> shortDate;
+    std::shared_ptr<CompiledPicture> longTime;
+};
+
+const DatePictures& datePictures() {
+    thread_local DatePictures pictures;
+    const quint64 locale = CurrentLocaleSerial();
+    if (!pictures.shortDate || pictures.locale != locale) {
+        const LocaleProfile& loc = CurrentLocale();
+        pictures.shortDate = compiledPicture(loc.shortDatePicture);
+        pictures.longTime = compiledPicture(loc.longTimePicture);
+        pictures.locale = locale;
+    }
+    return pictures;
 }
 
 // CStr's text of a date, appended to a QString or, as UTF-8, to a byte array.
-template <typename Text>
-void appendDateText(Text& out, const QDateTime& dt, const LocaleProfile& loc) {
-    if (dt.date() == kDayZero) {
-        appendPicture(out, dt, loc.longTimePicture);
+template <typename Text> void appendDateText(Text& out, const QDate& date, const QTime& time) {
+    const DatePictures& pictures = datePictures();
+    if (date == kDayZero) {
+        pictures.longTime->Append(out, date, time);
         return;
     }
-    appendPicture(out, dt, loc.shortDatePicture);
-    if (!isMidnight(dt.time())) {
+    pictures.shortDate->Append(out, date, time);
+    if (!isMidnight(time)) {
         if constexpr (std::is_same_v<Text, QString>)
             out += u' ';
         else
-            out += ' ';
-        appendPicture(out, dt, loc.longTimePicture);
+            out.Append(' ');
+        pictures.longTime->Append(out, date, time);
     }
 }
 
-QString dateToText(const QDateTime& dt, const LocaleProfile& loc) {
+// CStr's text of a date in the current locale.
+QString dateToText(const QDateTime& dt) {
     QString s;
     s.reserve(24);
-    appendDateText(s, dt, loc);
+    appendDateText(s, dt.date(), dt.time());
     return s;
 }
 
@@ -1600,7 +1653,7 @@ QString formatDatePattern(const QDateTime& dt, const QString& pattern, const Loc
             out += FormatPicture(dt, loc.longTimePicture);
             break;
         case DateTok::General:
-            out += dateToText(dt, loc);
+            out += dateToText(dt);
             break;
         case DateTok::DateSep:
             out += loc.dateSeparator();
@@ -1742,7 +1795,7 @@ QString formatNamedDate(const Variant& value, Named kind, const LocaleProfile& l
         return CStr(value);
     switch (kind) {
     case Named::GeneralDate:
-        return dateToText(dt, loc);
+        return dateToText(dt);
     case Named::LongDate:
         return FormatPicture(dt, loc.longDatePicture);
     case Named::MediumDate:
@@ -1784,7 +1837,7 @@ QString CStr(const Variant& value) {
     case Variant::Type::Currency:
         return plainText(decimalFromCurrency(value.rawCurrency()), loc);
     case Variant::Type::Date:
-        return dateToText(value.rawDate(), loc);
+        return dateToText(value.rawDate());
     case Variant::Type::String:
         return value.rawString();
     }
@@ -2139,13 +2192,13 @@ QString FormatNumber(const Variant& value, int digits) {
     return numberText(d, digits < 0 ? loc.numberDigits : digits, true, loc);
 }
 
-void AppendDateUtf8(QByteArray& out, const QDateTime& date) {
-    appendDateText(out, date, CurrentLocale());
+void AppendDateUtf8(ByteAppender& out, const QDate& date, const QTime& time) {
+    appendDateText(out, date, time);
 }
 
 QString FormatPicture(const QDateTime& dt, const QString& picture) {
     QString out;
-    appendPicture(out, dt, picture);
+    appendPicture(out, dt.date(), dt.time(), picture);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ByteAppender.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
 
@@ -112,6 +113,7 @@ QString FormatNumber(const Variant& value, int digits = -1);
 // and "/" and ":" are plain characters.
 QString FormatPicture(const QDateTime& date, const QString& picture);
 
-// CStr of a date, as UTF-8, appended to `out`: for writing many dates
-// without a text of each. A day's date part is made once.
-void AppendDateUtf8(QByteArray& out, const QDateTime& date);
+// CStr of the date `date` at `time`, as UTF-8, appended to `out`: for
+// writing many dates without a text or a QDateTime of each. A day's date
+// part is made once.
+void AppendDateUtf8(ByteAppender& out, const QDate& date, const QTime& time);

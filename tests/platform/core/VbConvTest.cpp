@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -626,6 +627,77 @@ TEST_F(VbConvTest, FormatPictureUsesWindowsPictures) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatPicture(kSaturday, c.picture), QString::fromUtf8(c.expected)) << c.picture;
+}
+
+// A date written as UTF-8 straight into a byte text (the exports write
+// them so) reads as CStr's text of it in every picture: names, designators
+// and literals that are not ASCII, a one-letter designator, a day's times
+// one after another, the time alone on day zero, midnight without a time.
+TEST_F(VbConvTest, DatesWrittenAsUtf8ReadAsCStr) {
+    const QDateTime morning = MakeDate(2026, 3, 7, 0, 5, 0);
+    const QDateTime midnight = MakeDate(2026, 3, 7);
+    const QDateTime dayZero = MakeDate(1899, 12, 30, 10, 0, 7);
+    const QDateTime newYear = MakeDate(2027, 1, 1, 12, 0, 0);
+    struct Written {
+        QDateTime date;
+        const char* expected;
+    };
+    const struct {
+        const char* shortDate;
+        const char* longTime;
+        const char* am;
+        const char* pm;
+        std::vector<Written> dates;
+    } cases[] = {
+        {"M/d/yyyy",
+         "h:mm:ss tt",
+         "AM",
+         "PM",
+         {{kSaturday, "3/7/2026 9:05:09 PM"},
+          {morning, "3/7/2026 12:05:00 AM"},
+          {midnight, "3/7/2026"},
+          {dayZero, "10:00:07 AM"},
+          {newYear, "1/1/2027 12:00:00 PM"}}},
+        {"yyyy'年'M'月'd'日'",
+         "tt h'時'mm'分'ss'秒'",
+         "午前",
+         "午後",
+         {{kSaturday, "2026年3月7日 午後 9時05分09秒"},
+          {morning, "2026年3月7日 午前 12時05分00秒"},
+          {dayZero, "午前 10時00分07秒"}}},
+        {"dddd d. MMMM yyyy",
+         "HH:mm:ss' Uhr'",
+         "",
+         "",
+         {{kSaturday, "Samstag 7. März 2026 21:05:09 Uhr"},
+          {morning, "Samstag 7. März 2026 00:05:00 Uhr"},
+          {newYear, "Friday 1. January 2027 12:00:00 Uhr"}}},
+        {"dd/MM/yy", "hh:mm t", "a.m.", "p.m.", {{kSaturday, "07/03/26 09:05 p"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shortDate);
+        LocaleProfile profile = LocaleProfile::EnglishUS();
+        profile.shortDatePicture = QString::fromUtf8(c.shortDate);
+        profile.longTimePicture = QString::fromUtf8(c.longTime);
+        profile.amDesignator = QString::fromUtf8(c.am);
+        profile.pmDesignator = QString::fromUtf8(c.pm);
+        profile.monthNames[2] = QString::fromUtf8("März");
+        profile.dayNames[6] = QStringLiteral("Samstag");
+        SetCurrentLocale(profile);
+        const QByteArray before = "\"x\",\"";
+        QByteArray bytes = before;
+        QByteArray expected = before;
+        {
+            ByteAppender out(bytes);
+            for (const Written& w : c.dates) {
+                EXPECT_EQ(CStr(Variant(w.date)), QString::fromUtf8(w.expected));
+                AppendDateUtf8(out, w.date.date(), w.date.time());
+                out.Append(',');
+                expected += QByteArray(w.expected) + ',';
+            }
+        }
+        EXPECT_EQ(bytes, expected);
+    }
 }
 
 // A day's text is made once and kept: the times of that day and a change of

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <algorithm>
+#include <cstring>
+
+// Appends to a QByteArray through a plain pointer, for a large text built
+// from many small pieces (an export's fields, a date's numbers), where each
+// of QByteArray's own appends is a call that checks for sharing and room.
+// The array is longer than what was written while the appender works on it
+// and has its written length again when the appender goes (also when an
+// exception leaves the work half done); touch it only through the appender
+// meanwhile. It grows by doubling, so a long text is not copied piece by piece.
+class ByteAppender {
+public:
+    explicit ByteAppender(QByteArray& bytes)
+        : m_bytes(bytes) {
+        m_begin = m_bytes.data();
+        m_at = m_begin + m_bytes.size();
+        m_end = m_at;
+    }
+    ~ByteAppender() { m_bytes.resize(Size()); }
+    ByteAppender(const ByteAppender&) = delete;
+    ByteAppender& operator=(const ByteAppender&) = delete;
+
+    qsizetype Size() const { return m_at - m_begin; }
+
+    // Room for `room` more bytes at Cursor(), written there and then
+    // claimed with Advance. Cursor and Data are valid until the next call
+    // that may add room.
+    void Reserve(qsizetype room) {
+        if (m_end - m_at < room) [[unlikely]]
+            grow(room);
+    }
+    char* Cursor() { return m_at; }
+    void Advance(qsizetype written) { m_at += written; }
+    char* Data() { return m_begin; }
+
+    void Append(char c) {
+        Reserve(1);
+        *m_at++ = c;
+    }
+    void Append(QByteArrayView bytes) {
+        Reserve(bytes.size());
+        if (!bytes.isEmpty())
+            std::memcpy(m_at, bytes.data(), size_t(bytes.size()));
+        m_at += bytes.size();
+    }
+
+private:
+    void grow(qsizetype room) {
+        const qsizetype used = Size();
+        m_bytes.resize(used);
+        const qsizetype wanted = used + room;
+        if (wanted > m_bytes.capacity())
+            m_bytes.reserve(std::max(wanted, 2 * m_bytes.capacity()));
+        // The whole block is ours to write; its bytes past `used` are not
+        // read before they are written.
+        m_bytes.resize(std::max(wanted, m_bytes.capacity()));
+        m_begin = m_bytes.data();
+        m_at = m_begin + used;
+        m_end = m_begin + m_bytes.size();
+    }
+
+    QByteArray& m_bytes;
+    char* m_begin;
+    char* m_at;
+    char* m_end;
+};
