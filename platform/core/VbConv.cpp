@@ -406,6 +406,10 @@ public:
     // per day and locale and kept.
     void Append(QString& out, const QDateTime& dt);
     void Append(QByteArray& out, const QDateTime& dt);
+    // The same text as UTF-8, valid until the next call on this thread.
+    QByteArrayView Utf8(const QDate& date, const QTime& time);
+    // Whether the picture shows a time: else a day has one text.
+    bool UsesTime() const { return m_usesTime; }
 
 private:
     // Numbers (Day to Second) are written with one or two digits at least.
@@ -659,14 +663,19 @@ void CompiledPicture::Append(QString& out, const QDateTime& dt) {
 }
 
 void CompiledPicture::Append(QByteArray& out, const QDateTime& dt) {
-    if (!m_usesTime) {
-        out += dayText(dt.date()).utf8;
-        return;
-    }
+    out += Utf8(dt.date(), dt.time());
+}
+
+QByteArrayView CompiledPicture::Utf8(const QDate& date, const QTime& time) {
+    if (!m_usesTime)
+        return dayText(date).utf8;
     thread_local QString text;
+    thread_local QByteArray bytes;
     text.clear();
-    appendFields(text, dt.date(), dt.time());
-    appendUtf8(out, text);
+    bytes.resize(0);
+    appendFields(text, date, time);
+    appendUtf8(bytes, text);
+    return bytes;
 }
 
 // The compiled form of `picture`: the few pictures in use (the locale's and
@@ -2141,6 +2150,13 @@ QString FormatNumber(const Variant& value, int digits) {
 
 void AppendDateUtf8(QByteArray& out, const QDateTime& date) {
     appendDateText(out, date, CurrentLocale());
+}
+
+QByteArrayView ShortDateUtf8(const QDate& date, const QTime& time, bool* wholeDay) {
+    CompiledPicture& picture = compiledPicture(CurrentLocale().shortDatePicture);
+    if (wholeDay)
+        *wholeDay = !picture.UsesTime();
+    return picture.Utf8(date, time);
 }
 
 QString FormatPicture(const QDateTime& dt, const QString& picture) {
