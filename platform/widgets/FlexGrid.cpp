@@ -418,7 +418,7 @@ void FlexGrid::storeCell(FlexGridCells::Place place, int row, int col, const DbR
 
 void FlexGrid::cellWritten(int row, int col) {
     if (!m_redraw) {
-        m_dirty = true;
+        (row == 0 ? m_titlesDirty : m_dirty) = true;
     } else if (row == 0) {
         emit m_model->headerDataChanged(Qt::Horizontal, col, col);
     } else {
@@ -525,7 +525,7 @@ void FlexGrid::setCellAlignment(int row, int col, FlexAlignment alignment) {
     checkAlignment(alignment);
     m_cells.setAlignment(row, col, static_cast<quint8>(alignment));
     if (!m_redraw) {
-        m_dirty = true;
+        (row == 0 ? m_titlesDirty : m_dirty) = true;
     } else if (row == 0) {
         emit m_model->headerDataChanged(Qt::Horizontal, col, col);
     } else {
@@ -652,7 +652,12 @@ void FlexGrid::setRedraw(bool on) {
         applyColumnWidths();
         m_syncing = false;
         m_dirty = false;
+    } else if (m_titlesDirty && m_cols > 0) {
+        // Only titles changed (a list's columns laid out again): the rows
+        // the view holds stay as they are.
+        emit m_model->headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
     }
+    m_titlesDirty = false;
     setUpdatesEnabled(true);
     syncSelection();
     applyTopRow();

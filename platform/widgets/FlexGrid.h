@@ -129,7 +129,8 @@ public:
     bool RowIsVisible(int row) const;
 
     // Off: no model signals and no painting until switched on again, which
-    // publishes all changes with one model reset.
+    // publishes all changes with one model reset (titles alone: one change
+    // of the titles).
     bool Redraw() const { return m_redraw; }
     void setRedraw(bool on);
 
@@ -193,7 +194,8 @@ private:
     int m_colSel = 0;
     int m_pendingTopRow = 0; // 0: none
     bool m_redraw = true;
-    bool m_dirty = false;
+    bool m_dirty = false;       // rows or columns changed while drawing was off
+    bool m_titlesDirty = false; // only titles (row 0) changed
     bool m_syncing = false;
 
     int m_mouseRow = -1;

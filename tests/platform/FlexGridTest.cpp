@@ -137,6 +137,41 @@ TEST(FlexGrid, ColumnWidthsInTwipsReadBackUnchanged) {
     EXPECT_EQ(grid.horizontalHeader()->sectionSize(7), 200);
 }
 
+// Titles written while drawing is off (a list's columns laid out again) are
+// published without a reset: the rows, the current row and the selection stay.
+TEST(FlexGrid, TitlesAloneWrittenWhileDrawingIsOffNeedNoReset) {
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setRows(4);
+    grid.setTextMatrix(2, 1, "kept");
+    grid.setRow(2);
+    const FlexGridModel* model = grid.gridModel();
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    QSignalSpy titles(model, &QAbstractItemModel::headerDataChanged);
+    {
+        RedrawOff off(grid);
+        grid.setTextMatrix(0, 1, "Price");
+        grid.setCellAlignment(0, 1, flexAlignCenterTop);
+        grid.setColWidth(1, 1500);
+        EXPECT_EQ(titles.count(), 0);
+    }
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(titles.count(), 1);
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Price");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignHCenter | Qt::AlignTop);
+    EXPECT_EQ(model->data(model->index(1, 1), Qt::DisplayRole).toString(), "kept");
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(1, QModelIndex()));
+    // A data row written as well still resets once.
+    {
+        RedrawOff off(grid);
+        grid.setTextMatrix(0, 0, "Item");
+        grid.setTextMatrix(3, 0, "new");
+    }
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(model->data(model->index(2, 0), Qt::DisplayRole).toString(), "new");
+}
+
 TEST(FlexGrid, RedrawOffSendsNoModelSignalsThenOneReset) {
     FlexGrid grid;
     grid.setCols(3);
