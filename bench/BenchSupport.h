@@ -184,6 +184,19 @@ inline std::vector<double> timeRuns(int runs, const std::function<void()>& run) 
     return times;
 }
 
+// The milliseconds of each of `runs` runs of `first` and of `second`, run in
+// turns, so that both meet the same load of a shared machine and the same
+// warmth of the data they read (run one after the other, the second would
+// find in the processor's caches what the first brought there).
+inline void TimeInTurns(int runs, const std::function<void()>& first,
+                        const std::function<void()>& second, std::vector<double>& firstTimes,
+                        std::vector<double>& secondTimes) {
+    for (int i = 0; i < runs; ++i) {
+        firstTimes.push_back(timeRuns(1, first).front());
+        secondTimes.push_back(timeRuns(1, second).front());
+    }
+}
+
 // A box would wait for a user who is not there: each one is counted in
 // `boxes`, its text printed and OK answered.
 inline void CountMessageBoxes(int& boxes) {

@@ -2,8 +2,8 @@
 // (100,000 invoices stamped to the second over three years, so a month holds
 // about 2,800) from the delivered database with 100,000 customers, then times a Find Customer
 // search (three boxes filled, about 2,600 customers listed) and a Find Invoice search over one
-// month, each beside the bare SQLite statement of the same search in the same run. Prints figures
-// only.
+// month, each in turns with the bare SQLite statement of the same search in the same run. Prints
+// figures only.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_find [path/to/db.mdb]
@@ -124,51 +124,57 @@ int main(int argc, char** argv) {
     CountMessageBoxes(boxes);
     DbConnection().Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
 
+    // Each search beside its bare statement, prepared once and stepped
+    // through every row on each run, as the dialogs' statements are.
+    sqlite3* bare = OpenBareConnection(path, true);
+    const auto prepare = [bare](const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        check(sqlite3_prepare_v2(bare, sql, -1, &statement, nullptr), bare);
+        return statement;
+    };
+
     // Find Customer: a last name, a phone and an e-mail fragment, any one matching.
     frmFindCustomer findCustomer;
     findCustomer.txtLastname->setText(QStringLiteral("mitch"));
     findCustomer.txtEmail->setText(QStringLiteral("olga.reed"));
     findCustomer.txtPhone->setText(QStringLiteral("9001234"));
-    const std::vector<double> customerRuns = timeRuns(kRuns, [&] { findCustomer.cmdOk_Click(); });
-    const QString customerCount = findCustomer.lblTotalCustomers->text();
-
-    // Find Invoice: one month.
-    frmFindInvoice findInvoice;
-    findInvoice.dtFromDate->setValue(Variant(QDateTime(QDate(2024, 6, 1), QTime(0, 0))));
-    findInvoice.dtToDate->setValue(Variant(QDateTime(QDate(2024, 6, 30), QTime(0, 0))));
-    const std::vector<double> invoiceRuns = timeRuns(kRuns, [&] { findInvoice.cmdOk_Click(); });
-    const QString invoiceCount = findInvoice.lblTotalCustomers->text();
-
-    // The same searches as bare statements.
-    sqlite3* bare = OpenBareConnection(path, true);
-    // Prepared once, then stepped through every row on each run, as the
-    // dialogs' statements are.
-    const auto timeBare = [bare](const char* sql, int& rows) {
-        sqlite3_stmt* statement = nullptr;
-        check(sqlite3_prepare_v2(bare, sql, -1, &statement, nullptr), bare);
-        std::vector<double> runs = timeRuns(kRuns, [&] { rows = drain(statement); });
-        sqlite3_finalize(statement);
-        return runs;
-    };
     // The dialog's statement, and the same with a plain ORDER BY, which lets
     // SQLite walk the name index instead of sorting the matches.
     const char* const customerSearch =
         "SELECT id, firstname, lastname, address1, address2, postcode, phone FROM customer "
         "WHERE lastname LIKE '%mitch%' ESCAPE '\\' OR phone LIKE '%9001234%' ESCAPE '\\' OR "
         "email LIKE '%olga.reed%' ESCAPE '\\' ORDER BY ";
+    sqlite3_stmt* bareCustomer =
+        prepare((QByteArray(customerSearch) + "+lastname, +firstname").constData());
+    sqlite3_stmt* plainOrder =
+        prepare((QByteArray(customerSearch) + "lastname, firstname").constData());
     int bareCustomerCount = 0;
-    const std::vector<double> bareCustomerRuns = timeBare(
-        (QByteArray(customerSearch) + "+lastname, +firstname").constData(), bareCustomerCount);
     int plainOrderCount = 0;
-    const std::vector<double> plainOrderRuns =
-        timeBare((QByteArray(customerSearch) + "lastname, firstname").constData(), plainOrderCount);
-    int bareInvoiceCount = 0;
-    const std::vector<double> bareInvoiceRuns = timeBare(
+    std::vector<double> customerRuns, bareCustomerRuns, plainOrderRuns;
+    TimeInTurns(
+        kRuns, [&] { findCustomer.cmdOk_Click(); },
+        [&] { bareCustomerCount = drain(bareCustomer); }, customerRuns, bareCustomerRuns);
+    plainOrderRuns = timeRuns(kRuns, [&] { plainOrderCount = drain(plainOrder); });
+    const QString customerCount = findCustomer.lblTotalCustomers->text();
+
+    // Find Invoice: one month.
+    frmFindInvoice findInvoice;
+    findInvoice.dtFromDate->setValue(Variant(QDateTime(QDate(2024, 6, 1), QTime(0, 0))));
+    findInvoice.dtToDate->setValue(Variant(QDateTime(QDate(2024, 6, 30), QTime(0, 0))));
+    sqlite3_stmt* bareInvoice = prepare(
         "SELECT invoice.id, businessname, invoice.SubmittedDate, firstname, lastname FROM "
         "invoice, customer WHERE invoice.customerid = customer.id AND invoice.SubmittedDate >= "
         "'2024-06-01 00:00:00' AND invoice.SubmittedDate <= '2024-06-30 23:59:00' ORDER BY "
-        "invoice.SubmittedDate",
-        bareInvoiceCount);
+        "invoice.SubmittedDate");
+    int bareInvoiceCount = 0;
+    std::vector<double> invoiceRuns, bareInvoiceRuns;
+    TimeInTurns(
+        kRuns, [&] { findInvoice.cmdOk_Click(); }, [&] { bareInvoiceCount = drain(bareInvoice); },
+        invoiceRuns, bareInvoiceRuns);
+    const QString invoiceCount = findInvoice.lblTotalCustomers->text();
+
+    for (sqlite3_stmt* statement : {bareCustomer, plainOrder, bareInvoice})
+        sqlite3_finalize(statement);
     sqlite3_close(bare);
 
     std::printf("find, %d customers and %d invoices, median of %d searches\n", kCustomers,
@@ -183,6 +189,8 @@ int main(int argc, char** argv) {
                 percentile(invoiceRuns, 0.5), qPrintable(invoiceCount));
     std::printf("  bare invoice statement     %9.1f ms  %d rows\n",
                 percentile(bareInvoiceRuns, 0.5), bareInvoiceCount);
+    std::printf("  ratio                      %9.2f\n",
+                percentile(invoiceRuns, 0.5) / percentile(bareInvoiceRuns, 0.5));
     std::printf("  messages shown             %9d\n", boxes);
     return 0;
 }

@@ -69,10 +69,10 @@ int ListMatchingCustomers(FlexGrid& grid, const QStringList& criteria, const QLi
     return RefreshList(
         grid, query, {flexAlignGeneral, flexAlignLeftCenter, flexAlignLeftCenter}, ListRowFilter(),
         [](const DbReader& record, FlexGrid& g, int r) {
-            g.setTextMatrix(r, 0, record.Text(1) + u' ' + record.Text(2));
+            g.setTextMatrix(r, 0, record, RecordCell::Joined(1, 2));
             g.setTextMatrix(r, 1, CustomerAddressCell(record.Text(3), record.Text(4)));
-            g.setTextMatrix(r, 2, record.Text(5));
-            g.setTextMatrix(r, 3, record.Text(6));
+            g.setTextMatrix(r, 2, record, 5);
+            g.setTextMatrix(r, 3, record, 6);
         },
         row, selectId);
 }

@@ -3,7 +3,6 @@
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/core/InvoiceStore.h"
 #include "platform/core/Database.h"
-#include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
@@ -118,12 +117,9 @@ void InvoiceHistoryPanel::RefreshInvoiceList(int& SelectRow, qint64 SelectID) {
     const std::vector<FlexAlignment> alignments = {flexAlignLeftCenter, flexAlignLeftCenter,
                                                    flexAlignLeftCenter, flexAlignLeftCenter};
     const auto writeCells = [](const DbReader& record, FlexGrid& grid, int row) {
-        grid.setTextMatrix(row, 0, record.Text(fNumber));
-        grid.setTextMatrix(row, 1, record.Text(fBusinessName));
-        grid.setTextMatrix(row, 2,
-                           record.Text(fFirstName) + QLatin1Char(' ') + record.Text(fLastName));
-        // Format gives empty text for a missing date, and makes each day's text once.
-        grid.setTextMatrix(row, 3, Format(record.Fields(fSubmitted), QStringLiteral("Short Date")));
+        grid.setRowTexts(row, record,
+                         {fNumber, fBusinessName, RecordCell::Joined(fFirstName, fLastName),
+                          RecordCell::ShortDate(fSubmitted)});
     };
     RefreshList(*gInvoices, query, alignments, {}, writeCells, SelectRow, SelectID);
 }

@@ -1,7 +1,6 @@
 #include "frmFindInvoice.h"
 
 #include "platform/core/Database.h"
-#include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
@@ -132,11 +131,11 @@ void frmFindInvoice::cmdOk_Click() {
         query.select = kSelect;
         if (!from.isNull()) {
             query.select += QStringLiteral("AND invoice.SubmittedDate >= ? ");
-            query.params << Variant(QDateTime(from.toDate().date(), kDayStart));
+            query.params << Variant(MakeDate(from.toDate().date(), kDayStart));
         }
         if (!to.isNull()) {
             query.select += QStringLiteral("AND invoice.SubmittedDate <= ? ");
-            query.params << Variant(QDateTime(to.toDate().date(), kDayEnd));
+            query.params << Variant(MakeDate(to.toDate().date(), kDayEnd));
         }
         query.defaultOrder = QStringLiteral("ORDER BY invoice.SubmittedDate");
 
@@ -144,11 +143,9 @@ void frmFindInvoice::cmdOk_Click() {
         const int found = RefreshList(
             *gres, query, {flexAlignGeneral, flexAlignLeftCenter, flexAlignLeftCenter}, {},
             [](const DbReader& record, FlexGrid& grid, int r) {
-                grid.setTextMatrix(r, 0, record.Text(fFirstName) + u' ' + record.Text(fLastName));
-                grid.setTextMatrix(r, 1, record.Text(fBusinessName));
-                // Format gives empty text for a missing date.
-                grid.setTextMatrix(r, 2,
-                                   Format(record.Fields(fSubmitted), QStringLiteral("Short Date")));
+                grid.setRowTexts(r, record,
+                                 {RecordCell::Joined(fFirstName, fLastName), fBusinessName,
+                                  RecordCell::ShortDate(fSubmitted)});
             },
             row, 0);
         lblTotalCustomers->setText(QString::number(found));

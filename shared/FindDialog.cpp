@@ -55,6 +55,9 @@ void FindDialog::Grow() {
 }
 
 void FindDialog::SelectFirstRow() {
+    // No row 1 (no search yet, or nothing found) is no failure: nothing to select.
+    if (m_results->Rows() < 2)
+        return;
     TryStep([this] {
         m_results->setRow(1);
         m_results->setCol(0);
@@ -68,8 +71,15 @@ void FindDialog::Form_Resize() {
     FlexGrid* const grid = m_results;
     TryStep([this] { DoResize(); });
     TryStep([this] { SetLeft(picBut, Width(this) - Width(picBut) - 100); });
-    TryStep([&] { SetWidth(grid, Width(this) - Left(grid) - Width(picBut) - 100); });
-    TryStep([&] { SetHeight(grid, Height(this) - Top(grid) - (600 - kTitleAndBorders)); });
+    // A size below zero keeps the grid's size as it was, as the failed step
+    // would: no failure, since the collapsed dialog's grid always lies below
+    // its client area, and the user may make the dialog that small.
+    const int width = Width(this) - Left(grid) - Width(picBut) - 100;
+    if (width >= 0)
+        TryStep([&] { SetWidth(grid, width); });
+    const int height = Height(this) - Top(grid) - (600 - kTitleAndBorders);
+    if (height >= 0)
+        TryStep([&] { SetHeight(grid, height); });
     TryStep([&] { SetTop(lblTotalCustomers, Top(grid) + Height(grid) + 10); });
     TryStep([&] { SetTop(Label1, Top(grid) + Height(grid) + 10); });
     SelectFirstRow();

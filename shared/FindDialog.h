@@ -27,9 +27,11 @@ public:
     //  1. DoResize (so every resize sets the column widths back);
     //  2. the button column 100 twips inside the right edge;
     //  3. the grid reaching the button column, and 300 twips short of the
-    //     client area's bottom edge (600 short of the window's);
+    //     client area's bottom edge (600 short of the window's); a width or
+    //     height below zero (the collapsed dialog) leaves that size as it is;
     //  4. the count and its caption 10 twips below the grid;
-    //  5. row 1 current, column 0 current, the selection to the last column.
+    //  5. row 1 current, column 0 current, the selection to the last column
+    //     (SelectFirstRow).
     void Form_Resize();
 
     QWidget* picBut = nullptr;           // the button column

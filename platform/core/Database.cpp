@@ -1,6 +1,7 @@
 #include "platform/core/Database.h"
 
 #include "platform/core/JetSql.h"
+#include "platform/core/LocaleProfile.h"
 #include "platform/core/TextRules.h"
 #include "platform/core/VbConv.h"
 
@@ -651,6 +652,15 @@ struct DbReader::Impl {
     // false also when that step found no row at all.
     bool firstRowWaiting = false;
     bool readOnce = false; // Read has been called
+    // The short date of the day read last (ShortDateAsBytes), for as long as
+    // every time of that day reads the same: a list in date order meets each
+    // day many times in a row.
+    struct ShownDay {
+        int index = -1;
+        char day[10] = {};
+        quint64 locale = 0;
+        QByteArray text;
+    } shownDay;
 };
 
 DbReader::DbReader() = default;
@@ -809,6 +819,41 @@ void appendDate(ByteAppender& out, const QDate& date, const QTime& time) {
 
 } // namespace
 
+DbReader::TextBytes DbReader::ShortDateAsBytes(int index) const {
+    requireRow(index);
+    sqlite3_value* value = sqlite3_column_value(m_impl->stmt.get(), index);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return {TextBytes::Null, {}};
+    case SQLITE_TEXT:
+        if (m_impl->columns->kinds[size_t(index)] == DbColumnKind::Date) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            const int length = sqlite3_value_bytes(value);
+            Impl::ShownDay& shown = m_impl->shownDay;
+            if (shown.index == index && shown.locale == CurrentLocaleSerial() &&
+                DbTextOnDay(text, length, shown.day))
+                return {TextBytes::Utf8, shown.text};
+            QDate day;
+            QTime time;
+            if (!DbTextToDateParts(text, length, &day, &time))
+                break;
+            bool wholeDay = false;
+            const QByteArrayView utf8 = ShortDateUtf8(day, time, &wholeDay);
+            if (!wholeDay)
+                return {TextBytes::Utf8, utf8};
+            shown.index = index;
+            std::memcpy(shown.day, text, sizeof shown.day);
+            shown.locale = CurrentLocaleSerial();
+            shown.text = utf8.toByteArray();
+            return {TextBytes::Utf8, shown.text};
+        }
+        break;
+    default:
+        break;
+    }
+    return {TextBytes::Other, {}};
+}
+
 void DbReader::AppendUtf8Text(int index, QByteArray& out) const {
     appendUtf8Text(index, out);
 }
@@ -841,8 +886,8 @@ template <typename Out> void DbReader::appendUtf8Text(int index, Out& out) const
     QTime time;
     if (m_impl->columns->kinds[size_t(index)] == DbColumnKind::Date &&
         sqlite3_value_type(value) == SQLITE_TEXT &&
-        DbTextToDate(reinterpret_cast<const char*>(sqlite3_value_text(value)),
-                     sqlite3_value_bytes(value), &date, &time)) {
+        DbTextToDateParts(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                          sqlite3_value_bytes(value), &date, &time)) {
         appendDate(out, date, time);
         return;
     }

@@ -164,6 +164,10 @@ public:
     };
     using Digits = char[24];
     TextBytes TextAsBytes(int index, Digits& digits) const;
+    // Format(Fields(index), "Short Date") the same way: Null for Null; Utf8
+    // for a date stored as text (its day's text made once, valid until the
+    // next call or Read); Other when only Format gives it.
+    TextBytes ShortDateAsBytes(int index) const;
 
     void Close();
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 #include <vector>
 
@@ -264,40 +265,55 @@ QByteArray DateToDbText(const QDateTime& date) {
 bool DbTextToDate(const char* p, int length, QDateTime* out) {
     QDate date;
     QTime time;
-    if (!DbTextToDate(p, length, &date, &time))
+    if (!DbTextToDateParts(p, length, &date, &time))
         return false;
     *out = MakeDate(date, time);
     return true;
 }
 
-bool DbTextToDate(const char* p, int length, QDate* outDate, QTime* outTime) {
+namespace {
+
+// The hour, minute and second after a stored date's day (0 for a bare day);
+// false when the text is not a stored date of that length or its time is not
+// a valid time of day.
+bool DbTextTimeOfDay(const char* p, int length, int* hour, int* minute, int* second) {
     if (!p || (length != 10 && length != 16 && length != 19))
+        return false;
+    *hour = *minute = *second = 0;
+    if (length > 10) {
+        if ((p[10] != ' ' && p[10] != 'T') || !allDigits(p + 11, 2) || p[13] != ':' ||
+            !allDigits(p + 14, 2))
+            return false;
+        *hour = digitsAt(p + 11);
+        *minute = digitsAt(p + 14);
+        if (length == 19) {
+            if (p[16] != ':' || !allDigits(p + 17, 2))
+                return false;
+            *second = digitsAt(p + 17);
+        }
+    }
+    return *hour <= 23 && *minute <= 59 && *second <= 59;
+}
+
+} // namespace
+
+bool DbTextToDateParts(const char* p, int length, QDate* day, QTime* time) {
+    int hour = 0, minute = 0, second = 0;
+    if (!DbTextTimeOfDay(p, length, &hour, &minute, &second))
         return false;
     if (!allDigits(p, 4) || p[4] != '-' || !allDigits(p + 5, 2) || p[7] != '-' ||
         !allDigits(p + 8, 2))
         return false;
     const int year = digitsAt(p) * 100 + digitsAt(p + 2);
-    const QDate date(year, digitsAt(p + 5), digitsAt(p + 8));
-    if (!date.isValid())
-        return false;
+    *day = QDate(year, digitsAt(p + 5), digitsAt(p + 8));
+    *time = QTime::fromMSecsSinceStartOfDay(((hour * 60 + minute) * 60 + second) * 1000);
+    return day->isValid();
+}
+
+bool DbTextOnDay(const char* p, int length, const char* sameDayAs) {
     int hour = 0, minute = 0, second = 0;
-    if (length > 10) {
-        if ((p[10] != ' ' && p[10] != 'T') || !allDigits(p + 11, 2) || p[13] != ':' ||
-            !allDigits(p + 14, 2))
-            return false;
-        hour = digitsAt(p + 11);
-        minute = digitsAt(p + 14);
-        if (length == 19) {
-            if (p[16] != ':' || !allDigits(p + 17, 2))
-                return false;
-            second = digitsAt(p + 17);
-        }
-    }
-    if (hour > 23 || minute > 59 || second > 59)
-        return false;
-    *outDate = date;
-    *outTime = QTime::fromMSecsSinceStartOfDay(((hour * 60 + minute) * 60 + second) * 1000);
-    return true;
+    return p && length >= 10 && std::memcmp(p, sameDayAs, 10) == 0 &&
+           DbTextTimeOfDay(p, length, &hour, &minute, &second);
 }
 
 QString TranslateJetSql(const QString& sql) {

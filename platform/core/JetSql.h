@@ -28,7 +28,11 @@ QByteArray DateToDbText(const QDateTime& date);
 // Reads the stored form (a bare 'YYYY-MM-DD' counts as midnight); false when
 // the text is not a valid date.
 bool DbTextToDate(const char* text, int length, QDateTime* out);
-// The same, as a day and a time of day.
-bool DbTextToDate(const char* text, int length, QDate* date, QTime* time);
+// The same, as its day and time of day, for a reader that needs no QDateTime.
+bool DbTextToDateParts(const char* text, int length, QDate* day, QTime* time);
+// Whether `text` is a valid stored date on the day `sameDayAs` begins with
+// (the first 10 bytes of a text DbTextToDateParts read): only its time of day
+// is checked, for a reader meeting the same day again.
+bool DbTextOnDay(const char* text, int length, const char* sameDayAs);
 // Reads the inside of a #...# literal; false when it is not a date.
 bool ParseJetDateLiteral(QStringView text, QDateTime* out);

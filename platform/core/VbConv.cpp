@@ -407,6 +407,10 @@ public:
     // time of a day: that text is made once per day and locale and kept.
     void Append(QString& out, const QDate& date, const QTime& time);
     void Append(ByteAppender& out, const QDate& date, const QTime& time);
+    // The same text as UTF-8, valid until the next call on this thread.
+    QByteArrayView Utf8(const QDate& date, const QTime& time);
+    // Whether the picture shows a time: else a day has one text.
+    bool UsesTime() const { return m_usesTime; }
 
 private:
     // Numbers (Day to Second) are written with one or two digits at least.
@@ -698,6 +702,18 @@ void CompiledPicture::Append(ByteAppender& out, const QDate& date, const QTime& 
         appendFields(out, date, time);
     else
         out.Append(dayText(date).utf8);
+}
+
+QByteArrayView CompiledPicture::Utf8(const QDate& date, const QTime& time) {
+    if (!m_usesTime)
+        return dayText(date).utf8;
+    thread_local QByteArray bytes;
+    bytes.resize(0);
+    {
+        ByteAppender appender(bytes);
+        appendFields(appender, date, time);
+    }
+    return bytes;
 }
 
 // The compiled form of `picture`: the few pictures in use (the locale's and
@@ -2194,6 +2210,13 @@ QString FormatNumber(const Variant& value, int digits) {
 
 void AppendDateUtf8(ByteAppender& out, const QDate& date, const QTime& time) {
     appendDateText(out, date, time);
+}
+
+QByteArrayView ShortDateUtf8(const QDate& date, const QTime& time, bool* wholeDay) {
+    CompiledPicture& picture = *datePictures().shortDate;
+    if (wholeDay)
+        *wholeDay = !picture.UsesTime();
+    return picture.Utf8(date, time);
 }
 
 QString FormatPicture(const QDateTime& dt, const QString& picture) {

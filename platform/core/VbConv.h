@@ -5,6 +5,7 @@
 #include "platform/core/Variant.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -117,3 +118,8 @@ QString FormatPicture(const QDateTime& date, const QString& picture);
 // writing many dates without a text or a QDateTime of each. A day's date
 // part is made once.
 void AppendDateUtf8(ByteAppender& out, const QDate& date, const QTime& time);
+// Format of that day and time with "Short Date", as UTF-8, valid until the
+// next call on this thread: a day's text is made once, as for AppendDateUtf8.
+// `wholeDay`, when given, tells whether every time of that day gives the
+// same text (the locale's picture shows no time).
+QByteArrayView ShortDateUtf8(const QDate& date, const QTime& time, bool* wholeDay = nullptr);

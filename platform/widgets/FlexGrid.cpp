@@ -1,6 +1,7 @@
 #include "platform/widgets/FlexGrid.h"
 
 #include "platform/core/Database.h"
+#include "platform/core/VbConv.h"
 
 #include "platform/widgets/Twips.h"
 
@@ -322,42 +323,102 @@ void FlexGrid::setTextMatrix(int row, int col, QString&& text) {
     cellWritten(row, col);
 }
 
-void FlexGrid::setTextMatrix(int row, int col, const DbReader& record, int field) {
+namespace {
+
+// The cell's text as a QString, the way each kind of cell reads it.
+QString RecordCellText(const DbReader& record, const RecordCell& cell) {
+    switch (cell.kind) {
+    case RecordCell::Kind::Joined:
+        return record.Text(cell.field) + u' ' + record.Text(cell.second);
+    case RecordCell::Kind::ShortDate:
+        // A null text for Null, which the cell keeps.
+        return Format(record.Fields(cell.field), QStringLiteral("Short Date"));
+    case RecordCell::Kind::Text:
+        break;
+    }
+    return record.Text(cell.field);
+}
+
+// Bytes that read the same alone as next to others: a cell joined from
+// several texts is then their bytes joined. (A broken UTF-8 sequence at the
+// end of one text would read otherwise before a blank.)
+bool JoinsAsBytes(const DbReader::TextBytes& bytes) {
+    if (bytes.kind == DbReader::TextBytes::Null)
+        return true;
+    if (bytes.kind != DbReader::TextBytes::Utf8)
+        return false;
+    unsigned char high = 0;
+    for (const char c : bytes.utf8)
+        high |= static_cast<unsigned char>(c);
+    return high < 0x80;
+}
+
+} // namespace
+
+void FlexGrid::setTextMatrix(int row, int col, const DbReader& record, RecordCell cell) {
     if (m_redraw) {
-        setTextMatrix(row, col, record.Text(field));
+        setTextMatrix(row, col, RecordCellText(record, cell));
         return;
     }
     checkCell(row, col);
-    storeText(row, col, record, field);
-    cellWritten(row, col);
-}
-
-void FlexGrid::setRowTexts(int row, const DbReader& record, std::initializer_list<int> fields) {
-    int col = 0;
-    if (m_redraw) {
-        for (const int field : fields)
-            setTextMatrix(row, col++, record, field);
-        return;
-    }
-    checkCell(row, int(fields.size()) - 1);
-    for (const int field : fields)
-        storeText(row, col++, record, field);
+    storeCell(m_cells.place(row, col), row, col, record, cell);
     m_dirty = true;
 }
 
-void FlexGrid::storeText(int row, int col, const DbReader& record, int field) {
+void FlexGrid::setRowTexts(int row, const DbReader& record,
+                           std::initializer_list<RecordCell> cells) {
+    int col = 0;
+    if (m_redraw) {
+        for (const RecordCell& cell : cells)
+            setTextMatrix(row, col++, RecordCellText(record, cell));
+        return;
+    }
+    checkCell(row, int(cells.size()) - 1);
+    FlexGridCells::Place place = m_cells.place(row, 0);
+    for (const RecordCell& cell : cells) {
+        storeCell(place, row, col++, record, cell);
+        ++place.at;
+    }
+    m_dirty = true;
+}
+
+void FlexGrid::storeCell(FlexGridCells::Place place, int row, int col, const DbReader& record,
+                         const RecordCell& cell) {
     DbReader::Digits digits;
-    const DbReader::TextBytes bytes = record.TextAsBytes(field, digits);
-    if (bytes.kind == DbReader::TextBytes::Utf8)
-        m_cells.setUtf8(row, col, bytes.utf8);
-    else
-        m_cells.setText(row, col,
-                        bytes.kind == DbReader::TextBytes::Null ? QString() : record.Text(field));
+    switch (cell.kind) {
+    case RecordCell::Kind::Text: {
+        const DbReader::TextBytes bytes = record.TextAsBytes(cell.field, digits);
+        if (bytes.kind == DbReader::TextBytes::Utf8) {
+            m_cells.setUtf8(place, bytes.utf8);
+            return;
+        }
+        break;
+    }
+    case RecordCell::Kind::Joined: {
+        DbReader::Digits secondDigits;
+        const DbReader::TextBytes first = record.TextAsBytes(cell.field, digits);
+        const DbReader::TextBytes second = record.TextAsBytes(cell.second, secondDigits);
+        if (JoinsAsBytes(first) && JoinsAsBytes(second)) {
+            m_cells.setUtf8(place, first.utf8, second.utf8);
+            return;
+        }
+        break;
+    }
+    case RecordCell::Kind::ShortDate: {
+        const DbReader::TextBytes bytes = record.ShortDateAsBytes(cell.field);
+        if (bytes.kind == DbReader::TextBytes::Utf8) {
+            m_cells.setUtf8(place, bytes.utf8);
+            return;
+        }
+        break;
+    }
+    }
+    m_cells.setTextPacked(row, col, RecordCellText(record, cell));
 }
 
 void FlexGrid::cellWritten(int row, int col) {
     if (!m_redraw) {
-        m_dirty = true;
+        (row == 0 ? m_titlesDirty : m_dirty) = true;
     } else if (row == 0) {
         emit m_model->headerDataChanged(Qt::Horizontal, col, col);
     } else {
@@ -464,7 +525,7 @@ void FlexGrid::setCellAlignment(int row, int col, FlexAlignment alignment) {
     checkAlignment(alignment);
     m_cells.setAlignment(row, col, static_cast<quint8>(alignment));
     if (!m_redraw) {
-        m_dirty = true;
+        (row == 0 ? m_titlesDirty : m_dirty) = true;
     } else if (row == 0) {
         emit m_model->headerDataChanged(Qt::Horizontal, col, col);
     } else {
@@ -591,7 +652,12 @@ void FlexGrid::setRedraw(bool on) {
         applyColumnWidths();
         m_syncing = false;
         m_dirty = false;
+    } else if (m_titlesDirty && m_cols > 0) {
+        // Only titles changed (a list's columns laid out again): the rows
+        // the view holds stay as they are.
+        emit m_model->headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
     }
+    m_titlesDirty = false;
     setUpdatesEnabled(true);
     syncSelection();
     applyTopRow();

@@ -28,6 +28,30 @@ enum FlexAlignment : int {
 class DbReader;
 class FlexGrid;
 
+// What a list cell shows of a record (FlexGrid::setTextMatrix and
+// setRowTexts): a field's Text (a plain field number), two fields' texts with
+// a blank between ("first last"), or a date field as Format(..., "Short
+// Date") shows it (empty for Null).
+struct RecordCell {
+    enum class Kind : quint8 { Text, Joined, ShortDate };
+    RecordCell(int field) // NOLINT(google-explicit-constructor): a field's Text
+        : field(field) {}
+    static RecordCell Joined(int first, int second) {
+        RecordCell cell(first);
+        cell.kind = Kind::Joined;
+        cell.second = second;
+        return cell;
+    }
+    static RecordCell ShortDate(int field) {
+        RecordCell cell(field);
+        cell.kind = Kind::ShortDate;
+        return cell;
+    }
+    int field;
+    int second = -1;
+    Kind kind = Kind::Text;
+};
+
 // The grid's cells (FlexGridCells) as a table model. Row 0 (the title row) is
 // shown by the horizontal header; model row i is grid row i + 1. While the
 // grid's drawing is switched off the model keeps announcing the dimensions it
@@ -65,12 +89,12 @@ public:
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
     void setTextMatrix(int row, int col, QString&& text);
-    // The record's Text(field), taken from the statement without a QString
-    // per cell while drawing is off (a list being filled).
-    void setTextMatrix(int row, int col, const DbReader& record, int field);
-    // setTextMatrix(row, c, record, fields[c]) for each column c from 0 on,
+    // The cell's text from the record, taken from the statement without a
+    // QString per cell while drawing is off (a list being filled).
+    void setTextMatrix(int row, int col, const DbReader& record, RecordCell cell);
+    // setTextMatrix(row, c, record, cells[c]) for each column c from 0 on,
     // checked and noted once for the row.
-    void setRowTexts(int row, const DbReader& record, std::initializer_list<int> fields);
+    void setRowTexts(int row, const DbReader& record, std::initializer_list<RecordCell> cells);
     qint64 RowData(int row) const;
     void setRowData(int row, qint64 value);
     // The first row from `fromRow` on whose RowData is `value`; -1 when none is.
@@ -105,7 +129,8 @@ public:
     bool RowIsVisible(int row) const;
 
     // Off: no model signals and no painting until switched on again, which
-    // publishes all changes with one model reset.
+    // publishes all changes with one model reset (titles alone: one change
+    // of the titles).
     bool Redraw() const { return m_redraw; }
     void setRedraw(bool on);
 
@@ -141,8 +166,10 @@ private:
 
     void noteMouseCell(const QPoint& pos);
     void checkCell(int row, int col) const;
-    // Stores the record's text without checks or notice (drawing off).
-    void storeText(int row, int col, const DbReader& record, int field);
+    // Stores the cell's text from the record at `place` (row, col) without
+    // checks or notice (drawing off).
+    void storeCell(FlexGridCells::Place place, int row, int col, const DbReader& record,
+                   const RecordCell& cell);
     void checkRow(int row) const;
     void checkCol(int col) const;
     void resizeStorage(int rows, int cols);
@@ -167,7 +194,8 @@ private:
     int m_colSel = 0;
     int m_pendingTopRow = 0; // 0: none
     bool m_redraw = true;
-    bool m_dirty = false;
+    bool m_dirty = false;       // rows or columns changed while drawing was off
+    bool m_titlesDirty = false; // only titles (row 0) changed
     bool m_syncing = false;
 
     int m_mouseRow = -1;

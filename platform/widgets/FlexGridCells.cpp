@@ -144,6 +144,26 @@ void FlexGridCells::setTextPacked(int row, int col, QString&& text) {
     b.keep(at, n);
 }
 
+void FlexGridCells::Block::compact() {
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < cells; ++at)
+        kept += std::size_t(std::max(length[at], 0));
+    if (kept == bytes.size)
+        return;
+    // Into a buffer as large as before, which the next refill will want again.
+    Bytes packed;
+    packed.data.reset(new char[bytes.capacity]);
+    packed.capacity = bytes.capacity;
+    for (std::size_t at = 0; at < cells; ++at) {
+        if (length[at] <= 0)
+            continue;
+        std::copy_n(bytes.data.get() + start[at], length[at], packed.data.get() + packed.size);
+        start[at] = qint32(packed.size);
+        packed.size += std::size_t(length[at]);
+    }
+    bytes = std::move(packed);
+}
+
 void FlexGridCells::Block::Bytes::grow(std::size_t n, std::size_t least) {
     const std::size_t grown = std::max({least, 2 * capacity, size + n});
     std::unique_ptr<char[]> more(new char[grown]);
@@ -217,12 +237,8 @@ void FlexGridCells::setRows(int rows) {
             clearRow(r);
         dropBlocks(blocks);
         // The last block's buffer would otherwise grow with each refill.
-        if (blocks > 0 && m_blocks.back()) {
-            for (int r = (int(blocks) - 1) * kBlockRows; r < rows; ++r)
-                for (int c = 0; c < m_cols; ++c)
-                    unpack(r, c);
-            m_blocks.back()->bytes.clear();
-        }
+        if (blocks > 0 && m_blocks.back())
+            m_blocks.back()->compact();
     } else {
         m_blocks.resize(blocks);
     }

@@ -21,6 +21,8 @@
 // are (setUtf8), others when they are ASCII only (setTextPacked). A cell's
 // QString is made when it is read, as QString::fromUtf8 makes it.
 class FlexGridCells {
+    struct Block;
+
 public:
     static constexpr int kBlockRows = 256;
     static constexpr quint8 kNoAlignment = 0xFF; // the cell uses its column's
@@ -44,20 +46,43 @@ public:
     // the row's block buffer, as setUtf8 keeps it (a byte a character instead
     // of a heap string per cell); any other text keeps its own QString.
     void setTextPacked(int row, int col, QString&& text);
+    // A cell's place in its row's block (its block made if need be), for
+    // writing a row's cells one after the other: the next column's place is
+    // `at + 1`.
+    struct Place {
+        Block* block;
+        std::size_t at;
+    };
+    Place place(int row, int col) { return {&block(row), offset(row, col)}; }
     // The cell reads as QString::fromUtf8(utf8) (so never null); the bytes
     // are kept as they are in the row's block buffer. Inline, with what it
     // calls: a list fills 100,000 rows of these.
-    void setUtf8(int row, int col, QByteArrayView utf8) {
-        Block& b = block(row);
-        const std::size_t at = offset(row, col);
+    void setUtf8(int row, int col, QByteArrayView utf8) { setUtf8(place(row, col), utf8); }
+    void setUtf8(Place p, QByteArrayView utf8) {
+        Block& b = *p.block;
         if (b.text) [[unlikely]]
-            b.text[at] = QString();
+            b.text[p.at] = QString();
         const std::size_t n = std::size_t(utf8.size());
-        char* to = b.placeFor(at, n);
+        char* to = b.placeFor(p.at, n);
         // Cells are short: a plain loop beats a call for each.
         for (std::size_t i = 0; i < n; ++i)
             to[i] = utf8[qsizetype(i)];
-        b.keep(at, n);
+        b.keep(p.at, n);
+    }
+    // setUtf8 of the two texts with a blank between them.
+    void setUtf8(Place p, QByteArrayView first, QByteArrayView second) {
+        Block& b = *p.block;
+        if (b.text) [[unlikely]]
+            b.text[p.at] = QString();
+        const std::size_t n1 = std::size_t(first.size());
+        const std::size_t n = n1 + 1 + std::size_t(second.size());
+        char* to = b.placeFor(p.at, n);
+        for (std::size_t i = 0; i < n1; ++i)
+            to[i] = first[qsizetype(i)];
+        to[n1] = ' ';
+        for (std::size_t i = n1 + 1; i < n; ++i)
+            to[i] = second[qsizetype(i - n1 - 1)];
+        b.keep(p.at, n);
     }
     quint8 alignment(int row, int col) const;
     void setAlignment(int row, int col, quint8 alignment);
@@ -76,6 +101,9 @@ private:
         explicit Block(int cols);
         // Every row empty again, as a new block's.
         void empty();
+        // Drops the bytes no cell uses any more: the packed texts move to the
+        // front of the buffer.
+        void compact();
         // The cells' own texts, made when the first is written (a list
         // filled from a statement may never need them).
         QString& ownText(std::size_t at);

@@ -5,6 +5,7 @@
 #include "AppFixture.h"
 #include "GridTestHelpers.h"
 #include "UiTestHelpers.h"
+#include "WarningLog.h"
 
 #include "customers/frmCustomer.h"
 #include "customers/frmFindCustomer.h"
@@ -161,6 +162,22 @@ TEST_F(FindCustomer, ResizingKeepsTheButtonsRightAndSetsTheColumnWidthsBack) {
     EXPECT_GT(d.gcust->ColWidth(1), 1600);
     EXPECT_EQ(d.gcust->Row(), 1);
     EXPECT_EQ(d.gcust->ColSel(), 3);
+}
+
+// The collapsed dialog's grid lies below its client area, and before a search,
+// or after one that found nothing, the grid has no row 1: neither is a step
+// that failed, so nothing is logged, and the grid keeps its size.
+TEST_F(FindCustomer, CollapsedOrEmptyResultsLogNoSkippedStep) {
+    WarningLog log;
+    frmFindCustomer& d = Shown();
+    const int gridHeight = Height(d.gcust);
+    Search(d.txtLastname, "nobody");
+    EXPECT_EQ(d.lblTotalCustomers->text(), "0");
+    // The user drags the dialog back to its collapsed height.
+    SetHeight(&d, Top(d.picSep));
+    QApplication::processEvents();
+    EXPECT_EQ(Height(d.gcust), gridHeight);
+    EXPECT_EQ(WarningLog::SkippedSteps(), QString());
 }
 
 // ---------------------------------------------------------------------------

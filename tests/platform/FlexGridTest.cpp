@@ -1,6 +1,8 @@
 #include "platform/widgets/FlexGrid.h"
 #include "bench/FlexGridFillBench.h"
 #include "platform/core/Database.h"
+#include "platform/core/LocaleProfile.h"
+#include "platform/core/VbConv.h"
 #include "platform/widgets/Twips.h"
 
 #include <QHeaderView>
@@ -10,6 +12,7 @@
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <unordered_map>
@@ -132,6 +135,41 @@ TEST(FlexGrid, ColumnWidthsInTwipsReadBackUnchanged) {
     EXPECT_EQ(grid.ColWidth(7), 3000);
     grid.setRedraw(true);
     EXPECT_EQ(grid.horizontalHeader()->sectionSize(7), 200);
+}
+
+// Titles written while drawing is off (a list's columns laid out again) are
+// published without a reset: the rows, the current row and the selection stay.
+TEST(FlexGrid, TitlesAloneWrittenWhileDrawingIsOffNeedNoReset) {
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setRows(4);
+    grid.setTextMatrix(2, 1, "kept");
+    grid.setRow(2);
+    const FlexGridModel* model = grid.gridModel();
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    QSignalSpy titles(model, &QAbstractItemModel::headerDataChanged);
+    {
+        RedrawOff off(grid);
+        grid.setTextMatrix(0, 1, "Price");
+        grid.setCellAlignment(0, 1, flexAlignCenterTop);
+        grid.setColWidth(1, 1500);
+        EXPECT_EQ(titles.count(), 0);
+    }
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(titles.count(), 1);
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Price");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignHCenter | Qt::AlignTop);
+    EXPECT_EQ(model->data(model->index(1, 1), Qt::DisplayRole).toString(), "kept");
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(1, QModelIndex()));
+    // A data row written as well still resets once.
+    {
+        RedrawOff off(grid);
+        grid.setTextMatrix(0, 0, "Item");
+        grid.setTextMatrix(3, 0, "new");
+    }
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(model->data(model->index(2, 0), Qt::DisplayRole).toString(), "new");
 }
 
 TEST(FlexGrid, RedrawOffSendsNoModelSignalsThenOneReset) {
@@ -565,6 +603,68 @@ TEST(FlexGrid, CellsFromARecordShowTheRecordsText) {
         alone.setTextMatrix(1, 0, record, 1);
         EXPECT_EQ(alone.TextMatrix(1, 0), QString()) << drawing;
         EXPECT_FALSE(alone.TextMatrix(1, 0).isNull()) << drawing;
+    }
+}
+
+// Cells joined from two fields, or showing a date field's short date, read as
+// the texts the record gives for them (Text, a blank, Text; Format of Fields
+// with "Short Date"), drawing on or off: days met again, a time or a day not
+// valid, missing values, broken UTF-8, and the locale changed between rows.
+TEST(FlexGrid, JoinedAndShortDateCellsReadAsTheRecordsTexts) {
+    const LocaleProfile saved = CurrentLocale();
+    ScratchDb scratch;
+    scratch.db.Execute(
+        QStringLiteral("CREATE TABLE p (k INTEGER, n INTEGER, first TEXT, last TEXT, "
+                       "stamp DATETIME)"));
+    const struct {
+        const char* values; // n, first, last, stamp
+        bool german;
+    } rows[] = {
+        {"7, 'Ann', 'Lee', '2024-06-01 09:00:00'", false},
+        {"8, 'Bob', NULL, '2024-06-01 17:30:05'", false},
+        {"NULL, NULL, 'Ray', '2024-06-01 25:00:00'", false},
+        {"9, 'Cy', 'Lee', '2024-06-01 08:00'", true},
+        {"10, 'Zoë', 'Lee', '2024-06-02'", true},
+        {"11, CAST(x'41C3' AS TEXT), 'Lee', '2024-02-30 10:00:00'", true},
+        {"12, 'Ann', '', NULL", false},
+        {"13, '', 'Lee', 'not a date'", false},
+        {"14, 'Di', 'Lee', '2024-06-02 23:59:59'", false},
+    };
+    const int count = int(std::size(rows));
+    for (int i = 0; i < count; ++i)
+        scratch.db.Execute(QStringLiteral("INSERT INTO p VALUES (%1, %2)")
+                               .arg(i)
+                               .arg(QString::fromUtf8(rows[i].values)));
+    for (const bool drawing : {true, false}) {
+        FlexGrid grid;
+        grid.setCols(4);
+        grid.setRows(count + 1);
+        grid.setRedraw(drawing);
+        std::vector<std::vector<QString>> expected;
+        DbReader record =
+            scratch.db.OpenReader(QStringLiteral("SELECT n, first, last, stamp FROM p ORDER BY k"));
+        for (int r = 1; record.Read(); ++r) {
+            SetCurrentLocale(rows[r - 1].german ? LocaleProfile::GermanGermany()
+                                                : LocaleProfile::EnglishUS());
+            grid.setRowTexts(
+                r, record,
+                {RecordCell::Joined(1, 2), RecordCell::Joined(0, 1), RecordCell::ShortDate(3), 3});
+            expected.push_back(
+                {record.Text(1) + u' ' + record.Text(2), record.Text(0) + u' ' + record.Text(1),
+                 Format(record.Fields(3), QStringLiteral("Short Date")), record.Text(3)});
+        }
+        SetCurrentLocale(saved);
+        grid.setRedraw(true);
+        ASSERT_EQ(int(expected.size()), count);
+        EXPECT_EQ(expected[3][2], "01.06.2024");
+        for (int r = 1; r <= count; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                const QString& want = expected[size_t(r - 1)][size_t(c)];
+                EXPECT_EQ(grid.TextMatrix(r, c), want) << drawing << " row " << r << " col " << c;
+                EXPECT_EQ(grid.TextMatrix(r, c).isNull(), want.isNull())
+                    << drawing << " row " << r << " col " << c;
+            }
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/Shell.h"
 
+#include "WarningLog.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -333,26 +335,7 @@ TEST(Shell, SystemInformationToolIsFoundOnlyWhenInstalled) {
     EXPECT_EQ(FindSystemInfoTool({dir.path()}), dir.path() + "/hardinfo");
 }
 
-// Collects the warnings written while it lives.
-class WarningLog {
-public:
-    WarningLog() { m_previous = qInstallMessageHandler(&WarningLog::Collect); }
-    ~WarningLog() { qInstallMessageHandler(m_previous); }
-    static QStringList& Lines() {
-        static QStringList lines;
-        return lines;
-    }
-
-private:
-    static void Collect(QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtWarningMsg)
-            Lines() << text;
-    }
-    QtMessageHandler m_previous = nullptr;
-};
-
 TEST(ErrorGuard, FailingStepIsSkippedWithAWarningAndTheNextOneRuns) {
-    WarningLog::Lines().clear();
     WarningLog log;
     QStringList done;
     EXPECT_TRUE(TryStep([&] { done << "first"; }));

@@ -7,6 +7,7 @@
 #include "MainWindowFixture.h"
 #include "TypedNumbers.h"
 #include "UiTestHelpers.h"
+#include "WarningLog.h"
 
 #include "app/frmMain.h"
 #include "customers/frmFindCustomer.h"
@@ -183,6 +184,19 @@ TEST_F(FindInvoice, EachEmptyDateLeavesItsSideOpenAndAFromAfterToFindsNothing) {
         EXPECT_EQ(d.lblTotalCustomers->text(), QString::number(c.found));
     }
     EXPECT_TRUE(Msgs().Log().isEmpty());
+}
+
+// Opening collapsed (the grid below the client area, no row 1), a search that
+// finds nothing and one that finds a row log no skipped step.
+TEST_F(FindInvoice, CollapsedOrEmptyResultsLogNoSkippedStep) {
+    WarningLog log;
+    frmFindInvoice& d = Shown();
+    SearchBetween(d, Day(3), Day(3));
+    EXPECT_EQ(d.gres->Rows(), 1);
+    const qint64 id = AddInvoice("1", ann, MakeDate(2025, 11, 3, 9, 0));
+    SearchBetween(d, Day(3), Day(3));
+    EXPECT_EQ(d.gres->RowData(d.gres->Row()), id);
+    EXPECT_EQ(WarningLog::SkippedSteps(), QString());
 }
 
 TEST_F(FindInvoice, BothDatesEmptyIsRefusedAndChangesNothing) {
