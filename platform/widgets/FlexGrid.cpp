@@ -339,20 +339,6 @@ QString RecordCellText(const DbReader& record, const RecordCell& cell) {
     return record.Text(cell.field);
 }
 
-// Bytes that read the same alone as next to others: a cell joined from
-// several texts is then their bytes joined. (A broken UTF-8 sequence at the
-// end of one text would read otherwise before a blank.)
-bool JoinsAsBytes(const DbReader::TextBytes& bytes) {
-    if (bytes.kind == DbReader::TextBytes::Null)
-        return true;
-    if (bytes.kind != DbReader::TextBytes::Utf8)
-        return false;
-    unsigned char high = 0;
-    for (const char c : bytes.utf8)
-        high |= static_cast<unsigned char>(c);
-    return high < 0x80;
-}
-
 } // namespace
 
 void FlexGrid::setTextMatrix(int row, int col, const DbReader& record, RecordCell cell) {
@@ -398,10 +384,10 @@ void FlexGrid::storeCell(FlexGridCells::Place place, int row, int col, const DbR
         DbReader::Digits secondDigits;
         const DbReader::TextBytes first = record.TextAsBytes(cell.field, digits);
         const DbReader::TextBytes second = record.TextAsBytes(cell.second, secondDigits);
-        if (JoinsAsBytes(first) && JoinsAsBytes(second)) {
-            m_cells.setUtf8(place, first.utf8, second.utf8);
+        // Null joins as empty text.
+        if (first.kind != DbReader::TextBytes::Other && second.kind != DbReader::TextBytes::Other &&
+            m_cells.setAsciiJoined(place, first.utf8, second.utf8))
             return;
-        }
         break;
     }
     case RecordCell::Kind::ShortDate: {

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -63,26 +64,28 @@ public:
         if (b.text) [[unlikely]]
             b.text[p.at] = QString();
         const std::size_t n = std::size_t(utf8.size());
-        char* to = b.placeFor(p.at, n);
-        // Cells are short: a plain loop beats a call for each.
-        for (std::size_t i = 0; i < n; ++i)
-            to[i] = utf8[qsizetype(i)];
+        copyBytes(b.placeFor(p.at, n), utf8.data(), n);
         b.keep(p.at, n);
     }
-    // setUtf8 of the two texts with a blank between them.
-    void setUtf8(Place p, QByteArrayView first, QByteArrayView second) {
+    // setUtf8 of the two texts with a blank between them, when both are ASCII
+    // only (bytes that read the same alone as next to others: a broken UTF-8
+    // sequence at the end of one would read otherwise before the blank);
+    // false when either is not, and the cell must then be written otherwise.
+    bool setAsciiJoined(Place p, QByteArrayView first, QByteArrayView second) {
         Block& b = *p.block;
-        if (b.text) [[unlikely]]
-            b.text[p.at] = QString();
         const std::size_t n1 = std::size_t(first.size());
         const std::size_t n = n1 + 1 + std::size_t(second.size());
+        // Copied and checked in one pass; a refused text's bytes are not kept.
         char* to = b.placeFor(p.at, n);
-        for (std::size_t i = 0; i < n1; ++i)
-            to[i] = first[qsizetype(i)];
+        quint64 bits = copyBytes(to, first.data(), n1);
         to[n1] = ' ';
-        for (std::size_t i = n1 + 1; i < n; ++i)
-            to[i] = second[qsizetype(i - n1 - 1)];
+        bits |= copyBytes(to + n1 + 1, second.data(), n - n1 - 1);
+        if (bits & kHighBits)
+            return false;
+        if (b.text) [[unlikely]]
+            b.text[p.at] = QString();
         b.keep(p.at, n);
+        return true;
     }
     quint8 alignment(int row, int col) const;
     void setAlignment(int row, int col, quint8 alignment);
@@ -97,6 +100,48 @@ public:
     void removeRow(int row);
 
 private:
+    static constexpr quint64 kHighBits = 0x8080808080808080ULL;
+    // Copies n bytes and gives them ORed together (any bit of kHighBits set:
+    // not ASCII only). Cells are short: a few word moves, no call and no
+    // loop a byte at a time.
+    static quint64 copyBytes(char* to, const char* from, std::size_t n) {
+        if (n >= 8) {
+            quint64 bits = 0;
+            quint64 word;
+            std::size_t i = 0;
+            for (; i + 8 <= n; i += 8) {
+                std::memcpy(&word, from + i, 8);
+                std::memcpy(to + i, &word, 8);
+                bits |= word;
+            }
+            if (i < n) {
+                // The last eight bytes, overlapping the words before.
+                std::memcpy(&word, from + n - 8, 8);
+                std::memcpy(to + n - 8, &word, 8);
+                bits |= word;
+            }
+            return bits;
+        }
+        if (n >= 4) {
+            quint32 head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+            return head | tail;
+        }
+        if (n == 0)
+            return 0;
+        // One to three bytes: the first, the middle and the last cover them.
+        const unsigned char first = static_cast<unsigned char>(from[0]);
+        const unsigned char middle = static_cast<unsigned char>(from[n / 2]);
+        const unsigned char last = static_cast<unsigned char>(from[n - 1]);
+        to[0] = char(first);
+        to[n / 2] = char(middle);
+        to[n - 1] = char(last);
+        return first | middle | last;
+    }
+
     struct Block {
         explicit Block(int cols);
         // Every row empty again, as a new block's.

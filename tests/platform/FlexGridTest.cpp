@@ -668,6 +668,34 @@ TEST(FlexGrid, JoinedAndShortDateCellsReadAsTheRecordsTexts) {
     }
 }
 
+// Packed texts are copied a word at a time, the last words overlapping: every
+// length up to past three words reads back whole, and two texts are joined
+// only when both are ASCII, wherever a byte of 0x80 or more stands.
+TEST(FlexGridCells, PackedTextsOfEveryLengthReadBackAndJoinOnlyWhenAscii) {
+    FlexGridCells cells;
+    cells.resize(3, 2);
+    for (int n = 0; n <= 27; ++n) {
+        QByteArray text(n, 'a');
+        for (int i = 0; i < n; ++i)
+            text[i] = char('a' + i % 26);
+        cells.setUtf8(1, 0, text);
+        EXPECT_EQ(cells.text(1, 0), QString::fromLatin1(text)) << n;
+        const QByteArray other = text.left(n / 2);
+        ASSERT_TRUE(cells.setAsciiJoined(cells.place(2, 1), text, other)) << n;
+        EXPECT_EQ(cells.text(2, 1), QString::fromLatin1(text + ' ' + other)) << n;
+        for (int high = 0; high < n; ++high) {
+            QByteArray marked = text;
+            marked[high] = char(0x80 + high);
+            cells.setUtf8(1, 0, marked);
+            EXPECT_EQ(cells.text(1, 0), QString::fromUtf8(marked)) << n << " at " << high;
+            EXPECT_FALSE(cells.setAsciiJoined(cells.place(2, 1), marked, other))
+                << n << " at " << high;
+            EXPECT_FALSE(cells.setAsciiJoined(cells.place(2, 1), other, marked))
+                << n << " at " << high;
+        }
+    }
+}
+
 // A list being filled (drawing off) keeps texts of ASCII only packed and the
 // rest as they are: every text reads back exactly, null and empty apart, also
 // after a rewrite, after its row moves to another block and once drawn.
