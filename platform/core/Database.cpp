@@ -647,6 +647,10 @@ struct DbReader::Impl {
         : stmt(db, cache, sql) {}
     Statement stmt;
     std::shared_ptr<const DbColumnSet> columns;
+    // From `columns` and `stmt`, at hand for every cell read.
+    const DbColumnKind* kinds = nullptr;
+    size_t columnCount = 0;
+    sqlite3_stmt* st = nullptr;
     bool onRow = false;
     // The first row, stepped to when the reader was opened and not yet read;
     // false also when that step found no row at all.
@@ -705,8 +709,7 @@ int DbReader::FieldIndex(const QString& name) const {
 
 inline void DbReader::requireRow(int index) const {
     // Checked for every cell read: the usual case first, the errors apart.
-    if (m_impl && m_impl->onRow && index >= 0 && size_t(index) < m_impl->columns->kinds.size())
-        [[likely]]
+    if (m_impl && m_impl->onRow && size_t(index) < m_impl->columnCount) [[likely]]
         return;
     failRow(index);
 }
@@ -741,7 +744,7 @@ Variant DbReader::Fields(const QString& name) const {
 
 qint64 DbReader::Long(int index) const {
     requireRow(index);
-    sqlite3_stmt* st = m_impl->stmt.get();
+    sqlite3_stmt* st = m_impl->st;
     // Fetched once, as in TextAsBytes.
     sqlite3_value* value = sqlite3_column_value(st, index);
     switch (sqlite3_value_type(value)) {
@@ -771,11 +774,11 @@ QString DbReader::Text(int index) const {
 
 DbReader::TextBytes DbReader::TextAsBytes(int index, Digits& digits) const {
     requireRow(index);
-    const DbColumnKind kind = m_impl->columns->kinds[size_t(index)];
+    const DbColumnKind kind = m_impl->kinds[size_t(index)];
     // The cell fetched once and read through its value: the connection has
     // no per-call locking (see Connection::Open), so this is what the
     // sqlite3_column_* calls would do, without repeating the fetch for each.
-    sqlite3_value* value = sqlite3_column_value(m_impl->stmt.get(), index);
+    sqlite3_value* value = sqlite3_column_value(m_impl->st, index);
     switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return {TextBytes::Null, {}};
@@ -821,12 +824,12 @@ void appendDate(ByteAppender& out, const QDate& date, const QTime& time) {
 
 DbReader::TextBytes DbReader::ShortDateAsBytes(int index) const {
     requireRow(index);
-    sqlite3_value* value = sqlite3_column_value(m_impl->stmt.get(), index);
+    sqlite3_value* value = sqlite3_column_value(m_impl->st, index);
     switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return {TextBytes::Null, {}};
     case SQLITE_TEXT:
-        if (m_impl->columns->kinds[size_t(index)] == DbColumnKind::Date) {
+        if (m_impl->kinds[size_t(index)] == DbColumnKind::Date) {
             const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
             const int length = sqlite3_value_bytes(value);
             Impl::ShownDay& shown = m_impl->shownDay;
@@ -1448,6 +1451,9 @@ DbReader Connection::OpenReader(const QString& sql, const QList<Variant>& params
     // columns only then. The row waits for the first Read.
     impl->firstRowWaiting = impl->stmt.step() == SQLITE_ROW;
     impl->columns = impl->stmt.columns();
+    impl->kinds = impl->columns->kinds.data();
+    impl->columnCount = impl->columns->kinds.size();
+    impl->st = impl->stmt.get();
     DbReader reader;
     reader.m_impl = std::move(impl);
     return reader;

@@ -164,7 +164,7 @@ int digitsAt(const char* p) {
 
 bool allDigits(const char* p, int n) {
     for (int i = 0; i < n; ++i)
-        if (p[i] < '0' || p[i] > '9')
+        if (unsigned(p[i] - '0') > 9)
             return false;
     return true;
 }
@@ -311,9 +311,18 @@ bool DbTextToDateParts(const char* p, int length, QDate* day, QTime* time) {
 }
 
 bool DbTextOnDay(const char* p, int length, const char* sameDayAs) {
+    if (!p || length < 10)
+        return false;
+    // The day's ten bytes as a word and a half, without a call: a list
+    // meets a day once a row.
+    quint64 day, same;
+    quint16 dayEnd, sameEnd;
+    std::memcpy(&day, p, 8);
+    std::memcpy(&same, sameDayAs, 8);
+    std::memcpy(&dayEnd, p + 8, 2);
+    std::memcpy(&sameEnd, sameDayAs + 8, 2);
     int hour = 0, minute = 0, second = 0;
-    return p && length >= 10 && std::memcmp(p, sameDayAs, 10) == 0 &&
-           DbTextTimeOfDay(p, length, &hour, &minute, &second);
+    return day == same && dayEnd == sameEnd && DbTextTimeOfDay(p, length, &hour, &minute, &second);
 }
 
 QString TranslateJetSql(const QString& sql) {

@@ -223,19 +223,9 @@ void FlexGrid::resizeStorage(int rows, int cols) {
     m_cols = cols;
 }
 
-void FlexGrid::checkRow(int row) const {
-    if (row < 0 || row >= m_rows)
-        throw std::out_of_range("Subscript out of range: row " + std::to_string(row));
-}
-
-void FlexGrid::checkCol(int col) const {
-    if (col < 0 || col >= m_cols)
-        throw std::out_of_range("Subscript out of range: column " + std::to_string(col));
-}
-
-void FlexGrid::checkCell(int row, int col) const {
-    checkRow(row);
-    checkCol(col);
+void FlexGrid::outOfRange(const char* what, int index) {
+    throw std::out_of_range("Subscript out of range: " + std::string(what) + " " +
+                            std::to_string(index));
 }
 
 void FlexGrid::setRows(int rows) {

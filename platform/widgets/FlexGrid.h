@@ -165,13 +165,24 @@ private:
     static constexpr quint8 kNoAlignment = FlexGridCells::kNoAlignment;
 
     void noteMouseCell(const QPoint& pos);
-    void checkCell(int row, int col) const;
+    void checkCell(int row, int col) const {
+        checkRow(row);
+        checkCol(col);
+    }
     // Stores the cell's text from the record at `place` (row, col) without
     // checks or notice (drawing off).
     void storeCell(FlexGridCells::Place place, int row, int col, const DbReader& record,
                    const RecordCell& cell);
-    void checkRow(int row) const;
-    void checkCol(int col) const;
+    // Inline: a list checks every row it fills; the throws stand apart.
+    void checkRow(int row) const {
+        if (row < 0 || row >= m_rows) [[unlikely]]
+            outOfRange("row", row);
+    }
+    void checkCol(int col) const {
+        if (col < 0 || col >= m_cols) [[unlikely]]
+            outOfRange("column", col);
+    }
+    [[noreturn]] static void outOfRange(const char* what, int index);
     void resizeStorage(int rows, int cols);
     void cellWritten(int row, int col);
     int defaultColumnPixels() const;

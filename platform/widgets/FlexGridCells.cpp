@@ -30,9 +30,17 @@ FlexGridCells::Block::Block(int cols)
 void FlexGridCells::Block::empty() {
     text.reset();
     bytes.clear();
-    std::fill_n(data, kBlockRows, 0);
-    std::fill_n(length, cells, kOwnText);
-    std::fill_n(alignment, cells, kNoAlignment);
+    emptyRows(0, kBlockRows);
+}
+
+void FlexGridCells::Block::emptyRows(int from, int to) {
+    const std::size_t first = std::size_t(from) * std::size_t(cols);
+    const std::size_t last = std::size_t(to) * std::size_t(cols);
+    if (text)
+        std::fill(text.get() + first, text.get() + last, QString());
+    std::fill(data + from, data + to, 0);
+    std::fill(length + first, length + last, kOwnText);
+    std::fill(alignment + first, alignment + last, kNoAlignment);
 }
 
 // The blocks given up, by their column count, and the memory they hold.
@@ -207,12 +215,6 @@ int FlexGridCells::findRowData(qint64 data, int from) const {
     return -1;
 }
 
-void FlexGridCells::setRowData(int row, qint64 data) {
-    if (!found(row) && data == 0)
-        return;
-    block(row).data[std::size_t(row % kBlockRows)] = data;
-}
-
 void FlexGridCells::unpack(int row, int col) {
     const Block* b = found(row);
     if (!b || b->length[offset(row, col)] == kOwnText)
@@ -232,9 +234,12 @@ void FlexGridCells::resize(int rows, int cols) {
 void FlexGridCells::setRows(int rows) {
     const std::size_t blocks = std::size_t((rows + kBlockRows - 1) / kBlockRows);
     if (rows < m_rows) {
-        const int lastKept = int(blocks) * kBlockRows;
-        for (int r = rows; r < std::min(m_rows, lastKept); ++r)
-            clearRow(r);
+        // The rows dropped from the last block kept, all at once.
+        const int end = std::min(m_rows, int(blocks) * kBlockRows);
+        if (rows < end) {
+            if (Block* b = m_blocks[std::size_t(rows / kBlockRows)].get())
+                b->emptyRows(rows % kBlockRows, (end - 1) % kBlockRows + 1);
+        }
         dropBlocks(blocks);
         // The last block's buffer would otherwise grow with each refill.
         if (blocks > 0 && m_blocks.back())
@@ -274,16 +279,6 @@ void FlexGridCells::setCols(int cols) {
     dropBlocks(0);
     m_blocks.swap(blocks);
     m_cols = cols;
-}
-
-void FlexGridCells::clearRow(int row) {
-    if (!found(row))
-        return;
-    for (int c = 0; c < m_cols; ++c) {
-        setText(row, c, QString());
-        setAlignment(row, c, kNoAlignment);
-    }
-    setRowData(row, 0);
 }
 
 void FlexGridCells::swapRows(int a, int b) {

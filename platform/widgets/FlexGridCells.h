@@ -59,7 +59,7 @@ public:
     // are kept as they are in the row's block buffer. Inline, with what it
     // calls: a list fills 100,000 rows of these.
     void setUtf8(int row, int col, QByteArrayView utf8) { setUtf8(place(row, col), utf8); }
-    void setUtf8(Place p, QByteArrayView utf8) {
+    [[gnu::always_inline]] void setUtf8(Place p, QByteArrayView utf8) {
         Block& b = *p.block;
         if (b.text) [[unlikely]]
             b.text[p.at] = QString();
@@ -90,7 +90,11 @@ public:
     quint8 alignment(int row, int col) const;
     void setAlignment(int row, int col, quint8 alignment);
     qint64 rowData(int row) const;
-    void setRowData(int row, qint64 data);
+    void setRowData(int row, qint64 data) {
+        if (!found(row) && data == 0)
+            return;
+        block(row).data[std::size_t(row % kBlockRows)] = data;
+    }
     // The first row from `from` on whose data is `data`; -1 when none is.
     int findRowData(qint64 data, int from) const;
 
@@ -146,6 +150,9 @@ private:
         explicit Block(int cols);
         // Every row empty again, as a new block's.
         void empty();
+        // Rows `from` to `to` - 1 of the block empty again (their packed
+        // bytes stay in the buffer until it is compacted or emptied).
+        void emptyRows(int from, int to);
         // Drops the bytes no cell uses any more: the packed texts move to the
         // front of the buffer.
         void compact();
@@ -221,7 +228,6 @@ private:
     void dropBlocks(std::size_t first);
     void setRows(int rows);
     void setCols(int cols);
-    void clearRow(int row);
     void swapRows(int a, int b);
     // Turns a packed cell into one holding its own QString.
     void unpack(int row, int col);
