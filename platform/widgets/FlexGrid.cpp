@@ -358,8 +358,8 @@ void FlexGrid::setRowTexts(int row, const DbReader& record,
     m_dirty = true;
 }
 
-void FlexGrid::storeCell(FlexGridCells::Place place, int row, int col, const DbReader& record,
-                         const RecordCell& cell) {
+inline void FlexGrid::storeCell(FlexGridCells::Place place, int row, int col,
+                                const DbReader& record, const RecordCell& cell) {
     DbReader::Digits digits;
     switch (cell.kind) {
     case RecordCell::Kind::Text: {

@@ -170,9 +170,10 @@ private:
         checkCol(col);
     }
     // Stores the cell's text from the record at `place` (row, col) without
-    // checks or notice (drawing off).
-    void storeCell(FlexGridCells::Place place, int row, int col, const DbReader& record,
-                   const RecordCell& cell);
+    // checks or notice (drawing off). Inline in its two callers: a list
+    // fills 100,000 rows of these.
+    [[gnu::always_inline]] inline void storeCell(FlexGridCells::Place place, int row, int col,
+                                                 const DbReader& record, const RecordCell& cell);
     // Inline: a list checks every row it fills; the throws stand apart.
     void checkRow(int row) const {
         if (row < 0 || row >= m_rows) [[unlikely]]
