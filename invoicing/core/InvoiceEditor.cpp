@@ -377,8 +377,7 @@ void InvoiceEditor::ReadLines() {
             line.taxRatePercentage = record.Text(6);
             // Beyond the money range the line has no total: never one wrapped round.
             WithinMoneyRange([&] {
-                line.subTotal =
-                    CurrencyAsShown(LineSubTotal(record.Long(1), line.amount, record.Fields(6)));
+                line.subTotal = ShownLineSubTotal(record.Fields(1), amount, record.Fields(6));
             });
             known = m_readLines.insert(id, {cells, std::move(line)});
         }
