@@ -36,6 +36,8 @@ public:
     char* Cursor() { return m_at; }
     void Advance(qsizetype written) { m_at += written; }
     char* Data() { return m_begin; }
+    // Forgets what was written, keeping the room: for text handed on in pieces.
+    void Clear() { m_at = m_begin; }
 
     void Append(char c) {
         Reserve(1);
