@@ -48,7 +48,10 @@ const std::vector<const char*> kInvoiceRows = {
     "SELECT id, notes, submitteddate, invoiceno FROM invoice ORDER BY submitteddate"};
 
 // The statements' rows read bare, every cell as text; gives the bytes read.
-qint64 bareRead(sqlite3* db, const std::vector<const char*>& statements) {
+// With kKeep the cells are also kept in `text` as a bare export writes them:
+// commas between, a line feed after each row.
+template <bool kKeep>
+qint64 readBare(sqlite3* db, const std::vector<const char*>& statements, std::string* text) {
     qint64 bytes = 0;
     for (const char* sql : statements) {
         sqlite3_stmt* stmt = nullptr;
@@ -56,36 +59,33 @@ qint64 bareRead(sqlite3* db, const std::vector<const char*>& statements) {
         const int columns = sqlite3_column_count(stmt);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int c = 0; c < columns; ++c) {
-                sqlite3_column_text(stmt, c);
-                bytes += sqlite3_column_bytes(stmt, c);
+                const auto* cell = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                const int size = sqlite3_column_bytes(stmt, c);
+                bytes += size;
+                if constexpr (kKeep) {
+                    if (c > 0)
+                        *text += ',';
+                    text->append(cell ? cell : "", size_t(size));
+                }
             }
+            if constexpr (kKeep)
+                *text += '\n';
         }
         sqlite3_finalize(stmt);
     }
     return bytes;
 }
 
-// The statements' rows read bare into a file, as a bare export would make
-// it: every cell's text, commas between, a line feed after each row, then
+qint64 bareRead(sqlite3* db, const std::vector<const char*>& statements) {
+    return readBare<false>(db, statements, nullptr);
+}
+
+// A bare export of the statements' rows: read bare into a text, which is
 // written the safe way the program writes a file (a new file, synced, put in
 // place of the old one by a rename). Gives the file's bytes.
 qint64 bareFile(sqlite3* db, const std::vector<const char*>& statements, const QString& path) {
     std::string text;
-    for (const char* sql : statements) {
-        sqlite3_stmt* stmt = nullptr;
-        check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db);
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                if (c > 0)
-                    text += ',';
-                const auto* cell = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                text.append(cell ? cell : "", size_t(sqlite3_column_bytes(stmt, c)));
-            }
-            text += '\n';
-        }
-        sqlite3_finalize(stmt);
-    }
+    readBare<true>(db, statements, &text);
     const QByteArray target = path.toLocal8Bit();
     const QByteArray temporary = target + ".new";
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -49,14 +50,19 @@ struct CsvOutput {
     static constexpr qsizetype kPieceBytes = 512 * 1024;
 };
 
+constexpr qsizetype kShortField = 12;
+
 // Doubles every double quote in `out` from `start` on.
 void doubleQuotesFrom(ByteAppender& out, qsizetype start) {
     const char* written = out.Data() + start;
     const qsizetype length = out.Size() - start;
     // Most fields are short and hold none: a plain look for the first (a
-    // call of memchr costs more than these few bytes).
-    const char* first = std::find(written, written + length, '"');
-    if (first == written + length)
+    // call of memchr costs more than these few bytes); longer ones, such as
+    // a date with its time, are looked through by memchr.
+    const char* first = length < kShortField
+                            ? std::find(written, written + length, '"')
+                            : static_cast<const char*>(std::memchr(written, '"', size_t(length)));
+    if (!first || first == written + length)
         return;
     const qsizetype quotes = std::count(first, written + length, '"');
     out.Reserve(quotes);

@@ -628,18 +628,23 @@ void appendNumber(ByteAppender& out, int n, bool twoDigits) {
     out.Advance(writeNumber(out.Cursor(), n, twoDigits) - out.Cursor());
 }
 
+// A time's fields as pictures show them, worked out once per time (an
+// invalid time has -1 in each).
+struct TimeOfDay {
+    int hour, minute, second, hour12;
+};
+TimeOfDay timeOfDay(const QTime& time) {
+    const bool valid = time.isValid();
+    const int msecs = time.msecsSinceStartOfDay();
+    const int hour = valid ? msecs / 3600000 : -1;
+    const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
+    return {hour, valid ? msecs / 60000 % 60 : -1, valid ? msecs / 1000 % 60 : -1, hour12};
+}
+
 template <typename Text>
 void CompiledPicture::appendFields(Text& out, const QDate& date, const QTime& time) const {
     const LocaleProfile& loc = CurrentLocale();
-    // The time's fields worked out once (an invalid time has -1 in each).
-    const bool validTime = time.isValid();
-    const int msecs = time.msecsSinceStartOfDay();
-    const int hour = validTime ? msecs / 3600000 : -1;
-    const int minute = validTime ? msecs / 60000 % 60 : -1;
-    const int second = validTime ? msecs / 1000 % 60 : -1;
-    int hour12 = hour % 12;
-    if (hour12 == 0)
-        hour12 = 12;
+    const auto [hour, minute, second, hour12] = timeOfDay(time);
     const QString& designator = hour < 12 ? loc.amDesignator : loc.pmDesignator;
     for (const Field& field : m_fields) {
         int number = 0;
@@ -707,15 +712,7 @@ void CompiledPicture::appendTimeUtf8(ByteAppender& out, const QTime& time) {
         m_pmLetter = loc.pmDesignator.left(1).toUtf8();
         m_designatorsLocale = locale;
     }
-    // As appendFields works them out.
-    const bool validTime = time.isValid();
-    const int msecs = time.msecsSinceStartOfDay();
-    const int hour = validTime ? msecs / 3600000 : -1;
-    const int minute = validTime ? msecs / 60000 % 60 : -1;
-    const int second = validTime ? msecs / 1000 % 60 : -1;
-    int hour12 = hour % 12;
-    if (hour12 == 0)
-        hour12 = 12;
+    const auto [hour, minute, second, hour12] = timeOfDay(time);
     const QByteArray& designator = hour < 12 ? m_am : m_pm;
     const QByteArray& letter = hour < 12 ? m_amLetter : m_pmLetter;
     out.Reserve(m_mostTimeBytes + m_designatorFields * designator.size());
