@@ -44,10 +44,16 @@ public:
         *m_at++ = c;
     }
     void Append(QByteArrayView bytes) {
+        Reserve(bytes.size());
+        m_at = Copy(m_at, bytes);
+    }
+
+    // Copies `bytes` to `to` (room there is the caller's), the way Append
+    // does; gives the end of the copy.
+    static char* Copy(char* to, QByteArrayView bytes) {
         const qsizetype size = bytes.size();
-        Reserve(size);
-        copy(m_at, bytes.data(), size);
-        m_at += size;
+        copy(to, bytes.data(), size);
+        return to + size;
     }
 
 private:

@@ -633,7 +633,7 @@ void appendNumber(ByteAppender& out, int n, bool twoDigits) {
 struct TimeOfDay {
     int hour, minute, second, hour12;
 };
-TimeOfDay timeOfDay(const QTime& time) {
+inline TimeOfDay timeOfDay(const QTime& time) {
     const bool valid = time.isValid();
     const int msecs = time.msecsSinceStartOfDay();
     const int hour = valid ? msecs / 3600000 : -1;
@@ -717,10 +717,7 @@ void CompiledPicture::appendTimeUtf8(ByteAppender& out, const QTime& time) {
     const QByteArray& letter = hour < 12 ? m_amLetter : m_pmLetter;
     out.Reserve(m_mostTimeBytes + m_designatorFields * designator.size());
     char* at = out.Cursor();
-    // A byte or two mostly: copied without a call.
-    const auto copy = [&at](const QByteArray& bytes) {
-        at = std::copy(bytes.cbegin(), bytes.cend(), at);
-    };
+    const auto copy = [&at](const QByteArray& bytes) { at = ByteAppender::Copy(at, bytes); };
     for (const Field& field : m_fields) {
         switch (field.kind) {
         case Kind::Literal:
