@@ -1,9 +1,10 @@
 // Speed of the inventory and invoice CSV exports and the database backup.
 // Builds a shop of 100,000 items priced in 3 price lists (the inventory
 // bench's shop) with 10,000 customers, 100,000 invoices and 300,000 lines
-// from the delivered database, then times in one run: each export
-// (statements, text, file written) beside the bare SQLite read of its rows, the old way of one
-// price query per item and list, the backup (online copy, check of the copy, rename), SQLite's
+// from the delivered database, then times in one run: each export (statements, text, file
+// written in place) in turns with the bare export of its rows (read bare, written to a file the
+// same safe way), and its text alone in turns with the bare read of its rows; the old way of one
+// price query per item and list; the backup (online copy, check of the copy, rename), SQLite's
 // online backup alone into a new file (what the sqlite3 shell's .backup does) and a plain copy of
 // the database file. Prints figures only.
 //
@@ -15,6 +16,7 @@
 #include "BenchSupport.h"
 #include "exchange/core/CsvExport.h"
 #include "exchange/core/DatabaseBackup.h"
+#include "exchange/core/TextFile.h"
 #include "platform/core/Database.h"
 #include "shared/core/Globals.h"
 
@@ -24,7 +26,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -43,7 +48,10 @@ const std::vector<const char*> kInvoiceRows = {
     "SELECT id, notes, submitteddate, invoiceno FROM invoice ORDER BY submitteddate"};
 
 // The statements' rows read bare, every cell as text; gives the bytes read.
-qint64 bareRead(sqlite3* db, const std::vector<const char*>& statements) {
+// With kKeep the cells are also kept in `text` as a bare export writes them:
+// commas between, a line feed after each row.
+template <bool kKeep>
+qint64 readBare(sqlite3* db, const std::vector<const char*>& statements, std::string* text) {
     qint64 bytes = 0;
     for (const char* sql : statements) {
         sqlite3_stmt* stmt = nullptr;
@@ -51,33 +59,68 @@ qint64 bareRead(sqlite3* db, const std::vector<const char*>& statements) {
         const int columns = sqlite3_column_count(stmt);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int c = 0; c < columns; ++c) {
-                sqlite3_column_text(stmt, c);
-                bytes += sqlite3_column_bytes(stmt, c);
+                const auto* cell = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                const int size = sqlite3_column_bytes(stmt, c);
+                bytes += size;
+                if constexpr (kKeep) {
+                    if (c > 0)
+                        *text += ',';
+                    text->append(cell ? cell : "", size_t(size));
+                }
             }
+            if constexpr (kKeep)
+                *text += '\n';
         }
         sqlite3_finalize(stmt);
     }
     return bytes;
 }
 
-// One export's timings beside the bare read of its rows.
+qint64 bareRead(sqlite3* db, const std::vector<const char*>& statements) {
+    return readBare<false>(db, statements, nullptr);
+}
+
+// A bare export of the statements' rows: read bare into a text, which is
+// written the safe way the program writes a file (a new file, synced, put in
+// place of the old one by a rename). Gives the file's bytes.
+qint64 bareFile(sqlite3* db, const std::vector<const char*>& statements, const QString& path) {
+    std::string text;
+    readBare<true>(db, statements, &text);
+    const QByteArray target = path.toLocal8Bit();
+    const QByteArray temporary = target + ".new";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != ssize_t(text.size()) ||
+        ::fsync(fd) != 0 || ::close(fd) != 0 ||
+        ::rename(temporary.constData(), target.constData()) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", target.constData());
+        std::exit(1);
+    }
+    return qint64(text.size());
+}
+
+// One export's timings beside the bare read of its rows and the bare export.
 struct ExportFigures {
-    std::vector<double> exports, texts, bareReads;
-    qint64 bytes = 0, bareBytes = 0;
+    std::vector<double> exports, texts, bareReads, bareFiles;
+    qint64 bytes = 0, bareBytes = 0, bareFileBytes = 0;
     QByteArray hash;
 };
 
 void printExport(const ExportFigures& f) {
+    const double exported = percentile(f.exports, 0.5);
     const double bare = percentile(f.bareReads, 0.5);
-    std::printf("  export (read + text + file)   %9.1f ms  (%lld bytes)\n",
-                percentile(f.exports, 0.5), static_cast<long long>(f.bytes));
+    const double bareExport = percentile(f.bareFiles, 0.5);
+    const double text = percentile(f.texts, 0.5);
+    std::printf("  export (read + text + file)   %9.1f ms  (%lld bytes)\n", exported,
+                static_cast<long long>(f.bytes));
     // Two builds' exports of the same shop compare by this.
     std::printf("  export's SHA-1                %s\n", f.hash.constData());
+    std::printf("  bare read + file, same rows   %9.1f ms  (%lld bytes written)\n", bareExport,
+                static_cast<long long>(f.bareFileBytes));
+    std::printf("  ratio                         %9.2f\n", exported / bareExport);
     std::printf("  bare SQLite read, same rows   %9.1f ms  (%lld bytes of values)\n", bare,
                 static_cast<long long>(f.bareBytes));
-    std::printf("  ratio                         %9.2f\n", percentile(f.exports, 0.5) / bare);
-    std::printf("  text alone, no file           %9.1f ms  (ratio %.2f)\n",
-                percentile(f.texts, 0.5), percentile(f.texts, 0.5) / bare);
+    std::printf("  export over bare read         %9.2f\n", exported / bare);
+    std::printf("  text alone, no file           %9.1f ms  (ratio %.2f)\n", text, text / bare);
 }
 
 // One price query per item and list through the program's layer, as the
@@ -108,39 +151,38 @@ int main(int argc, char** argv) {
     FillHistoryShop(path);
     DbConnection().Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
 
-    // Each export timed from its statements to its file (and to its text
-    // alone), its bytes kept for the SHA-1.
-    const auto timeExport = [&folder](CsvExportKind kind, ExportFigures& f) {
-        const QString csv = folder.filePath(QStringLiteral("export.csv"));
-        for (int run = 0; run < kRuns; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            const QByteArray text = CsvExportText(kind, DbConnection());
-            f.texts.push_back(msSince(timer));
-            if (WriteWholeFile(csv, text) != FileWrite::Written) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(csv));
-                std::exit(1);
-            }
-            f.exports.push_back(msSince(timer));
-            f.bytes = text.size();
-            f.hash = QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex();
+    // Each export timed from its statements to its file in place, as the
+    // File menu writes it, and to its text alone, each in turns with the bare
+    // read of its rows, so that both meet the same load of the machine.
+    sqlite3* bare = OpenBareConnection(path, true);
+    const QString csv = folder.filePath(QStringLiteral("export.csv"));
+    const QString bareCsv = folder.filePath(QStringLiteral("bare.csv"));
+    const auto timeExport = [&](CsvExportKind kind, const std::vector<const char*>& rows,
+                                ExportFigures& f) {
+        TimeInTurns(
+            kRuns,
+            [&] {
+                if (ExportCsvFile(kind, DbConnection(), csv) != FileWrite::Written) {
+                    std::fprintf(stderr, "cannot write %s\n", qPrintable(csv));
+                    std::exit(1);
+                }
+            },
+            [&] { f.bareFileBytes = bareFile(bare, rows, bareCsv); }, f.exports, f.bareFiles);
+        QByteArray text;
+        TimeInTurns(
+            kRuns, [&] { text = CsvExportText(kind, DbConnection()); },
+            [&] { f.bareBytes = bareRead(bare, rows); }, f.texts, f.bareReads);
+        // The file holds the text, byte for byte.
+        if (ReadWholeFile(csv) != std::optional<QByteArray>(text)) {
+            std::fprintf(stderr, "the exported file differs from the export's text\n");
+            std::exit(1);
         }
+        f.bytes = text.size();
+        f.hash = QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex();
     };
     ExportFigures inventory, invoices;
-    timeExport(CsvExportKind::Inventory, inventory);
-    timeExport(CsvExportKind::Invoices, invoices);
-
-    sqlite3* bare = OpenBareConnection(path, true);
-    const auto timeBare = [bare](const std::vector<const char*>& statements, ExportFigures& f) {
-        for (int run = 0; run < kRuns; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            f.bareBytes = bareRead(bare, statements);
-            f.bareReads.push_back(msSince(timer));
-        }
-    };
-    timeBare(kInventoryRows, inventory);
-    timeBare(kInvoiceRows, invoices);
+    timeExport(CsvExportKind::Inventory, kInventoryRows, inventory);
+    timeExport(CsvExportKind::Invoices, kInvoiceRows, invoices);
     sqlite3_close(bare);
 
     QElapsedTimer perQueryTimer;

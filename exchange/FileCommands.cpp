@@ -33,7 +33,7 @@ void ExportCsvCommand(CsvExportKind kind) {
         return;
     FileWrite written = FileWrite::Failed;
     try {
-        written = WriteWholeFile(path, CsvExportText(kind, DbConnection()));
+        written = ExportCsvFile(kind, DbConnection(), path);
     } catch (const std::exception&) {
         written = FileWrite::Failed;
     }

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -28,14 +29,40 @@ QString quoted(const QString& text) {
     return field;
 }
 
+// Where an export's text goes: kept whole, or handed to a file a piece at a
+// time as it is made, so the disk works while the rest is made.
+struct CsvOutput {
+    ByteAppender& text;
+    WholeFileWriter* file = nullptr;
+
+    // Between lines: hands what is made to the file once there is enough.
+    void Spill() {
+        if (file && text.Size() >= kPieceBytes)
+            Hand();
+    }
+    void Hand() {
+        if (!file->Write(QByteArrayView(text.Data(), text.Size())))
+            throw FileWriteFailed();
+        text.Clear();
+    }
+
+    struct FileWriteFailed : std::exception {};
+    static constexpr qsizetype kPieceBytes = 512 * 1024;
+};
+
+constexpr qsizetype kShortField = 12;
+
 // Doubles every double quote in `out` from `start` on.
 void doubleQuotesFrom(ByteAppender& out, qsizetype start) {
     const char* written = out.Data() + start;
     const qsizetype length = out.Size() - start;
     // Most fields are short and hold none: a plain look for the first (a
-    // call of memchr costs more than these few bytes).
-    const char* first = std::find(written, written + length, '"');
-    if (first == written + length)
+    // call of memchr costs more than these few bytes); longer ones, such as
+    // a date with its time, are looked through by memchr.
+    const char* first = length < kShortField
+                            ? std::find(written, written + length, '"')
+                            : static_cast<const char*>(std::memchr(written, '"', size_t(length)));
+    if (!first || first == written + length)
         return;
     const qsizetype quotes = std::count(first, written + length, '"');
     out.Reserve(quotes);
@@ -94,7 +121,8 @@ private:
     QHash<qint64, QByteArray> m_fields;
 };
 
-void inventoryText(Connection& db, ByteAppender& out) {
+void inventoryText(Connection& db, CsvOutput& output) {
+    ByteAppender& out = output.text;
     Recordset lists = db.OpenRecordset(QStringLiteral("SELECT id, name FROM PriceList"));
     QList<qint64> listIds;
     QString titles = QStringLiteral("id, MinStockLevel, ReorderLevel, Barcode, LocationID, "
@@ -141,21 +169,25 @@ void inventoryText(Connection& db, ByteAppender& out) {
             out.Append(price.isNull() ? noPrice : price);
         }
         out.Append(kLineEnd);
+        output.Spill();
     }
 }
 
 // The header, then each row of `sql` with its fields quoted.
-void plainText(Connection& db, const QString& header, const QString& sql, ByteAppender& out) {
+void plainText(Connection& db, const QString& header, const QString& sql, CsvOutput& output) {
+    ByteAppender& out = output.text;
     out.Append(header.toUtf8());
     out.Append(kLineEnd);
     DbReader reader = db.OpenReader(sql);
     while (reader.Read()) {
         appendFields(out, reader);
         out.Append(kLineEnd);
+        output.Spill();
     }
 }
 
-void bookingText(Connection& db, ByteAppender& out) {
+void bookingText(Connection& db, CsvOutput& output) {
+    ByteAppender& out = output.text;
     out.Append("\"First Name\", Last Name, Boat Name, Phone, Business Name, "
                "Yacht Club Member, Slip, From Date, To Date");
     out.Append(kLineEnd);
@@ -177,6 +209,35 @@ void bookingText(Connection& db, ByteAppender& out) {
             }
         }
         out.Append(kLineEnd);
+        output.Spill();
+    }
+}
+
+void exportText(CsvExportKind kind, Connection& db, CsvOutput& out) {
+    switch (kind) {
+    case CsvExportKind::Inventory:
+        inventoryText(db, out);
+        break;
+    case CsvExportKind::Customers:
+        plainText(db,
+                  QStringLiteral("\"FirstName\", \"LastName\", \"Address1\", "
+                                 "\"Address2\", \"City\", \"State\", \"PostCode\", "
+                                 "\"Country\", \"Phone\", \"Email\", \"BusinessName\", "
+                                 "\"SubmittedDate\""),
+                  QStringLiteral("SELECT FirstName, LastName, Address1, Address2, City, "
+                                 "State, PostCode, Country, Phone, Email, BusinessName, "
+                                 "SubmittedDate FROM Customer;"),
+                  out);
+        break;
+    case CsvExportKind::Invoices:
+        plainText(db, QStringLiteral("id, notes, submitteddate, invoiceno"),
+                  QStringLiteral("SELECT id, notes, submitteddate, invoiceno FROM invoice "
+                                 "ORDER BY submitteddate"),
+                  out);
+        break;
+    case CsvExportKind::Bookings:
+        bookingText(db, out);
+        break;
     }
 }
 
@@ -191,31 +252,25 @@ QByteArray CsvExportText(CsvExportKind kind, Connection& db) {
     {
         // Gives the text its written length when it goes.
         ByteAppender out(text);
-        switch (kind) {
-        case CsvExportKind::Inventory:
-            inventoryText(db, out);
-            break;
-        case CsvExportKind::Customers:
-            plainText(db,
-                      QStringLiteral("\"FirstName\", \"LastName\", \"Address1\", "
-                                     "\"Address2\", \"City\", \"State\", \"PostCode\", "
-                                     "\"Country\", \"Phone\", \"Email\", \"BusinessName\", "
-                                     "\"SubmittedDate\""),
-                      QStringLiteral("SELECT FirstName, LastName, Address1, Address2, City, "
-                                     "State, PostCode, Country, Phone, Email, BusinessName, "
-                                     "SubmittedDate FROM Customer;"),
-                      out);
-            break;
-        case CsvExportKind::Invoices:
-            plainText(db, QStringLiteral("id, notes, submitteddate, invoiceno"),
-                      QStringLiteral("SELECT id, notes, submitteddate, invoiceno FROM invoice "
-                                     "ORDER BY submitteddate"),
-                      out);
-            break;
-        case CsvExportKind::Bookings:
-            bookingText(db, out);
-            break;
-        }
+        CsvOutput output{out};
+        exportText(kind, db, output);
     }
     return text;
+}
+
+FileWrite ExportCsvFile(CsvExportKind kind, Connection& db, const QString& path) {
+    WholeFileWriter file(path);
+    const FileWrite opened = file.Open();
+    if (opened != FileWrite::Written)
+        return opened;
+    QByteArray piece;
+    try {
+        ByteAppender out(piece);
+        CsvOutput output{out, &file};
+        exportText(kind, db, output);
+        output.Hand();
+    } catch (const CsvOutput::FileWriteFailed&) {
+        return FileWrite::Failed;
+    }
+    return file.Finish();
 }

@@ -23,3 +23,8 @@ QString q(const Variant& value);
 // line per record, every line ended by CR LF; UTF-8 without a byte-order mark.
 // A failing statement throws DbError.
 QByteArray CsvExportText(CsvExportKind kind, Connection& db);
+
+// Writes that file to `path` as it is made, in place of the old one only once
+// whole (as WriteWholeFile); what became of it. A failing statement throws
+// DbError, with the old file left as it was.
+FileWrite ExportCsvFile(CsvExportKind kind, Connection& db, const QString& path);

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <memory>
 #include <optional>
+
+class QSaveFile;
 
 // The files the program writes for other programs (the mailing list, the
 // exports, the web order page): the whole text in UTF-8, the encoding of this
@@ -21,6 +25,29 @@ enum class FileWrite {
 // The program's own open database (by any name, Connection::OwnsFile) and the
 // files SQLite keeps beside it are refused, with nothing written.
 FileWrite WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+// WriteWholeFile for a file made a piece at a time: each piece written goes
+// on its way to the disk while the next is made. Open, Write the pieces, then
+// Finish; until Finish has put the file in place the old one stays as it was,
+// also when the writer goes without Finish (a failure part-way).
+class WholeFileWriter {
+public:
+    explicit WholeFileWriter(const QString& path);
+    ~WholeFileWriter();
+    WholeFileWriter(const WholeFileWriter&) = delete;
+    WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+
+    // Written when the file can be made; what WriteWholeFile gives otherwise.
+    FileWrite Open();
+    // False once a write has failed (the file will not be put in place).
+    bool Write(QByteArrayView bytes);
+    FileWrite Finish();
+
+private:
+    std::unique_ptr<QSaveFile> m_file;
+    qint64 m_sent = 0; // bytes already on their way to the disk
+    bool m_failed = false;
+};
 
 // WriteWholeFile with `text` in UTF-8.
 FileWrite WriteTextFile(const QString& path, const QString& text);

@@ -36,6 +36,8 @@ public:
     char* Cursor() { return m_at; }
     void Advance(qsizetype written) { m_at += written; }
     char* Data() { return m_begin; }
+    // Forgets what was written, keeping the room: for text handed on in pieces.
+    void Clear() { m_at = m_begin; }
 
     void Append(char c) {
         Reserve(1);
@@ -43,12 +45,35 @@ public:
     }
     void Append(QByteArrayView bytes) {
         Reserve(bytes.size());
-        if (!bytes.isEmpty())
-            std::memcpy(m_at, bytes.data(), size_t(bytes.size()));
-        m_at += bytes.size();
+        m_at = Copy(m_at, bytes);
+    }
+
+    // Copies `bytes` to `to` (room there is the caller's), the way Append
+    // does; gives the end of the copy.
+    static char* Copy(char* to, QByteArrayView bytes) {
+        const qsizetype size = bytes.size();
+        copy(to, bytes.data(), size);
+        return to + size;
     }
 
 private:
+    // Most pieces are a few bytes (a number, a separator, a short name): they
+    // are copied in two overlapping words or halves, without a call.
+    static void copy(char* to, const char* from, qsizetype size) {
+        if (size >= 8 && size <= 16) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4 && size < 8) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        } else if (size > 16) {
+            std::memcpy(to, from, size_t(size));
+        } else {
+            for (qsizetype i = 0; i < size; ++i)
+                to[i] = from[i];
+        }
+    }
+
     void grow(qsizetype room) {
         const qsizetype used = Size();
         m_bytes.resize(used);

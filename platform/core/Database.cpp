@@ -866,6 +866,23 @@ void DbReader::AppendUtf8Text(int index, ByteAppender& out) const {
 }
 
 template <typename Out> void DbReader::appendUtf8Text(int index, Out& out) const {
+    requireRow(index);
+    if (m_impl->kinds[size_t(index)] == DbColumnKind::Date) {
+        // A date stored as text, written as Text writes it without a QString
+        // or a QDateTime.
+        sqlite3_value* value = sqlite3_column_value(m_impl->st, index);
+        const int type = sqlite3_value_type(value);
+        if (type == SQLITE_NULL)
+            return;
+        QDate date;
+        QTime time;
+        if (type == SQLITE_TEXT &&
+            DbTextToDateParts(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                              sqlite3_value_bytes(value), &date, &time)) {
+            appendDate(out, date, time);
+            return;
+        }
+    }
     Digits digits;
     const TextBytes bytes = TextAsBytes(index, digits);
     if (bytes.kind == TextBytes::Null)
@@ -880,18 +897,6 @@ template <typename Out> void DbReader::appendUtf8Text(int index, Out& out) const
             appendBytes(out, bytes.utf8);
         else
             appendBytes(out, QString::fromUtf8(bytes.utf8).toUtf8());
-        return;
-    }
-    // A date stored as text, written as Text writes it without a QString
-    // or a QDateTime.
-    sqlite3_value* value = sqlite3_column_value(m_impl->stmt.get(), index);
-    QDate date;
-    QTime time;
-    if (m_impl->columns->kinds[size_t(index)] == DbColumnKind::Date &&
-        sqlite3_value_type(value) == SQLITE_TEXT &&
-        DbTextToDateParts(reinterpret_cast<const char*>(sqlite3_value_text(value)),
-                          sqlite3_value_bytes(value), &date, &time)) {
-        appendDate(out, date, time);
         return;
     }
     appendBytes(out, Text(index).toUtf8());

@@ -301,13 +301,25 @@ bool DbTextToDateParts(const char* p, int length, QDate* day, QTime* time) {
     int hour = 0, minute = 0, second = 0;
     if (!DbTextTimeOfDay(p, length, &hour, &minute, &second))
         return false;
+    *time = QTime::fromMSecsSinceStartOfDay(((hour * 60 + minute) * 60 + second) * 1000);
+    // Rows in date order meet a day many times in a row: its date is made
+    // once, from the first of them.
+    thread_local char lastText[10] = {};
+    thread_local QDate lastDay;
+    if (lastDay.isValid() && std::memcmp(p, lastText, sizeof lastText) == 0) {
+        *day = lastDay;
+        return true;
+    }
     if (!allDigits(p, 4) || p[4] != '-' || !allDigits(p + 5, 2) || p[7] != '-' ||
         !allDigits(p + 8, 2))
         return false;
     const int year = digitsAt(p) * 100 + digitsAt(p + 2);
     *day = QDate(year, digitsAt(p + 5), digitsAt(p + 8));
-    *time = QTime::fromMSecsSinceStartOfDay(((hour * 60 + minute) * 60 + second) * 1000);
-    return day->isValid();
+    if (!day->isValid())
+        return false;
+    std::memcpy(lastText, p, sizeof lastText);
+    lastDay = *day;
+    return true;
 }
 
 bool DbTextOnDay(const char* p, int length, const char* sameDayAs) {

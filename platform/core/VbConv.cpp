@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -396,6 +397,9 @@ bool isMidnight(const QTime& t) {
 // A date picture in the Windows form read once into its fields, so that a
 // date is written by appending them; the fields are the same for every
 // locale, the names and designators are the current locale's when applied.
+// The most bytes a picture's number takes.
+constexpr int kMostNumberBytes = 12;
+
 class CompiledPicture {
 public:
     explicit CompiledPicture(const QString& picture);
@@ -445,6 +449,10 @@ private:
 
     template <typename Text>
     void appendFields(Text& out, const QDate& date, const QTime& time) const;
+    // appendFields in UTF-8 for a picture of a time alone (m_timeOnly):
+    // written straight into the appender, the designators' bytes made once
+    // per locale; a list of times meets one picture on every row.
+    void appendTimeUtf8(ByteAppender& out, const QTime& time);
     void add(Kind kind, const QString& literal = QString());
     void addNumber(Kind kind, int run) { m_fields.push_back({kind, run > 1, {}, {}}); }
     const DayText& dayText(const QDate& date);
@@ -452,6 +460,14 @@ private:
     QString m_picture;
     std::vector<Field> m_fields;
     bool m_usesTime = false;
+    // Only times of day, designators and literals; with the most bytes
+    // its numbers and literals take.
+    bool m_timeOnly = true;
+    qsizetype m_mostTimeBytes = 0;
+    int m_designatorFields = 0;
+    // The designators in UTF-8, for the locale whose serial is m_designatorsLocale.
+    quint64 m_designatorsLocale = 0;
+    QByteArray m_am, m_pm, m_amLetter, m_pmLetter;
     // The day texts of a picture without time fields, by Julian day, for the
     // locale whose serial is m_daysLocale.
     QHash<qint64, DayText> m_days;
@@ -548,8 +564,27 @@ CompiledPicture::CompiledPicture(const QString& picture)
         }
         i += run;
     }
-    for (Field& field : m_fields)
+    for (Field& field : m_fields) {
         field.literalUtf8 = field.literal.toUtf8();
+        switch (field.kind) {
+        case Kind::Literal:
+            m_mostTimeBytes += field.literalUtf8.size();
+            break;
+        case Kind::Hour12:
+        case Kind::Hour:
+        case Kind::Minute:
+        case Kind::Second:
+            m_mostTimeBytes += kMostNumberBytes;
+            break;
+        case Kind::DesignatorLetter:
+        case Kind::Designator:
+            ++m_designatorFields;
+            break;
+        default:
+            m_timeOnly = false;
+            break;
+        }
+    }
 }
 
 // The pieces of a picture's text, appended to a QString or as UTF-8 to a
@@ -573,8 +608,7 @@ void appendText(ByteAppender& out, const QString& text) {
 
 // A picture's number into `digits` (room for kMostNumberBytes), with a
 // leading 0 below 10 when it has two digits; gives the end of what it wrote.
-constexpr int kMostNumberBytes = 12;
-char* writeNumber(char* digits, int n, bool twoDigits) {
+inline char* writeNumber(char* digits, int n, bool twoDigits) {
     // The hours, minutes, seconds and days of every date written.
     if (n >= 0 && n < 100) {
         if (n >= 10 || twoDigits)
@@ -594,18 +628,23 @@ void appendNumber(ByteAppender& out, int n, bool twoDigits) {
     out.Advance(writeNumber(out.Cursor(), n, twoDigits) - out.Cursor());
 }
 
+// A time's fields as pictures show them, worked out once per time (an
+// invalid time has -1 in each).
+struct TimeOfDay {
+    int hour, minute, second, hour12;
+};
+inline TimeOfDay timeOfDay(const QTime& time) {
+    const bool valid = time.isValid();
+    const int msecs = time.msecsSinceStartOfDay();
+    const int hour = valid ? msecs / 3600000 : -1;
+    const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
+    return {hour, valid ? msecs / 60000 % 60 : -1, valid ? msecs / 1000 % 60 : -1, hour12};
+}
+
 template <typename Text>
 void CompiledPicture::appendFields(Text& out, const QDate& date, const QTime& time) const {
     const LocaleProfile& loc = CurrentLocale();
-    // The time's fields worked out once (an invalid time has -1 in each).
-    const bool validTime = time.isValid();
-    const int msecs = time.msecsSinceStartOfDay();
-    const int hour = validTime ? msecs / 3600000 : -1;
-    const int minute = validTime ? msecs / 60000 % 60 : -1;
-    const int second = validTime ? msecs / 1000 % 60 : -1;
-    int hour12 = hour % 12;
-    if (hour12 == 0)
-        hour12 = 12;
+    const auto [hour, minute, second, hour12] = timeOfDay(time);
     const QString& designator = hour < 12 ? loc.amDesignator : loc.pmDesignator;
     for (const Field& field : m_fields) {
         int number = 0;
@@ -663,6 +702,50 @@ void CompiledPicture::appendFields(Text& out, const QDate& date, const QTime& ti
     }
 }
 
+void CompiledPicture::appendTimeUtf8(ByteAppender& out, const QTime& time) {
+    const quint64 locale = CurrentLocaleSerial();
+    if (m_designatorsLocale != locale) {
+        const LocaleProfile& loc = CurrentLocale();
+        m_am = loc.amDesignator.toUtf8();
+        m_pm = loc.pmDesignator.toUtf8();
+        m_amLetter = loc.amDesignator.left(1).toUtf8();
+        m_pmLetter = loc.pmDesignator.left(1).toUtf8();
+        m_designatorsLocale = locale;
+    }
+    const auto [hour, minute, second, hour12] = timeOfDay(time);
+    const QByteArray& designator = hour < 12 ? m_am : m_pm;
+    const QByteArray& letter = hour < 12 ? m_amLetter : m_pmLetter;
+    out.Reserve(m_mostTimeBytes + m_designatorFields * designator.size());
+    char* at = out.Cursor();
+    const auto copy = [&at](const QByteArray& bytes) { at = ByteAppender::Copy(at, bytes); };
+    for (const Field& field : m_fields) {
+        switch (field.kind) {
+        case Kind::Literal:
+            copy(field.literalUtf8);
+            break;
+        case Kind::Hour12:
+            at = writeNumber(at, hour12, field.twoDigits);
+            break;
+        case Kind::Hour:
+            at = writeNumber(at, hour, field.twoDigits);
+            break;
+        case Kind::Minute:
+            at = writeNumber(at, minute, field.twoDigits);
+            break;
+        case Kind::Second:
+            at = writeNumber(at, second, field.twoDigits);
+            break;
+        case Kind::DesignatorLetter:
+            copy(letter);
+            break;
+        default: // Designator: a time-only picture has nothing else
+            copy(designator);
+            break;
+        }
+    }
+    out.Advance(at - out.Cursor());
+}
+
 const CompiledPicture::DayText& CompiledPicture::dayText(const QDate& date) {
     const quint64 locale = CurrentLocaleSerial();
     if (m_daysLocale != locale) {
@@ -698,7 +781,9 @@ void CompiledPicture::Append(QString& out, const QDate& date, const QTime& time)
 }
 
 void CompiledPicture::Append(ByteAppender& out, const QDate& date, const QTime& time) {
-    if (m_usesTime)
+    if (m_usesTime && m_timeOnly)
+        appendTimeUtf8(out, time);
+    else if (m_usesTime)
         appendFields(out, date, time);
     else
         out.Append(dayText(date).utf8);

@@ -306,28 +306,66 @@ TEST_F(CsvExport, AFailedStatementLeavesTheOldFileAsItWas) {
 }
 
 // A write that stops half-way (as on a full disk): the file size limit makes
-// the write fail for any user, root included.
+// the write fail for any user, root included. Small files fail when they are
+// finished, long ones while their later pieces are written.
 TEST_F(CsvExport, AWriteThatFailsHalfWayLeavesTheOldFileAsItWas) {
-    for (int i = 0; i < 200; ++i)
-        AddCustomer(QStringLiteral("First %1").arg(i), "Last", "2026-03-07 21:30:00");
-    WriteBytes(Target(), "old export");
+    const struct {
+        const char* name;
+        int customers;
+        rlim_t limit;
+    } cases[] = {
+        {"a small file", 200, 4096},
+        {"a file of many pieces", 12000, 1024 * 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Execute("DELETE FROM customer");
+        OpenDatabase().Execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < %1) INSERT INTO customer (FirstName, LastName, Address1, "
+                           "City, Country, Email, SubmittedDate) SELECT 'First ' || i, 'Last', "
+                           "'1 Main St', 'Springfield', 'USA', 'customer.' || i || "
+                           "'@example.com', '2026-03-07 21:30:00' FROM n")
+                .arg(c.customers));
+        ASSERT_GT(CsvExportText(CsvExportKind::Customers, OpenDatabase()).size(),
+                  qsizetype(c.limit));
+        WriteBytes(Target(), "old export");
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    Msgs().Expect(kUnableToWrite, vbOK);
-    Files().AnswerSave(Target());
-    mnuFileExportCustomers_Click();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = c.limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        Msgs().Expect(kUnableToWrite, vbOK);
+        Files().AnswerSave(Target());
+        mnuFileExportCustomers_Click();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_EQ(ReadBytes(Target()), "old export");
-    EXPECT_EQ(QDir(AppFolder()).entryList({"*out*"}, QDir::Files | QDir::Hidden),
-              QStringList{"out.csv"})
-        << "no half-written file is left behind";
+        EXPECT_EQ(ReadBytes(Target()), "old export");
+        EXPECT_EQ(QDir(AppFolder()).entryList({"*out*"}, QDir::Files | QDir::Hidden),
+                  QStringList{"out.csv"})
+            << "no half-written file is left behind";
+    }
+}
+
+// An export longer than the pieces it is written in: the file holds every
+// line once, in order, as the export's text has them.
+TEST_F(CsvExport, ALongExportIsWrittenWholeFromItsPieces) {
+    OpenDatabase().Execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+        "INSERT INTO invoice (SubmittedDate, InvoiceNo, Notes) SELECT "
+        "printf('2025-%02d-%02d %02d:%02d:%02d', 1 + i % 12, 1 + i % 28, 8 + i % 10, i % 60, "
+        "i % 59), printf('%05d', i), CASE WHEN i % 7 = 0 THEN 'say \"' || i || '\"' "
+        "ELSE 'note ' || i END FROM n"));
+    const QByteArray text = CsvExportText(CsvExportKind::Invoices, OpenDatabase());
+    ASSERT_GT(text.size(), 2 * 1024 * 1024);
+    const QByteArray bytes = Export(mnuFileExportResCSV_Click);
+    EXPECT_EQ(bytes.size(), text.size());
+    EXPECT_TRUE(bytes == text);
+    EXPECT_EQ(bytes.count("\r\n"), 40001);
+    EXPECT_TRUE(Msgs().Log().isEmpty());
 }
 
 TEST_F(CsvExport, AReadOnlyFolderFailsWithTheMessageAndKeepsItsFiles) {

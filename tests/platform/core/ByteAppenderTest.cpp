@@ -55,3 +55,27 @@ TEST(ByteAppender, AnExceptionLeavesWhatWasWritten) {
     bytes += 'd';
     EXPECT_EQ(bytes, "abcd");
 }
+
+// Pieces of every length around the ways they are copied (a byte at a time,
+// two halves, two words, one block), each after the last: every byte lands
+// once, in place. Cleared, the appender starts again at the front.
+TEST(ByteAppender, PiecesOfEveryLengthLandWholeAndInOrder) {
+    QByteArray source(64, Qt::Uninitialized);
+    for (int i = 0; i < source.size(); ++i)
+        source[i] = char(i < 26 ? 'a' + i : (i < 52 ? 'A' + i - 26 : '0' + i - 52));
+    QByteArray bytes;
+    QByteArray expected;
+    {
+        ByteAppender out(bytes);
+        for (int size = 0; size <= 40; ++size) {
+            const QByteArrayView piece(source.constData() + size % 7, size);
+            out.Append(piece);
+            out.Append('|');
+            expected += piece.toByteArray() + '|';
+        }
+        EXPECT_EQ(QByteArrayView(out.Data(), out.Size()), expected);
+        out.Clear();
+        out.Append(QByteArrayView("again"));
+    }
+    EXPECT_EQ(bytes, "again");
+}

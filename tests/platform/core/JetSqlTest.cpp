@@ -1,6 +1,9 @@
 #include "platform/core/JetSql.h"
 #include "platform/core/Database.h"
 
+#include <QDate>
+#include <QTime>
+
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -123,6 +126,39 @@ TEST(JetSql, StoredDateTextRoundTripsAndRejectsMalformedText) {
                             "2004/03/05 00:00:00", "not a date at all!", ""})
         EXPECT_FALSE(DbTextToDate(bad, int(std::strlen(bad)), &back)) << bad;
     EXPECT_TRUE(DateToDbText(QDateTime()).isEmpty());
+}
+
+// Rows in date order are read one after another: each text gives its own
+// day and time, whatever day the text before it had, and a malformed text
+// is refused also right after a good one of the same day.
+TEST(JetSql, StoredDateTextsReadInTurnEachGiveTheirOwnDay) {
+    const struct {
+        const char* text;
+        QDate day;
+        QTime time;
+    } cases[] = {
+        {"2023-05-01 08:00:00", QDate(2023, 5, 1), QTime(8, 0)},
+        {"2023-05-01 17:30:05", QDate(2023, 5, 1), QTime(17, 30, 5)},
+        {"2023-05-01 24:00:00", QDate(), QTime()},
+        {"2023-05-01", QDate(2023, 5, 1), QTime(0, 0)},
+        {"2023-05-02 09:00:00", QDate(2023, 5, 2), QTime(9, 0)},
+        {"2023-02-29 10:00:00", QDate(), QTime()},
+        {"2023-02-29 10:00:00", QDate(), QTime()},
+        {"2023-05-02T10:15", QDate(2023, 5, 2), QTime(10, 15)},
+        {"2023-05-01 07:59:59", QDate(2023, 5, 1), QTime(7, 59, 59)},
+        {"2024-02-29 10:00:00", QDate(2024, 2, 29), QTime(10, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QDate day;
+        QTime time;
+        const bool read = DbTextToDateParts(c.text, int(std::strlen(c.text)), &day, &time);
+        EXPECT_EQ(read, c.day.isValid());
+        if (read) {
+            EXPECT_EQ(day, c.day);
+            EXPECT_EQ(time, c.time);
+        }
+    }
 }
 
 class JetFunctions : public ::testing::Test {

@@ -658,6 +658,12 @@ TEST_F(VbConvTest, DatesWrittenAsUtf8ReadAsCStr) {
           {midnight, "3/7/2026"},
           {dayZero, "10:00:07 AM"},
           {newYear, "1/1/2027 12:00:00 PM"}}},
+        // The same pictures with other designators: none kept from before.
+        {"M/d/yyyy",
+         "h:mm:ss tt",
+         "vorm.",
+         "nachm.",
+         {{kSaturday, "3/7/2026 9:05:09 nachm."}, {morning, "3/7/2026 12:05:00 vorm."}}},
         {"yyyy'年'M'月'd'日'",
          "tt h'時'mm'分'ss'秒'",
          "午前",
