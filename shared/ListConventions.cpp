@@ -55,9 +55,10 @@ void SelectListRow(FlexGrid& grid, int& SelectRow) {
 
 // Steps 3-5 of a refill of a grid cut to its title row: `next` moves to the
 // next row and gives its id (none after the last), `write` writes the cells
-// of the row it moved to.
-int FillRows(FlexGrid& grid, const std::function<std::optional<qint64>()>& next,
-             const std::function<void(FlexGrid& grid, int row)>& write, int& SelectRow,
+// of the row it moved to. Both are called straight, not through a
+// std::function: a list fills 100,000 rows through them.
+template <typename Next, typename Write>
+int FillRows(FlexGrid& grid, const Next& next, const Write& write, int& SelectRow,
              qint64 SelectID) {
     // The grid grows by doubling, not a row at a time (rows added ahead cost
     // little: its cells are kept in blocks made when first written), and is
