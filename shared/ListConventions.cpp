@@ -88,9 +88,13 @@ constexpr int kInPlaceRowEdits = 8;
 
 } // namespace
 
-int RefreshList(FlexGrid& grid, const ListQuery& query,
-                const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
-                const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID) {
+namespace {
+
+// Steps 1-6 of RefreshList, with the writer of a row's cells called straight.
+template <typename Write>
+int RefreshFromStatement(FlexGrid& grid, const ListQuery& query,
+                         const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
+                         const Write& writeCells, int& SelectRow, qint64 SelectID) {
     RedrawOff redrawOff(grid);
     grid.setRows(1);
     int idIndex = -1;
@@ -104,6 +108,25 @@ int RefreshList(FlexGrid& grid, const ListQuery& query,
             return std::nullopt;
         },
         [&](FlexGrid& g, int row) { writeCells(record, g, row); }, SelectRow, SelectID);
+}
+
+} // namespace
+
+int RefreshList(FlexGrid& grid, const ListQuery& query,
+                const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
+                const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID) {
+    return RefreshFromStatement(grid, query, alignments, filter, writeCells, SelectRow, SelectID);
+}
+
+int RefreshList(FlexGrid& grid, const ListQuery& query,
+                const std::vector<FlexAlignment>& alignments,
+                std::initializer_list<RecordCell> cells, int& SelectRow, qint64 SelectID) {
+    return RefreshFromStatement(
+        grid, query, alignments, {},
+        [cells](const DbReader& record, FlexGrid& g, int row) {
+            g.setRowTexts(row, record, cells);
+        },
+        SelectRow, SelectID);
 }
 
 int RefreshListRows(FlexGrid& grid, const std::vector<qint64>& ids,
