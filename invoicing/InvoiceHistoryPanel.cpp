@@ -116,12 +116,10 @@ void InvoiceHistoryPanel::RefreshInvoiceList(int& SelectRow, qint64 SelectID) {
     const ListQuery query{select, kInvoiceOrder, {}, QStringLiteral("id")};
     const std::vector<FlexAlignment> alignments = {flexAlignLeftCenter, flexAlignLeftCenter,
                                                    flexAlignLeftCenter, flexAlignLeftCenter};
-    const auto writeCells = [](const DbReader& record, FlexGrid& grid, int row) {
-        grid.setRowTexts(row, record,
-                         {fNumber, fBusinessName, RecordCell::Joined(fFirstName, fLastName),
-                          RecordCell::ShortDate(fSubmitted)});
-    };
-    RefreshList(*gInvoices, query, alignments, {}, writeCells, SelectRow, SelectID);
+    RefreshList(*gInvoices, query, alignments,
+                {fNumber, fBusinessName, RecordCell::Joined(fFirstName, fLastName),
+                 RecordCell::ShortDate(fSubmitted)},
+                SelectRow, SelectID);
 }
 
 void InvoiceHistoryPanel::DoDelete(qint32 id) {

@@ -140,14 +140,11 @@ void frmFindInvoice::cmdOk_Click() {
         query.defaultOrder = QStringLiteral("ORDER BY invoice.SubmittedDate");
 
         int row = 1;
-        const int found = RefreshList(
-            *gres, query, {flexAlignGeneral, flexAlignLeftCenter, flexAlignLeftCenter}, {},
-            [](const DbReader& record, FlexGrid& grid, int r) {
-                grid.setRowTexts(r, record,
-                                 {RecordCell::Joined(fFirstName, fLastName), fBusinessName,
-                                  RecordCell::ShortDate(fSubmitted)});
-            },
-            row, 0);
+        const int found =
+            RefreshList(*gres, query, {flexAlignGeneral, flexAlignLeftCenter, flexAlignLeftCenter},
+                        {RecordCell::Joined(fFirstName, fLastName), fBusinessName,
+                         RecordCell::ShortDate(fSubmitted)},
+                        row, 0);
         lblTotalCustomers->setText(QString::number(found));
     }
     Grow();

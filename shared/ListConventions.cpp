@@ -55,9 +55,10 @@ void SelectListRow(FlexGrid& grid, int& SelectRow) {
 
 // Steps 3-5 of a refill of a grid cut to its title row: `next` moves to the
 // next row and gives its id (none after the last), `write` writes the cells
-// of the row it moved to.
-int FillRows(FlexGrid& grid, const std::function<std::optional<qint64>()>& next,
-             const std::function<void(FlexGrid& grid, int row)>& write, int& SelectRow,
+// of the row it moved to. Both are called straight, not through a
+// std::function: a list fills 100,000 rows through them.
+template <typename Next, typename Write>
+int FillRows(FlexGrid& grid, const Next& next, const Write& write, int& SelectRow,
              qint64 SelectID) {
     // The grid grows by doubling, not a row at a time (rows added ahead cost
     // little: its cells are kept in blocks made when first written), and is
@@ -87,9 +88,13 @@ constexpr int kInPlaceRowEdits = 8;
 
 } // namespace
 
-int RefreshList(FlexGrid& grid, const ListQuery& query,
-                const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
-                const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID) {
+namespace {
+
+// Steps 1-6 of RefreshList, with the writer of a row's cells called straight.
+template <typename Write>
+int RefreshFromStatement(FlexGrid& grid, const ListQuery& query,
+                         const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
+                         const Write& writeCells, int& SelectRow, qint64 SelectID) {
     RedrawOff redrawOff(grid);
     grid.setRows(1);
     int idIndex = -1;
@@ -103,6 +108,25 @@ int RefreshList(FlexGrid& grid, const ListQuery& query,
             return std::nullopt;
         },
         [&](FlexGrid& g, int row) { writeCells(record, g, row); }, SelectRow, SelectID);
+}
+
+} // namespace
+
+int RefreshList(FlexGrid& grid, const ListQuery& query,
+                const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
+                const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID) {
+    return RefreshFromStatement(grid, query, alignments, filter, writeCells, SelectRow, SelectID);
+}
+
+int RefreshList(FlexGrid& grid, const ListQuery& query,
+                const std::vector<FlexAlignment>& alignments,
+                std::initializer_list<RecordCell> cells, int& SelectRow, qint64 SelectID) {
+    return RefreshFromStatement(
+        grid, query, alignments, {},
+        [cells](const DbReader& record, FlexGrid& g, int row) {
+            g.setRowTexts(row, record, cells);
+        },
+        SelectRow, SelectID);
 }
 
 int RefreshListRows(FlexGrid& grid, const std::vector<qint64>& ids,

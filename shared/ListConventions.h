@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class DbReader;
@@ -58,6 +59,12 @@ int ClampSelectRow(int selectRow, int rowCount);
 int RefreshList(FlexGrid& grid, const ListQuery& query,
                 const std::vector<FlexAlignment>& alignments, const ListRowFilter& filter,
                 const ListCellWriter& writeCells, int& SelectRow, qint64 SelectID);
+// The same for a list that takes every record and shows fields of it as
+// they are: each row's cells are the record's `cells` from column 0 on, as
+// FlexGrid::setRowTexts writes them.
+int RefreshList(FlexGrid& grid, const ListQuery& query,
+                const std::vector<FlexAlignment>& alignments,
+                std::initializer_list<RecordCell> cells, int& SelectRow, qint64 SelectID);
 
 // A list drawn from rows its caller holds rather than from a statement: row
 // i of `ids` becomes data row i + 1, with `ids[i]` as its row data and its

@@ -322,21 +322,6 @@ bool DbTextToDateParts(const char* p, int length, QDate* day, QTime* time) {
     return true;
 }
 
-bool DbTextOnDay(const char* p, int length, const char* sameDayAs) {
-    if (!p || length < 10)
-        return false;
-    // The day's ten bytes as a word and a half, without a call: a list
-    // meets a day once a row.
-    quint64 day, same;
-    quint16 dayEnd, sameEnd;
-    std::memcpy(&day, p, 8);
-    std::memcpy(&same, sameDayAs, 8);
-    std::memcpy(&dayEnd, p + 8, 2);
-    std::memcpy(&sameEnd, sameDayAs + 8, 2);
-    int hour = 0, minute = 0, second = 0;
-    return day == same && dayEnd == sameEnd && DbTextTimeOfDay(p, length, &hour, &minute, &second);
-}
-
 QString TranslateJetSql(const QString& sql) {
     QString out;
     out.reserve(sql.size() + 16);

@@ -141,6 +141,47 @@ TEST_F(ListConventionsTest, RowsComeInTheStatementsOrderThroughTheFilterWithThei
     EXPECT_EQ(Names(), QStringList({"b", "c"}));
 }
 
+// A list that hands RefreshList its cells fills, selects and counts its rows
+// as one whose writer writes the same cells: empty, null and joined texts,
+// whole numbers, its rows' ids and the row of the id asked for.
+TEST_F(ListConventionsTest, CellsHandedToTheRefreshFillTheListAsTheirWriterDoes) {
+    AddRecords({4, 9, 6, 2});
+    DbConnection().Execute(QStringLiteral("UPDATE scratch SET name = NULL WHERE id = 9"));
+    DbConnection().Execute(QStringLiteral("UPDATE scratch SET name = '' WHERE id = 6"));
+    const ListQuery query{kSelect, kDefaultOrder, {}, QStringLiteral("id")};
+    const std::vector<FlexAlignment> alignments = {flexAlignLeftCenter, flexAlignRightCenter};
+    int writtenRow = 1;
+    const int written = RefreshList(
+        grid, query, alignments, {},
+        [](const DbReader& record, FlexGrid& g, int row) {
+            g.setRowTexts(row, record, {RecordCell::Joined(1, 2), 2, 1});
+        },
+        writtenRow, 6);
+    FlexGrid handed;
+    handed.setCols(3);
+    handed.setRows(7); // rows of an earlier list are cut away
+    int handedRow = 1;
+    EXPECT_EQ(
+        RefreshList(handed, query, alignments, {RecordCell::Joined(1, 2), 2, 1}, handedRow, 6),
+        written);
+    EXPECT_EQ(handedRow, writtenRow);
+    ASSERT_EQ(handed.Rows(), grid.Rows());
+    EXPECT_EQ(handed.Row(), grid.Row());
+    // NULL sorts first and joins as empty text; its own cell stays null.
+    EXPECT_EQ(handed.TextMatrix(1, 0), " 90");
+    EXPECT_TRUE(handed.TextMatrix(1, 2).isNull());
+    EXPECT_EQ(handed.TextMatrix(2, 2), "");
+    EXPECT_FALSE(handed.TextMatrix(2, 2).isNull());
+    for (int r = 1; r < grid.Rows(); ++r) {
+        EXPECT_EQ(handed.RowData(r), grid.RowData(r)) << r;
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(handed.TextMatrix(r, c), grid.TextMatrix(r, c)) << r << " " << c;
+            EXPECT_EQ(handed.TextMatrix(r, c).isNull(), grid.TextMatrix(r, c).isNull())
+                << r << " " << c;
+        }
+    }
+}
+
 TEST_F(ListConventionsTest, AFailingStatementReachesTheCallerWithDrawingBackOn) {
     AddRecords({1});
     grid.setTag(QStringLiteral("nosuchcolumn"));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <string>
+#include <vector>
 
 TEST(JetSql, DateLiteralsBecomeStoredDateText) {
     struct Case {
@@ -159,6 +160,37 @@ TEST(JetSql, StoredDateTextsReadInTurnEachGiveTheirOwnDay) {
             EXPECT_EQ(time, c.time);
         }
     }
+}
+
+// The same-day check a list makes for each row agrees with reading the whole
+// text: every time of day and every byte of the time part put wrong, at each
+// stored length; another day is never the same day.
+TEST(JetSql, SameDayCheckAgreesWithReadingTheWholeText) {
+    const char day[] = "2024-06-01";
+    std::vector<QByteArray> texts = {"2024-06-01", "2024-06-02",          "2024-06-01 ",
+                                     "2024-06-0",  "2024-07-01 10:00:00", "2024-06-01T10:00:00"};
+    for (int hour = 0; hour < 30; ++hour)
+        for (const char* rest : {":00", ":59", ":60", ":00:00", ":59:59", ":59:60", ":60:00"})
+            texts.push_back(QByteArray("2024-06-01 ") +
+                            QByteArray::number(hour).rightJustified(2, '0') + rest);
+    const char swaps[] = {'0', '1', '2', '3', '4', '5', '6', '9', ':', ' ', 'T', '/', 'a', '\x80'};
+    for (const QByteArray& base :
+         {QByteArray("2024-06-01 23:59:59"), QByteArray("2024-06-01 19:09")})
+        for (qsizetype at = 10; at < base.size(); ++at)
+            for (const char swap : swaps) {
+                QByteArray text = base;
+                text[at] = swap;
+                texts.push_back(text);
+            }
+    for (const QByteArray& text : texts) {
+        QDate read;
+        QTime time;
+        const bool whole = DbTextToDateParts(text.constData(), int(text.size()), &read, &time);
+        EXPECT_EQ(DbTextOnDay(text.constData(), int(text.size()), day),
+                  whole && read == QDate(2024, 6, 1))
+            << text.constData();
+    }
+    EXPECT_FALSE(DbTextOnDay(nullptr, 19, day));
 }
 
 class JetFunctions : public ::testing::Test {
