@@ -394,12 +394,12 @@ bool isMidnight(const QTime& t) {
     return t.isValid() && t.msecsSinceStartOfDay() < 1000;
 }
 
-// A date picture in the Windows form read once into its fields, so that a
-// date is written by appending them; the fields are the same for every
-// locale, the names and designators are the current locale's when applied.
 // The most bytes a picture's number takes.
 constexpr int kMostNumberBytes = 12;
 
+// A date picture in the Windows form read once into its fields, so that a
+// date is written by appending them; the fields are the same for every
+// locale, the names and designators are the current locale's when applied.
 class CompiledPicture {
 public:
     explicit CompiledPicture(const QString& picture);
