@@ -9,6 +9,10 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace {
 
 // The whole-number value of an invoice number typed as digits only ("00041"
@@ -24,100 +28,210 @@ bool NumericInvoiceNo(const QString& text, qint64* value) {
     return true;
 }
 
+// The widest number the digits-only reading takes, leading zeros included.
+constexpr qsizetype kWidestInvoiceNo = 18;
+
 // The ranges of texts, [from, to) as the InvoiceNo column orders them, that
-// hold every text the digits-only reading reads as `value`: for each width
-// from the value's digits to eighteen, the digits padded with zeros followed
-// by nothing or by anything but a digit (white space after them); and the
-// texts that begin with white space (before the digits). Each range is a
-// look-up in the column's index, however many invoices there are.
-QList<std::pair<QString, QString>> RangesReadingAs(qint64 value) {
-    // What trimmed() takes off the front: ASCII's six characters and the
-    // space characters beyond ASCII, as runs of consecutive code points.
-    static const QList<std::pair<QString, QString>> leadingSpace = [] {
-        QList<std::pair<QString, QString>> ranges;
+// begin with what trimmed() takes off the front: ASCII's six characters and
+// the space characters beyond ASCII, as runs of consecutive code points.
+const QList<std::pair<QString, QString>>& LeadingSpaceRanges() {
+    static const QList<std::pair<QString, QString>> ranges = [] {
+        QList<std::pair<QString, QString>> found;
         for (char32_t c = 0; c <= 0xFFFF; ++c) {
             if (!QChar::isSpace(c))
                 continue;
             char32_t end = c + 1;
             while (end <= 0xFFFF && QChar::isSpace(end))
                 ++end;
-            ranges.append({QString(QChar(c)), QString(QChar(end))});
+            found.append({QString(QChar(c)), QString(QChar(end))});
             c = end;
         }
-        return ranges;
+        return found;
     }();
-    QList<std::pair<QString, QString>> ranges = leadingSpace;
-    const QString digits = QString::number(value);
-    for (qsizetype width = digits.size(); width <= 18; ++width) {
-        const QString form = digits.rightJustified(width, u'0');
-        // ':' follows '9': the texts after the form's own ("42", "42 ")
-        // that go on with a digit are other numbers ("420").
-        QString next = form;
-        next.back() = QChar(next.back().unicode() + 1);
-        ranges.append({form, form + u'0'});
-        ranges.append({form + u':', next});
-    }
     return ranges;
 }
+
+// The invoice numbers as their column's index orders them (NOCASE: the UTF-8
+// bytes with ASCII letters folded to lower case), read forward from a key in
+// batches that grow while nearly every row read is asked for (a run of
+// numbers) and shrink while rows are passed over, so that a jump elsewhere
+// costs a row or two.
+class IndexedInvoiceNos {
+public:
+    IndexedInvoiceNos(Connection& db, qint64 exceptId)
+        : m_db(db)
+        , m_exceptId(exceptId) {}
+
+    // The first number at `key` or after it (only after it when `after`), as
+    // folded UTF-8; none past the last text.
+    std::optional<QByteArray> First(const QByteArray& key, bool after) {
+        if (covers(key, after)) {
+            const auto at = after ? std::upper_bound(m_texts.cbegin(), m_texts.cend(), key)
+                                  : std::lower_bound(m_texts.cbegin(), m_texts.cend(), key);
+            if (at != m_texts.cend()) {
+                ++m_answers;
+                return *at;
+            }
+            if (m_toEnd)
+                return std::nullopt;
+            // Read past: a batch whose rows nearly all gave an answer is
+            // read in a run; one that held texts passed over (numbers of
+            // other widths between those sought) was too long.
+            m_batch = m_answers * 4 >= m_texts.size() * 3 ? std::min(m_batch * 2, kLongestBatch)
+                                                          : std::max(m_batch / 2, kShortestBatch);
+        } else {
+            m_batch = kShortestBatch;
+        }
+        read(key, after);
+        if (m_texts.isEmpty())
+            return std::nullopt;
+        m_answers = 1;
+        return m_texts.constFirst();
+    }
+
+private:
+    static constexpr qsizetype kShortestBatch = 1;
+    static constexpr qsizetype kLongestBatch = 512;
+
+    // Whether the batch held holds every text from `key` on up to its last.
+    bool covers(const QByteArray& key, bool after) const {
+        if (!m_read)
+            return false;
+        return m_from < key || (m_from == key && (after || !m_fromAfter));
+    }
+
+    void read(const QByteArray& key, bool after) {
+        m_read = true;
+        m_from = key;
+        m_fromAfter = after;
+        m_texts.clear();
+        DbReader rows = m_db.OpenReader(
+            after ? QStringLiteral("SELECT InvoiceNo, typeof(InvoiceNo) = 'text' FROM invoice "
+                                   "WHERE InvoiceNo > ? AND id <> ? ORDER BY InvoiceNo LIMIT ?")
+                  : QStringLiteral("SELECT InvoiceNo, typeof(InvoiceNo) = 'text' FROM invoice "
+                                   "WHERE InvoiceNo >= ? AND id <> ? ORDER BY InvoiceNo LIMIT ?"),
+            {Variant(QString::fromUtf8(key)), Variant(m_exceptId), Variant(qint64(m_batch))});
+        while (rows.Read()) {
+            // Anything but text (a blob) sorts after every text: no number.
+            if (!rows.Long(1)) {
+                m_toEnd = true;
+                return;
+            }
+            QByteArray text = rows.Text(0).toUtf8();
+            for (char& c : text)
+                if (c >= 'A' && c <= 'Z')
+                    c = char(c - 'A' + 'a');
+            m_texts.append(std::move(text));
+        }
+        m_toEnd = m_texts.size() < m_batch;
+    }
+
+    Connection& m_db;
+    qint64 m_exceptId;
+    bool m_read = false;
+    QByteArray m_from;
+    bool m_fromAfter = false;
+    QList<QByteArray> m_texts;
+    qsizetype m_answers = 0;
+    bool m_toEnd = false;
+    qsizetype m_batch = kShortestBatch;
+};
+
+// The numbers invoices other than one carry, as the digits-only reading reads
+// them. A number is spelled with its digits at some width (zeros in front up to
+// eighteen digits), perhaps with white space after it, or with white space
+// before it. The first kind is looked up in the column's index, width by
+// width: texts that begin with the same digits stand together there. The few
+// texts that begin with white space are read once.
+class TakenInvoiceNos {
+public:
+    TakenInvoiceNos(Connection& db, qint64 exceptId)
+        : m_db(db)
+        , m_exceptId(exceptId) {
+        for (qsizetype width = 1; width <= kWidestInvoiceNo; ++width)
+            m_widths.emplace_back(db, exceptId);
+    }
+
+    bool Taken(qint64 value) {
+        if (!m_spaceLed) {
+            m_spaceLed.emplace();
+            for (const auto& [from, to] : LeadingSpaceRanges()) {
+                DbReader rows = m_db.OpenReader(
+                    QStringLiteral("SELECT InvoiceNo FROM invoice WHERE InvoiceNo >= ? AND "
+                                   "InvoiceNo < ? AND id <> ?"),
+                    {Variant(from), Variant(to), Variant(m_exceptId)});
+                while (rows.Read()) {
+                    qint64 number = 0;
+                    if (NumericInvoiceNo(rows.Text(0), &number))
+                        m_spaceLed->insert(number);
+                }
+            }
+        }
+        if (m_spaceLed->contains(value))
+            return true;
+        const QByteArray digits = QByteArray::number(value);
+        // The width that found the last number first: a run of numbers is
+        // usually spelled alike.
+        if (m_lastWidth >= digits.size() && TakenAtWidth(digits, m_lastWidth))
+            return true;
+        for (qsizetype width = digits.size(); width <= kWidestInvoiceNo; ++width) {
+            if (width != m_lastWidth && TakenAtWidth(digits, width)) {
+                m_lastWidth = width;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    // Whether a text is `digits` with zeros in front to `width`, followed by
+    // nothing or by white space only. Such texts stand between that form and
+    // the form with its last digit raised: before the texts that go on with
+    // a digit (another number), or after them.
+    bool TakenAtWidth(const QByteArray& digits, qsizetype width) {
+        IndexedInvoiceNos& texts = m_widths[size_t(width - 1)];
+        const QByteArray form = digits.rightJustified(width, '0');
+        std::optional<QByteArray> text = texts.First(form, false);
+        while (text && text->startsWith(form)) {
+            const char next = text->size() > width ? text->at(width) : '\0';
+            if (next >= '0' && next <= '9') {
+                text = texts.First(form + ':', false); // ':' follows '9'
+                continue;
+            }
+            qint64 value = 0;
+            if (NumericInvoiceNo(QString::fromUtf8(*text), &value))
+                return true;
+            text = texts.First(*text, true);
+        }
+        return false;
+    }
+
+    Connection& m_db;
+    qint64 m_exceptId;
+    std::optional<QSet<qint64>> m_spaceLed;
+    // One reader a width: each walks its own stretch of the index.
+    std::vector<IndexedInvoiceNos> m_widths;
+    qsizetype m_lastWidth = 0;
+};
 
 // Whether an invoice other than `exceptId` carries a number the digits-only
 // reading reads as `value` ("00041" and " 41" for 41).
 bool ValueTaken(Connection& db, qint64 value, qint64 exceptId) {
-    for (const auto& [from, to] : RangesReadingAs(value)) {
-        DbReader rows =
-            db.OpenReader(QStringLiteral("SELECT InvoiceNo FROM invoice WHERE "
-                                         "InvoiceNo >= ? AND InvoiceNo < ? AND id <> ?"),
-                          {Variant(from), Variant(to), Variant(exceptId)});
-        while (rows.Read()) {
-            qint64 other = 0;
-            if (NumericInvoiceNo(rows.Text(0), &other) && other == value)
-                return true;
-        }
-    }
-    return false;
-}
-
-// The numbers from `from` on that invoices carry, read in one pass over the
-// invoices. SQLite keeps back the rows that cannot carry such a number, so
-// that a big shop's older numbers never reach the program. Its CAST reads a
-// number as the digits-only reading does when the text is ASCII: white space
-// (the same six characters), then the digits, up to the first other
-// character. White space beyond ASCII before the digits (which the
-// digits-only reading trims too) stops CAST at once, at 0, so such rows come
-// through as well. The digits-only reading decides on every row that comes.
-QSet<qint64> NumbersTakenFrom(Connection& db, qint64 from) {
-    QSet<qint64> taken;
-    DbReader reader = db.OpenReader(
-        QStringLiteral("SELECT InvoiceNo FROM invoice WHERE CAST(InvoiceNo AS INTEGER) >= ? "
-                       "OR (CAST(InvoiceNo AS INTEGER) = 0 AND InvoiceNo GLOB ?)"),
-        {Variant(from), Variant(QStringLiteral("*[^ -~]*"))});
-    while (reader.Read()) {
-        qint64 value = 0;
-        if (NumericInvoiceNo(reader.Text(0), &value) && value >= from)
-            taken.insert(value);
-    }
-    return taken;
+    return TakenInvoiceNos(db, exceptId).Taken(value);
 }
 
 // The first number from `counter` on that no invoice carries yet, so that a
 // counter set back (or an invoice left open when the program ended) never
 // hands out a number twice; past kLastInvoiceNo when every number from the
-// counter on is taken. The counter is normally the first free number, found
-// with a few index look-ups whatever the shop's size; only a counter set
-// back below a run of numbers in use has the invoices' numbers read, once,
-// rather than a few look-ups for each number of the run.
+// counter on is taken. Each number of a run in use costs about one row read,
+// the free one a look-up for each width: however many invoices the shop
+// holds, a counter set back below numbers in use reads no more than the
+// numbers it passes.
 qint64 FirstFreeInvoiceNo(Connection& db, qint64 counter) {
-    constexpr int kNumbersLookedUp = 16;
+    TakenInvoiceNos taken(db, -1);
     qint64 number = counter;
-    for (int tried = 0; number <= kLastInvoiceNo && ValueTaken(db, number, -1); ++tried) {
+    while (number <= kLastInvoiceNo && taken.Taken(number))
         ++number;
-        if (tried + 1 == kNumbersLookedUp) {
-            const QSet<qint64> taken = NumbersTakenFrom(db, number);
-            while (number <= kLastInvoiceNo && taken.contains(number))
-                ++number;
-            return number;
-        }
-    }
     return number;
 }
 
@@ -197,6 +311,10 @@ NewInvoice CreateInvoice(const QDateTime& created) {
         return made;
     }
     const qint64 next = stored.toLong();
+    if (next > kLastInvoiceNo) {
+        made.refused = NumberRefusal::CounterAtEnd;
+        return made;
+    }
     const qint64 number = FirstFreeInvoiceNo(db, next);
     if (number > kLastInvoiceNo) {
         made.refused = NumberRefusal::NumbersUsedUp;
@@ -233,6 +351,11 @@ QString NumberRefusalMessage(NumberRefusal refused) {
     case NumberRefusal::NumbersUsedUp:
         return QStringLiteral("Every invoice number up to %1 is in use. Choose Invoices > Set "
                               "Next Invoice No... to number new invoices from a lower number.")
+            .arg(kLastInvoiceNo);
+    case NumberRefusal::CounterAtEnd:
+        return QStringLiteral("The next invoice number is at its end: no invoice can be numbered "
+                              "past %1. Choose Invoices > Set Next Invoice No... to number new "
+                              "invoices from a lower free number.")
             .arg(kLastInvoiceNo);
     case NumberRefusal::None:
         break;

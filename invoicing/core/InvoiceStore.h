@@ -37,6 +37,7 @@ enum class NumberRefusal {
     None,
     CounterNotSet, // the counter holds Null or a negative number
     NumbersUsedUp, // every number from the counter up to kLastInvoiceNo is taken
+    CounterAtEnd,  // the counter is past kLastInvoiceNo (lower numbers may be free)
 };
 
 // A new invoice row: its id and the number it carries ("00042"); or, with an

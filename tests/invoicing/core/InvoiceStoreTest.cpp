@@ -413,6 +413,42 @@ TEST_F(InvoiceStoreTest, ANewInvoiceTakesTheFirstNumberFromTheCounterThatIsFree)
     }
 }
 
+// A counter set back below a run of numbers in use passes each one, however
+// it is spelled: a number in the middle of a long run is judged as the first
+// one from the counter is.
+TEST_F(InvoiceStoreTest, EverySpellingOfANumberCountsInALongRun) {
+    const struct {
+        const char* what;
+        QString spelled; // number 25 of the run 1 to 40, the rest spelled "00001"
+        const char* expected;
+    } cases[] = {
+        {"plain", "25", "00041"},
+        {"fewer zeros", "025", "00041"},
+        {"eighteen digits", "000000000000000025", "00041"},
+        {"ASCII white space around", "\t 25\r\n", "00041"},
+        {"a space beyond ASCII before", "\u00a025", "00041"},
+        {"an ideographic space before", "\u3000\u300025", "00041"},
+        {"spaces beyond ASCII after", "00025\u2003\u0085", "00041"},
+        {"beyond ASCII on both sides", "\u2028 25\u00a0", "00041"},
+        {"nineteen digits", "0000000000000000025", "00025"},
+        {"a sign", "+25", "00025"},
+        {"an inner space", "2 5", "00025"},
+        {"a letter after white space", "25 a", "00025"},
+        {"full-width digits", "\uff12\uff15", "00025"},
+        {"a space beyond ASCII inside", "2\u00a05", "00025"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbConnection().Execute("DELETE FROM invoice");
+        for (int number = 1; number <= 40; ++number)
+            Insert("INSERT INTO invoice (InvoiceNo) VALUES (?)",
+                   {number == 25 ? c.spelled : QString::number(number).rightJustified(5, u'0')});
+        SetCounter(1);
+
+        EXPECT_EQ(CreateInvoice(MakeDate(2024, 1, 1)).number, c.expected);
+    }
+}
+
 // No number is handed out that the counter could not move past: when the
 // numbers from the counter on are used up, or the counter holds no usable
 // number, nothing is written and the refusal says why.
@@ -434,7 +470,7 @@ TEST_F(InvoiceStoreTest, NoNumberPastTheCountersRangeIsHandedOut) {
          qint64(2147483647),
          {},
          "",
-         NumberRefusal::NumbersUsedUp},
+         NumberRefusal::CounterAtEnd},
         {"a run up to the last number",
          qint64(2147483643),
          {"2147483643", "2147483644", " 2147483645", "02147483646"},
@@ -527,6 +563,52 @@ TEST_F(InvoiceStoreTest, TheFirstFreeNumberIsFoundWithoutReadingEveryInvoiceNumb
     SetCounter(1);
     stepsOfANewInvoice();
     EXPECT_EQ(Counter(), 100002) << "the gap is taken now";
+}
+
+// A counter set back below numbers in use with a free one every so often:
+// each New Invoice reads about as many rows as the numbers it passes, the
+// same in a shop ten times larger.
+TEST_F(InvoiceStoreTest, ACounterSetBackPassesOnlyTheNumbersBeforeTheNextGap) {
+    sqlite3* db = DbConnection().Handle();
+    const auto shopOf = [db](int invoices, int gap) {
+        ASSERT_EQ(sqlite3_exec(db, "DELETE FROM invoice", nullptr, nullptr, nullptr), SQLITE_OK);
+        const QByteArray fill =
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            QByteArray::number(invoices) +
+            ") INSERT INTO invoice (InvoiceNo) SELECT printf('%05d', i) FROM n WHERE i % " +
+            QByteArray::number(gap) + " <> 0";
+        ASSERT_EQ(sqlite3_exec(db, fill.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    // The SQLite steps of three New Invoices, each closed, from the counter
+    // set back to 1; the numbers they take.
+    const auto threeNewInvoices = [this, db](long* steps) {
+        SetCounter(1);
+        QStringList numbers;
+        sqlite3_progress_handler(
+            db, 16, [](void* count) { return ++*static_cast<long*>(count), 0; }, steps);
+        for (int i = 0; i < 3; ++i) {
+            numbers << CreateInvoice(MakeDate(2024, 1, 1)).number;
+            AdvanceInvoiceCounter();
+        }
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        return numbers;
+    };
+    long small = 0;
+    shopOf(2000, 50);
+    EXPECT_EQ(threeNewInvoices(&small), QStringList({"00050", "00100", "00150"}));
+    long large = 0;
+    shopOf(20000, 50);
+    EXPECT_EQ(threeNewInvoices(&large), QStringList({"00050", "00100", "00150"}));
+    EXPECT_LT(large, small * 2) << small << " steps at 2,000 invoices";
+
+    // One read of every number costs more than the three together.
+    long oneRead = 0;
+    sqlite3_progress_handler(
+        db, 16, [](void* count) { return ++*static_cast<long*>(count), 0; }, &oneRead);
+    ASSERT_EQ(sqlite3_exec(db, "SELECT InvoiceNo FROM invoice", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    EXPECT_LT(large, oneRead / 4) << oneRead << " steps to read every number";
 }
 
 TEST_F(InvoiceStoreTest, WithoutTheCountersRowNoInvoiceIsMade) {

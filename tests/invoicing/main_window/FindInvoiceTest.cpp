@@ -396,6 +396,34 @@ TEST_F(SetNextInvoiceNo, TheHighestNumberTakenStillLetsItsInvoiceBeCompleted) {
     EXPECT_EQ(Count("SELECT count(*) FROM invoice WHERE InvoiceNo = '2147483646'"), 1);
 }
 
+const QString kCounterAtEnd = QStringLiteral(
+    "The next invoice number is at its end: no invoice can be numbered past 2147483646. Choose "
+    "Invoices > Set Next Invoice No... to number new invoices from a lower free number.");
+
+// The last number reached through the program alone: the invoice that takes
+// it is closed, and the counter stands one past it, every number below it
+// free. New Invoice says the counter is at its end, not that the numbers are
+// in use.
+TEST_F(SetNextInvoiceNo, ClosingTheInvoiceWithTheLastNumberLeavesTheCounterAtItsEnd) {
+    SetFromMenu([](frmSetNextInvoiceNo& d) {
+        Type(d.txtName, QStringLiteral("2147483646"));
+        Click(d.cmdOk);
+    });
+    NewInvoice();
+    ASSERT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "2147483646");
+    Click(Ctl<QPushButton>("cmdCloseInvoice"));
+    EXPECT_EQ(P().Invoice().InvoiceID(), -1);
+    EXPECT_EQ(Counter(), 2147483647);
+    EXPECT_EQ(Count("SELECT count(*) FROM invoice"), 1);
+
+    Msgs().Expect(kCounterAtEnd, vbOK);
+    NewInvoice();
+    EXPECT_TRUE(Msgs().Pending().isEmpty());
+    EXPECT_EQ(Msgs().Log().constLast().icon, vbExclamation);
+    EXPECT_EQ(Count("SELECT count(*) FROM invoice"), 1);
+    EXPECT_EQ(Counter(), 2147483647);
+}
+
 // After the last number, or with a counter that holds none, New Invoice says
 // what to do and makes nothing: the next sale has no invoice to go onto, the
 // completed one least of all.
@@ -422,7 +450,8 @@ TEST_F(SetNextInvoiceNo, WithoutAUsableNumberNewInvoiceSaysSoAndMakesNothing) {
         const char* counter;
         const QString& message;
     } cases[] = {
-        {"the numbers used up", "2147483647", usedUp},
+        {"the counter at its end", "2147483647", kCounterAtEnd},
+        {"the numbers from the counter on in use", "2147483646", usedUp},
         {"a Null counter", "NULL", notSet},
         {"a negative counter", "-5", notSet},
     };
