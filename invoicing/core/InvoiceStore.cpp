@@ -106,18 +106,20 @@ private:
         m_fromAfter = after;
         m_texts.clear();
         DbReader rows = m_db.OpenReader(
-            after ? QStringLiteral("SELECT InvoiceNo, typeof(InvoiceNo) = 'text' FROM invoice "
-                                   "WHERE InvoiceNo > ? AND id <> ? ORDER BY InvoiceNo LIMIT ?")
-                  : QStringLiteral("SELECT InvoiceNo, typeof(InvoiceNo) = 'text' FROM invoice "
-                                   "WHERE InvoiceNo >= ? AND id <> ? ORDER BY InvoiceNo LIMIT ?"),
+            after ? QStringLiteral("SELECT InvoiceNo FROM invoice WHERE InvoiceNo > ? AND id <> ? "
+                                   "ORDER BY InvoiceNo LIMIT ?")
+                  : QStringLiteral("SELECT InvoiceNo FROM invoice WHERE InvoiceNo >= ? AND id <> ? "
+                                   "ORDER BY InvoiceNo LIMIT ?"),
             {Variant(QString::fromUtf8(key)), Variant(m_exceptId), Variant(qint64(m_batch))});
+        DbReader::Digits digits;
         while (rows.Read()) {
+            const DbReader::TextBytes cell = rows.TextAsBytes(0, digits);
             // Anything but text (a blob) sorts after every text: no number.
-            if (!rows.Long(1)) {
+            if (cell.kind != DbReader::TextBytes::Utf8) {
                 m_toEnd = true;
                 return;
             }
-            QByteArray text = rows.Text(0).toUtf8();
+            QByteArray text = cell.utf8.toByteArray();
             for (char& c : text)
                 if (c >= 'A' && c <= 'Z')
                     c = char(c - 'A' + 'a');
@@ -199,7 +201,7 @@ private:
                 continue;
             }
             qint64 value = 0;
-            if (NumericInvoiceNo(QString::fromUtf8(*text), &value))
+            if (text->size() == width || NumericInvoiceNo(QString::fromUtf8(*text), &value))
                 return true;
             text = texts.First(*text, true);
         }
