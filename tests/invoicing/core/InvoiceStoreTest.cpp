@@ -419,31 +419,39 @@ TEST_F(InvoiceStoreTest, ANewInvoiceTakesTheFirstNumberFromTheCounterThatIsFree)
 TEST_F(InvoiceStoreTest, EverySpellingOfANumberCountsInALongRun) {
     const struct {
         const char* what;
-        QString spelled; // number 25 of the run 1 to 40, the rest spelled "00001"
+        QStringList spelled; // in place of number 25 of the run 1 to 40, the rest "00001"
         const char* expected;
     } cases[] = {
-        {"plain", "25", "00041"},
-        {"fewer zeros", "025", "00041"},
-        {"eighteen digits", "000000000000000025", "00041"},
-        {"ASCII white space around", "\t 25\r\n", "00041"},
-        {"a space beyond ASCII before", "\u00a025", "00041"},
-        {"an ideographic space before", "\u3000\u300025", "00041"},
-        {"spaces beyond ASCII after", "00025\u2003\u0085", "00041"},
-        {"beyond ASCII on both sides", "\u2028 25\u00a0", "00041"},
-        {"nineteen digits", "0000000000000000025", "00025"},
-        {"a sign", "+25", "00025"},
-        {"an inner space", "2 5", "00025"},
-        {"a letter after white space", "25 a", "00025"},
-        {"full-width digits", "\uff12\uff15", "00025"},
-        {"a space beyond ASCII inside", "2\u00a05", "00025"},
+        {"plain", {"25"}, "00041"},
+        {"fewer zeros", {"025"}, "00041"},
+        {"eighteen digits", {"000000000000000025"}, "00041"},
+        {"ASCII white space around", {"\t 25\r\n"}, "00041"},
+        {"a space beyond ASCII before", {"\u00a025"}, "00041"},
+        {"an ideographic space before", {"\u3000\u300025"}, "00041"},
+        {"spaces beyond ASCII after", {"00025\u2003\u0085"}, "00041"},
+        {"beyond ASCII on both sides", {"\u2028 25\u00a0"}, "00041"},
+        {"after a longer number", {"000250", "00025\u00a0"}, "00041"},
+        {"after a text that is no number", {"00025\u00a0X", "00025\u3000"}, "00041"},
+        {"nineteen digits", {"0000000000000000025"}, "00025"},
+        {"a sign", {"+25"}, "00025"},
+        {"an inner space", {"2 5"}, "00025"},
+        {"a letter after white space", {"25 a", "00025 A", "00025\u00a0b"}, "00025"},
+        {"full-width digits", {"\uff12\uff15"}, "00025"},
+        {"a space beyond ASCII inside", {"2\u00a05"}, "00025"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        DbTransaction filling(DbConnection());
         DbConnection().Execute("DELETE FROM invoice");
-        for (int number = 1; number <= 40; ++number)
-            Insert("INSERT INTO invoice (InvoiceNo) VALUES (?)",
-                   {number == 25 ? c.spelled : QString::number(number).rightJustified(5, u'0')});
+        for (int number = 1; number <= 40; ++number) {
+            const QStringList texts =
+                number == 25 ? c.spelled
+                             : QStringList({QString::number(number).rightJustified(5, u'0')});
+            for (const QString& text : texts)
+                Insert("INSERT INTO invoice (InvoiceNo) VALUES (?)", {text});
+        }
         SetCounter(1);
+        filling.Commit();
 
         EXPECT_EQ(CreateInvoice(MakeDate(2024, 1, 1)).number, c.expected);
     }
