@@ -1,7 +1,8 @@
-// New Invoice after the counter was set back below numbers in use: the rows
-// the search for the first free number reads, and its time, for a shop of
-// 100,000 and of 1,000,000 invoices numbered as the program numbers them,
-// with every 50th, every 10th or no number free. Each New Invoice is closed
+// New Invoice after the counter was set back below numbers in use (to 1, and
+// to the middle of the numbers): the rows the search for the first free
+// number reads, and its time, for a shop of 100,000 and of 1,000,000 invoices
+// numbered as the program numbers them, with every 50th, every 10th or no
+// number free. Each New Invoice is closed
 // at once (the counter moves on), as a user numbering a day's sales does.
 //
 // Goal: at most a few hundred rows a New Invoice while the gaps last, the
@@ -25,8 +26,8 @@ constexpr int kNewInvoices = 20;
 
 // The shop's invoices numbered 1 to `invoices` as "00001" (past 99999 with
 // more digits), with the numbers that are a multiple of `gap` left free (0:
-// none free). The counter is set back to 1.
-void FillNumbers(const QString& path, int invoices, int gap) {
+// none free). The counter is set back to `counter`.
+void FillNumbers(const QString& path, int invoices, int gap, int counter) {
     sqlite3* db = nullptr;
     check(sqlite3_open(path.toUtf8().constData(), &db), db);
     exec(db, "PRAGMA cache_size=-262144");
@@ -39,7 +40,7 @@ void FillNumbers(const QString& path, int invoices, int gap) {
         ") INSERT INTO invoice (InvoiceNo, StockReturned) SELECT printf('%05d', i), 0 FROM n" +
         (gap > 0 ? " WHERE i % " + QByteArray::number(gap) + " <> 0" : QByteArray());
     exec(db, fill.constData());
-    exec(db, "UPDATE NextInvoiceNo SET invoiceno = 1");
+    exec(db, ("UPDATE NextInvoiceNo SET invoiceno = " + QByteArray::number(counter)).constData());
     exec(db, "COMMIT");
     exec(db, "ANALYZE");
     sqlite3_close(db);
@@ -76,9 +77,9 @@ Cost NewInvoiceAndClose() {
     return cost;
 }
 
-void Run(const QString& path, int invoices, int gap) {
+void Run(const QString& path, int invoices, int gap, int counter) {
     DbConnection().Close();
-    FillNumbers(path, invoices, gap);
+    FillNumbers(path, invoices, gap, counter);
     DbConnection().Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
     std::vector<Cost> costs;
     for (int i = 0; i < kNewInvoices; ++i)
@@ -91,10 +92,10 @@ void Run(const QString& path, int invoices, int gap) {
     }
     const QByteArray gaps =
         gap > 0 ? "every " + QByteArray::number(gap) + "th free" : QByteArray("none free");
-    std::printf("%8d invoices, %-15s first New Invoice: %8ld rows %9ld steps %8.2f ms; "
-                "next %d: rows median %5.0f max %5.0f, steps median %6.0f, "
+    std::printf("%8d invoices, %-15s from %6d, first New Invoice: %8ld rows %9ld steps "
+                "%8.2f ms; next %d: rows median %5.0f max %5.0f, steps median %6.0f, "
                 "ms median %6.3f max %6.3f\n",
-                invoices, gaps.constData(), costs[0].rows, costs[0].steps, costs[0].ms,
+                invoices, gaps.constData(), counter, costs[0].rows, costs[0].steps, costs[0].ms,
                 kNewInvoices - 1, percentile(rows, 0.5), percentile(rows, 1),
                 percentile(steps, 0.5), percentile(ms, 0.5), percentile(ms, 1));
     std::fflush(stdout);
@@ -108,11 +109,13 @@ int main(int argc, char** argv) {
         return 1;
     int boxes = 0;
     CountMessageBoxes(boxes);
-    std::printf("New Invoice with the counter set back to 1 (goal: a few hundred rows a New "
-                "Invoice while the gaps last, whatever the shop's size)\n");
+    std::printf("New Invoice with the counter set back (goal: a few hundred rows a New Invoice "
+                "while the gaps last, whatever the shop's size; the time includes the "
+                "invoice's write and commit)\n");
     for (const int invoices : {100000, 1000000})
-        for (const int gap : {50, 10, 0})
-            Run(program.path, invoices, gap);
+        for (const int counter : {1, invoices / 2})
+            for (const int gap : {50, 10, 0})
+                Run(program.path, invoices, gap, counter);
     DbConnection().Close();
     return boxes == 0 ? 0 : 1;
 }
