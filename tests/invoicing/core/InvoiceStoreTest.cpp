@@ -520,102 +520,95 @@ TEST_F(InvoiceStoreTest, NoNumberPastTheCountersRangeIsHandedOut) {
     EXPECT_EQ(Counter(), 2147483647);
 }
 
-// The first free number costs a few look-ups in the index of invoice
-// numbers, however many invoices the shop holds: counted in SQLite's own
-// steps, a shop a hundred times larger costs no more.
-TEST_F(InvoiceStoreTest, TheFirstFreeNumberIsFoundWithoutReadingEveryInvoiceNumber) {
-    sqlite3* db = DbConnection().Handle();
-    const auto stepsOfANewInvoice = [db] {
+// The numbering's cost counted in work done, not time: SQLite's own steps
+// (one tick for sixteen), in a shop of invoices numbered "00001" on.
+class NumberingCostTest : public InvoiceStoreTest {
+protected:
+    long StepsOf(const std::function<void()>& work) {
+        sqlite3* db = DbConnection().Handle();
         long ticks = 0;
         sqlite3_progress_handler(
             db, 16, [](void* count) { return ++*static_cast<long*>(count), 0; }, &ticks);
-        const NewInvoice made = CreateInvoice(MakeDate(2024, 1, 1));
+        work();
         sqlite3_progress_handler(db, 0, nullptr, nullptr);
-        EXPECT_EQ(made.refused, NumberRefusal::None);
         return ticks;
-    };
-    const auto shopOf = [db](int invoices) {
+    }
+    long StepsOfANewInvoice() {
+        return StepsOf(
+            [] { EXPECT_EQ(CreateInvoice(MakeDate(2024, 1, 1)).refused, NumberRefusal::None); });
+    }
+    // Invoices numbered 1 to `invoices`, but for the multiples of `gap` (0: none).
+    void ShopOf(int invoices, int gap = 0) {
+        sqlite3* db = DbConnection().Handle();
         ASSERT_EQ(sqlite3_exec(db, "DELETE FROM invoice", nullptr, nullptr, nullptr), SQLITE_OK);
         const QByteArray fill =
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
             QByteArray::number(invoices) +
-            ") INSERT INTO invoice (InvoiceNo) SELECT printf('%05d', i) FROM n";
+            ") INSERT INTO invoice (InvoiceNo) SELECT printf('%05d', i) FROM n" +
+            (gap > 0 ? " WHERE i % " + QByteArray::number(gap) + " <> 0" : QByteArray());
         ASSERT_EQ(sqlite3_exec(db, fill.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    };
-    shopOf(1000);
+    }
+    long StepsOfReadingEveryNumber() {
+        return StepsOf([] {
+            ASSERT_EQ(sqlite3_exec(DbConnection().Handle(), "SELECT InvoiceNo FROM invoice",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        });
+    }
+};
+
+// The first free number costs a few look-ups in the index of invoice
+// numbers, however many invoices the shop holds: a shop a hundred times
+// larger costs no more.
+TEST_F(NumberingCostTest, TheFirstFreeNumberIsFoundWithoutReadingEveryInvoiceNumber) {
+    ShopOf(1000);
     SetCounter(999); // two numbers taken from the counter on
-    const long small = stepsOfANewInvoice();
+    const long small = StepsOfANewInvoice();
     EXPECT_EQ(Counter(), 1001);
-    shopOf(100000);
+    ShopOf(100000);
     SetCounter(99999);
-    const long large = stepsOfANewInvoice();
+    const long large = StepsOfANewInvoice();
     EXPECT_EQ(Counter(), 100001);
     EXPECT_LT(large, small * 2) << small << " steps at 1,000 invoices";
 
     // A counter set back below a long run of numbers in use: the first gap
     // after the run, found in about one read of the numbers, not a few
     // look-ups for each number of the run.
-    long oneRead = 0;
-    sqlite3_progress_handler(
-        db, 16, [](void* count) { return ++*static_cast<long*>(count), 0; }, &oneRead);
-    ASSERT_EQ(sqlite3_exec(db, "SELECT InvoiceNo FROM invoice", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_progress_handler(db, 0, nullptr, nullptr);
-    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM invoice WHERE InvoiceNo = '50000'", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    const long oneRead = StepsOfReadingEveryNumber();
+    DbConnection().Execute("DELETE FROM invoice WHERE InvoiceNo = '50000'");
     SetCounter(1);
-    const long setBack = stepsOfANewInvoice();
+    const long setBack = StepsOfANewInvoice();
     EXPECT_EQ(Counter(), 50000);
     EXPECT_LT(setBack, oneRead * 4) << oneRead << " steps to read every number";
     SetCounter(1);
-    stepsOfANewInvoice();
+    StepsOfANewInvoice();
     EXPECT_EQ(Counter(), 100002) << "the gap is taken now";
 }
 
 // A counter set back below numbers in use with a free one every so often:
 // each New Invoice reads about as many rows as the numbers it passes, the
-// same in a shop ten times larger.
-TEST_F(InvoiceStoreTest, ACounterSetBackPassesOnlyTheNumbersBeforeTheNextGap) {
-    sqlite3* db = DbConnection().Handle();
-    const auto shopOf = [db](int invoices, int gap) {
-        ASSERT_EQ(sqlite3_exec(db, "DELETE FROM invoice", nullptr, nullptr, nullptr), SQLITE_OK);
-        const QByteArray fill =
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-            QByteArray::number(invoices) +
-            ") INSERT INTO invoice (InvoiceNo) SELECT printf('%05d', i) FROM n WHERE i % " +
-            QByteArray::number(gap) + " <> 0";
-        ASSERT_EQ(sqlite3_exec(db, fill.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    };
-    // The SQLite steps of three New Invoices, each closed, from the counter
-    // set back to 1; the numbers they take.
-    const auto threeNewInvoices = [this, db](long* steps) {
+// same in a shop ten times larger, far fewer than every number.
+TEST_F(NumberingCostTest, ACounterSetBackPassesOnlyTheNumbersBeforeTheNextGap) {
+    // Three New Invoices, each closed, from the counter set back to 1.
+    const auto threeNewInvoices = [this](long* steps) {
         SetCounter(1);
         QStringList numbers;
-        sqlite3_progress_handler(
-            db, 16, [](void* count) { return ++*static_cast<long*>(count), 0; }, steps);
-        for (int i = 0; i < 3; ++i) {
-            numbers << CreateInvoice(MakeDate(2024, 1, 1)).number;
-            AdvanceInvoiceCounter();
-        }
-        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        *steps = StepsOf([&numbers] {
+            for (int i = 0; i < 3; ++i) {
+                numbers << CreateInvoice(MakeDate(2024, 1, 1)).number;
+                AdvanceInvoiceCounter();
+            }
+        });
         return numbers;
     };
     long small = 0;
-    shopOf(2000, 50);
+    ShopOf(2000, 50);
     EXPECT_EQ(threeNewInvoices(&small), QStringList({"00050", "00100", "00150"}));
     long large = 0;
-    shopOf(20000, 50);
+    ShopOf(20000, 50);
     EXPECT_EQ(threeNewInvoices(&large), QStringList({"00050", "00100", "00150"}));
     EXPECT_LT(large, small * 2) << small << " steps at 2,000 invoices";
-
-    // One read of every number costs more than the three together.
-    long oneRead = 0;
-    sqlite3_progress_handler(
-        db, 16, [](void* count) { return ++*static_cast<long*>(count), 0; }, &oneRead);
-    ASSERT_EQ(sqlite3_exec(db, "SELECT InvoiceNo FROM invoice", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    const long oneRead = StepsOfReadingEveryNumber();
     EXPECT_LT(large, oneRead / 4) << oneRead << " steps to read every number";
 }
 
