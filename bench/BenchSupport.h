@@ -300,6 +300,34 @@ inline void PrintFreshFigure(const char* name, double value) {
     std::printf("%s %.6f\n", name, value);
 }
 
+// A file handed to the fresh processes beside the shop: `what` it holds.
+inline QString FreshFileOf(const QString& shop, const char* what) {
+    return shop + u'.' + QString::fromLatin1(what);
+}
+
+inline void CountMessageBoxes(int& boxes);
+
+// A fresh process of a program-level bench: the program set up on a copy of
+// the shop handed over (if any), then `work`; fails when the work does or a
+// message was shown.
+inline int RunFreshProgram(int argc, char** argv, const std::function<bool(BenchProgram&)>& work) {
+    BenchProgram program(argc, argv);
+    if (program.path.isEmpty())
+        return 1;
+    if (!FreshShop().isEmpty())
+        ReplaceWithCopy(FreshShop(), program.path);
+    int boxes = 0;
+    CountMessageBoxes(boxes);
+    return work(program) && boxes == 0 ? 0 : 1;
+}
+
+// A fresh process's copy of the shop handed over, in `folder`, for a bare side.
+inline QString FreshBareShop(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("db.mdb"));
+    ReplaceWithCopy(FreshShop(), path);
+    return path;
+}
+
 // Runs this bench's program (argv[0], with its arguments) as a fresh process
 // doing `part` on a copy of `shop`, and gives the figures it printed by
 // name. Stops the bench when the part fails.

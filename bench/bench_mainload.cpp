@@ -94,51 +94,35 @@ double freshConnectionMs(const QString& path, const std::vector<QByteArray>& lis
     return ms;
 }
 
-// The statements of the load step and of the invoice list's refresh, handed
-// to the fresh processes beside the shop.
-QString loadStatementsOf(const QString& shop) {
-    return shop + QStringLiteral(".load");
-}
-
-QString listStatementsOf(const QString& shop) {
-    return shop + QStringLiteral(".list");
-}
-
 // A fresh process: the program started on the shop, its load step, then the
 // Invoice History panel opened for the first time, as from its menu.
 int freshProgram(int argc, char** argv) {
-    BenchProgram program(argc, argv);
-    if (program.path.isEmpty())
-        return 1;
-    ReplaceWithCopy(FreshShop(), program.path);
-    int boxes = 0;
-    CountMessageBoxes(boxes);
-    frmMain main;
-    QElapsedTimer timer;
-    timer.start();
-    if (!main.Load())
-        return 1;
-    PrintFreshFigure("load", msSince(timer));
-    main.show();
-    program.app.processEvents();
-    timer.restart();
-    main.picArrivals->mnuListInvoices_Click();
-    PrintFreshFigure("history", msSince(timer));
-    DbConnection().Close();
-    return boxes == 0 ? 0 : 1;
+    return RunFreshProgram(argc, argv, [](BenchProgram& program) {
+        frmMain main;
+        QElapsedTimer timer;
+        timer.start();
+        if (!main.Load())
+            return false;
+        PrintFreshFigure("load", msSince(timer));
+        main.show();
+        program.app.processEvents();
+        timer.restart();
+        main.picArrivals->mnuListInvoices_Click();
+        PrintFreshFigure("history", msSince(timer));
+        DbConnection().Close();
+        return true;
+    });
 }
 
 // A fresh process: the same statements bare, the load step's on a new
 // connection, then the list's on it.
 int freshBare() {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("db.mdb"));
-    ReplaceWithCopy(FreshShop(), path);
-    sqlite3* db = openBare(path);
+    sqlite3* db = openBare(FreshBareShop(folder));
     int run = 0;
-    PrintFreshFigure("bare-load", replayMs(db, ReadStatements(loadStatementsOf(FreshShop())),
+    PrintFreshFigure("bare-load", replayMs(db, ReadStatements(FreshFileOf(FreshShop(), "load")),
                                            BareCells::Stored, &run));
-    PrintFreshFigure("bare-history", replayMs(db, ReadStatements(listStatementsOf(FreshShop())),
+    PrintFreshFigure("bare-history", replayMs(db, ReadStatements(FreshFileOf(FreshShop(), "list")),
                                               BareCells::Stored, &run));
     sqlite3_close(db);
     return 0;
@@ -232,8 +216,8 @@ int main(int argc, char** argv) {
     DbConnection().Close();
 
     // What a user waits for after start, each in fresh processes.
-    WriteStatements(loadStatementsOf(path), distinct);
-    WriteStatements(listStatementsOf(path), listStatements);
+    WriteStatements(FreshFileOf(path, "load"), distinct);
+    WriteStatements(FreshFileOf(path, "list"), listStatements);
     std::map<QByteArray, std::vector<double>> fresh =
         RunFreshInTurns(argc, argv, kFreshRuns, "program", "bare", path);
 

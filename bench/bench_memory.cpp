@@ -40,24 +40,21 @@ long kilobytes(const char* file, const QByteArray& prefix) {
 // One measurement, in a fresh process: the program started on the shop, its
 // three figures printed for the first process.
 int measure(int argc, char** argv, bool grown) {
-    BenchProgram program(argc, argv);
-    if (program.path.isEmpty())
-        return 1;
-    if (grown)
-        FillHistoryShop(program.path);
-    int boxes = 0;
-    CountMessageBoxes(boxes);
-    frmMain main;
-    if (!main.Load())
-        return 1;
-    main.show();
-    program.app.processEvents();
-    PrintFreshFigure("resident", kilobytes("/proc/self/status", "VmRSS") / 1024.0);
-    PrintFreshFigure("private", kilobytes("/proc/self/smaps_rollup", "Private_Dirty") / 1024.0);
-    PrintFreshFigure("clean", (kilobytes("/proc/self/smaps_rollup", "Private_Clean") +
-                               kilobytes("/proc/self/smaps_rollup", "Shared_Clean")) /
-                                  1024.0);
-    return boxes == 0 ? 0 : 1;
+    return RunFreshProgram(argc, argv, [grown](BenchProgram& program) {
+        if (grown)
+            FillHistoryShop(program.path);
+        frmMain main;
+        if (!main.Load())
+            return false;
+        main.show();
+        program.app.processEvents();
+        PrintFreshFigure("resident", kilobytes("/proc/self/status", "VmRSS") / 1024.0);
+        PrintFreshFigure("private", kilobytes("/proc/self/smaps_rollup", "Private_Dirty") / 1024.0);
+        PrintFreshFigure("clean", (kilobytes("/proc/self/smaps_rollup", "Private_Clean") +
+                                   kilobytes("/proc/self/smaps_rollup", "Shared_Clean")) /
+                                      1024.0);
+        return true;
+    });
 }
 
 } // namespace

@@ -278,41 +278,30 @@ double programMs(QApplication& app, const std::function<void()>& work) {
     return ms;
 }
 
-// The load step's statements, handed to the fresh processes beside the shop.
-QString loadStatementsOf(const QString& shop) {
-    return shop + QStringLiteral(".load");
-}
-
 // A fresh process: the program started on the shop, then the panel opened
 // for the first time, as from its menu.
 int freshProgram(int argc, char** argv) {
-    BenchProgram program(argc, argv);
-    if (program.path.isEmpty())
-        return 1;
-    ReplaceWithCopy(FreshShop(), program.path);
-    int boxes = 0;
-    CountMessageBoxes(boxes);
-    SetStatisticsToday(kToday);
-    frmMain main;
-    if (!main.Load())
-        return 1;
-    main.show();
-    program.app.processEvents();
-    PrintFreshFigure("quick",
-                     programMs(program.app, [&] { main.picReports->mnuReportQuick_Click(); }));
-    return boxes == 0 ? 0 : 1;
+    return RunFreshProgram(argc, argv, [](BenchProgram& program) {
+        SetStatisticsToday(kToday);
+        frmMain main;
+        if (!main.Load())
+            return false;
+        main.show();
+        program.app.processEvents();
+        PrintFreshFigure("quick",
+                         programMs(program.app, [&] { main.picReports->mnuReportQuick_Click(); }));
+        return true;
+    });
 }
 
 // A fresh process: the load step's statements on a new bare connection, then
 // the panel's, timed.
 int freshBare() {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("db.mdb"));
-    ReplaceWithCopy(FreshShop(), path);
-    BareDb bare(path);
+    BareDb bare(FreshBareShop(folder));
     RegisterJetFunctions(bare.db());
     RegisterTextRules(bare.db());
-    ReplayBare(bare.db(), ReadStatements(loadStatementsOf(FreshShop())), BareCells::Stored);
+    ReplayBare(bare.db(), ReadStatements(FreshFileOf(FreshShop(), "load")), BareCells::Stored);
     const std::vector<Bare> statements = showReportsStatements(bare.db());
     PrintFreshFigure("bare-quick", bareMs(bare, statements));
     return 0;
@@ -345,7 +334,7 @@ int main(int argc, char** argv) {
         RecordingStatements() = false;
     }
     DbConnection().Close();
-    WriteStatements(loadStatementsOf(path), RecordedStatements());
+    WriteStatements(FreshFileOf(path, "load"), RecordedStatements());
     std::map<QByteArray, std::vector<double>> fresh =
         RunFreshInTurns(argc, argv, kFreshRuns, "program", "bare", path);
     frmMain main;
