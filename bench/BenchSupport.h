@@ -173,10 +173,12 @@ enum class BareCells { Stored, AsText };
 
 inline void ReadBareRow(sqlite3_stmt* stmt, int columns, BareCells cells) {
     for (int c = 0; c < columns; ++c) {
-        if (cells == BareCells::Stored)
+        if (cells == BareCells::Stored) {
             ReadStoredCell(stmt, c);
-        else
+        } else {
             sqlite3_column_text(stmt, c);
+            sqlite3_column_bytes(stmt, c);
+        }
     }
 }
 
