@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTime>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <sqlite3.h>
 #include <vector>
 
@@ -164,6 +166,224 @@ inline void ReadStoredCell(sqlite3_stmt* stmt, int column) {
     }
 }
 
+// How a bare side reads the cells of each row: in their stored types, as
+// the program reads numbers as numbers (the floor the ratios are taken
+// over), or every cell as text (a slower floor, printed beside).
+enum class BareCells { Stored, AsText };
+
+inline void ReadBareRow(sqlite3_stmt* stmt, int columns, BareCells cells) {
+    for (int c = 0; c < columns; ++c) {
+        if (cells == BareCells::Stored) {
+            ReadStoredCell(stmt, c);
+        } else {
+            sqlite3_column_text(stmt, c);
+            sqlite3_column_bytes(stmt, c);
+        }
+    }
+}
+
+// Each statement as SQLite runs it: prepared, stepped to its end reading
+// every cell as `cells` says, finalized. Statements that change the file
+// are left out, and so are the program's transactions (the load step holds
+// one to reserve room for the database's log): no list's work. One that does
+// not prepare or fails as it runs stops the bench. Gives how many ran.
+inline int ReplayBare(sqlite3* db, const std::vector<QByteArray>& statements, BareCells cells) {
+    int run = 0;
+    for (const QByteArray& sql : statements) {
+        sqlite3_stmt* stmt = nullptr;
+        check(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr), db);
+        if (!stmt)
+            continue;
+        static const std::vector<QByteArray> transaction = {"BEGIN",    "COMMIT",    "END",
+                                                            "ROLLBACK", "SAVEPOINT", "RELEASE"};
+        const QByteArray first = sql.trimmed().split(' ').value(0).toUpper();
+        if (!sqlite3_stmt_readonly(stmt) ||
+            std::find(transaction.begin(), transaction.end(), first) != transaction.end()) {
+            sqlite3_finalize(stmt);
+            continue;
+        }
+        const int columns = sqlite3_column_count(stmt);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            ReadBareRow(stmt, columns, cells);
+        check(rc, db);
+        sqlite3_finalize(stmt);
+        ++run;
+    }
+    return run;
+}
+
+// The statements the program's connections run while RecordingStatements()
+// is set, with their parameters written in, caught by a trace on each
+// connection to a file opened after RecordEveryConnection(). The start-up
+// check builds the expected tables in a database in memory: its statements
+// are not the shop's work.
+inline bool& RecordingStatements() {
+    static bool recording = false;
+    return recording;
+}
+
+inline std::vector<QByteArray>& RecordedStatements() {
+    static std::vector<QByteArray> statements;
+    return statements;
+}
+
+inline void RecordEveryConnection() {
+    static const auto trace = [](unsigned, void*, void* stmt, void*) -> int {
+        if (!RecordingStatements())
+            return 0;
+        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
+        if (sql)
+            RecordedStatements().emplace_back(sql);
+        sqlite3_free(sql);
+        return 0;
+    };
+    static const auto onOpen = [](sqlite3* db, const char**, const void*) -> int {
+        const char* file = sqlite3_db_filename(db, "main");
+        if (file && *file)
+            sqlite3_trace_v2(db, SQLITE_TRACE_STMT, trace, nullptr);
+        return SQLITE_OK;
+    };
+    int (*entry)(sqlite3*, const char**, const void*) = onOpen;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(entry));
+}
+
+// A list of statements kept in a file for another process (statements may
+// hold line feeds; none holds a zero byte).
+inline void WriteStatements(const QString& path, const std::vector<QByteArray>& statements) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    for (const QByteArray& sql : statements)
+        file.write(sql + '\0');
+}
+
+inline std::vector<QByteArray> ReadStatements(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    std::vector<QByteArray> statements;
+    for (const QByteArray& sql : file.readAll().split('\0'))
+        if (!sql.isEmpty())
+            statements.push_back(sql);
+    return statements;
+}
+
+// Puts a copy of `from` in place of the database at `path`.
+inline void ReplaceWithCopy(const QString& from, const QString& path) {
+    QFile::remove(path);
+    if (!QFile::copy(from, path)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(from));
+        std::exit(1);
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A first opening after start is what a user waits for, and the repeats in
+// one process hide it: nothing is warm yet in a fresh process's caches, its
+// connection or its windows. A bench measures it in a fresh process of its
+// own program, started by RunFreshProcess to do one part only: its main asks
+// FreshPart() first, and in a fresh process works on a copy of the shop the
+// first process handed over (FreshShop()) and prints its figures with
+// PrintFreshFigure.
+inline QByteArray FreshPart() {
+    return qgetenv("BENCH_FRESH_PART");
+}
+
+inline QString FreshShop() {
+    return qEnvironmentVariable("BENCH_FRESH_SHOP");
+}
+
+inline void PrintFreshFigure(const char* name, double value) {
+    std::printf("%s %.6f\n", name, value);
+}
+
+// A file handed to the fresh processes beside the shop: `what` it holds.
+inline QString FreshFileOf(const QString& shop, const char* what) {
+    return shop + u'.' + QString::fromLatin1(what);
+}
+
+inline void CountMessageBoxes(int& boxes);
+
+// A fresh process of a program-level bench: the program set up on a copy of
+// the shop handed over (if any), then `work`; fails when the work does or a
+// message was shown.
+inline int RunFreshProgram(int argc, char** argv, const std::function<bool(BenchProgram&)>& work) {
+    BenchProgram program(argc, argv);
+    if (program.path.isEmpty())
+        return 1;
+    if (!FreshShop().isEmpty())
+        ReplaceWithCopy(FreshShop(), program.path);
+    int boxes = 0;
+    CountMessageBoxes(boxes);
+    return work(program) && boxes == 0 ? 0 : 1;
+}
+
+// A fresh process's copy of the shop handed over, in `folder`, for a bare side.
+inline QString FreshBareShop(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("db.mdb"));
+    ReplaceWithCopy(FreshShop(), path);
+    return path;
+}
+
+// Runs this bench's program (argv[0], with its arguments) as a fresh process
+// doing `part` on a copy of `shop`, and gives the figures it printed by
+// name. Stops the bench when the part fails.
+inline std::map<QByteArray, double> RunFreshProcess(int argc, char** argv, const QByteArray& part,
+                                                    const QString& shop) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BENCH_FRESH_PART"), QString::fromLatin1(part));
+    env.insert(QStringLiteral("BENCH_FRESH_SHOP"), shop);
+    child.setProcessEnvironment(env);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    child.start(QString::fromLocal8Bit(argv[0]), arguments);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0) {
+        std::fprintf(stderr, "the fresh process for %s failed\n", part.constData());
+        std::exit(1);
+    }
+    std::map<QByteArray, double> figures;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 2)
+            figures[words[0]] = words[1].toDouble();
+    }
+    return figures;
+}
+
+// `runs` fresh processes of `part` and of `barePart` in turns, each pair
+// meeting the same load of the machine; gives each figure's values by name.
+inline std::map<QByteArray, std::vector<double>> RunFreshInTurns(int argc, char** argv, int runs,
+                                                                 const QByteArray& part,
+                                                                 const QByteArray& barePart,
+                                                                 const QString& shop) {
+    std::map<QByteArray, std::vector<double>> figures;
+    for (int run = 0; run < runs; ++run)
+        for (const QByteArray& each : {part, barePart})
+            for (const auto& [name, value] : RunFreshProcess(argc, argv, each, shop))
+                figures[name].push_back(value);
+    return figures;
+}
+
+// A figure beside its bare floor and the goal for their ratio, on one line.
+inline void PrintRatio(const char* what, double program, double bare, double goal) {
+    const double ratio = program / bare;
+    if (goal > 0)
+        std::printf("  %-34s %9.1f ms  bare %9.1f ms  %6.2fx  (goal <= %.2fx: %s)\n", what, program,
+                    bare, ratio, goal, ratio <= goal ? "met" : "NOT met");
+    else
+        std::printf("  %-34s %9.1f ms  bare %9.1f ms  %6.2fx  (no goal set)\n", what, program, bare,
+                    ratio);
+}
+
 inline double msSince(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -188,13 +408,22 @@ inline std::vector<double> timeRuns(int runs, const std::function<void()>& run) 
 // turns, so that both meet the same load of a shared machine and the same
 // warmth of the data they read (run one after the other, the second would
 // find in the processor's caches what the first brought there).
+inline void TimeEachInTurns(int runs, const std::vector<std::function<void()>>& work,
+                            const std::vector<std::vector<double>*>& times);
+
 inline void TimeInTurns(int runs, const std::function<void()>& first,
                         const std::function<void()>& second, std::vector<double>& firstTimes,
                         std::vector<double>& secondTimes) {
-    for (int i = 0; i < runs; ++i) {
-        firstTimes.push_back(timeRuns(1, first).front());
-        secondTimes.push_back(timeRuns(1, second).front());
-    }
+    TimeEachInTurns(runs, {first, second}, {&firstTimes, &secondTimes});
+}
+
+// The milliseconds of each of `runs` runs of each of `work`, run in turns
+// (as TimeInTurns does for two), into the matching list of `times`.
+inline void TimeEachInTurns(int runs, const std::vector<std::function<void()>>& work,
+                            const std::vector<std::vector<double>*>& times) {
+    for (int i = 0; i < runs; ++i)
+        for (size_t w = 0; w < work.size(); ++w)
+            times[w]->push_back(timeOnce(work[w]));
 }
 
 // A box would wait for a user who is not there: each one is counted in
@@ -263,12 +492,7 @@ inline void FillShopWithHistory(const QString& path, int items, int customers, i
         BuildShopWithHistory(building, items, customers, invoices, linesPerInvoice);
         QFile::rename(building, kept);
     }
-    QFile::remove(path);
-    if (!QFile::copy(kept, path)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(kept));
-        std::exit(1);
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    ReplaceWithCopy(kept, path);
 }
 
 // The shop with a history that the speed goals are set for: 100,000 items,

@@ -1,12 +1,13 @@
 // Speed of the inventory and invoice CSV exports and the database backup.
 // Builds a shop of 100,000 items priced in 3 price lists (the inventory
 // bench's shop) with 10,000 customers, 100,000 invoices and 300,000 lines
-// from the delivered database, then times in one run: each export (statements, text, file
-// written in place) in turns with the bare export of its rows (read bare, written to a file the
-// same safe way), and its text alone in turns with the bare read of its rows; the old way of one
+// from the delivered database, then times in one run: each export's text in turns with the bare
+// read of its rows (each cell in its stored type; every cell as text printed beside), and the
+// whole command (statements, text, file written in place and synced) in turns with the bare
+// export of its rows (read bare, written to a file the same safe way); the old way of one
 // price query per item and list; the backup (online copy, check of the copy, rename), SQLite's
 // online backup alone into a new file (what the sqlite3 shell's .backup does) and a plain copy of
-// the database file. Prints figures only.
+// the database file. Prints figures and their goals.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     bench/bench_export [path/to/db.mdb]
@@ -37,6 +38,8 @@ namespace {
 constexpr int kItems = kHistoryShop.items;
 constexpr int kLists = 3;
 constexpr int kRuns = 5;
+// The invoice export's text over the bare read of its rows.
+constexpr double kInvoiceTextGoal = 1.2;
 
 // The inventory export's rows read bare: every item column and every price.
 const std::vector<const char*> kInventoryRows = {
@@ -47,12 +50,21 @@ const std::vector<const char*> kInventoryRows = {
 const std::vector<const char*> kInvoiceRows = {
     "SELECT id, notes, submitteddate, invoiceno FROM invoice ORDER BY submitteddate"};
 
-// The statements' rows read bare, every cell as text; gives the bytes read.
-// With kKeep the cells are also kept in `text` as a bare export writes them:
-// commas between, a line feed after each row.
-template <bool kKeep>
-qint64 readBare(sqlite3* db, const std::vector<const char*>& statements, std::string* text) {
-    qint64 bytes = 0;
+// The statements' rows read bare, each cell as `cells` says.
+void bareRead(sqlite3* db, const std::vector<const char*>& statements, BareCells cells) {
+    for (const char* sql : statements) {
+        sqlite3_stmt* stmt = nullptr;
+        check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db);
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            ReadBareRow(stmt, columns, cells);
+        sqlite3_finalize(stmt);
+    }
+}
+
+// The statements' rows read bare, every cell as text kept in `text` as a
+// bare export writes them: commas between, a line feed after each row.
+void bareText(sqlite3* db, const std::vector<const char*>& statements, std::string* text) {
     for (const char* sql : statements) {
         sqlite3_stmt* stmt = nullptr;
         check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db);
@@ -60,24 +72,14 @@ qint64 readBare(sqlite3* db, const std::vector<const char*>& statements, std::st
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int c = 0; c < columns; ++c) {
                 const auto* cell = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                const int size = sqlite3_column_bytes(stmt, c);
-                bytes += size;
-                if constexpr (kKeep) {
-                    if (c > 0)
-                        *text += ',';
-                    text->append(cell ? cell : "", size_t(size));
-                }
+                if (c > 0)
+                    *text += ',';
+                text->append(cell ? cell : "", size_t(sqlite3_column_bytes(stmt, c)));
             }
-            if constexpr (kKeep)
-                *text += '\n';
+            *text += '\n';
         }
         sqlite3_finalize(stmt);
     }
-    return bytes;
-}
-
-qint64 bareRead(sqlite3* db, const std::vector<const char*>& statements) {
-    return readBare<false>(db, statements, nullptr);
 }
 
 // A bare export of the statements' rows: read bare into a text, which is
@@ -85,7 +87,7 @@ qint64 bareRead(sqlite3* db, const std::vector<const char*>& statements) {
 // place of the old one by a rename). Gives the file's bytes.
 qint64 bareFile(sqlite3* db, const std::vector<const char*>& statements, const QString& path) {
     std::string text;
-    readBare<true>(db, statements, &text);
+    bareText(db, statements, &text);
     const QByteArray target = path.toLocal8Bit();
     const QByteArray temporary = target + ".new";
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -100,27 +102,32 @@ qint64 bareFile(sqlite3* db, const std::vector<const char*>& statements, const Q
 
 // One export's timings beside the bare read of its rows and the bare export.
 struct ExportFigures {
-    std::vector<double> exports, texts, bareReads, bareFiles;
-    qint64 bytes = 0, bareBytes = 0, bareFileBytes = 0;
+    std::vector<double> exports, texts, bareReads, bareTextReads, bareFiles;
+    qint64 bytes = 0, bareFileBytes = 0;
     QByteArray hash;
 };
 
-void printExport(const ExportFigures& f) {
+// The export's text over the bare read of the same rows is the headline:
+// both read the same rows and neither waits for a disk. The whole command
+// (file written and synced) is printed over the same bare read beside it,
+// and the bare export, synced the same safe way, as a third line. The
+// program overlaps its sync with making the text, so a bare export that waits
+// for its own sync is no floor for it.
+void printExport(const ExportFigures& f, double textGoal) {
     const double exported = percentile(f.exports, 0.5);
     const double bare = percentile(f.bareReads, 0.5);
     const double bareExport = percentile(f.bareFiles, 0.5);
     const double text = percentile(f.texts, 0.5);
-    std::printf("  export (read + text + file)   %9.1f ms  (%lld bytes)\n", exported,
-                static_cast<long long>(f.bytes));
-    // Two builds' exports of the same shop compare by this.
-    std::printf("  export's SHA-1                %s\n", f.hash.constData());
-    std::printf("  bare read + file, same rows   %9.1f ms  (%lld bytes written)\n", bareExport,
+    PrintRatio("export's text over bare read", text, bare, textGoal);
+    PrintRatio("whole command (file synced)", exported, bare, 0);
+    PrintRatio("bare export (read, text, synced)", bareExport, bare, 0);
+    std::printf("  (whole command over bare export      %6.2fx)\n", exported / bareExport);
+    std::printf("  (bare read, every cell as text %9.1f ms, text over it %.2fx)\n",
+                percentile(f.bareTextReads, 0.5), text / percentile(f.bareTextReads, 0.5));
+    std::printf("  bytes %lld (bare export %lld)\n", static_cast<long long>(f.bytes),
                 static_cast<long long>(f.bareFileBytes));
-    std::printf("  ratio                         %9.2f\n", exported / bareExport);
-    std::printf("  bare SQLite read, same rows   %9.1f ms  (%lld bytes of values)\n", bare,
-                static_cast<long long>(f.bareBytes));
-    std::printf("  export over bare read         %9.2f\n", exported / bare);
-    std::printf("  text alone, no file           %9.1f ms  (ratio %.2f)\n", text, text / bare);
+    // Two builds' exports of the same shop compare by this.
+    std::printf("  export's SHA-1 %s\n", f.hash.constData());
 }
 
 // One price query per item and list through the program's layer, as the
@@ -169,9 +176,12 @@ int main(int argc, char** argv) {
             },
             [&] { f.bareFileBytes = bareFile(bare, rows, bareCsv); }, f.exports, f.bareFiles);
         QByteArray text;
-        TimeInTurns(
-            kRuns, [&] { text = CsvExportText(kind, DbConnection()); },
-            [&] { f.bareBytes = bareRead(bare, rows); }, f.texts, f.bareReads);
+        TimeEachInTurns(kRuns,
+                        {[&] { text = CsvExportText(kind, DbConnection()); },
+                         [&] { bareRead(bare, rows, BareCells::Stored); },
+                         [&] { text = CsvExportText(kind, DbConnection()); },
+                         [&] { bareRead(bare, rows, BareCells::AsText); }},
+                        {&f.texts, &f.bareReads, &f.texts, &f.bareTextReads});
         // The file holds the text, byte for byte.
         if (ReadWholeFile(csv) != std::optional<QByteArray>(text)) {
             std::fprintf(stderr, "the exported file differs from the export's text\n");
@@ -237,11 +247,11 @@ int main(int argc, char** argv) {
 
     std::printf("inventory export, %d items x %d price lists, median of %d runs\n", kItems, kLists,
                 kRuns);
-    printExport(inventory);
+    printExport(inventory, 0);
     std::printf("  prices by one query each      %9.1f ms  (1 run, %lld prices, no text)\n",
                 perQuery, static_cast<long long>(perQueryPrices));
     std::printf("invoice export, %d invoices, median of %d runs\n", kHistoryShop.invoices, kRuns);
-    printExport(invoices);
+    printExport(invoices, kInvoiceTextGoal);
     std::printf("database backup, %lld bytes, median of %d runs\n",
                 static_cast<long long>(QFile(path).size()), kRuns);
     std::printf("  online backup + check + rename %8.1f ms\n", percentile(backups, 0.5));

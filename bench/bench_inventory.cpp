@@ -2,7 +2,9 @@
 // Builds a shop of 100,000 items priced in three price lists from the
 // delivered database, then times RefreshInventoryList on a real main window
 // (query and grid fill, drawing off) and the same SELECT stepped to the end
-// through sqlite3 alone. Prints figures only.
+// through sqlite3 alone, each cell read in its stored type (stepped without
+// reading a cell, and every cell read as text, printed beside). Prints
+// figures and their goal.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_inventory [path/to/db.mdb]
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -35,24 +38,26 @@ namespace {
 
 constexpr int kItems = 100000;
 constexpr int kRuns = 5;
+constexpr double kGoal = 1.5;
 
-// The statement stepped to its end, nothing read: the floor for any list.
-double bareSeconds(const QString& path, const QByteArray& sql, long* rows) {
-    sqlite3* db = OpenBareConnection(path, true);
-    // The program's text rules, which the list's order names.
-    RegisterTextRules(db);
+// The statement stepped to its end, each row's cells read as `cells` says,
+// or none read at all (the floor for any list) without `cells`.
+double bareSeconds(sqlite3* db, const QByteArray& sql, std::optional<BareCells> cells, long* rows) {
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt* stmt = nullptr;
     check(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr), db);
+    const int columns = sqlite3_column_count(stmt);
     long n = 0;
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (cells)
+            ReadBareRow(stmt, columns, *cells);
         ++n;
+    }
     check(rc, db);
     sqlite3_finalize(stmt);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    sqlite3_close(db);
     *rows = n;
     return seconds;
 }
@@ -85,10 +90,18 @@ int main(int argc, char** argv) {
         PreferIndexOrder(DbConnection().Handle(), TranslateJetSql(panel.InventoryListStatement()))
             .toUtf8();
 
-    std::vector<double> refresh, bare;
+    // The bare side on one connection kept open and warmed by a first run,
+    // as the program's is by its load step.
+    sqlite3* db = OpenBareConnection(path, true);
+    // The program's text rules, which the list's order names.
+    RegisterTextRules(db);
+    std::vector<double> refresh, bare, bareStep, bareText;
     long bareRows = 0;
+    bareSeconds(db, sql, BareCells::Stored, &bareRows);
     for (int run = 0; run < kRuns; ++run) {
-        bare.push_back(bareSeconds(path, sql, &bareRows));
+        bare.push_back(bareSeconds(db, sql, BareCells::Stored, &bareRows));
+        bareStep.push_back(bareSeconds(db, sql, std::nullopt, &bareRows));
+        bareText.push_back(bareSeconds(db, sql, BareCells::AsText, &bareRows));
         QElapsedTimer timer;
         timer.start();
         int row = 1;
@@ -97,13 +110,16 @@ int main(int argc, char** argv) {
         app.processEvents();
     }
 
+    sqlite3_close(db);
     const double r = median(refresh);
     const double b = median(bare);
     std::printf("inventory list, %d items in 3 price lists, median of %d runs\n", kItems, kRuns);
     std::printf("  statement rows        %ld\n", bareRows);
     std::printf("  listed rows           %d\n", panel.gInventory->Rows() - 1);
-    std::printf("  RefreshInventoryList  %8.1f ms\n", r * 1000);
-    std::printf("  bare SQLite step      %8.1f ms\n", b * 1000);
-    std::printf("  ratio                 %8.2f\n", r / b);
+    PrintRatio("RefreshInventoryList", r * 1000, b * 1000, kGoal);
+    std::printf("  (bare, stepped, no cell read %6.1f ms, ratio %.2fx)\n", median(bareStep) * 1000,
+                r / median(bareStep));
+    std::printf("  (bare, every cell as text    %6.1f ms, ratio %.2fx)\n", median(bareText) * 1000,
+                r / median(bareText));
     return 0;
 }

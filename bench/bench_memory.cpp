@@ -20,8 +20,8 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -37,54 +37,41 @@ long kilobytes(const char* file, const QByteArray& prefix) {
     return sum;
 }
 
-// One measurement: start the program on the shop and print one line.
+// One measurement, in a fresh process: the program started on the shop, its
+// three figures printed for the first process.
 int measure(int argc, char** argv, bool grown) {
-    BenchProgram program(argc, argv);
-    if (program.path.isEmpty())
-        return 1;
-    if (grown)
-        FillHistoryShop(program.path);
-    int boxes = 0;
-    CountMessageBoxes(boxes);
-    frmMain main;
-    if (!main.Load())
-        return 1;
-    main.show();
-    program.app.processEvents();
-    std::printf("  %-34s %8.1f MB %8.1f MB %8.1f MB\n",
-                grown ? "100,000 items, invoices and lines" : "empty shop (delivered database)",
-                kilobytes("/proc/self/status", "VmRSS") / 1024.0,
-                kilobytes("/proc/self/smaps_rollup", "Private_Dirty") / 1024.0,
-                (kilobytes("/proc/self/smaps_rollup", "Private_Clean") +
-                 kilobytes("/proc/self/smaps_rollup", "Shared_Clean")) /
-                    1024.0);
-    return boxes == 0 ? 0 : 1;
+    return RunFreshProgram(argc, argv, [grown](BenchProgram& program) {
+        if (grown)
+            FillHistoryShop(program.path);
+        frmMain main;
+        if (!main.Load())
+            return false;
+        main.show();
+        program.app.processEvents();
+        PrintFreshFigure("resident", kilobytes("/proc/self/status", "VmRSS") / 1024.0);
+        PrintFreshFigure("private", kilobytes("/proc/self/smaps_rollup", "Private_Dirty") / 1024.0);
+        PrintFreshFigure("clean", (kilobytes("/proc/self/smaps_rollup", "Private_Clean") +
+                                   kilobytes("/proc/self/smaps_rollup", "Shared_Clean")) /
+                                      1024.0);
+        return true;
+    });
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const QByteArray shop = qgetenv("BENCH_MEMORY_SHOP");
+    const QByteArray shop = FreshPart();
     if (!shop.isEmpty())
         return measure(argc, argv, shop == "grown");
 
     std::printf("memory after start: %-20s %11s %11s %11s\n", "", "resident", "private",
                 "clean file");
-    std::fflush(stdout);
     for (const char* which : {"empty", "grown"}) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("BENCH_MEMORY_SHOP"), QString::fromLatin1(which));
-        child.setProcessEnvironment(env);
-        QStringList arguments;
-        for (int i = 1; i < argc; ++i)
-            arguments << QString::fromLocal8Bit(argv[i]);
-        child.start(QString::fromLocal8Bit(argv[0]), arguments);
-        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
-            std::fprintf(stderr, "the %s shop could not be measured\n", which);
-            return 1;
-        }
+        std::map<QByteArray, double> figures = RunFreshProcess(argc, argv, which, QString());
+        std::printf("  %-34s %8.1f MB %8.1f MB %8.1f MB\n",
+                    qstrcmp(which, "grown") == 0 ? "100,000 items, invoices and lines"
+                                                 : "empty shop (delivered database)",
+                    figures["resident"], figures["private"], figures["clean"]);
     }
     return 0;
 }

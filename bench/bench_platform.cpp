@@ -1,12 +1,13 @@
-// Reading speed of the data layer against the bare SQLite API, side by side.
-// Prints figures only.
+// Reading speed of the data layer against the bare SQLite API, side by side,
+// and the list grid's fill of 100,000 rows. Prints figures and the fill's goal.
 
-#include "FlexGridFillBench.h"
 #include "platform/core/Database.h"
+#include "platform/widgets/FlexGrid.h"
 
 #include <QApplication>
 
 #include <QElapsedTimer>
+#include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +19,8 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kRuns = 5;
+// A list of kRows rows filled with drawing off, as the list panels fill theirs.
+constexpr double kFillGoalMs = 100;
 const char* const kSelect =
     "SELECT id, ItemNo, Name, Description, Barcode, NoInStock, Price FROM item";
 
@@ -123,6 +126,34 @@ void readBare(sqlite3* db, bool asQString) {
     g_sink = g_sink + sum;
 }
 
+// How long a list refill of rows x cols cells takes the grid, with drawing
+// switched off as the list panels do it: set the size, write every cell and
+// every row's data, switch drawing on again. The texts are made beforehand so
+// that only the grid is measured. Needs a QApplication.
+inline double MeasureFlexGridFillMs(int rows, int cols) {
+    std::vector<QString> texts;
+    texts.reserve(1024);
+    for (int i = 0; i < 1024; ++i)
+        texts.push_back(QStringLiteral("Item %1").arg(i * 7919));
+
+    FlexGrid grid;
+    QElapsedTimer timer;
+    timer.start();
+    grid.setRedraw(false);
+    grid.setCols(cols);
+    grid.setRows(rows);
+    std::size_t next = 0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            grid.setTextMatrix(r, c, texts[next]);
+            next = (next + 1) & 1023;
+        }
+        grid.setRowData(r, r);
+    }
+    grid.setRedraw(true);
+    return double(timer.nsecsElapsed()) / 1.0e6;
+}
+
 // Filling the list grid: 100,000 rows x 6 columns with redraw off.
 void reportGridFill() {
     std::vector<double> runs;
@@ -131,7 +162,9 @@ void reportGridFill() {
     std::sort(runs.begin(), runs.end());
     std::printf("Filling the list grid, %d rows x 6 columns, redraw off, median of %d runs\n",
                 kRows, kRuns);
-    std::printf("  %-34s %9.1f ms\n", "FlexGrid fill", runs[runs.size() / 2]);
+    const double fill = runs[runs.size() / 2];
+    std::printf("  %-34s %9.1f ms  (goal <= %.0f ms: %s)\n", "FlexGrid fill", fill, kFillGoalMs,
+                fill <= kFillGoalMs ? "met" : "NOT met");
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // delivered database, then times opening the Receive Stock window (the list
 // query and the grid fill) and one scan-and-update cycle (find the code,
 // select its row, book the quantity, refresh the row), each beside the bare
-// SQLite statements of the same work in the same run. Prints figures only.
+// SQLite statements of the same work in the same run, each cell read in its
+// stored type. Prints figures and the opening's goal.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_receive [path/to/db.mdb]
@@ -32,6 +33,8 @@ namespace {
 constexpr int kItems = 100000;
 constexpr int kOpenings = 9;
 constexpr int kScans = 200;
+// Opening the window over its bare list statement.
+constexpr double kOpenGoal = 1.5;
 constexpr long long kFirstBarcode = 9300000000000LL;
 
 QByteArray barcodeOf(int item) {
@@ -98,12 +101,8 @@ int main(int argc, char** argv) {
                                  "SELECT id, [number], name, noinstock FROM item ORDER BY name", -1,
                                  &list, nullptr),
               bare);
-        while (sqlite3_step(list) == SQLITE_ROW) {
-            sqlite3_column_int64(list, 0);
-            sqlite3_column_text(list, 1);
-            sqlite3_column_text(list, 2);
-            sqlite3_column_int64(list, 3);
-        }
+        while (sqlite3_step(list) == SQLITE_ROW)
+            ReadBareRow(list, 4, BareCells::Stored);
         sqlite3_finalize(list);
         bareOpenings.push_back(msSince(timer));
     }
@@ -168,10 +167,8 @@ int main(int argc, char** argv) {
 
     std::printf("receive stock, %d items, median of %d openings, %d scans of 3 units\n", kItems,
                 kOpenings, kScans);
-    std::printf("  open window (list + grid)  %9.1f ms\n", percentile(openings, 0.5));
-    std::printf("  bare list statement        %9.1f ms\n", percentile(bareOpenings, 0.5));
-    std::printf("  open window / bare         %9.2fx\n",
-                percentile(openings, 0.5) / percentile(bareOpenings, 0.5));
+    PrintRatio("open window (list + grid)", percentile(openings, 0.5),
+               percentile(bareOpenings, 0.5), kOpenGoal);
     std::printf("  units booked               %9lld (expected %d)\n", booked, 3 * kScans);
     std::printf("  messages shown             %9d\n", boxes);
     std::printf("  cycle median               %9.3f ms\n", percentile(cycles, 0.5));

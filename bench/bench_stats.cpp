@@ -4,8 +4,11 @@
 // of the graph type chosen, the nine figures and the week box) and each graph
 // type's RefreshGraph on a real main window, beside the same statements
 // stepped through sqlite3 alone in the same run (each prepared once and kept,
-// each cell read in its stored type, as the program does). Prints figures
-// only.
+// each cell read in its stored type, as the program does). Then the panel's
+// first opening after start, as from its menu, in fresh processes
+// (RunFreshProcess), beside the same statements stepped bare in fresh
+// processes of their own on a connection that has first run the load step's
+// statements, as the program's has. Prints figures and their goals.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_stats [path/to/db.mdb]
@@ -16,10 +19,13 @@
 #include "app/frmMain.h"
 #include "invoicing/reports/ReportsPanel.h"
 #include "invoicing/reports/core/QuickStatistics.h"
+#include "platform/core/Database.h"
 #include "platform/core/JetSql.h"
+#include "platform/core/TextRules.h"
 #include "platform/core/Variant.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbComboBox.h"
+#include "shared/core/Globals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,6 +46,9 @@ constexpr int kItems = 100000;
 constexpr int kCustomers = 5000;
 constexpr int kDays = 4 * 365;
 constexpr int kRuns = 7;
+constexpr int kFreshRuns = 3;
+// ShowReports over its bare statements.
+constexpr double kShowGoal = 1.3;
 // The day the statistics are opened: fixed, so every run reads the same windows.
 const QDate kToday(2026, 3, 18);
 
@@ -167,8 +176,7 @@ public:
         const int columns = sqlite3_column_count(stmt);
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            for (int c = 0; c < columns; ++c)
-                ReadStoredCell(stmt, c);
+            ReadBareRow(stmt, columns, BareCells::Stored);
         check(rc, m_db);
         sqlite3_reset(stmt);
     }
@@ -270,19 +278,65 @@ double programMs(QApplication& app, const std::function<void()>& work) {
     return ms;
 }
 
+// A fresh process: the program started on the shop, then the panel opened
+// for the first time, as from its menu.
+int freshProgram(int argc, char** argv) {
+    return RunFreshProgram(argc, argv, [](BenchProgram& program) {
+        SetStatisticsToday(kToday);
+        frmMain main;
+        if (!main.Load())
+            return false;
+        main.show();
+        program.app.processEvents();
+        PrintFreshFigure("quick",
+                         programMs(program.app, [&] { main.picReports->mnuReportQuick_Click(); }));
+        return true;
+    });
+}
+
+// A fresh process: the load step's statements on a new bare connection, then
+// the panel's, timed.
+int freshBare() {
+    QTemporaryDir folder;
+    BareDb bare(FreshBareShop(folder));
+    RegisterJetFunctions(bare.db());
+    RegisterTextRules(bare.db());
+    ReplayBare(bare.db(), ReadStatements(FreshFileOf(FreshShop(), "load")), BareCells::Stored);
+    const std::vector<Bare> statements = showReportsStatements(bare.db());
+    PrintFreshFigure("bare-quick", bareMs(bare, statements));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (FreshPart() == "program")
+        return freshProgram(argc, argv);
+    if (FreshPart() == "bare")
+        return freshBare();
     BenchProgram program(argc, argv);
     if (program.path.isEmpty())
         return 1;
     QApplication& app = program.app;
     const QString& path = program.path;
     fillShop(path);
+    RecordEveryConnection();
 
     int boxes = 0;
     CountMessageBoxes(boxes);
     SetStatisticsToday(kToday);
+    // The load step's statements, for the fresh processes' bare side.
+    {
+        frmMain main;
+        RecordingStatements() = true;
+        if (!main.Load())
+            return 1;
+        RecordingStatements() = false;
+    }
+    DbConnection().Close();
+    WriteStatements(FreshFileOf(path, "load"), RecordedStatements());
+    std::map<QByteArray, std::vector<double>> fresh =
+        RunFreshInTurns(argc, argv, kFreshRuns, "program", "bare", path);
     frmMain main;
     if (!main.Load())
         return 1;
@@ -329,18 +383,25 @@ int main(int argc, char** argv) {
                 kInvoices, kInvoices * kLinesPerInvoice, kItems, kCustomers, kRuns);
     std::printf("  %-28s %10s %10s %7s\n", "", "program", "bare", "ratio");
     auto row = [](const char* what, const std::vector<double>& program,
-                  const std::vector<double>& bareRuns, size_t statements) {
+                  const std::vector<double>& bareRuns, size_t statements, double goal) {
         const double p = percentile(program, 0.5);
         const double b = percentile(bareRuns, 0.5);
-        std::printf("  %-28s %7.1f ms %7.1f ms %7.2f   (%zu statements)\n", what, p, b, p / b,
+        std::printf("  %-28s %7.1f ms %7.1f ms %7.2f   (%zu statements", what, p, b, p / b,
                     statements);
+        if (goal > 0)
+            std::printf("; goal <= %.2f: %s", goal, p / b <= goal ? "met" : "NOT met");
+        std::printf(")\n");
     };
-    row("ShowReports", show, showBare, showStatements.size());
+    row("ShowReports", show, showBare, showStatements.size(), kShowGoal);
     const char* const names[] = {"graph 0, days of the month", "graph 1, twelve months",
                                  "graph 2, compare two items"};
     for (int type = 0; type < 3; ++type)
         row(names[type], graph[type], graphBare[type],
-            graphStatements(type, firstItem, secondItem).size());
+            graphStatements(type, firstItem, secondItem).size(), 0);
+    std::printf("  first opening after start, each in a fresh process, median of %d (bare in "
+                "fresh processes of its own)\n",
+                kFreshRuns);
+    row("menu, first opening", fresh["quick"], fresh["bare-quick"], showStatements.size(), 0);
     std::printf("  bare month figure by each invoice's month, for reference: %.1f ms\n",
                 percentile(monthByInvoice, 0.5));
     std::printf("  figures: today %s, most %s, least %s, customer %s, months %s/%s, this month "

@@ -51,6 +51,18 @@ frmSplash* AsSplash(QDialog* dialog) {
     return splash;
 }
 
+// Whether the process is asleep, waiting for something to do, as a program
+// idle in its event loop is (Linux's view of its main thread).
+bool IsWaiting(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    // The state follows the command's name, which is in parentheses.
+    const qsizetype name = line.lastIndexOf(')');
+    return name >= 0 && line.mid(name + 2, 1) == "S";
+}
+
 QString Config(const QString& key) {
     return GetSetting(kSettingsAppName, kConfig, key, kMissing);
 }
@@ -357,8 +369,11 @@ TEST_F(Startup, ASecondCopyIsRefusedWhileTheFirstWorksOnAndACrashedOneIsTakenOve
     EXPECT_FALSE(DbConnection().IsOpen());
     EXPECT_EQ(SettingsFileBytes(kSettingsAppName), settingsBefore) << "not even FirstRun";
 
-    // The first copy works on, its lock untouched.
-    QTest::qWait(200);
+    // The first copy works on, its lock untouched, once it has handled
+    // whatever the refused start brought it and waits for its user again.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return first.state() == QProcess::NotRunning || IsWaiting(first.processId()); },
+        30000));
     EXPECT_EQ(first.state(), QProcess::Running) << first.readAll().toStdString();
     EXPECT_EQ(LockHolder(DatabaseFile()), first.processId());
 

@@ -84,10 +84,14 @@ TEST_F(ImportPreviewPage, TheTimerShowsTheFirstPreviewOnceAfterTheLoad) {
     });
     EXPECT_FALSE(next->isEnabled()) << "Next waits for the first preview";
     EXPECT_EQ(preview->Timer1.interval(), 200);
-    QTest::qWait(100);
+    EXPECT_TRUE(preview->Timer1.isActive());
     EXPECT_EQ(previews, 0);
+    QSignalSpy fired(&preview->Timer1, &QTimer::timeout);
     QTRY_COMPARE_WITH_TIMEOUT(previews, 1, 2000);
-    QTest::qWait(300);
+    EXPECT_EQ(fired.count(), 1) << "the preview comes when the timer fires, not before";
+    // Once: the timer is spent, and nothing else is waiting to preview again.
+    EXPECT_FALSE(preview->Timer1.isActive());
+    QCoreApplication::processEvents();
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(grid->isVisible());
     EXPECT_TRUE(next->isEnabled());

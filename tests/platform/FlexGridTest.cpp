@@ -1,5 +1,4 @@
 #include "platform/widgets/FlexGrid.h"
-#include "bench/FlexGridFillBench.h"
 #include "platform/core/Database.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/VbConv.h"
@@ -888,10 +887,39 @@ TEST_F(ShownGrid, DoubleClicksRaiseDblClickAfterOneClick) {
     EXPECT_EQ(clicks.count(), before + 1);
 }
 
-TEST(FlexGrid, FillsAHundredThousandRowsQuickly) {
-    // Best of three, so that a busy machine does not decide the outcome.
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i)
-        best = std::min(best, MeasureFlexGridFillMs(100'000, 6));
-    EXPECT_LT(best, 100.0);
+// A list of 100,000 rows filled with drawing off, as the list panels fill
+// theirs: the view hears nothing of its 600,000 cells until one reset, and
+// every cell reads back as written. How fast is bench_platform's figure.
+TEST(FlexGrid, AHundredThousandRowsFilledWithDrawingOffReachTheViewInOneReset) {
+    constexpr int kRows = 100'000;
+    constexpr int kCols = 6;
+    const auto text = [](int row, int col) {
+        return QStringLiteral("Item %1").arg(row * kCols + col);
+    };
+    FlexGrid grid;
+    const FlexGridModel* model = grid.gridModel();
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy titles(model, &QAbstractItemModel::headerDataChanged);
+
+    grid.setRedraw(false);
+    grid.setCols(kCols);
+    grid.setRows(kRows);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c)
+            grid.setTextMatrix(r, c, text(r, c));
+        grid.setRowData(r, r);
+    }
+    EXPECT_EQ(reset.count() + inserted.count() + changed.count() + titles.count(), 0);
+    grid.setRedraw(true);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(inserted.count() + changed.count(), 0);
+
+    EXPECT_EQ(model->rowCount(), kRows - 1);
+    for (int r : {0, 1, kRows / 2, kRows - 1}) {
+        for (int c = 0; c < kCols; ++c)
+            EXPECT_EQ(grid.TextMatrix(r, c), text(r, c)) << r << ' ' << c;
+        EXPECT_EQ(grid.RowData(r), r);
+    }
 }

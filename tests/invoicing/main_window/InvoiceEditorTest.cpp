@@ -263,8 +263,8 @@ TEST_F(InvoiceEditor, EditingFillsThePanelFromTheInvoiceAndItsCustomerAndWritesN
     EXPECT_EQ(Ctl<QPlainTextEdit>("txtNotes")->toPlainText(), "Leave at the door");
     EXPECT_EQ(QApplication::focusWidget(), Ctl<QLineEdit>("txtFirstname"));
 
-    // Filling the panel from code is no edit of the user's.
-    QTest::qWait(20);
+    // Filling the panel from code is no edit of the user's, nor is anything it left for later.
+    QCoreApplication::processEvents();
     EXPECT_EQ(Snapshot(), before);
 }
 

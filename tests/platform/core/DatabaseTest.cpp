@@ -1,7 +1,6 @@
 #include "platform/core/Database.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -692,8 +691,41 @@ TEST_F(DatabaseTest, AReservedLogIsOverwrittenNeverLengthenedAndLosesNoCommit) {
     EXPECT_EQ(countRows(QStringLiteral("item")), 1201);
 }
 
+// Every sleep SQLite takes on the connections opened while this lives: a
+// connection waiting for another's lock sleeps through its file system layer
+// between tries, so no sleep means no wait, however busy the machine. The
+// layer outlives this (a connection opened on it keeps it until closed).
+class CountedSleeps {
+public:
+    CountedSleeps() {
+        s_base = sqlite3_vfs_find(nullptr);
+        s_vfs = *s_base;
+        s_vfs.zName = "counted-sleeps";
+        s_vfs.xSleep = [](sqlite3_vfs*, int microseconds) {
+            ++s_sleeps;
+            return s_base->xSleep(s_base, microseconds);
+        };
+        s_sleeps = 0;
+        sqlite3_vfs_register(&s_vfs, 1);
+    }
+    ~CountedSleeps() { sqlite3_vfs_unregister(&s_vfs); }
+    CountedSleeps(const CountedSleeps&) = delete;
+    CountedSleeps& operator=(const CountedSleeps&) = delete;
+
+    static int count() { return s_sleeps; }
+    static void reset() { s_sleeps = 0; }
+
+private:
+    static inline sqlite3_vfs s_vfs{};
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline int s_sleeps = 0;
+};
+
 TEST_F(DatabaseTest, ReservingTheLogGivesWayToAnyTransaction) {
     const QString log = path + QStringLiteral("-wal");
+    const CountedSleeps sleeps;
+    db.Close();
+    db.Open(connectionStringFor(path));
     db.BeginTrans();
     db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('pending')"));
     EXPECT_FALSE(db.ReserveLogSpace());
@@ -706,10 +738,9 @@ TEST_F(DatabaseTest, ReservingTheLogGivesWayToAnyTransaction) {
     other.BeginTrans();
     other.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('theirs')"));
     const qint64 before = QFileInfo(log).size();
-    QElapsedTimer timer;
-    timer.start();
+    CountedSleeps::reset();
     EXPECT_FALSE(db.ReserveLogSpace());
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(CountedSleeps::count(), 0) << "waited for the other writer";
     EXPECT_EQ(QFileInfo(log).size(), before);
     other.CommitTrans();
     EXPECT_FALSE(db.InTransaction());
