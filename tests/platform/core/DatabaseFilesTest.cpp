@@ -4,44 +4,21 @@
 
 #include "platform/core/Database.h"
 #include "tests/exchange/FullDisk.h"
+#include "tests/support/LeftFiles.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <unistd.h>
-
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
 QString connectionStringFor(const QString& path) {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path;
-}
-
-// Every file in `folder`: its name, length and a digest of its bytes.
-QStringList filesIn(const QString& folder) {
-    QStringList files;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        QFile file(folder + u'/' + name);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : "<unread>";
-        files << QStringLiteral("%1 %2 bytes %3")
-                     .arg(name)
-                     .arg(bytes.size())
-                     .arg(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
-    }
-    return files;
-}
-
-void run(sqlite3* db, const char* sql) {
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
 }
 
 // The tables a file's connection finds, read from the file as it lies on disk
@@ -67,24 +44,17 @@ QStringList tablesOfTheFileAlone(const QString& file) {
     return tables;
 }
 
-// A database in `source` with the tables `keep` and `vendor`, made by
-// another program, then changed by `work` on a connection that is still open
-// when its files are copied to `target`: what a crash of that program (or a
-// copy taken while it runs) leaves behind.
+// A database in `source`, made by `made` on another program's connection
+// and then changed by `work` on it, its files copied to `target` while that
+// connection is still open.
 void leftBehind(const QString& source, const QString& target, const char* made,
                 const std::function<void(sqlite3*)>& work, bool withShm = true) {
     const QString file = source + QStringLiteral("/db.mdb");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-    run(db, made);
+    RunSql(db, made);
     work(db);
-    for (const char* side : {"", "-wal", "-shm", "-journal"}) {
-        const QString from = file + QLatin1String(side);
-        if (QFile::exists(from) && (withShm || QByteArray(side) != "-shm")) {
-            ASSERT_TRUE(
-                QFile::copy(from, target + QStringLiteral("/db.mdb") + QLatin1String(side)));
-        }
-    }
+    CopyWithSideFiles(file, target + QStringLiteral("/db.mdb"), withShm);
     sqlite3_close(db);
 }
 
@@ -95,16 +65,6 @@ constexpr const char* kBothTablesInLog =
     "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
     "CREATE TABLE keep (a); CREATE TABLE vendor (id INTEGER PRIMARY KEY, name TEXT);"
     "INSERT INTO keep VALUES (1);";
-
-// A journal that a killed writer left: the uncommitted change spills into the
-// file itself (a cache of a few pages), so only rolling it back gives the
-// committed database.
-void spillUncommitted(sqlite3* db, const char* change) {
-    run(db, "PRAGMA cache_size=2; BEGIN");
-    run(db, change);
-    run(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-            "INSERT INTO keep SELECT randomblob(900) FROM n");
-}
 
 } // namespace
 
@@ -120,29 +80,29 @@ TEST(DatabaseStart, ARefusedFileKeepsItsLogAndJournalByteForByte) {
         bool withShm = true;
     } cases[] = {
         {"a log that drops a table", kBothTablesInLog,
-         [](sqlite3* db) { run(db, "PRAGMA wal_checkpoint(TRUNCATE); DROP TABLE vendor;"); }},
+         [](sqlite3* db) { RunSql(db, "PRAGMA wal_checkpoint(TRUNCATE); DROP TABLE vendor;"); }},
         {"a log without its shared memory", kBothTablesInLog,
-         [](sqlite3* db) { run(db, "PRAGMA wal_checkpoint(TRUNCATE); DROP TABLE vendor;"); },
+         [](sqlite3* db) { RunSql(db, "PRAGMA wal_checkpoint(TRUNCATE); DROP TABLE vendor;"); },
          false},
         {"a log over a file that lacks a column",
          "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE keep (a); "
          "CREATE TABLE vendor (id INTEGER PRIMARY KEY);",
-         [](sqlite3* db) { run(db, "INSERT INTO vendor VALUES (7)"); }},
+         [](sqlite3* db) { RunSql(db, "INSERT INTO vendor VALUES (7)"); }},
         {"a journal left by a killed writer",
          "PRAGMA journal_mode=DELETE; CREATE TABLE keep (a); INSERT INTO keep VALUES (1);",
-         [](sqlite3* db) { spillUncommitted(db, "CREATE TABLE vendor (id, name)"); }},
+         [](sqlite3* db) { SpillUncommitted(db, "CREATE TABLE vendor (id, name)", "keep"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir source, data;
         leftBehind(source.path(), data.path(), c.made, c.work, c.withShm);
-        const QStringList before = filesIn(data.path());
-        ASSERT_GT(before.size(), 1) << "a side file to keep";
+        const std::string before = FilesIn(data.path());
+        ASSERT_NE(before.find("db.mdb-"), std::string::npos) << "a side file to keep";
 
         Connection db;
         EXPECT_THROW(db.Open(connectionStringFor(data.filePath("db.mdb")), kRequired), DbError);
         EXPECT_FALSE(db.IsOpen());
-        EXPECT_EQ(filesIn(data.path()), before);
+        EXPECT_EQ(FilesIn(data.path()), before);
     }
 }
 
@@ -159,8 +119,8 @@ TEST(DatabaseStart, AFileIsJudgedAsAWriterWouldFindIt) {
          "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE keep (a);"
          "INSERT INTO keep VALUES (1);",
          [](sqlite3* db) {
-             run(db, "PRAGMA wal_checkpoint(TRUNCATE); "
-                     "CREATE TABLE vendor (id INTEGER PRIMARY KEY, name TEXT);");
+             RunSql(db, "PRAGMA wal_checkpoint(TRUNCATE); "
+                        "CREATE TABLE vendor (id INTEGER PRIMARY KEY, name TEXT);");
          }},
         {"a table that a killed writer dropped",
          "PRAGMA journal_mode=DELETE; CREATE TABLE keep (a); INSERT INTO keep VALUES (1);"
@@ -168,11 +128,12 @@ TEST(DatabaseStart, AFileIsJudgedAsAWriterWouldFindIt) {
          [](sqlite3* db) {
              // Schema rows past the first page, which a transaction never spills.
              for (int i = 0; i < 60; ++i)
-                 run(db, QByteArray("CREATE TABLE filler" + QByteArray::number(i) +
-                                    " (a_column_with_a_long_name TEXT, another_such_column TEXT, "
-                                    "and_a_third_one_of_them TEXT)")
-                             .constData());
-             spillUncommitted(db, "DROP TABLE vendor");
+                 RunSql(db,
+                        QByteArray("CREATE TABLE filler" + QByteArray::number(i) +
+                                   " (a_column_with_a_long_name TEXT, another_such_column TEXT, "
+                                   "and_a_third_one_of_them TEXT)")
+                            .constData());
+             SpillUncommitted(db, "DROP TABLE vendor", "keep");
          }},
     };
     for (const auto& c : cases) {
@@ -203,17 +164,17 @@ TEST(DatabaseStart, AFullDiskRefusesTheFileWithoutASideFile) {
         const QString file = disk.FilePath("db.mdb");
         sqlite3* made = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &made), SQLITE_OK);
-        run(made, "PRAGMA journal_mode=WAL; CREATE TABLE keep (a); "
-                  "CREATE TABLE vendor (id INTEGER PRIMARY KEY, name TEXT);");
+        RunSql(made, "PRAGMA journal_mode=WAL; CREATE TABLE keep (a); "
+                     "CREATE TABLE vendor (id INTEGER PRIMARY KEY, name TEXT);");
         sqlite3_close(made);
-        const QStringList before = filesIn(disk.Path());
-        ASSERT_EQ(before.size(), 1);
+        const std::string before = FilesIn(disk.Path(), "db.mdb");
+        ASSERT_EQ(before.find("db.mdb-"), std::string::npos);
         ASSERT_TRUE(disk.Fill(0));
 
         Connection db;
         EXPECT_THROW(db.Open(connectionStringFor(file), kRequired), DbError);
         disk.Empty();
-        EXPECT_EQ(filesIn(disk.Path()), before);
+        EXPECT_EQ(FilesIn(disk.Path(), "db.mdb"), before);
         ASSERT_NO_THROW(db.Open(connectionStringFor(file), kRequired)) << "with room it opens";
     }
 }
@@ -231,7 +192,7 @@ TEST(DatabaseFiles, EveryNameThatLandsOnTheDatabaseOrASideFileIsOwned) {
     const QString file = data + "/db.mdb";
     sqlite3* made = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &made), SQLITE_OK);
-    run(made, "CREATE TABLE keep (a)");
+    RunSql(made, "CREATE TABLE keep (a)");
     sqlite3_close(made);
     // The database opened through a link to it: SQLite keeps its side files
     // beside the file the link names.
