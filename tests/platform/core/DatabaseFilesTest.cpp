@@ -4,6 +4,7 @@
 
 #include "platform/core/Database.h"
 #include "tests/exchange/FullDisk.h"
+#include "tests/support/BindMount.h"
 #include "tests/support/LeftFiles.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -218,11 +218,7 @@ TEST(DatabaseFiles, EveryNameThatLandsOnTheDatabaseOrASideFileIsOwned) {
                      QFile::encodeName(base + "/other/hard.mdb").constData()),
               0);
     const QString bound = base + "/bound";
-    ASSERT_TRUE(QDir().mkpath(bound));
-    const bool mounted =
-        ::mount(QFile::encodeName(data).constData(), QFile::encodeName(bound).constData(), nullptr,
-                MS_BIND, nullptr) == 0;
-
+    BindMount mount(data, bound);
     const struct {
         QString path;
         bool owned;
@@ -250,11 +246,10 @@ TEST(DatabaseFiles, EveryNameThatLandsOnTheDatabaseOrASideFileIsOwned) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(db.OwnsFile(c.path), c.owned) << c.path.toStdString();
-    if (mounted) {
+    if (mount.Mounted()) {
         EXPECT_TRUE(db.OwnsFile(bound + "/db.mdb-journal"));
         EXPECT_TRUE(db.OwnsFile(bound + "/db.mdb"));
         EXPECT_FALSE(db.OwnsFile(bound + "/notes.txt"));
-        ::umount2(QFile::encodeName(bound).constData(), MNT_DETACH);
     }
     db.Close();
     EXPECT_FALSE(db.OwnsFile(file)) << "a closed connection owns nothing";
