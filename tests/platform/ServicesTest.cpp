@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -254,14 +255,27 @@ private:
         if (!dialog || !dialog->isVisible())
             return;
         // A dialog still open after its answer (Qt's question said No) is cancelled.
-        if (m_names.isEmpty() || dialog->property("answered").toBool()) {
+        if (dialog->property("answered").toBool()) {
+            dialog->reject();
+            return;
+        }
+        if (dialog->property("answering").toBool())
+            return;
+        if (m_names.isEmpty()) {
             dialog->reject();
             return;
         }
         ++shown;
-        dialog->setProperty("answered", true);
+        dialog->setProperty("answering", true);
         dialog->selectFile(m_names.takeFirst());
-        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        // Accepted outside this timer's slot, which must run again to answer
+        // a box the accepting shows.
+        QTimer::singleShot(0, dialog, [dialog] {
+            QPointer<QFileDialog> alive(dialog);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            if (alive)
+                alive->setProperty("answered", true);
+        });
     }
 
     QStringList m_names;
@@ -298,6 +312,7 @@ TEST(FileDialogs, ARefusedNameIsRefusedBeforeTheQuestionAboutReplacingIt) {
             taken);
         EXPECT_EQ(dialogs.shown, 3);
         EXPECT_EQ(dialogs.qtBoxes, QStringList()) << "no question before the refusal";
+        ASSERT_FALSE(boxes.Log().isEmpty());
         EXPECT_EQ(boxes.Log().at(0).icon, vbCritical);
         EXPECT_EQ(boxes.Pending(), QStringList());
     }
