@@ -1284,7 +1284,9 @@ bool missingFile(const QByteArray& name) {
 // `database` (as SQLite names it) made beside it: each missing before that
 // open (`madeLog`, `madeShm`), a plain file, the log still empty, and only
 // while SQLite's exclusive lock on the file is had, so that no connection
-// anywhere has the database open to use them.
+// anywhere, this process's own included, has the database open to use them.
+// The lock is one of the open file (not of the process): it meets this
+// process's SQLite locks too, and closing the file after it cannot drop them.
 void removeMadeSideFiles(const QByteArray& database, bool madeLog, bool madeShm) {
     if (!madeLog && !madeShm)
         return;
@@ -1298,7 +1300,7 @@ void removeMadeSideFiles(const QByteArray& database, bool madeLog, bool madeShm)
     lock.l_whence = SEEK_SET;
     lock.l_start = 0x40000000;
     lock.l_len = 512;
-    if (::fcntl(handle, F_SETLK, &lock) == 0) {
+    if (::fcntl(handle, F_OFD_SETLK, &lock) == 0) {
         const auto remove = [](const QByteArray& name, bool made, bool mustBeEmpty) {
             struct stat info {};
             if (made && ::lstat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -1308,7 +1310,7 @@ void removeMadeSideFiles(const QByteArray& database, bool madeLog, bool madeShm)
         remove(database + "-wal", madeLog, true);
         remove(database + "-shm", madeShm, false);
         lock.l_type = F_UNLCK;
-        ::fcntl(handle, F_SETLK, &lock);
+        ::fcntl(handle, F_OFD_SETLK, &lock);
     }
     ::close(handle);
 }
