@@ -2,6 +2,7 @@
 
 #include "exchange/core/DatabaseBackup.h"
 #include "exchange/core/TextFile.h"
+#include "platform/core/Database.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/HourglassCursor.h"
 #include "platform/widgets/MsgBox.h"
@@ -11,6 +12,23 @@
 #include <QString>
 #include <exception>
 #include <optional>
+
+namespace {
+
+const QString kOwnBackupRefusal =
+    QStringLiteral("This file is the database in use and cannot be its own backup. "
+                   "Choose another file name.");
+
+} // namespace
+
+QString ChooseFileToWrite(const QString& filter, QWidget* parent, const QString& refusal) {
+    MainShell* shell = TheMainShell();
+    if (!parent && shell)
+        parent = shell->Window();
+    return GetSaveFileName(parent, QString(), QString(), filter, [&refusal](const QString& path) {
+        return DbConnection().OwnsFile(path) ? refusal : QString();
+    });
+}
 
 void ShowFileWriteOutcome(FileWrite outcome, const QString& failure) {
     if (outcome == FileWrite::DatabaseInUse)
@@ -25,10 +43,8 @@ void ExportCsvCommand(CsvExportKind kind) {
     std::optional<HourglassCursor> hourglass;
     if (kind == CsvExportKind::Inventory)
         hourglass.emplace();
-    MainShell* shell = TheMainShell();
     const QString path =
-        GetSaveFileName(shell ? shell->Window() : nullptr, QString(), QString(),
-                        QStringLiteral("CSV (*.csv)|*.csv|Text documents (*.txt)|*.txt"));
+        ChooseFileToWrite(QStringLiteral("CSV (*.csv)|*.csv|Text documents (*.txt)|*.txt"));
     if (path.isEmpty())
         return;
     FileWrite written = FileWrite::Failed;
@@ -43,9 +59,8 @@ void ExportCsvCommand(CsvExportKind kind) {
 }
 
 void BackupDatabaseCommand() {
-    MainShell* shell = TheMainShell();
-    const QString path = GetSaveFileName(shell ? shell->Window() : nullptr, QString(), QString(),
-                                         QStringLiteral("MDB (*.mdb)|*.mdb"));
+    const QString path =
+        ChooseFileToWrite(QStringLiteral("MDB (*.mdb)|*.mdb"), nullptr, kOwnBackupRefusal);
     if (path.isEmpty())
         return;
     BackupOutcome outcome;
@@ -58,9 +73,7 @@ void BackupDatabaseCommand() {
         MsgBox(QStringLiteral("Successfully backed up database file."), vbInformation);
         break;
     case BackupOutcome::LiveDatabase:
-        MsgBox(QStringLiteral("This file is the database in use and cannot be its own backup. "
-                              "Choose another file name."),
-               vbCritical);
+        MsgBox(kOwnBackupRefusal, vbCritical);
         break;
     case BackupOutcome::Failed:
         MsgBox(QStringLiteral("Unable to write to file ") + path, vbCritical);

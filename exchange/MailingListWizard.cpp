@@ -78,8 +78,7 @@ frmWizMailList_File::frmWizMailList_File(QWidget* parent, WizardVariables vars)
 }
 
 void frmWizMailList_File::cmdBrowse_Click() {
-    const QString chosen =
-        GetSaveFileName(this, QString(), QString(), QStringLiteral("Text documents (*.txt)|*.txt"));
+    const QString chosen = ChooseFileToWrite(QStringLiteral("Text documents (*.txt)|*.txt"), this);
     if (chosen.isEmpty())
         return;
     txtName->setText(chosen);
@@ -92,6 +91,11 @@ bool frmWizMailList_File::LeavePage() {
         MsgBox(QStringLiteral("No mailing list filename has been entered. Please enter a "
                               "filename to continue."),
                vbCritical);
+        return false;
+    }
+    // The database in use is refused before any question or the last page.
+    if (DbConnection().OwnsFile(name)) {
+        MsgBox(DatabaseInUseMessage(), vbCritical);
         return false;
     }
     if (name != m_confirmed && QFileInfo(name).isFile() &&

@@ -203,9 +203,8 @@ QString WebOrderPageText(const WebOrderSettingsValues& values, int firstYear) {
 }
 
 void CreateWebOrderPageCommand() {
-    MainShell* shell = TheMainShell();
-    const QString path = GetSaveFileName(shell ? shell->Window() : nullptr, QString(), QString(),
-                                         QStringLiteral("HTML (*.html)|*.html|HTM (*.htm)|*.htm"));
+    const QString path =
+        ChooseFileToWrite(QStringLiteral("HTML (*.html)|*.html|HTM (*.htm)|*.htm"));
     if (path.isEmpty())
         return;
     // The settings are read before the file is touched: without them the

@@ -3,6 +3,7 @@
 #include "platform/core/JetSql.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/TextRules.h"
+#include "platform/core/UntouchedDatabase.h"
 #include "platform/core/VbConv.h"
 
 #include <QFile>
@@ -11,12 +12,15 @@
 #include <QStorageInfo>
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstring>
-#include <filesystem>
+#include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
-#include <system_error>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -1243,36 +1247,15 @@ Connection::Tables Connection::TablesOfScript(const QString& script) {
     return *tables;
 }
 
-void Connection::Open(const QString& connectionString, const Tables& required) {
-    if (m_db)
-        throw DbError(SQLITE_MISUSE,
-                      QStringLiteral("Operation is not allowed when the object is open."));
-    const QString path = DataSourcePath(connectionString);
-    if (path.isEmpty())
-        throw DbError(
-            SQLITE_CANTOPEN,
-            QStringLiteral("The connection string names no Data Source: %1").arg(connectionString));
+namespace {
 
-    sqlite3* db = nullptr;
-    // Read-write only: a missing file must fail, never be created empty. A
-    // connection is only ever used by the thread that opened it, so SQLite's
-    // own per-call locking is left out.
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    auto fail = [&](const QString& message, int code) {
-        sqlite3_close_v2(db);
-        throw DbError(code, message + QStringLiteral(": ") + path);
-    };
-    if (rc != SQLITE_OK)
-        fail(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), rc);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-
-    // Opening is lazy: read the schema now so that a file that is not a
-    // database fails here and not at the first statement. An empty file would
-    // pass as a new database; it is not the delivered one either.
+// Why the file cannot be worked on, read through `db` (a connection that
+// changes nothing): not a database, an empty file (it would pass as a new
+// database, and it is not the delivered one either), or one that lacks one of
+// `required`. Nothing when it may be opened.
+std::optional<DbError> refusalOf(sqlite3* db, const Connection::Tables& required) {
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &check, nullptr);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &check, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(check);
         if (rc == SQLITE_ROW && sqlite3_column_int64(check, 0) == 0)
@@ -1284,25 +1267,116 @@ void Connection::Open(const QString& connectionString, const Tables& required) {
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc == SQLITE_NOTADB)
-        fail(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)), SQLITE_NOTADB);
+        return DbError(SQLITE_NOTADB, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
     if (rc != SQLITE_OK)
-        fail(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
-    // Another program's database is left as it was found: refused here, before
-    // the switch to write-ahead logging below writes to it.
+        return DbError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
     if (const QString missing = missingFrom(db, required); !missing.isEmpty())
-        fail(QStringLiteral("The database lacks %1").arg(missing), SQLITE_NOTADB);
+        return DbError(SQLITE_NOTADB, QStringLiteral("The database lacks %1").arg(missing));
+    return std::nullopt;
+}
+
+bool missingFile(const QByteArray& name) {
+    struct stat info {};
+    return ::lstat(name.constData(), &info) != 0 && errno == ENOENT;
+}
+
+// Removes the log and its shared memory that a failed open of the file
+// `database` (as SQLite names it) made beside it: each missing before that
+// open (`madeLog`, `madeShm`), a plain file, the log still empty, and only
+// while SQLite's exclusive lock on the file is had, so that no connection
+// anywhere, this process's own included, has the database open to use them.
+// The lock is one of the open file (not of the process): it meets this
+// process's SQLite locks too, and closing the file after it cannot drop them.
+void removeMadeSideFiles(const QByteArray& database, bool madeLog, bool madeShm) {
+    if (!madeLog && !madeShm)
+        return;
+    const int handle =
+        ::open(database.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (handle < 0)
+        return;
+    // SQLite's lock bytes: pending, reserved and the shared range.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000;
+    lock.l_len = 512;
+    if (::fcntl(handle, F_OFD_SETLK, &lock) == 0) {
+        const auto remove = [](const QByteArray& name, bool made, bool mustBeEmpty) {
+            struct stat info {};
+            if (made && ::lstat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+                (!mustBeEmpty || info.st_size == 0))
+                ::unlink(name.constData());
+        };
+        remove(database + "-wal", madeLog, true);
+        remove(database + "-shm", madeShm, false);
+        lock.l_type = F_UNLCK;
+        ::fcntl(handle, F_OFD_SETLK, &lock);
+    }
+    ::close(handle);
+}
+
+} // namespace
+
+void Connection::Open(const QString& connectionString, const Tables& required) {
+    if (m_db)
+        throw DbError(SQLITE_MISUSE,
+                      QStringLiteral("Operation is not allowed when the object is open."));
+    const QString path = DataSourcePath(connectionString);
+    if (path.isEmpty())
+        throw DbError(
+            SQLITE_CANTOPEN,
+            QStringLiteral("The connection string names no Data Source: %1").arg(connectionString));
+    const auto fail = [&](const DbError& error) {
+        throw DbError(error.code(), error.message() + QStringLiteral(": ") + path);
+    };
+
+    // The file is looked at first through a connection that changes nothing
+    // on disk (not even by rolling a left journal back, playing a log into the
+    // file or making a side file), so that a file that is refused is left as
+    // it was found. Only a file that passes is opened for writing.
+    QByteArray database; // the file's name as SQLite gives it (its links followed)
+    {
+        const UntouchedDatabase look(path);
+        if (look.OpenResult() != SQLITE_OK)
+            fail(DbError(look.OpenResult(),
+                         QString::fromUtf8(look.Handle() ? sqlite3_errmsg(look.Handle())
+                                                         : sqlite3_errstr(look.OpenResult()))));
+        if (const std::optional<DbError> refusal = refusalOf(look.Handle(), required))
+            fail(*refusal);
+        database = sqlite3_db_filename(look.Handle(), "main");
+    }
+    const bool madeLog = missingFile(database + "-wal");
+    const bool madeShm = missingFile(database + "-shm");
+
+    sqlite3* db = nullptr;
+    // Read-write only: a missing file must fail, never be created empty. A
+    // connection is only ever used by the thread that opened it, so SQLite's
+    // own per-call locking is left out.
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const auto failOpen = [&](const DbError& error) {
+        sqlite3_close_v2(db);
+        // A disk that is full (or a folder that cannot be written) refuses
+        // the log's files half-made.
+        removeMadeSideFiles(database, madeLog, madeShm);
+        fail(error);
+    };
+    if (rc != SQLITE_OK)
+        failOpen(DbError(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
     const char* setup = "PRAGMA foreign_keys=OFF; PRAGMA journal_mode=WAL; "
                         "PRAGMA synchronous=FULL; PRAGMA cache_size=-65536; "
                         "PRAGMA mmap_size=268435456;";
     rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        fail(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+        failOpen(DbError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))));
     try {
         RegisterJetFunctions(db);
         RegisterTextRules(db);
     } catch (const DbError& e) {
-        fail(e.message(), e.code());
+        failOpen(e);
     }
     m_db = db;
     m_statements = std::make_shared<DbStatementCache>();
@@ -1382,16 +1456,51 @@ bool Connection::ReserveLogSpace() {
 
 namespace {
 
-std::filesystem::path fsPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+// Where a file name lands as the kernel resolves it, whether or not the file
+// exists: the folder it is in (by device and inode, so that a linked folder, a
+// "sublink/.." or a bind mount reach the same one) and its name there, with
+// the symbolic links of the name itself followed. Nothing when the name
+// cannot land anywhere (a folder that cannot be reached, a loop of links).
+struct Landing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    QByteArray name;
+};
+
+std::optional<Landing> landingOf(const QString& path) {
+    QByteArray name = QFile::encodeName(path);
+    for (int links = 0;; ++links) {
+        struct stat info {};
+        if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        if (links == 40) // the kernel's own limit
+            return std::nullopt;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(name.constData(), target.data(), target.size());
+        if (length <= 0 || length >= target.size())
+            return std::nullopt;
+        target.truncate(length);
+        const qsizetype slash = name.lastIndexOf('/');
+        name = target.startsWith('/') || slash < 0 ? target : name.left(slash + 1) + target;
+    }
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : name.left(slash + 1);
+    Landing landing;
+    landing.name = name.mid(slash + 1);
+    struct stat info {};
+    if (landing.name.isEmpty() || ::stat(folder.constData(), &info) != 0)
+        return std::nullopt;
+    landing.device = info.st_dev;
+    landing.inode = info.st_ino;
+    return landing;
 }
 
-// The place a name stands for, its folder's links resolved; the name itself
-// is kept, so a file that does not exist yet has one too.
-QString placeOf(const QString& path) {
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
+bool sameFile(const QString& a, const QString& b) {
+    struct stat one {};
+    struct stat other {};
+    return ::stat(QFile::encodeName(a).constData(), &one) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &other) == 0 && one.st_dev == other.st_dev &&
+           one.st_ino == other.st_ino;
 }
 
 } // namespace
@@ -1399,12 +1508,15 @@ QString placeOf(const QString& path) {
 bool Connection::OwnsFile(const QString& path) const {
     if (!m_db || m_fileName.isEmpty() || path.isEmpty())
         return false;
-    const QString place = placeOf(path);
+    // SQLite names the side files after the database's name with its links
+    // followed, so they land where the database itself lands.
+    const std::optional<Landing> database = landingOf(m_fileName);
+    const std::optional<Landing> chosen = landingOf(path);
     for (const char* side : {"", "-wal", "-shm", "-journal"}) {
-        const QString file = m_fileName + QLatin1String(side);
-        std::error_code error;
-        if (std::filesystem::equivalent(fsPath(path), fsPath(file), error) ||
-            place == placeOf(file))
+        if (sameFile(path, m_fileName + QLatin1String(side)))
+            return true;
+        if (database && chosen && chosen->device == database->device &&
+            chosen->inode == database->inode && chosen->name == database->name + side)
             return true;
     }
     return false;

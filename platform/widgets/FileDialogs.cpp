@@ -3,6 +3,7 @@
 #include "platform/widgets/MsgBox.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QRegularExpression>
 
@@ -65,10 +66,35 @@ QString GetOpenFileName(QWidget* parent, const QString& title, const QString& di
 }
 
 QString GetSaveFileName(QWidget* parent, const QString& title, const QString& dir,
-                        const QString& filter) {
-    if (g_handler)
-        return Ask(FileDialogRequest::Kind::Save, title, dir, filter);
-    return QFileDialog::getSaveFileName(parent, title, dir, QtFileFilter(filter));
+                        const QString& filter, const SaveRefusal& refusal) {
+    if (!refusal) {
+        if (g_handler)
+            return Ask(FileDialogRequest::Kind::Save, title, dir, filter);
+        return QFileDialog::getSaveFileName(parent, title, dir, QtFileFilter(filter));
+    }
+    QString start = dir;
+    for (;;) {
+        // A scripted answer stands for the dialog with its own question.
+        const QString path =
+            g_handler ? Ask(FileDialogRequest::Kind::Save, title, start, filter)
+                      : QFileDialog::getSaveFileName(parent, title, start, QtFileFilter(filter),
+                                                     nullptr, QFileDialog::DontConfirmOverwrite);
+        if (path.isEmpty())
+            return path;
+        start = path;
+        if (const QString refused = refusal(path); !refused.isEmpty()) {
+            MsgBox(refused, vbCritical);
+            continue;
+        }
+        // The dialog's question, asked here so that it follows the refusal.
+        const QFileInfo chosen(path);
+        if (!g_handler && chosen.exists() &&
+            MsgBox(chosen.fileName() +
+                       QStringLiteral(" already exists.\nDo you want to replace it?"),
+                   vbYesNo + vbExclamation + vbDefaultButton2) != vbYes)
+            continue;
+        return path;
+    }
 }
 
 bool ShowPrintDialog(QPrinter* printer, QWidget* parent) {

@@ -12,9 +12,13 @@ class QWidget;
 // or in Qt's own form. An empty file name means the user cancelled.
 QString GetOpenFileName(QWidget* parent, const QString& title, const QString& dir,
                         const QString& filter);
-// Asks before overwriting an existing file.
+// Why a chosen file may not be written, shown as it stands; empty when it may.
+using SaveRefusal = std::function<QString(const QString& path)>;
+// Asks before overwriting an existing file. A name that `refusal` refuses is
+// refused in the dialog's step, before that question: its message is shown
+// and the dialog asked again.
 QString GetSaveFileName(QWidget* parent, const QString& title, const QString& dir,
-                        const QString& filter);
+                        const QString& filter, const SaveRefusal& refusal = {});
 // True when the user confirmed the print dialog; its choices go to printer.
 bool ShowPrintDialog(QPrinter* printer, QWidget* parent);
 

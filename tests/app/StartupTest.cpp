@@ -12,6 +12,8 @@
 #include "platform/core/Settings.h"
 #include "platform/widgets/FlexGrid.h"
 #include "shared/core/Globals.h"
+#include "tests/exchange/FullDisk.h"
+#include "tests/support/LeftFiles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -268,6 +270,73 @@ TEST_F(Startup, AStartThatCannotOpenTheDatabaseEndsWithAFailureStatus) {
         EXPECT_EQ(MainForm(), nullptr) << "the main window is unloaded";
         EXPECT_EQ(Msgs().Log().size(), shown + 1);
     }
+}
+
+// A database the start refuses is left as another program, or a crash, left
+// it: the log's frames are not played into it, a killed writer's journal is
+// not rolled back, and no side file is deleted or added.
+TEST_F(Startup, ARefusedDatabaseKeepsItsLogAndJournalAsTheyWere) {
+    const struct {
+        const char* name;
+        std::function<void(sqlite3*)> work;
+    } cases[] = {
+        {"another program's log drops a table",
+         [](sqlite3* db) {
+             RunSql(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; DROP TABLE vendor");
+         }},
+        {"a killed writer's journal",
+         [](sqlite3* db) {
+             RunSql(db, "DROP TABLE vendor; CREATE TABLE notes (body)");
+             SpillUncommitted(db, "DELETE FROM customer", "notes");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir source;
+        const QString file = source.filePath("db.mdb");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(DELIVERED_DB), file));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+        c.work(db);
+        ASSERT_TRUE(QFile::remove(DatabaseFile()));
+        CopyWithSideFiles(file, DatabaseFile());
+        sqlite3_close(db);
+        const std::string before = FilesIn(AppFolder(), "db.mdb");
+        ASSERT_NE(before.find("db.mdb-"), std::string::npos) << "a side file to keep";
+
+        const qsizetype shown = Msgs().Log().size();
+        Msgs().Expect("Unable to open database " + AppFolder() + "/db.mdb", vbOK);
+        Modals().OnShow("frmSplash",
+                        [](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        EXPECT_EQ(RunProgram(), 1);
+        EXPECT_EQ(Msgs().Log().size(), shown + 1);
+        EXPECT_EQ(FilesIn(AppFolder(), "db.mdb"), before);
+        for (const char* side : {"-wal", "-shm", "-journal"})
+            QFile::remove(DatabaseFile() + side);
+    }
+}
+
+// A disk without room for the log's files: the start ends as for any
+// database it cannot open, and leaves no log or shared memory half-made.
+TEST_F(Startup, AStartOnAFullDiskEndsWithoutASideFile) {
+    FullDisk disk(FullDisk::Way::RealTmpfs, 4096);
+    if (!disk.Usable())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    ASSERT_TRUE(QFile::copy(DatabaseFile(), disk.FilePath("db.mdb")));
+    // As the program leaves it: in the log's mode.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(disk.FilePath("db.mdb")).constData(), &db), SQLITE_OK);
+    RunSql(db, "PRAGMA journal_mode=WAL");
+    sqlite3_close(db);
+    SaveSetting(kSettingsAppName, kConfig, "DBPath", disk.Path() + "/");
+    ReturningUser();
+    const std::string before = FilesIn(disk.Path(), "db.mdb");
+    ASSERT_TRUE(disk.Fill(0));
+
+    Msgs().Expect("Unable to open database " + disk.Path() + "/db.mdb", vbOK);
+    Modals().OnShow("frmSplash", [](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    EXPECT_EQ(RunProgram(), 1);
+    EXPECT_EQ(FilesIn(disk.Path(), "db.mdb"), before);
 }
 
 // A settings store that reads but cannot be written (a read-only file, a

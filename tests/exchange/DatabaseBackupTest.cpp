@@ -292,10 +292,15 @@ TEST_F(DatabaseBackup, TheDatabaseInUseIsRefusedAsItsOwnTarget) {
         AppFolder() + "/./db.mdb",
         DatabaseFile() + "-wal",
         DatabaseFile() + "-journal",
+        Target("j"), // a dangling link to the journal
     };
+    ASSERT_TRUE(QFile::link(DatabaseFile() + "-journal", Target("j")));
     for (const QString& target : targets) {
         Msgs().Expect(kLiveDatabase, vbOK);
-        Backup(target);
+        // Refused in the save dialog's step, which then asks again.
+        Files().AnswerSave(target);
+        Files().AnswerSave("");
+        mnuFileBackup_Click();
         EXPECT_EQ(Msgs().Log().constLast().icon, vbCritical) << target.toStdString();
     }
     EXPECT_TRUE(QFileInfo(Target("link.mdb")).isSymLink());

@@ -6,6 +6,7 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
 #include "WizardTestHelpers.h"
+#include "tests/support/BindMount.h"
 
 #include "exchange/ExchangeMenus.h"
 #include "exchange/MailingListWizard.h"
@@ -40,15 +41,21 @@ TEST_F(DatabaseInUse, EveryCommandThatWritesAChosenFileRefusesTheDatabaseInUse) 
                            "webbookingproviderindex = 0");
     const QString database = DatabaseFile();
     QDir(AppFolder()).mkdir("sub");
+    QDir(m_other.path()).mkdir("x");
     const QString symlink = m_other.filePath("link.csv");
     const QString hardLink = m_other.filePath("hard.csv");
     const QString linkedFolder = m_other.filePath("folder");
+    const QString dangling = m_other.filePath("j");
     ASSERT_TRUE(QFile::link(database, symlink));
     ASSERT_EQ(
         ::link(QFile::encodeName(database).constData(), QFile::encodeName(hardLink).constData()),
         0);
     ASSERT_TRUE(QFile::link(AppFolder(), linkedFolder));
-    const QString targets[] = {
+    // Links to files that do not exist while the database is in the log's mode.
+    ASSERT_FALSE(QFile::exists(database + "-journal"));
+    ASSERT_TRUE(QFile::link(database + "-journal", dangling));
+    ASSERT_TRUE(QFile::link(AppFolder() + "/sub", m_other.filePath("x/sublink")));
+    QList<QString> targets = {
         database,
         symlink,
         hardLink,
@@ -58,38 +65,47 @@ TEST_F(DatabaseInUse, EveryCommandThatWritesAChosenFileRefusesTheDatabaseInUse) 
         database + "-wal",
         database + "-shm",
         database + "-journal",
+        dangling,
+        m_other.filePath("x/sublink/../db.mdb-journal"),
+    };
+    // The database's folder mounted a second time, where the system lets us.
+    BindMount bound(AppFolder(), m_other.filePath("bound"));
+    if (bound.Mounted())
+        targets << m_other.filePath("bound/db.mdb-journal") << m_other.filePath("bound/db.mdb");
+    // Each is refused in the save dialog's step, before any question about
+    // replacing the file: the dialog is then shown again, and cancelled.
+    const auto saveDialog = [this](const QString& path, const std::function<void()>& click) {
+        Files().AnswerSave(path);
+        Files().AnswerSave("");
+        const qsizetype asked = Files().Log().size();
+        click();
+        EXPECT_EQ(Files().Log().size(), asked + 2) << "the dialog asks again";
     };
     const struct {
         const char* name;
         std::function<void(const QString& path)> run;
-        bool asksToReplace = false; // an existing file, before anything else
     } commands[] = {
         {"customers export",
-         [this](const QString& path) {
-             Files().AnswerSave(path);
-             mnuFileExportCustomers_Click();
-         }},
+         [&](const QString& path) { saveDialog(path, [] { mnuFileExportCustomers_Click(); }); }},
         {"invoices export",
-         [this](const QString& path) {
-             Files().AnswerSave(path);
-             mnuFileExportResCSV_Click();
-         }},
+         [&](const QString& path) { saveDialog(path, [] { mnuFileExportResCSV_Click(); }); }},
         {"inventory export",
-         [this](const QString& path) {
-             Files().AnswerSave(path);
-             mnuFileExpInventory_Click();
-         }},
+         [&](const QString& path) { saveDialog(path, [] { mnuFileExpInventory_Click(); }); }},
         {"web order page",
-         [this](const QString& path) {
-             Files().AnswerSave(path);
-             mnuWebCreatePage_Click();
-         }},
+         [&](const QString& path) { saveDialog(path, [] { mnuWebCreatePage_Click(); }); }},
         {"mailing list",
-         [this](const QString& path) {
+         [](const QString& path) {
              MailingListFileName = path;
-             DrivePages({}, [] { RunHandler([] { mnuCustMailingList_Click(); }); });
-         },
-         true},
+             const QStringList pages =
+                 DrivePages({{"frmWizMailList_File",
+                              [](QDialog* page) {
+                                  ClickNext(page);
+                                  EXPECT_TRUE(page->isVisible()) << "the name is refused";
+                                  ClickCancel(page);
+                              }}},
+                            [] { RunHandler([] { mnuCustMailingList_Click(); }); });
+             EXPECT_FALSE(pages.contains("frmWizMailList_Complete"));
+         }},
     };
     // Reading leaves the database and its log as they are: any byte changed
     // below was written by a command.
@@ -101,11 +117,9 @@ TEST_F(DatabaseInUse, EveryCommandThatWritesAChosenFileRefusesTheDatabaseInUse) 
             SCOPED_TRACE(std::string(command.name) + " to " + target.toStdString());
             const bool existed = QFile::exists(target);
             const qsizetype shown = Msgs().Log().size();
-            if (command.asksToReplace && existed)
-                Msgs().Expect(target + " already exists.\nDo you want to replace it?", vbYes);
             Msgs().Expect(kDatabaseInUse, vbOK);
             command.run(target);
-            ASSERT_GT(Msgs().Log().size(), shown);
+            ASSERT_EQ(Msgs().Log().size(), shown + 1) << "no question before the refusal";
             EXPECT_EQ(Msgs().Log().constLast().prompt, kDatabaseInUse);
             EXPECT_EQ(Msgs().Log().constLast().icon, vbCritical);
             EXPECT_EQ(QFile::exists(target), existed);

@@ -12,10 +12,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -103,11 +108,11 @@ TEST(ModalScript, NestedWindowAndMessageBoxFromADriver) {
     boxes.Expect("Add another?", vbNo);
     modal.OnShow("frmTestOuter", [](QDialog* dialog) {
         QTest::mouseClick(dialog->findChild<QPushButton*>("cmdAdd"), Qt::LeftButton);
-        dialog->accept();
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });
     modal.OnShow("frmTestEntry", [](QDialog* dialog) {
         QTest::keyClicks(dialog->findChild<QLineEdit*>("txtName"), "Widget");
-        dialog->accept();
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });
     frmTestOuter outer;
     EXPECT_EQ(ShowModal(&outer), QDialog::Accepted);
@@ -220,6 +225,103 @@ TEST(FileDialogs, OldStyleFiltersBecomeQtFilters) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(QtFileFilter(c.in), QString(c.out)) << c.in;
+}
+
+// The real save dialog, driven as a user would: each time it shows, the next
+// name is chosen in it, or it is cancelled when none is left. Message boxes of
+// Qt's own that show meanwhile (not through MsgBox) are logged and answered No.
+class RealSaveDialogs {
+public:
+    explicit RealSaveDialogs(QStringList names)
+        : m_names(std::move(names))
+        , m_previous(SetFileDialogHandler({})) {
+        m_driver.callOnTimeout([this] { Drive(); });
+        m_driver.start(0);
+    }
+    ~RealSaveDialogs() { SetFileDialogHandler(std::move(m_previous)); }
+
+    QStringList qtBoxes;
+    int shown = 0;
+
+private:
+    void Drive() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            qtBoxes << box->text();
+            box->done(QMessageBox::No);
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog || !dialog->isVisible())
+            return;
+        // A dialog still open after its answer (Qt's question said No) is cancelled.
+        if (dialog->property("answered").toBool()) {
+            dialog->reject();
+            return;
+        }
+        if (dialog->property("answering").toBool())
+            return;
+        if (m_names.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        ++shown;
+        dialog->setProperty("answering", true);
+        dialog->selectFile(m_names.takeFirst());
+        // Accepted outside this timer's slot, which must run again to answer
+        // a box the accepting shows.
+        QTimer::singleShot(0, dialog, [dialog] {
+            QPointer<QFileDialog> alive(dialog);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            if (alive)
+                alive->setProperty("answered", true);
+        });
+    }
+
+    QStringList m_names;
+    FileDialogHandler m_previous;
+    QTimer m_driver;
+};
+
+// A name the caller refuses is refused in the dialog's step, before any
+// question about replacing the file, and the dialog shows again; a name it
+// takes is asked about as before.
+TEST(FileDialogs, ARefusedNameIsRefusedBeforeTheQuestionAboutReplacingIt) {
+    QTemporaryDir dir;
+    const QString refused = dir.filePath("db.mdb");
+    const QString taken = dir.filePath("notes.txt");
+    for (const QString& name : {refused, taken}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    const QString question =
+        QStringLiteral("notes.txt already exists.\nDo you want to replace it?");
+    const auto refusal = [&](const QString& path) {
+        return QFileInfo(path).fileName() == "db.mdb" ? QStringLiteral("That file is in use.")
+                                                      : QString();
+    };
+    {
+        MsgBoxScript boxes;
+        boxes.Expect("That file is in use.", vbOK);
+        boxes.Expect(question, vbNo);
+        boxes.Expect(question, vbYes);
+        RealSaveDialogs dialogs({refused, taken, taken});
+        EXPECT_EQ(
+            GetSaveFileName(nullptr, "Export", dir.path(), "Text (*.txt)|*.txt|All|*", refusal),
+            taken);
+        EXPECT_EQ(dialogs.shown, 3);
+        EXPECT_EQ(dialogs.qtBoxes, QStringList()) << "no question before the refusal";
+        ASSERT_FALSE(boxes.Log().isEmpty());
+        EXPECT_EQ(boxes.Log().at(0).icon, vbCritical);
+        EXPECT_EQ(boxes.Pending(), QStringList());
+    }
+    RealSaveDialogs cancelled({refused});
+    MsgBoxScript again;
+    again.Expect("That file is in use.", vbOK);
+    EXPECT_EQ(GetSaveFileName(nullptr, "Export", dir.path(), "All|*", refusal), "")
+        << "cancelled after the refusal";
+    EXPECT_EQ(cancelled.qtBoxes, QStringList());
 }
 
 TEST(FileDialogScript, AnswersInOrderAndLogsEveryRequest) {

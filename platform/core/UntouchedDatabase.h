@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+
+// A connection that reads a database file as a writing connection would find
+// it (a journal left by a killed writer rolled back, the frames of the
+// write-ahead log read) while nothing on disk changes: every write, truncation,
+// deletion and new file (the log, its shared memory, a journal) stays in this
+// object's memory, and the file is only ever opened for reading. For looking
+// at a file before deciding to work on it. Moves, never copies; closes on
+// destruction.
+class UntouchedDatabase {
+public:
+    explicit UntouchedDatabase(const QString& path);
+    ~UntouchedDatabase();
+    UntouchedDatabase(const UntouchedDatabase&) = delete;
+    UntouchedDatabase& operator=(const UntouchedDatabase&) = delete;
+
+    // SQLITE_OK when opened; otherwise the reason, and Handle() may still
+    // carry its message.
+    int OpenResult() const { return m_result; }
+    sqlite3* Handle() const { return m_db; }
+
+    struct Scratch;
+
+private:
+    std::unique_ptr<Scratch> m_scratch;
+    sqlite3* m_db = nullptr;
+    int m_result = 0;
+};
