@@ -232,4 +232,21 @@ TEST(ReportPagesDrawnTest, EveryPageDrawsAsItDidWhenTheHashesWereTaken) {
     }
 }
 
+// The preview lays each page out when it is shown, in whatever order the
+// user leafs through them: each page draws as the whole report laid out at
+// once draws it.
+TEST(ReportPagesDrawnTest, PagesLaidOutOneAtATimeDrawTheSame) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const PagedReport report(c.layout, c.data, kLetter);
+        ASSERT_EQ(report.PageCount(), c.hashes.size());
+        QStringList drawn;
+        for (int i = report.PageCount() - 1; i >= 0; --i)
+            drawn.prepend(PageHash(report.Page(i), report.PageSize()));
+        EXPECT_TRUE(drawn == c.hashes)
+            << "drawn now: {\"" << drawn.join(QStringLiteral("\", \"")).toStdString() << "\"}";
+        EXPECT_TRUE(report.Page(report.PageCount()).items.isEmpty());
+    }
+}
+
 } // namespace
