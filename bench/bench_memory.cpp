@@ -47,10 +47,8 @@ int measure(int argc, char** argv, bool grown) {
     int boxes = 0;
     CountMessageBoxes(boxes);
     frmMain main;
-    if (!main.Load())
+    if (!LoadAndShowMain(main, program.app))
         return 1;
-    main.show();
-    program.app.processEvents();
     std::printf("  %-34s %8.1f MB %8.1f MB %8.1f MB\n",
                 grown ? "100,000 items, invoices and lines" : "empty shop (delivered database)",
                 kilobytes("/proc/self/status", "VmRSS") / 1024.0,

@@ -233,10 +233,8 @@ int firstOpening(int argc, char** argv) {
     int boxes = 0;
     CountMessageBoxes(boxes);
     frmMain main;
-    if (!main.Load())
+    if (!LoadAndShowMain(main, program.app))
         return 1;
-    main.show();
-    program.app.processEvents();
 
     const double started = privateMegabytes();
     const double first = timeOnce([&] { openStockLevel(program.app); });
