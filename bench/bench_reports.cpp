@@ -5,23 +5,24 @@
 // in one run, for each report: reading its rows (the report's recordset
 // requeried, as the menu does, and read for the report after it was closed;
 // either way the rows hold the fields the report's layout reads), opening its
-// preview from the Reports menu's command (rows read, pages laid out, window
-// shown), and the bare SQLite statement of the same rows as the program's
-// connection runs it (prepared, stepped to the end with the columns of those
-// fields read as they are stored, on a connection with the program's text
-// rules). For comparison it also prints the bare statement with every column
-// read as text.
+// preview from the Reports menu's command (rows read, where its pages start
+// found, window shown with its first page), and the bare SQLite statement of
+// the same rows as the program's connection runs it (prepared, stepped to the
+// end with the columns of those fields read as they are stored, on a
+// connection with the program's text rules). For comparison it also prints
+// the bare statement with every column read as text.
 //
 // Then the Stock Level preview as a user meets it, in a process of its own
 // started from this one: the program started and its main window loaded and
 // drawn, the preview opened once from the menu's command (the first opening,
 // what the user waits for: the report connection opened, rows read, pages
-// laid out, window shown and its first page drawn), closed, and opened again
+// found, window shown and its first page drawn), closed, and opened again
 // warm; each opening beside the bare statement on a bare connection kept open
 // and warm, the two run in turns. Prints the private memory the preview
-// adds while shown and what is left of it once it is closed, as bench_memory
-// measures private memory, and the goals beside the figures. Prints figures
-// only.
+// adds while shown and what is left of it once it is closed (of that, the
+// rows the recordset keeps open, as the data source does after a report
+// window closes), as bench_memory measures private memory, and the goals
+// beside the figures. Prints figures only.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_reports [path/to/db.mdb]

@@ -104,61 +104,6 @@ struct Block {
     double height = 0;
 };
 
-// The text item of a label or text box, at the control's place.
-PageItem TextItem(const ReportLayout& layout, const ReportSection& section,
-                  const ReportControl& control, const Rows& rows, bool hierarchical) {
-    PageItem item;
-    item.control = control.name;
-    item.section = section.name;
-    item.rect = QRectF(control.left, control.top, control.width, control.height);
-    item.kind = PageItem::Text;
-    item.font = EffectiveFont(control, layout.font);
-    item.alignment = control.alignment;
-    const bool label = control.kind == ReportControlKind::Label;
-    const Variant value = label ? Variant() : BoundValue(layout, control, rows, hierarchical);
-    QString text = label ? control.caption : TextBoxText(control, value);
-    item.text = text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                    .replace(QChar('\r'), QChar('\n'));
-    // Text boxes wrap only when they may grow. A label keeps its line
-    // breaks but never wraps and is not clipped, so a caption a little
-    // wider than its box in this font still reads whole. Nor is an
-    // amount or a count: one cut at its box would print a wrong figure.
-    item.wrap = control.canGrow;
-    item.clip = !label && !control.keepWhole && !value.isNumber();
-    return item;
-}
-
-bool IsText(const ReportControl& control) {
-    return control.kind == ReportControlKind::Label || control.kind == ReportControlKind::TextBox;
-}
-
-// A text that may grow takes the height its wrapped text needs, and its
-// section grows with it, keeping the room below the control.
-void Grow(const ReportSection& section, const ReportControl& control, PageItem& item,
-          double& sectionHeight) {
-    if (!control.canGrow)
-        return;
-    double needed = WrappedHeight(item);
-    if (needed > item.rect.height()) {
-        double below = std::max(0, section.height - control.top - control.height);
-        item.rect.setHeight(needed);
-        sectionHeight = std::max(sectionHeight, item.rect.bottom() + below);
-    }
-}
-
-// The height a section instance takes, found without making its items: only
-// the texts that may grow are measured.
-double SectionHeight(const ReportLayout& layout, const ReportSection& section, const Rows& rows,
-                     bool hierarchical) {
-    double height = section.height;
-    for (const ReportControl& control : section.controls)
-        if (control.visible && control.canGrow && IsText(control)) {
-            PageItem item = TextItem(layout, section, control, rows, hierarchical);
-            Grow(section, control, item, height);
-        }
-    return height;
-}
-
 Block RenderSection(const ReportLayout& layout, const ReportSection& section, const Rows& rows,
                     bool hierarchical) {
     Block block;
@@ -166,20 +111,38 @@ Block RenderSection(const ReportLayout& layout, const ReportSection& section, co
     for (const ReportControl& control : section.controls) {
         if (!control.visible)
             continue;
-        if (IsText(control)) {
-            PageItem item = TextItem(layout, section, control, rows, hierarchical);
-            Grow(section, control, item, block.height);
-            block.items.append(item);
-            continue;
-        }
         PageItem item;
         item.control = control.name;
         item.section = section.name;
         item.rect = QRectF(control.left, control.top, control.width, control.height);
         switch (control.kind) {
         case ReportControlKind::Label:
-        case ReportControlKind::TextBox:
+        case ReportControlKind::TextBox: {
+            item.kind = PageItem::Text;
+            item.font = EffectiveFont(control, layout.font);
+            item.alignment = control.alignment;
+            const bool label = control.kind == ReportControlKind::Label;
+            const Variant value =
+                label ? Variant() : BoundValue(layout, control, rows, hierarchical);
+            QString text = label ? control.caption : TextBoxText(control, value);
+            item.text = text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                            .replace(QChar('\r'), QChar('\n'));
+            // Text boxes wrap only when they may grow. A label keeps its line
+            // breaks but never wraps and is not clipped, so a caption a little
+            // wider than its box in this font still reads whole. Nor is an
+            // amount or a count: one cut at its box would print a wrong figure.
+            item.wrap = control.canGrow;
+            item.clip = !label && !control.keepWhole && !value.isNumber();
+            if (control.canGrow) {
+                double needed = WrappedHeight(item);
+                if (needed > item.rect.height()) {
+                    double below = std::max(0, section.height - control.top - control.height);
+                    item.rect.setHeight(needed);
+                    block.height = std::max(block.height, item.rect.bottom() + below);
+                }
+            }
             break;
+        }
         case ReportControlKind::Image: {
             if (control.picture.isNull() || control.width <= 0 || control.height <= 0)
                 continue;
@@ -207,6 +170,16 @@ Block RenderSection(const ReportLayout& layout, const ReportSection& section, co
         block.items.append(item);
     }
     return block;
+}
+
+// The height a section instance takes: as designed, unless it holds a text
+// that may grow; only then are its items made, to be measured.
+double SectionHeight(const ReportLayout& layout, const ReportSection& section, const Rows& rows,
+                     bool hierarchical) {
+    const bool mayGrow = std::any_of(
+        section.controls.cbegin(), section.controls.cend(),
+        [](const ReportControl& control) { return control.visible && control.canGrow; });
+    return mayGrow ? RenderSection(layout, section, rows, hierarchical).height : section.height;
 }
 
 QList<const ReportSection*> SectionsOf(const ReportLayout& layout, ReportSectionKind kind) {
