@@ -255,7 +255,8 @@ int firstOpening(int argc, char** argv) {
                                .toUtf8();
     const ReportFieldsRead fields = FieldsReadBy(drepStockLevel());
     const std::vector<int> columns = columnsOf(bare, sql, fields.own + fields.child);
-    int rows = 0;
+    // Warmed once untimed, as the program's connection is by its first opening.
+    int rows = bareRows(bare, sql, columns);
     std::vector<double> warm, bareTimes;
     TimeInTurns(
         kRuns,
