@@ -45,6 +45,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <vector>
 
@@ -246,6 +247,9 @@ int firstOpening(int argc, char** argv) {
     // rows read; closed here to tell its rows from what the preview left.
     DataEnvironment& source = MainDataEnvironment();
     source.rsrepStockLevel.Close();
+    // The C library keeps what is freed for itself until told; the program
+    // tells it when a preview closes, not when a recordset does.
+    malloc_trim(0);
     const double rowsClosed = privateMegabytes();
     sqlite3* bare = OpenBareConnection(program.path, true);
     RegisterJetFunctions(bare);
@@ -280,8 +284,10 @@ int firstOpening(int argc, char** argv) {
     std::printf("  added by the preview       %9.1f MB              goal <= 30\n", shown - started);
     std::printf("  left after it closed       %9.1f MB              goal 0 (given back)\n",
                 closed - started);
-    std::printf("    of it the open recordset %9.1f MB  (its rows, kept after the window closes)\n",
+    std::printf("    the open recordset's rows%9.1f MB  (kept after the window closes)\n",
                 closed - rowsClosed);
+    std::printf("    the rest                 %9.1f MB  (the report connection, fonts, ...)\n",
+                rowsClosed - started);
     std::printf("  after %d more openings     %9.1f MB over the start\n", kRuns,
                 privateMegabytes() - started);
     std::printf("  messages shown             %9d\n", boxes);
