@@ -436,6 +436,16 @@ inline void CountMessageBoxes(int& boxes) {
     });
 }
 
+// The program's start as a user meets it: the main window loaded and shown,
+// and the events that posted handled. False when the load step failed.
+template <typename MainWindow> bool LoadAndShowMain(MainWindow& main, QApplication& app) {
+    if (!main.Load())
+        return false;
+    main.show();
+    app.processEvents();
+    return true;
+}
+
 // The first day of the history shop's invoices, and how many days they span.
 inline const QDate kHistoryFirstDay(2023, 1, 1);
 inline constexpr int kHistoryDays = 3 * 365;

@@ -44,10 +44,8 @@ int measure(int argc, char** argv, bool grown) {
         if (grown)
             FillHistoryShop(program.path);
         frmMain main;
-        if (!main.Load())
+        if (!LoadAndShowMain(main, program.app))
             return false;
-        main.show();
-        program.app.processEvents();
         PrintFreshFigure("resident", kilobytes("/proc/self/status", "VmRSS") / 1024.0);
         PrintFreshFigure("private", kilobytes("/proc/self/smaps_rollup", "Private_Dirty") / 1024.0);
         PrintFreshFigure("clean", (kilobytes("/proc/self/smaps_rollup", "Private_Clean") +

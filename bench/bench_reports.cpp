@@ -5,12 +5,24 @@
 // in one run, for each report: reading its rows (the report's recordset
 // requeried, as the menu does, and read for the report after it was closed;
 // either way the rows hold the fields the report's layout reads), opening its
-// preview from the Reports menu's command (rows read, pages laid out, window
-// shown), and the bare SQLite statement of the same rows as the program's
-// connection runs it (prepared, stepped to the end with the columns of those
-// fields read as they are stored, on a connection with the program's text
-// rules). For comparison it also prints the bare statement with every column
-// read as text. Prints figures only.
+// preview from the Reports menu's command (rows read, where its pages start
+// found, window shown with its first page), and the bare SQLite statement of
+// the same rows as the program's connection runs it (prepared, stepped to the
+// end with the columns of those fields read as they are stored, on a
+// connection with the program's text rules). For comparison it also prints
+// the bare statement with every column read as text.
+//
+// Then the Stock Level preview as a user meets it, in a process of its own
+// started from this one: the program started and its main window loaded and
+// drawn, the preview opened once from the menu's command (the first opening,
+// what the user waits for: the report connection opened, rows read, pages
+// found, window shown and its first page drawn), closed, and opened again
+// warm; each opening beside the bare statement on a bare connection kept open
+// and warm, the two run in turns. Prints the private memory the preview
+// adds while shown and what is left of it once it is closed (of that, the
+// rows the recordset keeps open, as the data source does after a report
+// window closes), as bench_memory measures private memory, and the goals
+// beside the figures. Prints figures only.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_reports [path/to/db.mdb]
@@ -18,6 +30,7 @@
 // build folder); it is copied, never changed.
 
 #include "BenchSupport.h"
+#include "app/frmMain.h"
 #include "invoicing/reports/MainDataEnvironment.h"
 #include "invoicing/reports/StockReports.h"
 #include "invoicing/reports/drepReorder.h"
@@ -27,9 +40,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QWidget>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <vector>
 
@@ -181,9 +197,121 @@ void print(const char* name, const ReportTimes& times) {
     std::printf("  bare, every column as text %9.1f ms\n", percentile(times.bareText, 0.5));
 }
 
+// Megabytes the process has written and holds alone (its heap and stacks),
+// as bench_memory reads them: clean pages of mapped files are not counted.
+double privateMegabytes() {
+    QFile proc(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!proc.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : proc.readAll().split('\n'))
+        if (line.startsWith("Private_Dirty"))
+            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLong() / 1024.0;
+    return -1;
+}
+
+// Opens the Stock Level preview from the menu's command and runs until its
+// window is shown and drawn.
+void openStockLevel(QApplication& app) {
+    ShowStockLevelReport();
+    app.processEvents();
+}
+
+// Closes the preview windows and lets them be deleted.
+void closePreviews(QApplication& app) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->objectName() == QStringLiteral("ReportPreview"))
+            window->close();
+    app.processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app.processEvents();
+}
+
+// The process started for the first opening: the program started on the shop
+// argv[1] names, then the preview opened once, closed, and opened warm.
+int firstOpening(int argc, char** argv) {
+    BenchProgram program(argc, argv);
+    if (program.path.isEmpty())
+        return 1;
+    int boxes = 0;
+    CountMessageBoxes(boxes);
+    frmMain main;
+    if (!LoadAndShowMain(main, program.app))
+        return 1;
+
+    const double started = privateMegabytes();
+    const double first = timeOnce([&] { openStockLevel(program.app); });
+    const double shown = privateMegabytes();
+    closePreviews(program.app);
+    const double closed = privateMegabytes();
+    // The recordset stays open after its report window closes, holding the
+    // rows read; closed here to tell its rows from what the preview left.
+    DataEnvironment& source = MainDataEnvironment();
+    source.rsrepStockLevel.Close();
+    // The C library keeps what is freed for itself until told; the program
+    // tells it when a preview closes, not when a recordset does.
+    malloc_trim(0);
+    const double rowsClosed = privateMegabytes();
+    sqlite3* bare = OpenBareConnection(program.path, true);
+    RegisterJetFunctions(bare);
+    RegisterTextRules(bare);
+    const QByteArray sql = PreferIndexOrder(source.MainConn.Handle(),
+                                            TranslateJetSql(source.repStockLevel.CommandText))
+                               .toUtf8();
+    const ReportFieldsRead fields = FieldsReadBy(drepStockLevel());
+    const std::vector<int> columns = columnsOf(bare, sql, fields.own + fields.child);
+    // Warmed once untimed, as the program's connection is by its first opening.
+    int rows = bareRows(bare, sql, columns);
+    std::vector<double> warm, bareTimes;
+    TimeInTurns(
+        kRuns,
+        [&] {
+            openStockLevel(program.app);
+            closePreviews(program.app);
+        },
+        [&] { rows = bareRows(bare, sql, columns); }, warm, bareTimes);
+    sqlite3_close(bare);
+    const double bareMs = percentile(bareTimes, 0.5);
+    const double warmMs = percentile(warm, 0.5);
+
+    std::printf("Stock Level preview in a fresh process (main window loaded first)\n");
+    std::printf("  bare statement, warm       %9.1f ms  %d rows, %d columns read, median of %d\n",
+                bareMs, rows, int(columns.size()), kRuns);
+    std::printf("  first opening              %9.1f ms  ratio %5.2f   goal <= 1.50\n", first,
+                first / bareMs);
+    std::printf("  warm opening (and close)   %9.1f ms  ratio %5.2f   median of %d\n", warmMs,
+                warmMs / bareMs, kRuns);
+    std::printf("  private memory at start    %9.1f MB\n", started);
+    std::printf("  added by the preview       %9.1f MB              goal <= 30\n", shown - started);
+    std::printf("  left after it closed       %9.1f MB              goal 0 (given back)\n",
+                closed - started);
+    std::printf("    the open recordset's rows%9.1f MB  (kept after the window closes)\n",
+                closed - rowsClosed);
+    std::printf("    the rest                 %9.1f MB  (the report connection, fonts, ...)\n",
+                rowsClosed - started);
+    std::printf("  after %d more openings     %9.1f MB over the start\n", kRuns,
+                privateMegabytes() - started);
+    std::printf("  messages shown             %9d\n", boxes);
+    return boxes == 0 ? 0 : 1;
+}
+
+// Runs firstOpening in a process of its own on the shop at `path`.
+bool runFirstOpening(const char* program, const QString& path) {
+    std::fflush(stdout);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BENCH_REPORTS_FIRST_OPENING"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QString::fromLocal8Bit(program), {path});
+    return child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit &&
+           child.exitCode() == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsEmpty("BENCH_REPORTS_FIRST_OPENING"))
+        return firstOpening(argc, argv);
     BenchProgram program(argc, argv);
     if (program.path.isEmpty())
         return 1;
@@ -204,5 +332,5 @@ int main(int argc, char** argv) {
     print("Stock Level report", stockLevel);
     print("Reorder report", reorder);
     std::printf("  messages shown             %9d\n", boxes);
-    return 0;
+    return runFirstOpening(argv[0], program.path) ? 0 : 1;
 }

@@ -163,15 +163,17 @@ QList<ReportRow> ReadRows(Connection& connection, const QString& sql, const QLis
             names << keys[c];
             columns.push_back(c);
         }
-    const auto shared = std::make_shared<const ReportFieldNames>(names);
-    QList<ReportRow> rows;
-    while (reader.Read()) {
-        QList<Variant> row;
-        row.reserve(qsizetype(columns.size()));
+    // The rows' values are held once, in one table the rows share.
+    auto table = std::make_shared<ReportRowTable>(std::make_shared<const ReportFieldNames>(names));
+    while (reader.Read())
         for (const int c : columns)
-            row.append(reader.Fields(c));
-        rows.append(ReportRow(shared, std::move(row)));
-    }
+            table->Append(reader.Fields(c));
+    table->Squeeze();
+    const std::shared_ptr<const ReportRowTable> shared = std::move(table);
+    QList<ReportRow> rows;
+    rows.reserve(shared->RowCount());
+    for (int row = 0; row < shared->RowCount(); ++row)
+        rows.append(ReportRow(shared, row));
     return rows;
 }
 
@@ -515,5 +517,7 @@ ReportDocument LayoutDataReport(const ReportLayout& report, const QString& dataM
 }
 
 QWidget* ShowDataReport(const ReportLayout& report, const QString& dataMember) {
-    return ShowReportPreview(LayoutDataReport(report, dataMember));
+    // The preview lays out the pages it shows, over rows it shares with the
+    // recordset.
+    return ShowReportPreview(PagedReport(report, DataReportRows(report, dataMember)));
 }

@@ -1,5 +1,9 @@
 #include "platform/widgets/Report.h"
 
+#include "platform/core/Currency.h"
+
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -95,20 +99,165 @@ int ReportFieldNames::IndexOf(const QString& name) const {
     return m_folded.value(name.toCaseFolded(), -1);
 }
 
+ReportRowTable::ReportRowTable(std::shared_ptr<const ReportFieldNames> names)
+    : m_names(std::move(names)) {}
+
+namespace {
+
+// What a cell holds, in the top byte of its tag: the value's type, and for a
+// text how it is stored.
+constexpr std::uint32_t kTypeShift = 24;
+constexpr std::uint32_t kSizeMask = (1u << 20) - 1;
+constexpr std::uint32_t kNarrowText = 1u << 20;
+constexpr std::uint32_t kNullText = 1u << 21;
+constexpr std::uint32_t kOtherValue = 1u << 22;
+
+} // namespace
+
+void ReportRowTable::Append(const Variant& value) {
+    Cell cell;
+    std::uint64_t bits = 0;
+    std::uint32_t tag = std::uint32_t(value.type()) << kTypeShift;
+    switch (value.type()) {
+    case Variant::Type::Empty:
+    case Variant::Type::Null:
+        break;
+    case Variant::Type::Boolean:
+        bits = value.rawBool() ? 1 : 0;
+        break;
+    case Variant::Type::Long:
+        bits = std::uint64_t(value.rawLong());
+        break;
+    case Variant::Type::Double: {
+        const double d = value.rawDouble();
+        std::memcpy(&bits, &d, sizeof d);
+        break;
+    }
+    case Variant::Type::Currency:
+        bits = std::uint64_t(value.rawCurrency().raw());
+        break;
+    case Variant::Type::Date:
+        tag |= kOtherValue;
+        bits = std::uint64_t(m_others.size());
+        m_others.append(value);
+        break;
+    case Variant::Type::String: {
+        const QString& text = value.rawString();
+        if (text.isNull()) {
+            tag |= kNullText;
+            break;
+        }
+        if (std::uint64_t(text.size()) > kSizeMask) {
+            tag |= kOtherValue;
+            bits = std::uint64_t(m_others.size());
+            m_others.append(value);
+            break;
+        }
+        bits = m_texts.size();
+        tag |= std::uint32_t(text.size());
+        // Not utf16(): that would make a null text the caller holds an empty one.
+        const QChar* chars = text.constData();
+        const bool narrow =
+            std::all_of(chars, chars + text.size(), [](QChar c) { return c.unicode() < 0x100; });
+        if (narrow) {
+            tag |= kNarrowText;
+            for (qsizetype i = 0; i < text.size(); ++i)
+                m_texts.push_back(char(chars[i].unicode()));
+        } else {
+            const char* bytes = reinterpret_cast<const char*>(chars);
+            m_texts.insert(m_texts.end(), bytes, bytes + text.size() * sizeof(QChar));
+        }
+        break;
+    }
+    }
+    cell.low = std::uint32_t(bits);
+    cell.high = std::uint32_t(bits >> 32);
+    cell.tag = tag;
+    m_cells.push_back(cell);
+}
+
+void ReportRowTable::Squeeze() {
+    m_cells.shrink_to_fit();
+    m_texts.shrink_to_fit();
+}
+
+int ReportRowTable::RowCount() const {
+    return FieldCount() == 0 ? 0 : int(m_cells.size()) / FieldCount();
+}
+
+Variant ReportRowTable::Value(int row, int field) const {
+    const Cell& cell = m_cells[size_t(row) * size_t(FieldCount()) + size_t(field)];
+    const std::uint64_t bits = (std::uint64_t(cell.high) << 32) | cell.low;
+    if (cell.tag & kOtherValue)
+        return m_others[qsizetype(bits)];
+    switch (Variant::Type(cell.tag >> kTypeShift)) {
+    case Variant::Type::Empty:
+    case Variant::Type::Date:
+        return Variant();
+    case Variant::Type::Null:
+        return Variant::Null();
+    case Variant::Type::Boolean:
+        return Variant(bits != 0);
+    case Variant::Type::Long:
+        return Variant(qint64(bits));
+    case Variant::Type::Double: {
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        return Variant(d);
+    }
+    case Variant::Type::Currency:
+        return Variant(Currency::fromRaw(qint64(bits)));
+    case Variant::Type::String: {
+        if (cell.tag & kNullText)
+            return Variant(QString());
+        const qsizetype size = cell.tag & kSizeMask;
+        if (size == 0)
+            return Variant(QStringLiteral(""));
+        const char* bytes = m_texts.data() + bits;
+        if (cell.tag & kNarrowText)
+            return Variant(QString::fromLatin1(bytes, size));
+        QString text(size, Qt::Uninitialized);
+        std::memcpy(text.data(), bytes, size_t(size) * sizeof(QChar));
+        return Variant(text);
+    }
+    }
+    return Variant();
+}
+
 ReportRow::ReportRow(std::shared_ptr<const ReportFieldNames> names, QList<Variant> values)
     : m_names(std::move(names))
     , m_values(std::move(values)) {}
 
+ReportRow::ReportRow(std::shared_ptr<const ReportRowTable> table, int index)
+    : m_table(std::move(table))
+    , m_index(index) {}
+
+const ReportFieldNames* ReportRow::Names() const {
+    return m_table ? m_table->Names().get() : m_names.get();
+}
+
 Variant ReportRow::Field(const QString& name) const {
-    const int index = m_names ? m_names->IndexOf(name) : -1;
-    return index < 0 ? Variant() : m_values[index];
+    const ReportFieldNames* names = Names();
+    const int index = names ? names->IndexOf(name) : -1;
+    if (index < 0)
+        return Variant();
+    return m_table ? m_table->Value(m_index, index) : m_values[index];
 }
 
 bool ReportRow::Has(const QString& name) const {
-    return m_names && m_names->IndexOf(name) >= 0;
+    const ReportFieldNames* names = Names();
+    return names && names->IndexOf(name) >= 0;
 }
 
 void ReportRow::Set(const QString& name, const Variant& value) {
+    if (m_table) {
+        // The row takes its values out of the table, to hold them as its own.
+        m_names = m_table->Names();
+        m_values.clear();
+        for (int field = 0; field < m_table->FieldCount(); ++field)
+            m_values.append(m_table->Value(m_index, field));
+        m_table.reset();
+    }
     const int index = m_names ? m_names->IndexOf(name) : -1;
     if (index >= 0) {
         m_values[index] = value;

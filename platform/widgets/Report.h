@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <Qt>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 // A small banded report engine: a designed layout (sections of positioned
 // controls) filled from rows. Positions and sizes are in twips.
@@ -117,23 +119,64 @@ private:
     QHash<QString, int> m_folded;
 };
 
+// The rows a command read, held once in a compact form: each value in a cell
+// of a few bytes, the texts one after another in one buffer, so that a row
+// costs little more than its values. Filled while the rows are read, then
+// shared by the rows (ReportRow) over it.
+class ReportRowTable {
+public:
+    explicit ReportRowTable(std::shared_ptr<const ReportFieldNames> names);
+
+    const std::shared_ptr<const ReportFieldNames>& Names() const { return m_names; }
+    int FieldCount() const { return int(m_names->Names().size()); }
+    // Appends the next value: the rows' values one after another, a row's
+    // fields in the order of the names.
+    void Append(const Variant& value);
+    // Gives back the room kept for values still to come.
+    void Squeeze();
+    int RowCount() const;
+    // The value as it was appended.
+    Variant Value(int row, int field) const;
+
+private:
+    // Twelve bytes: a number's 64 bits, or a text's start in m_texts; what
+    // the cell holds in the top byte of `tag`, a text's length below it.
+    struct Cell {
+        std::uint32_t low = 0, high = 0;
+        std::uint32_t tag = 0;
+    };
+    std::shared_ptr<const ReportFieldNames> m_names;
+    std::vector<Cell> m_cells;
+    // Texts of Latin-1 letters one byte each, others in UTF-16.
+    std::vector<char> m_texts;
+    QList<Variant> m_others; // dates, and texts too long for a cell
+};
+
 // One row of a command; field names are matched without regard to case.
 class ReportRow {
 public:
     ReportRow() = default;
     // A row of `values` named by `names`, one value to each name.
     ReportRow(std::shared_ptr<const ReportFieldNames> names, QList<Variant> values);
+    // Row `index` of `table`.
+    ReportRow(std::shared_ptr<const ReportRowTable> table, int index);
 
     // Empty Variant when the row has no such field.
     Variant Field(const QString& name) const;
     bool Has(const QString& name) const;
     // Replaces the field's value, or adds the field to this row alone.
     void Set(const QString& name, const Variant& value);
-    int FieldCount() const { return int(m_values.size()); }
+    int FieldCount() const { return m_table ? m_table->FieldCount() : int(m_values.size()); }
 
 private:
+    const ReportFieldNames* Names() const;
+
+    // A row of a table names its fields through the table.
     std::shared_ptr<const ReportFieldNames> m_names;
     QList<Variant> m_values;
+    // Or the row's values in a table.
+    std::shared_ptr<const ReportRowTable> m_table;
+    int m_index = 0;
 };
 
 struct ReportGroup {

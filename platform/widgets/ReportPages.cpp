@@ -11,6 +11,8 @@
 #include <QPrinterInfo>
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -170,6 +172,16 @@ Block RenderSection(const ReportLayout& layout, const ReportSection& section, co
     return block;
 }
 
+// The height a section instance takes: as designed, unless it holds a text
+// that may grow; only then are its items made, to be measured.
+double SectionHeight(const ReportLayout& layout, const ReportSection& section, const Rows& rows,
+                     bool hierarchical) {
+    const bool mayGrow = std::any_of(
+        section.controls.cbegin(), section.controls.cend(),
+        [](const ReportControl& control) { return control.visible && control.canGrow; });
+    return mayGrow ? RenderSection(layout, section, rows, hierarchical).height : section.height;
+}
+
 QList<const ReportSection*> SectionsOf(const ReportLayout& layout, ReportSectionKind kind) {
     QList<const ReportSection*> found;
     for (const ReportSection& section : layout.sections)
@@ -178,97 +190,183 @@ QList<const ReportSection*> SectionsOf(const ReportLayout& layout, ReportSection
     return found;
 }
 
-// Places section instances down the pages, breaking to a new page (with its
-// page header and footer) when one does not fit.
-class Paginator {
+// The report's section instances in print order over its rows, each one a
+// step: a flat report's rows, or each group's header, lines and footer, then
+// the report footer. The report header and the page headers and footers are
+// no steps; they come with the pages.
+class ReportFlow {
 public:
-    Paginator(const ReportLayout& layout, bool hierarchical, QSizeF pageSize,
-              ReportDocument& document)
+    ReportFlow(const ReportLayout& layout, const ReportData& data)
         : m_layout(layout)
-        , m_hierarchical(hierarchical)
-        , m_pageSize(pageSize)
-        , m_document(document)
-        , m_pageHeaders(SectionsOf(layout, ReportSectionKind::PageHeader))
-        , m_pageFooters(SectionsOf(layout, ReportSectionKind::PageFooter)) {
-        double footers = 0;
-        for (const ReportSection* footer : m_pageFooters)
-            footers += footer->height;
-        m_footerTop = pageSize.height() - layout.bottomMargin - footers;
-    }
-
-    // The first page: the report header comes above the page header.
-    void Begin(const QList<const ReportSection*>& reportHeaders, const Rows& rows) {
-        StartPage();
-        m_lastRows = rows;
-        for (const ReportSection* header : reportHeaders) {
-            Block block = RenderSection(m_layout, *header, rows, m_hierarchical);
-            Place(block);
-            m_bodyOnPage = m_bodyOnPage || block.height > 0;
-        }
-        PlacePageHeaders(rows);
-    }
-
-    void Emit(ReportSectionKind kind, const Rows& rows) {
-        for (const ReportSection* section : SectionsOf(m_layout, kind)) {
-            Block block = RenderSection(m_layout, *section, rows, m_hierarchical);
-            if (m_bodyOnPage && m_y + block.height > m_footerTop) {
-                EndPage();
-                StartPage();
-                PlacePageHeaders(rows);
+        , m_data(data) {
+        for (int kind = 0; kind <= int(ReportSectionKind::ReportFooter); ++kind)
+            m_sections[kind] = SectionsOf(layout, ReportSectionKind(kind));
+        if (data.hierarchical) {
+            int step = 0;
+            m_groupStarts.reserve(data.groups.size());
+            for (const ReportGroup& group : data.groups) {
+                m_groupStarts.append(step);
+                step += int(group.children.size()) + 2;
             }
-            Place(block);
-            m_bodyOnPage = true;
-            m_lastRows = rows;
+            m_steps = step + 1;
+            if (!data.groups.isEmpty()) {
+                m_first.parent = &data.groups.first().parent;
+                m_last.parent = &data.groups.last().parent;
+            }
+        } else {
+            m_steps = int(data.rows.size()) + 1;
+            if (!data.rows.isEmpty()) {
+                m_first.parent = &data.rows.first();
+                m_last.parent = &data.rows.last();
+            }
         }
     }
 
-    void Finish() { EndPage(); }
+    const ReportLayout& Layout() const { return m_layout; }
+    bool Hierarchical() const { return m_data.hierarchical; }
+    int Steps() const { return m_steps; }
+    // The rows the report header and the first page header read.
+    const Rows& First() const { return m_first; }
+    const QList<const ReportSection*>& Sections(ReportSectionKind kind) const {
+        return m_sections[int(kind)];
+    }
+
+    // The kind of the step's sections and the rows they read.
+    ReportSectionKind Kind(int step, Rows* rows) const {
+        if (step == m_steps - 1) {
+            *rows = m_last;
+            return ReportSectionKind::ReportFooter;
+        }
+        if (!m_data.hierarchical) {
+            *rows = Rows{&m_data.rows[step], nullptr};
+            return ReportSectionKind::Detail;
+        }
+        const int group = int(std::upper_bound(m_groupStarts.cbegin(), m_groupStarts.cend(), step) -
+                              m_groupStarts.cbegin()) -
+                          1;
+        const ReportGroup& g = m_data.groups[group];
+        const int line = step - m_groupStarts[group];
+        if (line == 0) {
+            *rows = Rows{&g.parent, nullptr};
+            return ReportSectionKind::GroupHeader;
+        }
+        if (line <= g.children.size()) {
+            *rows = Rows{&g.parent, &g.children[line - 1]};
+            return ReportSectionKind::Detail;
+        }
+        // Child fields in the footer show the group's last line.
+        *rows = Rows{&g.parent, g.children.isEmpty() ? nullptr : &g.children.last()};
+        return ReportSectionKind::GroupFooter;
+    }
 
 private:
-    void StartPage() {
-        m_page = ReportPage();
-        m_y = m_layout.topMargin;
-        m_bodyOnPage = false;
-    }
-
-    void PlacePageHeaders(const Rows& rows) {
-        for (const ReportSection* header : m_pageHeaders)
-            Place(RenderSection(m_layout, *header, rows, m_hierarchical));
-    }
-
-    void EndPage() {
-        double y = m_footerTop;
-        for (const ReportSection* footer : m_pageFooters) {
-            Block block = RenderSection(m_layout, *footer, m_lastRows, m_hierarchical);
-            PlaceAt(block, y);
-            y += footer->height;
-        }
-        m_document.pages.append(m_page);
-    }
-
-    void Place(const Block& block) {
-        PlaceAt(block, m_y);
-        m_y += block.height;
-    }
-
-    void PlaceAt(const Block& block, double top) {
-        for (PageItem item : block.items) {
-            item.rect.translate(m_layout.leftMargin, top);
-            m_page.items.append(item);
-        }
-    }
-
     const ReportLayout& m_layout;
-    bool m_hierarchical;
-    QSizeF m_pageSize;
-    ReportDocument& m_document;
-    QList<const ReportSection*> m_pageHeaders, m_pageFooters;
-    double m_footerTop = 0;
-    ReportPage m_page;
-    double m_y = 0;
-    bool m_bodyOnPage = false;
-    Rows m_lastRows;
+    const ReportData& m_data;
+    QList<const ReportSection*> m_sections[int(ReportSectionKind::ReportFooter) + 1];
+    QList<int> m_groupStarts;
+    int m_steps = 0;
+    Rows m_first, m_last;
 };
+
+// Where a page starts: the step and the section of it placed first below the
+// page headers. Step -1 is the report's beginning, its report header.
+struct PageStart {
+    int step = -1;
+    int section = 0;
+    bool operator<(const PageStart& other) const {
+        return step != other.step ? step < other.step : section < other.section;
+    }
+};
+
+double FooterTop(const ReportFlow& flow, QSizeF pageSize) {
+    double footers = 0;
+    for (const ReportSection* footer : flow.Sections(ReportSectionKind::PageFooter))
+        footers += footer->height;
+    return pageSize.height() - flow.Layout().bottomMargin - footers;
+}
+
+// Measures the section instances down the pages, breaking to a new page (with
+// its page header and footer) when one does not fit, and gives where each
+// page starts.
+QList<PageStart> FindPageStarts(const ReportFlow& flow, QSizeF pageSize) {
+    const ReportLayout& layout = flow.Layout();
+    const bool hierarchical = flow.Hierarchical();
+    const double footerTop = FooterTop(flow, pageSize);
+    auto pageHeaders = [&](const Rows& rows) {
+        double height = 0;
+        for (const ReportSection* header : flow.Sections(ReportSectionKind::PageHeader))
+            height += SectionHeight(layout, *header, rows, hierarchical);
+        return height;
+    };
+    QList<PageStart> starts{PageStart()};
+    double y = layout.topMargin;
+    bool bodyOnPage = false;
+    for (const ReportSection* header : flow.Sections(ReportSectionKind::ReportHeader)) {
+        const double height = SectionHeight(layout, *header, flow.First(), hierarchical);
+        y += height;
+        bodyOnPage = bodyOnPage || height > 0;
+    }
+    y += pageHeaders(flow.First());
+    Rows rows;
+    for (int step = 0; step < flow.Steps(); ++step) {
+        const QList<const ReportSection*>& sections = flow.Sections(flow.Kind(step, &rows));
+        for (int s = 0; s < sections.size(); ++s) {
+            const double height = SectionHeight(layout, *sections[s], rows, hierarchical);
+            if (bodyOnPage && y + height > footerTop) {
+                starts.append(PageStart{step, s});
+                y = layout.topMargin + pageHeaders(rows);
+            }
+            y += height;
+            bodyOnPage = true;
+        }
+    }
+    return starts;
+}
+
+// Lays out the page that runs from `from` to `to` (the next page's start).
+ReportPage LayOutPage(const ReportFlow& flow, QSizeF pageSize, PageStart from, PageStart to) {
+    const ReportLayout& layout = flow.Layout();
+    const bool hierarchical = flow.Hierarchical();
+    ReportPage page;
+    double y = layout.topMargin;
+    auto placeAt = [&](const Block& block, double top) {
+        for (PageItem item : block.items) {
+            item.rect.translate(layout.leftMargin, top);
+            page.items.append(item);
+        }
+    };
+    auto place = [&](const ReportSection& section, const Rows& rows) {
+        const Block block = RenderSection(layout, section, rows, hierarchical);
+        placeAt(block, y);
+        y += block.height;
+    };
+    Rows rows = flow.First();
+    if (from.step < 0) {
+        for (const ReportSection* header : flow.Sections(ReportSectionKind::ReportHeader))
+            place(*header, rows);
+        from = PageStart{0, 0};
+    } else {
+        flow.Kind(from.step, &rows);
+    }
+    for (const ReportSection* header : flow.Sections(ReportSectionKind::PageHeader))
+        place(*header, rows);
+    // The page footer reads the rows of the last section placed on the page.
+    Rows last = rows;
+    for (int step = from.step; step < flow.Steps() && PageStart{step, 0} < to; ++step) {
+        const QList<const ReportSection*>& sections = flow.Sections(flow.Kind(step, &rows));
+        for (int s = step == from.step ? from.section : 0;
+             s < sections.size() && PageStart{step, s} < to; ++s) {
+            place(*sections[s], rows);
+            last = rows;
+        }
+    }
+    double footerY = FooterTop(flow, pageSize);
+    for (const ReportSection* footer : flow.Sections(ReportSectionKind::PageFooter)) {
+        placeAt(RenderSection(layout, *footer, last, hierarchical), footerY);
+        footerY += footer->height;
+    }
+    return page;
+}
 
 } // namespace
 
@@ -313,40 +411,77 @@ ReportFieldsRead FieldsReadBy(const ReportLayout& layout) {
     return fields;
 }
 
+// What a PagedReport holds: its pages laid out, or its layout and rows with
+// where each page starts.
+struct PagedReport::State {
+    QString caption;
+    QSizeF pageSize;
+    QList<ReportPage> pages;
+    // Laid out as asked: the rows are shared with whoever read them.
+    std::optional<ReportLayout> layout;
+    ReportData data;
+    std::unique_ptr<ReportFlow> flow;
+    QList<PageStart> starts;
+};
+
+PagedReport::PagedReport(const ReportDocument& document) {
+    auto state = std::make_shared<State>();
+    state->caption = document.caption;
+    state->pageSize = document.pageSize;
+    state->pages = document.pages;
+    m_state = std::move(state);
+}
+
+PagedReport::PagedReport(const ReportLayout& layout, const ReportData& data, QSizeF pageSizeTwips) {
+    auto state = std::make_shared<State>();
+    state->caption = layout.caption;
+    state->pageSize = pageSizeTwips.isEmpty() ? DefaultPageSizeTwips() : pageSizeTwips;
+    state->layout = layout;
+    state->data = data;
+    state->flow = std::make_unique<ReportFlow>(*state->layout, state->data);
+    state->starts = FindPageStarts(*state->flow, state->pageSize);
+    m_state = std::move(state);
+}
+
+const QString& PagedReport::Caption() const {
+    return m_state->caption;
+}
+
+QSizeF PagedReport::PageSize() const {
+    return m_state->pageSize;
+}
+
+int PagedReport::PageCount() const {
+    return int(m_state->flow ? m_state->starts.size() : m_state->pages.size());
+}
+
+ReportPage PagedReport::Page(int index) const {
+    const State& state = *m_state;
+    if (!state.flow)
+        return state.pages.value(index);
+    if (index < 0 || index >= state.starts.size())
+        return ReportPage();
+    const PageStart to = index + 1 < state.starts.size() ? state.starts[index + 1]
+                                                         : PageStart{state.flow->Steps(), 0};
+    return LayOutPage(*state.flow, state.pageSize, state.starts[index], to);
+}
+
+ReportDocument PagedReport::Document() const {
+    ReportDocument document;
+    document.caption = Caption();
+    document.pageSize = PageSize();
+    if (!m_state->flow) {
+        document.pages = m_state->pages;
+        return document;
+    }
+    for (int i = 0; i < PageCount(); ++i)
+        document.pages.append(Page(i));
+    return document;
+}
+
 ReportDocument LayoutReport(const ReportLayout& layout, const ReportData& data,
                             QSizeF pageSizeTwips) {
-    ReportDocument document;
-    document.caption = layout.caption;
-    document.pageSize = pageSizeTwips.isEmpty() ? DefaultPageSizeTwips() : pageSizeTwips;
-
-    Paginator pages(layout, data.hierarchical, document.pageSize, document);
-    Rows first, last;
-    if (data.hierarchical && !data.groups.isEmpty()) {
-        first.parent = &data.groups.first().parent;
-        last.parent = &data.groups.last().parent;
-    } else if (!data.hierarchical && !data.rows.isEmpty()) {
-        first.parent = &data.rows.first();
-        last.parent = &data.rows.last();
-    }
-
-    pages.Begin(SectionsOf(layout, ReportSectionKind::ReportHeader), first);
-    if (data.hierarchical) {
-        for (const ReportGroup& group : data.groups) {
-            pages.Emit(ReportSectionKind::GroupHeader, Rows{&group.parent, nullptr});
-            for (const ReportRow& child : group.children)
-                pages.Emit(ReportSectionKind::Detail, Rows{&group.parent, &child});
-            // Child fields in the footer show the group's last line.
-            const ReportRow* lastChild =
-                group.children.isEmpty() ? nullptr : &group.children.last();
-            pages.Emit(ReportSectionKind::GroupFooter, Rows{&group.parent, lastChild});
-        }
-    } else {
-        for (const ReportRow& row : data.rows)
-            pages.Emit(ReportSectionKind::Detail, Rows{&row, nullptr});
-    }
-    pages.Emit(ReportSectionKind::ReportFooter, last);
-    pages.Finish();
-    return document;
+    return PagedReport(layout, data, pageSizeTwips).Document();
 }
 
 void PaintReportPage(QPainter& painter, const ReportPage& page, double pixelsPerTwip) {
@@ -384,21 +519,21 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, double pixelsPer
     painter.restore();
 }
 
-bool SaveReportPdf(const ReportDocument& document, const QString& path) {
+bool SaveReportPdf(const PagedReport& report, const QString& path) {
     {
         QPdfWriter writer(path);
         writer.setResolution(1200);
-        writer.setTitle(document.caption);
-        writer.setPageSize(QPageSize(document.pageSize / TwipsPerInch, QPageSize::Inch));
+        writer.setTitle(report.Caption());
+        writer.setPageSize(QPageSize(report.PageSize() / TwipsPerInch, QPageSize::Inch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
         if (!painter.begin(&writer))
             return false;
         const double pixelsPerTwip = writer.resolution() / TwipsPerInch;
-        for (int i = 0; i < document.pages.size(); ++i) {
+        for (int i = 0; i < report.PageCount(); ++i) {
             if (i > 0 && !writer.newPage())
                 return false;
-            PaintReportPage(painter, document.pages[i], pixelsPerTwip);
+            PaintReportPage(painter, report.Page(i), pixelsPerTwip);
         }
         if (!painter.end())
             return false;
@@ -406,10 +541,10 @@ bool SaveReportPdf(const ReportDocument& document, const QString& path) {
     return QFileInfo(path).size() > 0;
 }
 
-bool PrintReport(const ReportDocument& document, QPrinter& printer) {
+bool PrintReport(const PagedReport& report, QPrinter& printer) {
     printer.setFullPage(true);
-    printer.setDocName(document.caption);
-    int from = 1, to = int(document.pages.size());
+    printer.setDocName(report.Caption());
+    int from = 1, to = report.PageCount();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         from = std::max(from, printer.fromPage());
         to = std::min(to, printer.toPage() > 0 ? printer.toPage() : to);
@@ -423,7 +558,7 @@ bool PrintReport(const ReportDocument& document, QPrinter& printer) {
     for (int page = from; page <= to; ++page) {
         if (page > from && !printer.newPage())
             return false;
-        PaintReportPage(painter, document.pages[page - 1], pixelsPerTwip);
+        PaintReportPage(painter, report.Page(page - 1), pixelsPerTwip);
     }
     return painter.end();
 }

@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QPainter;
 class QPrinter;
@@ -44,16 +45,44 @@ struct ReportDocument {
     QStringList Texts(const QString& controlName) const;
 };
 
+// A report's pages, each laid out when it is asked for: where each page
+// starts is found once, by a pass over the rows that measures the sections'
+// heights without making their items, so a report of many rows holds its
+// rows and one page's items at a time. The same pages, breaks and items as
+// the whole report laid out at once (LayoutReport). Copies share one state;
+// the rows are shared with whoever read them, never copied.
+class PagedReport {
+public:
+    // The pages of a report already laid out.
+    PagedReport(const ReportDocument& document);
+    // An empty size means DefaultPageSizeTwips().
+    PagedReport(const ReportLayout& layout, const ReportData& data,
+                QSizeF pageSizeTwips = QSizeF());
+
+    const QString& Caption() const;
+    QSizeF PageSize() const; // twips
+    int PageCount() const;
+    // Laid out now; an empty page for an index out of range.
+    ReportPage Page(int index) const;
+    // Every page laid out.
+    ReportDocument Document() const;
+
+private:
+    struct State;
+    std::shared_ptr<const State> m_state;
+};
+
 // Letter (12240 x 15840 twips) when no printer is installed, else the default
 // printer's paper.
 QSizeF DefaultPageSizeTwips();
 
 // The fields the layout's text boxes read from the rows it is laid out over.
 ReportFieldsRead FieldsReadBy(const ReportLayout& layout);
-// Lays the report out on pages. An empty size means DefaultPageSizeTwips().
+// Lays the whole report out on pages. An empty size means DefaultPageSizeTwips().
 ReportDocument LayoutReport(const ReportLayout& layout, const ReportData& data,
                             QSizeF pageSizeTwips = QSizeF());
 // Draws one page; the painter's origin is the page's top-left corner.
 void PaintReportPage(QPainter& painter, const ReportPage& page, double pixelsPerTwip);
-bool SaveReportPdf(const ReportDocument& document, const QString& path);
-bool PrintReport(const ReportDocument& document, QPrinter& printer);
+// Both lay each page out as it goes.
+bool SaveReportPdf(const PagedReport& report, const QString& path);
+bool PrintReport(const PagedReport& report, QPrinter& printer);

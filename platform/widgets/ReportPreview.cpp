@@ -13,8 +13,14 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -24,12 +30,13 @@ PreviewPrinterSetup g_printerSetup;
 constexpr double TwipsPerInch = 1440.0;
 constexpr int PageGap = 12; // pixels of grey around the page
 
-// The page drawn on white paper at the current zoom.
+// The page drawn on white paper at the current zoom, laid out when it is
+// first drawn and kept while it is shown.
 class PageView : public QWidget {
 public:
-    PageView(const ReportDocument& document, QWidget* parent)
+    PageView(const PagedReport& report, QWidget* parent)
         : QWidget(parent)
-        , m_document(document) {
+        , m_report(report) {
         setObjectName(QStringLiteral("pageView"));
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -38,6 +45,8 @@ public:
     double Scale() const { return m_pixelsPerTwip; }
 
     void SetPage(int page) {
+        if (page != m_page)
+            m_laidOut.reset();
         m_page = page;
         setProperty("page", page + 1);
         update();
@@ -45,7 +54,7 @@ public:
 
     void SetScale(double pixelsPerTwip) {
         m_pixelsPerTwip = pixelsPerTwip;
-        QSizeF size = m_document.pageSize * pixelsPerTwip;
+        QSizeF size = m_report.PageSize() * pixelsPerTwip;
         setFixedSize(int(size.width()) + 2 * PageGap, int(size.height()) + 2 * PageGap);
         update();
     }
@@ -54,32 +63,50 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), palette().color(QPalette::Dark));
-        QRectF paper(PageGap, PageGap, m_document.pageSize.width() * m_pixelsPerTwip,
-                     m_document.pageSize.height() * m_pixelsPerTwip);
+        QRectF paper(PageGap, PageGap, m_report.PageSize().width() * m_pixelsPerTwip,
+                     m_report.PageSize().height() * m_pixelsPerTwip);
         painter.fillRect(paper.translated(3, 3), Qt::black);
         painter.fillRect(paper, Qt::white);
-        if (m_page < 0 || m_page >= m_document.pages.size())
+        if (m_page < 0 || m_page >= m_report.PageCount())
             return;
+        if (!m_laidOut)
+            m_laidOut = m_report.Page(m_page);
         painter.translate(paper.topLeft());
-        PaintReportPage(painter, m_document.pages[m_page], m_pixelsPerTwip);
+        PaintReportPage(painter, *m_laidOut, m_pixelsPerTwip);
     }
 
 private:
-    const ReportDocument& m_document;
+    const PagedReport& m_report;
+    std::optional<ReportPage> m_laidOut;
     int m_page = 0;
     double m_pixelsPerTwip = 1.0 / 15;
 };
+
+// A preview's pages, and the rows it may hold alone, come and go in many
+// small pieces of memory, which the C library would keep for itself: once a
+// preview is gone, what is free is given back to the system.
+void GiveBackFreeMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 // The preview window: the user reads the report page by page, prints it or
 // saves it as PDF, and may go on working in the main window meanwhile.
 class ReportPreviewWindow : public QWidget {
 public:
-    explicit ReportPreviewWindow(const ReportDocument& document)
+    ~ReportPreviewWindow() override {
+        // After the window and all it holds are gone.
+        if (QCoreApplication::instance())
+            QTimer::singleShot(0, QCoreApplication::instance(), &GiveBackFreeMemory);
+    }
+
+    explicit ReportPreviewWindow(const PagedReport& report)
         : QWidget(nullptr, Qt::Window)
-        , m_document(document) {
+        , m_report(report) {
         setObjectName(QStringLiteral("ReportPreview"));
         setAttribute(Qt::WA_DeleteOnClose);
-        setWindowTitle(document.caption);
+        setWindowTitle(report.Caption());
 
         auto* bar = new QHBoxLayout;
         m_first = AddButton(bar, QStringLiteral("cmdFirstPage"), QStringLiteral("|<"));
@@ -118,7 +145,7 @@ public:
         // the window gets its size: at first showing, from a window manager
         // later on, when resized or maximised.
         m_scroll->viewport()->installEventFilter(this);
-        m_view = new PageView(m_document, m_scroll);
+        m_view = new PageView(m_report, m_scroll);
         m_scroll->setWidget(m_view);
 
         auto* layout = new QVBoxLayout(this);
@@ -128,8 +155,7 @@ public:
         connect(m_first, &QPushButton::clicked, this, [this] { GoTo(0); });
         connect(m_previous, &QPushButton::clicked, this, [this] { GoTo(m_view->Page() - 1); });
         connect(m_next, &QPushButton::clicked, this, [this] { GoTo(m_view->Page() + 1); });
-        connect(m_last, &QPushButton::clicked, this,
-                [this] { GoTo(int(m_document.pages.size()) - 1); });
+        connect(m_last, &QPushButton::clicked, this, [this] { GoTo(m_report.PageCount() - 1); });
         connect(m_zoom, &QComboBox::currentIndexChanged, this, [this] { ApplyZoom(); });
         connect(print, &QPushButton::clicked, this, [this] { Print(); });
         connect(pdf, &QPushButton::clicked, this, [this] { SavePdf(); });
@@ -159,7 +185,7 @@ protected:
             GoTo(0);
             break;
         case Qt::Key_End:
-            GoTo(int(m_document.pages.size()) - 1);
+            GoTo(m_report.PageCount() - 1);
             break;
         case Qt::Key_Escape:
             close();
@@ -179,7 +205,7 @@ private:
     }
 
     void GoTo(int page) {
-        const int count = int(m_document.pages.size());
+        const int count = m_report.PageCount();
         page = std::clamp(page, 0, std::max(0, count - 1));
         m_view->SetPage(page);
         m_pageLabel->setText(QStringLiteral("Page %1 of %2").arg(page + 1).arg(count));
@@ -192,7 +218,7 @@ private:
 
     void ApplyZoom() {
         const int mode = m_zoom->currentData().toInt();
-        const QSizeF page = m_document.pageSize;
+        const QSizeF page = m_report.PageSize();
         const QSize room = m_scroll->viewport()->size() - QSize(2 * PageGap + 4, 2 * PageGap + 4);
         double scale;
         if (mode > 0)
@@ -207,15 +233,15 @@ private:
 
     void Print() {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(m_document.caption);
-        printer.setPageSize(QPageSize(m_document.pageSize / TwipsPerInch, QPageSize::Inch));
-        if (!m_document.pages.isEmpty())
-            printer.setFromTo(1, int(m_document.pages.size()));
+        printer.setDocName(m_report.Caption());
+        printer.setPageSize(QPageSize(m_report.PageSize() / TwipsPerInch, QPageSize::Inch));
+        if (m_report.PageCount() > 0)
+            printer.setFromTo(1, m_report.PageCount());
         if (!ShowPrintDialog(&printer, this))
             return;
         if (g_printerSetup)
             g_printerSetup(printer);
-        if (!PrintReport(m_document, printer))
+        if (!PrintReport(m_report, printer))
             MsgBox(QStringLiteral("The report could not be printed."), vbExclamation);
     }
 
@@ -224,12 +250,12 @@ private:
                                        QStringLiteral("PDF Files (*.pdf)|*.pdf"));
         if (path.isEmpty())
             return;
-        if (!SaveReportPdf(m_document, path))
+        if (!SaveReportPdf(m_report, path))
             MsgBox(QStringLiteral("The file \"%1\" could not be written.").arg(path),
                    vbExclamation);
     }
 
-    ReportDocument m_document;
+    PagedReport m_report;
     QPushButton *m_first, *m_previous, *m_next, *m_last;
     QLabel* m_pageLabel;
     QComboBox* m_zoom;
@@ -239,12 +265,12 @@ private:
 
 } // namespace
 
-QWidget* ShowReportPreview(const ReportDocument& document) {
+QWidget* ShowReportPreview(const PagedReport& report) {
     if (g_script) {
-        g_script->Record(document);
+        g_script->Record(report.Document());
         return nullptr;
     }
-    auto* window = new ReportPreviewWindow(document);
+    auto* window = new ReportPreviewWindow(report);
     window->show();
     window->raise();
     return window;

@@ -8,12 +8,14 @@
 class QPrinter;
 class QWidget;
 
-// Opens a modeless preview window for the document: page navigation, zoom,
-// Print (through the print dialog) and Save as PDF. Returns the window (it
-// deletes itself when closed), or nullptr while a PreviewScript records.
-QWidget* ShowReportPreview(const ReportDocument& document);
+// Opens a modeless preview window for the report: page navigation, zoom,
+// Print (through the print dialog) and Save as PDF; each page is laid out as
+// it is shown or printed. Returns the window (it deletes itself when closed),
+// or nullptr while a PreviewScript records.
+QWidget* ShowReportPreview(const PagedReport& report);
 
-// RAII: while alive, ShowReportPreview records the documents instead of showing.
+// RAII: while alive, ShowReportPreview records the documents, every page laid
+// out, instead of showing.
 class PreviewScript {
 public:
     PreviewScript();

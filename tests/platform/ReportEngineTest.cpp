@@ -668,6 +668,57 @@ TEST_F(ReportEngineTest, SectionsControlsAndFieldsAreFoundByNameInAnyCase) {
     EXPECT_TRUE(row.Field(QStringLiteral("Invoice.SubmittedDate")).isNull());
 }
 
+// Rows read into one table give back each value as it was read, of its own
+// type; a row that is changed takes its values out and leaves its
+// neighbours as they were.
+TEST_F(ReportEngineTest, RowsOfATableGiveBackTheirValuesAsRead) {
+    const QList<Variant> values = {Variant(),
+                                   Variant::Null(),
+                                   Variant(true),
+                                   Variant(false),
+                                   Variant(qint64(-9007199254740993LL)),
+                                   Variant(-0.1),
+                                   Variant(Currency::fromRaw(-123456789)),
+                                   Variant(MakeDate(2004, 3, 5)),
+                                   Variant(QString()),
+                                   Variant(QStringLiteral("")),
+                                   Variant(QString::fromUtf16(u"d\u00e9j\u00e0 \U0001F600 \xD800")),
+                                   Variant(QStringLiteral("last")),
+                                   Variant(QString::fromUtf16(u"d\u00e9j\u00e0 vu")),
+                                   Variant(QString(1 << 21, QChar(u'x')))};
+    // Two fields a row, so the values fall into seven rows.
+    auto table = std::make_shared<ReportRowTable>(std::make_shared<const ReportFieldNames>(
+        QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
+    for (const Variant& value : values)
+        table->Append(value);
+    table->Squeeze();
+    ASSERT_EQ(table->RowCount(), 7);
+    const std::shared_ptr<const ReportRowTable> shared = table;
+    for (int i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ReportRow row(shared, i / 2);
+        const Variant read =
+            row.Field(i % 2 == 0 ? QStringLiteral("first") : QStringLiteral("SECOND"));
+        EXPECT_EQ(read.type(), values[i].type());
+        EXPECT_EQ(read, values[i]);
+        if (read.type() == Variant::Type::String) {
+            EXPECT_EQ(read.rawString().isNull(), values[i].rawString().isNull());
+            EXPECT_EQ(read.rawString(), values[i].rawString());
+        }
+    }
+    EXPECT_EQ(ReportRow(shared, 0).FieldCount(), 2);
+    EXPECT_FALSE(ReportRow(shared, 0).Has(QStringLiteral("Third")));
+
+    ReportRow changed(shared, 3);
+    changed.Set(QStringLiteral("Second"), Variant(qint64(7)));
+    changed.Set(QStringLiteral("Third"), Variant(QStringLiteral("added")));
+    EXPECT_EQ(changed.FieldCount(), 3);
+    EXPECT_EQ(changed.Field(QStringLiteral("First")), values[6]);
+    EXPECT_EQ(changed.Field(QStringLiteral("Second")), Variant(qint64(7)));
+    EXPECT_EQ(changed.Field(QStringLiteral("Third")), Variant(QStringLiteral("added")));
+    EXPECT_EQ(ReportRow(shared, 3).Field(QStringLiteral("Second")), values[7]);
+}
+
 // The preview window: modeless, titled with the caption, page by page.
 class ReportPreviewTest : public PinnedLocaleTest {
 protected:

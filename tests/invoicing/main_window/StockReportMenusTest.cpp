@@ -3,11 +3,14 @@
 #include "MainWindowFixture.h"
 
 #include "invoicing/frmReorderReportFilter.h"
+#include "invoicing/reports/MainDataEnvironment.h"
 #include "platform/widgets/ReportPreview.h"
+#include "shared/core/Globals.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -99,6 +102,45 @@ TEST_F(StockReportMenus, PreviewsOpenFittedToTheirWidthAndCloseOnEsc) {
         EXPECT_TRUE(preview.isNull());
         delete preview.data();
     }
+}
+
+// The preview lays its pages out as they are shown, from the rows it was
+// opened with: a page shown after the recordset has read afresh or let its
+// rows go shows them as they were when the preview opened.
+TEST_F(StockReportMenus, APreviewKeepsItsRowsWhenTheRecordsetLetsThemGo) {
+    LoadMain();
+    const qint64 vendor =
+        Insert(QStringLiteral("INSERT INTO vendor (BusinessName) VALUES ('Supply Co')"));
+    for (int i = 1; i <= 80; ++i)
+        Insert(QStringLiteral("INSERT INTO item (Number, Name, VendorID) VALUES (?, ?, ?)"),
+               {Variant(QString::number(i)),
+                Variant(QStringLiteral("Item %1").arg(i, 3, 10, QChar(u'0'))), vendor});
+    m_main->MenuItem(QStringLiteral("mnuReportStockLevel"))->trigger();
+    QPointer<QWidget> preview;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("ReportPreview") && w->isVisible())
+            preview = w;
+    ASSERT_TRUE(preview);
+    auto* label = preview->findChild<QLabel*>(QStringLiteral("lblPage"));
+    auto* next = preview->findChild<QPushButton*>(QStringLiteral("cmdNextPage"));
+    auto* first = preview->findChild<QPushButton*>(QStringLiteral("cmdFirstPage"));
+    QWidget* view = preview->findChild<QWidget*>(QStringLiteral("pageView"));
+    ASSERT_TRUE(label && next && first && view);
+    ASSERT_EQ(label->text(), QStringLiteral("Page 1 of 2"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    const QImage second = view->grab().toImage();
+    QTest::mouseClick(first, Qt::LeftButton);
+    const QImage firstPage = view->grab().toImage();
+    ASSERT_NE(second, firstPage);
+
+    DbConnection().Execute(QStringLiteral("UPDATE item SET Name = 'Renamed ' || Name"));
+    MainDataEnvironment().rsrepStockLevel.Requery();
+    MainDataEnvironment().rsrepStockLevel.Close();
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(view->grab().toImage(), second);
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(preview.isNull());
 }
 
 } // namespace
