@@ -152,8 +152,8 @@ bool isTemporaryName(const char* name, const QByteArray& prefix) {
 // it; SQLite's copy later writes the live file's first page over that, but
 // whenever it writes that page it sets both to the counter it read from the
 // file plus one. So a temporary at any stage, and the finished copy, holds the
-// value or one a few past it; a database made by anything else almost never
-// does, and a copy of another program's database never holds it exactly.
+// value or one a few past it, where the counter of a database made otherwise
+// lands by a chance of one in some 270 million.
 constexpr quint32 kCopyMark = 0x56424B50; // "VBKP"
 constexpr quint32 kCopyMarkSpan = 16;
 
@@ -197,23 +197,24 @@ QByteArray descriptorPath(int fd) {
 // Removes the file `name` in `folder` (already known to carry a temporary's
 // name) only when it is proven a backup's own and dead:
 // - a regular file, looked at without following a link, and not the database
-//   in use nor a file beside it: opening and closing a descriptor of that
-//   file would silently drop the locks SQLite holds on it, so it is never
-//   opened (a path-only descriptor, which the check goes through, leaves
-//   locks be);
+//   in use nor a file beside it, by the file the path-only descriptor holds
+//   and by its name: opening and closing a descriptor of that file would
+//   silently drop the locks SQLite holds on it, so it is never opened (a
+//   path-only descriptor leaves locks be);
 // - no one else has it open: a write lease is granted only while no other
 //   descriptor, in this or any process, has the file open or mapped (and so
 //   none holds a lock of any kind on it), and until it ends no one can open
 //   it; each backup keeps its temporary open from before its name shows;
 // - it holds what a backup writes (holdsCopyMark).
-bool removeIfDeadCopy(Connection& live, int folder, const char* name) {
+bool removeIfDeadCopy(Connection& live, int folder, const QString& folderPath, const char* name) {
     const int pathFd = ::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (pathFd < 0)
         return false;
     bool removed = false;
     struct stat found {};
     if (::fstat(pathFd, &found) == 0 && S_ISREG(found.st_mode) &&
-        !live.OwnsFile(QFile::decodeName(descriptorPath(pathFd)))) {
+        !live.OwnsFile(QFile::decodeName(descriptorPath(pathFd))) &&
+        !live.OwnsFile(folderPath + u'/' + QFile::decodeName(name))) {
         const int fd = ::open(descriptorPath(pathFd).constData(),
                               O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         struct stat opened {};
@@ -241,7 +242,8 @@ bool removeIfDeadCopy(Connection& live, int folder, const char* name) {
 // the folder is touched, however it looks: another program's hidden files,
 // the temporaries of backups to other names, and those under the names
 // earlier versions gave them (which any program might use).
-void removeLeftovers(Connection& live, int folder, const QByteArray& prefix) {
+void removeLeftovers(Connection& live, int folder, const QString& folderPath,
+                     const QByteArray& prefix) {
     const int listFd = ::dup(folder);
     DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
     if (!dir) {
@@ -256,7 +258,7 @@ void removeLeftovers(Connection& live, int folder, const QByteArray& prefix) {
     }
     ::closedir(dir);
     for (const std::string& name : names)
-        removeIfDeadCopy(live, folder, name.c_str());
+        removeIfDeadCopy(live, folder, folderPath, name.c_str());
 }
 
 QByteArray randomLetters() {
@@ -352,7 +354,7 @@ BackupOutcome BackupDatabase(Connection& live, const QString& target) {
     if (folder < 0)
         return BackupOutcome::Failed;
     const QByteArray prefix = temporaryPrefix(info.fileName());
-    removeLeftovers(live, folder, prefix);
+    removeLeftovers(live, folder, folderPath, prefix);
     // The temporary file is made private to the owner; the backup is not.
     const Temporary temporary =
         makeTemporary(folder, prefix, static_cast<mode_t>(PermissionsFor(target)));
