@@ -12,17 +12,25 @@
 #include "exchange/core/TextFile.h"
 #include "shared/core/Globals.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <atomic>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -401,69 +409,399 @@ TEST_F(DatabaseBackup, MakesNoFileButItsTemporaryCopyBesideTheTarget) {
     }
     ::close(watch);
     ASSERT_EQ(made.size(), 2) << made.join(", ").toStdString();
-    EXPECT_TRUE(made[0].startsWith(".backup.mdb.")) << made[0].toStdString();
+    EXPECT_TRUE(made[0].startsWith(".backup.mdb.velmora-backup-")) << made[0].toStdString();
+    EXPECT_EQ(made[0].size(), QStringLiteral(".backup.mdb.velmora-backup-").size() + 6);
     EXPECT_EQ(made[1], "backup.mdb moved in");
     ExpectSoundCopy(Target());
 }
 
-// A backup killed part-way leaves its hidden temporary copy (and maybe a
-// side file of SQLite's) beside its target; the next backup to that target
-// clears what is its own and dead, whatever it holds, and nothing else.
-TEST_F(DatabaseBackup, TheNextBackupRemovesWhatKilledBackupsLeftAndNothingElse) {
-    const QByteArray database = [] {
-        QFile file(DELIVERED_DB);
-        return file.open(QIODevice::ReadOnly) ? file.read(8192) : QByteArray();
-    }();
-    ASSERT_TRUE(database.startsWith("SQLite format 3"));
+// A lock another process holds on a file, as that process sees it: the pid
+// of a holder whose lock stands in the way of a write lock on the whole file,
+// or 0. Asked from a child process, which cannot drop this one's locks.
+pid_t LockHolder(const QString& path) {
+    int answer[2];
+    if (::pipe(answer) != 0)
+        return -1;
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(answer[0]);
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        pid_t holder = -1;
+        if (fd >= 0 && ::fcntl(fd, F_GETLK, &lock) == 0)
+            holder = lock.l_type == F_UNLCK ? 0 : lock.l_pid;
+        (void)!::write(answer[1], &holder, sizeof holder);
+        ::_exit(0);
+    }
+    ::close(answer[1]);
+    pid_t holder = -1;
+    if (child < 0 || ::read(answer[0], &holder, sizeof holder) != sizeof holder)
+        holder = -1;
+    ::close(answer[0]);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    return holder;
+}
+
+// Another process that holds a file open with a POSIX lock on it (as SQLite
+// locks its files) until the object ends.
+class LockedElsewhere {
+public:
+    explicit LockedElsewhere(const QString& path) {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(m_release) != 0)
+            return;
+        const QByteArray name = QFile::encodeName(path);
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(ready[0]);
+            ::close(m_release[1]);
+            const int fd = ::open(name.constData(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            const char locked = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &locked, 1);
+            char end;
+            (void)!::read(m_release[0], &end, 1); // until the test lets go
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(m_release[0]);
+        char locked = 'n';
+        m_locked = m_child > 0 && ::read(ready[0], &locked, 1) == 1 && locked == 'y';
+        ::close(ready[0]);
+    }
+    ~LockedElsewhere() {
+        ::close(m_release[1]);
+        if (m_child > 0)
+            ::waitpid(m_child, nullptr, 0);
+    }
+    LockedElsewhere(const LockedElsewhere&) = delete;
+    LockedElsewhere& operator=(const LockedElsewhere&) = delete;
+
+    bool Locked() const { return m_locked; }
+
+private:
+    pid_t m_child = -1;
+    int m_release[2] = {-1, -1};
+    bool m_locked = false;
+};
+
+// A backup killed part-way leaves its hidden temporary copy beside its
+// target; the next backup to that target removes it once it is proven a
+// backup's own (the program's mark in its name, a backup's content) and held
+// by no one. Nothing else goes, however it looks.
+TEST_F(DatabaseBackup, TheNextBackupRemovesOnlyItsOwnDeadTemporaries) {
+    Msgs().Expect(kSuccess, vbOK);
+    Backup(Target("first.mdb"));
+    const QByteArray copy = FileBytes(Target("first.mdb"));
+    ASSERT_TRUE(copy.startsWith("SQLite format 3"));
+    const QByteArray delivered = FileBytes(DELIVERED_DB);
     const struct {
         const char* name;
         QByteArray content;
         bool removed;
     } files[] = {
-        {".backup.mdb.AbC123", database, true},
-        {".backup.mdb.AbC123-journal", "journal", true},
-        {".backup.mdb.Q1w2E3", "", true},                      // killed before its first page
-        {".backup.mdb.Zer0ed", QByteArray(65536, '\0'), true}, // killed while zero-filled
-        {".backup.mdb.Zz9Zz9-shm", "shm", true},               // its copy already gone
-        {".backup.mdb.Live12", database, false},               // a backup still at work
-        // Only what a backup to this very name made is its own.
-        {".monday.mdb.Xyz789", database, false},
-        {".monday.mdb.Xyz789-wal", "log", false},
-        {".bashrc.AbCdEf", "export A=1\n", false},
-        {".empty.mdb.AAAAAA", "", false},
-        {".notes.txt.AbCdEf-wal", "x", false},
-        {".notes.backup", database, false}, // another program's hidden database
-        {".mydata.db1234-wal", "log", false},
-        {".mydata.db1234-shm", "shm", false},
-        {"backup.mdb.AbC123", database, false}, // not hidden
-        {".backup.mdb.AbC1234", database, false},
-        {".Backup.mdb.AbC123", database, false},
+        {".backup.mdb.velmora-backup-AbC123", copy, true},
+        {".backup.mdb.velmora-backup-Zz9Zz9", copy, true},
+        // Under the names earlier versions gave their temporaries, which any
+        // program may use.
+        {".backup.mdb.AbC123", copy, false},
+        {".backup.mdb.AbC123-journal", "journal", false},
+        // Whole names only, and the target's name as it is.
+        {".backup.mdb.velmora-backup-AbC123\n", copy, false},
+        {".backup.mdb.velmora-backup-AbC1234", copy, false},
+        {".backup.mdb.velmora-backup-AbC12", copy, false},
+        {".backup.mdb.velmora-backup-AbC12_", copy, false},
+        {".backupXmdb.velmora-backup-AbC123", copy, false},
+        {".Backup.mdb.velmora-backup-AbC123", copy, false},
+        {"backup.mdb.velmora-backup-AbC123", copy, false},
+        {".monday.mdb.velmora-backup-Xyz789", copy, false}, // a backup to another name
+        // Named like one, but not what a backup writes.
+        {".backup.mdb.velmora-backup-Deliv1", delivered, false},
+        {".backup.mdb.velmora-backup-Text01", "notes\n", false},
+        {".backup.mdb.velmora-backup-Empty1", "", false},
+        {".notes.backup", delivered, false},
+        {".mydata.db1234", delivered, false},
+        // Held (below).
+        {".backup.mdb.velmora-backup-Open01", copy, false},
+        {".backup.mdb.velmora-backup-Map001", copy, false},
+        {".backup.mdb.velmora-backup-Lock01", copy, false},
+        {".backup.mdb.velmora-backup-Sqlt01", copy, false},
     };
-    for (const auto& f : files) {
-        QFile file(Target(f.name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(f.content);
-    }
-    WriteFileBytes(Target(".notes.txt.AbCdEf"), "another program's");
-    const int held = ::open(QFile::encodeName(Target(".backup.mdb.Live12")).constData(), O_RDONLY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    // Another program's hidden database, open in a write transaction.
-    const QString busy = Target(".notes.db5678");
-    ASSERT_TRUE(QFile::copy(DELIVERED_DB, busy));
-    RawDb other(busy);
-    ASSERT_TRUE(other.Ok());
-    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE; DELETE FROM customer;"));
+    for (const auto& f : files)
+        WriteFileBytes(Target(f.name), f.content);
+    // Open in this process, without a lock.
+    const int openFd = ::open(
+        QFile::encodeName(Target(".backup.mdb.velmora-backup-Open01")).constData(), O_RDONLY);
+    ASSERT_GE(openFd, 0);
+    // Mapped, its descriptor closed.
+    const int mapFd = ::open(
+        QFile::encodeName(Target(".backup.mdb.velmora-backup-Map001")).constData(), O_RDONLY);
+    void* mapped = ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, mapFd, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    ::close(mapFd);
+    // Locked by another process, and open in a write transaction here.
+    LockedElsewhere locked(Target(".backup.mdb.velmora-backup-Lock01"));
+    ASSERT_TRUE(locked.Locked());
+    RawDb writing(Target(".backup.mdb.velmora-backup-Sqlt01"));
+    ASSERT_TRUE(writing.Ok());
+    ASSERT_TRUE(writing.Exec("BEGIN IMMEDIATE; DELETE FROM customer;"));
+    // Links are never followed: one to a copy elsewhere, one to the database in use.
+    ASSERT_TRUE(QFile::link(Target("first.mdb"), Target(".backup.mdb.velmora-backup-Link01")));
+    ASSERT_TRUE(QFile::link(DatabaseFile(), Target(".backup.mdb.velmora-backup-LinkDb")));
 
     Msgs().Expect(kSuccess, vbOK);
     Backup(Target());
-    ::close(held);
     ExpectSoundCopy(Target());
-    for (const auto& f : files)
+    for (const auto& f : files) {
         EXPECT_EQ(QFile::exists(Target(f.name)), !f.removed) << f.name;
-    EXPECT_TRUE(QFile::exists(Target(".notes.txt.AbCdEf")));
-    EXPECT_TRUE(QFile::exists(busy));
-    EXPECT_TRUE(other.Exec("COMMIT"));
+        if (!f.removed) {
+            EXPECT_EQ(FileBytes(Target(f.name)), f.content) << f.name;
+        }
+    }
+    EXPECT_TRUE(QFileInfo(Target(".backup.mdb.velmora-backup-Link01")).isSymLink());
+    EXPECT_TRUE(QFileInfo(Target(".backup.mdb.velmora-backup-LinkDb")).isSymLink());
+    EXPECT_EQ(FileBytes(Target("first.mdb")), copy);
+    EXPECT_TRUE(writing.Exec("COMMIT"));
+    ::munmap(mapped, 4096);
+    ::close(openFd);
+    ExpectDatabaseInUse();
+}
+
+// A leftover named like a temporary that is the database in use (a link, or
+// another name of the same file) is never opened: closing a descriptor of it
+// would drop the locks SQLite holds on the database, and another program could
+// then write to it, or remove its log, under the running program.
+TEST_F(DatabaseBackup, CheckingLeftoversKeepsTheDatabaseLocks) {
+    AddCustomer("in the log");
+    const pid_t self = ::getpid();
+    ASSERT_EQ(LockHolder(DatabaseFile()), self) << "SQLite holds a lock on the database it uses";
+    ASSERT_TRUE(QFile::link(DatabaseFile(), Target(".backup.mdb.velmora-backup-LinkDb")));
+    ASSERT_EQ(::link(QFile::encodeName(DatabaseFile()).constData(),
+                     QFile::encodeName(Target(".backup.mdb.velmora-backup-Hard01")).constData()),
+              0);
+    ASSERT_EQ(::link(QFile::encodeName(DatabaseFile() + "-wal").constData(),
+                     QFile::encodeName(Target(".backup.mdb.velmora-backup-Wal001")).constData()),
+              0);
+
+    Msgs().Expect(kSuccess, vbOK);
+    Backup(Target());
+    EXPECT_EQ(LockHolder(DatabaseFile()), self);
+    EXPECT_EQ(LockHolder(DatabaseFile() + "-shm"), self);
+    EXPECT_TRUE(QFileInfo(Target(".backup.mdb.velmora-backup-LinkDb")).isSymLink());
+    EXPECT_TRUE(QFile::exists(Target(".backup.mdb.velmora-backup-Hard01")));
+    EXPECT_TRUE(QFile::exists(Target(".backup.mdb.velmora-backup-Wal001")));
+    ExpectSoundCopy(Target());
+    ExpectDatabaseInUse();
+}
+
+// Each target clears its own leftovers, whatever characters its name holds,
+// and only those.
+TEST_F(DatabaseBackup, EachTargetClearsOnlyItsOwnLeftovers) {
+    Msgs().Expect(kSuccess, vbOK);
+    Backup(Target("first.mdb"));
+    const QByteArray copy = FileBytes(Target("first.mdb"));
+    const struct {
+        QString target;
+        QString own;
+        QString lookalike;
+    } cases[] = {
+        {"backup(1).mdb", ".backup(1).mdb.velmora-backup-AbC123",
+         ".backup1.mdb.velmora-backup-AbC123"},
+        {"backup.mdb", ".backup.mdb.velmora-backup-AbC123", ".backupXmdb.velmora-backup-AbC123"},
+        {"a+b [x]*.mdb", ".a+b [x]*.mdb.velmora-backup-AbC123",
+         ".aab [x]*.mdb.velmora-backup-AbC123"},
+        {"Zoë $1.mdb", ".Zoë $1.mdb.velmora-backup-AbC123", ".Zoë $1.mdb.velmora-backup-AbC12"},
+        {"back\\up.mdb", ".back\\up.mdb.velmora-backup-AbC123",
+         ".backup.mdb.velmora-backup-AbC123"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        WriteFileBytes(Target(c.own), copy);
+        WriteFileBytes(Target(c.lookalike), copy);
+        Msgs().Expect(kSuccess, vbOK);
+        Backup(Target(c.target));
+        ExpectSoundCopy(Target(c.target));
+        EXPECT_FALSE(QFile::exists(Target(c.own)));
+        EXPECT_TRUE(QFile::exists(Target(c.lookalike)));
+        QFile::remove(Target(c.lookalike));
+    }
+}
+
+// A name so long that the temporary's would pass the 255 bytes a folder
+// takes still backs up, as an export to it does; its temporary keeps the
+// mark, and the next backup to that name clears a killed one's.
+TEST_F(DatabaseBackup, ATargetNameAtTheLengthLimitBacksUp) {
+    for (const QString& name : {QString(251, u'a') + ".mdb", QString(125, u'é') + "a.mdb"}) {
+        SCOPED_TRACE(name.size());
+        ASSERT_EQ(QFile::encodeName(name).size(), 255);
+        const QString exported = Target(name).chopped(4) + ".csv";
+        ASSERT_EQ(WriteTextFile(exported, QStringLiteral("a,b\r\n")), FileWrite::Written);
+        Msgs().Expect(kSuccess, vbOK);
+        Backup(Target(name));
+        ExpectSoundCopy(Target(name));
+        EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(", ").toStdString();
+
+        // A temporary killed before its rename: the name it had stays found.
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(
+            ::inotify_add_watch(watch, QFile::encodeName(m_targets.path()).constData(), IN_CREATE),
+            0);
+        Msgs().Expect(kSuccess, vbOK);
+        Backup(Target(name));
+        alignas(inotify_event) char buffer[4096];
+        ASSERT_GT(::read(watch, buffer, sizeof buffer), 0);
+        ::close(watch);
+        const QString temporary =
+            QFile::decodeName(reinterpret_cast<const inotify_event*>(buffer)->name);
+        EXPECT_LE(QFile::encodeName(temporary).size(), 255);
+        EXPECT_TRUE(temporary.contains(".velmora-backup-")) << temporary.toStdString();
+        WriteFileBytes(Target(temporary), FileBytes(Target(name)));
+        Msgs().Expect(kSuccess, vbOK);
+        Backup(Target(name));
+        EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(", ").toStdString();
+        ExpectSoundCopy(Target(name));
+    }
+}
+
+// Backups run by another process: this test program started again with only
+// DatabaseBackupHelper selected, which backs up the database it is given into
+// the target it is given, `count` times (0: until it is killed), once told to
+// begin. It says "ready" when the database is open, then "done" or "failed"
+// for each backup.
+class BackupProcess {
+public:
+    BackupProcess(const QString& database, const QString& target, int count) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VELMORA_TEST_BACKUP_DB", database);
+        environment.insert("VELMORA_TEST_BACKUP_TARGET", target);
+        environment.insert("VELMORA_TEST_BACKUP_COUNT", QString::number(count));
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=DatabaseBackupHelper.*")});
+    }
+    ~BackupProcess() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(-1);
+        }
+    }
+    BackupProcess(const BackupProcess&) = delete;
+    BackupProcess& operator=(const BackupProcess&) = delete;
+
+    // Reads what it says up to the line `line`; false if it ends first.
+    bool WaitFor(const QByteArray& line) {
+        for (;;) {
+            while (m_process.canReadLine()) {
+                const QByteArray said = m_process.readLine().trimmed();
+                m_said << said;
+                if (said == line)
+                    return true;
+            }
+            if (!m_process.waitForReadyRead(-1))
+                return false;
+        }
+    }
+    void Begin() {
+        m_process.write("go\n");
+        m_process.waitForBytesWritten(-1);
+    }
+    void Kill() {
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(-1);
+    }
+    // Everything it said, once it has ended.
+    QList<QByteArray> Said() {
+        m_process.waitForFinished(-1);
+        while (m_process.canReadLine() || m_process.bytesAvailable() > 0)
+            m_said << m_process.readLine().trimmed();
+        return m_said;
+    }
+
+private:
+    QProcess m_process;
+    QList<QByteArray> m_said;
+};
+
+TEST(DatabaseBackupHelper, BacksUpAsItIsAsked) {
+    const QString database = qEnvironmentVariable("VELMORA_TEST_BACKUP_DB");
+    if (database.isEmpty())
+        GTEST_SKIP() << "the backup tests run this in a process of its own";
+    Connection live;
+    live.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + database);
+    const QString target = qEnvironmentVariable("VELMORA_TEST_BACKUP_TARGET");
+    const int count = qEnvironmentVariableIntValue("VELMORA_TEST_BACKUP_COUNT");
+    // Said and heard straight through the descriptors, past any buffer.
+    const auto say = [](const char* line) {
+        (void)!::write(STDOUT_FILENO, line, std::strlen(line));
+    };
+    say("ready\n");
+    for (char c = 0; c != '\n' && ::read(STDIN_FILENO, &c, 1) == 1;) {
+    }
+    for (int i = 0; count == 0 || i < count; ++i)
+        say(BackupDatabase(live, target) == BackupOutcome::Done ? "done\n" : "failed\n");
+}
+
+// Backups to one name at once, in three processes, each keep their own
+// temporary: none takes another's, still being written, for a dead one.
+TEST_F(DatabaseBackup, BackupsToOneNameAtOnceLeaveEachOtherBe) {
+    constexpr int kEach = 80;
+    std::vector<std::unique_ptr<BackupProcess>> processes;
+    for (int i = 0; i < 3; ++i)
+        processes.push_back(std::make_unique<BackupProcess>(DatabaseFile(), Target(), kEach));
+    for (const auto& process : processes)
+        ASSERT_TRUE(process->WaitFor("ready"));
+    for (const auto& process : processes)
+        process->Begin();
+    for (const auto& process : processes) {
+        const QList<QByteArray> said = process->Said();
+        EXPECT_EQ(said.count("done"), kEach);
+        EXPECT_EQ(said.count("failed"), 0);
+    }
+    ExpectSoundCopy(Target());
+    EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(", ").toStdString();
+}
+
+// A backup killed (kill -9) while it writes leaves its temporary; the next
+// backup to that name, from the menu, removes it and makes a sound copy.
+TEST_F(DatabaseBackup, WhatABackupKilledPartWayLeftTheNextOneRemoves) {
+    {
+        DbTransaction fill(DbConnection());
+        for (int i = 0; i < 20000; ++i)
+            AddCustomer(QStringLiteral("Customer %1 with a fairly long name").arg(i));
+        fill.Commit();
+    }
+    // The kill lands as soon as the temporary shows; a backup that still
+    // finished first is tried again.
+    for (int attempt = 0; attempt < 20 && Leftovers().isEmpty(); ++attempt) {
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(
+            ::inotify_add_watch(watch, QFile::encodeName(m_targets.path()).constData(), IN_CREATE),
+            0);
+        BackupProcess process(DatabaseFile(), Target(), 0);
+        ASSERT_TRUE(process.WaitFor("ready"));
+        process.Begin();
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        process.Kill();
+        ::close(watch);
+        ASSERT_GT(n, 0);
+    }
+    const QStringList left = Leftovers();
+    ASSERT_EQ(left.size(), 1) << left.join(", ").toStdString();
+    EXPECT_TRUE(left[0].startsWith(".backup.mdb.velmora-backup-")) << left[0].toStdString();
+
+    Msgs().Expect(kSuccess, vbOK);
+    Backup(Target());
+    EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(", ").toStdString();
+    ExpectSoundCopy(Target());
+    RawDb copy(Target());
+    EXPECT_EQ(copy.Number("SELECT count(*) FROM customer"), 20000);
 }
 
 } // namespace

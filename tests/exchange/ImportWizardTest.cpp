@@ -338,6 +338,30 @@ TEST_F(ImportWizard, AnUnclosedQuoteEndsAtItsLineAndTheNextRowsImport) {
                   {"Monitor 24,,1,V,1", "0", "0"}, {"Keyboard", "2", "2"}, {"Mouse", "3", "3"}}));
 }
 
+// Spreadsheets end each record with CR LF; a field over two lines that is
+// the last of its record is closed right before one.
+TEST_F(ImportWizard, ADescriptionOverTwoLinesAtTheEndOfItsRecordImportsWhole) {
+    file = WriteFile("last.csv", "Code,Name,Stock,Retail,Description\r\n"
+                                 "L-1,Lamp,3,9.50,\"Warm white\r\nE27 socket\"\r\n"
+                                 "L-2,Shade,4,5,\"Linen\"\r\n");
+    Run({{kPages[2], [](QDialog* d) {
+              auto& p = As<frmWizImport_Preview>(d);
+              ASSERT_TRUE(WaitForPreview(p));
+              p.cboSep->setListIndex(0); // the double quotation mark
+              EXPECT_EQ(p.g->Rows(), 3);
+              EXPECT_EQ(p.lblRows->text(), "3 records.");
+              EXPECT_EQ(p.g->TextMatrix(1, 4), "Warm white\r\nE27 socket");
+              for (const auto& [index, column] : {std::pair{2, 0}, {1, 1}, {9, 2}, {13, 3}, {3, 4}})
+                  Map(p, index, column);
+              Next(d);
+          }}});
+    EXPECT_TRUE(Msgs().Log().isEmpty());
+    EXPECT_EQ(Rows("SELECT Number, Name, Description, NoInStock FROM item "
+                   "WHERE Number IN ('L-1', 'L-2', 'E27 socket\"') ORDER BY id"),
+              (QList<QStringList>{{"L-1", "Lamp", "Warm white\r\nE27 socket", "3"},
+                                  {"L-2", "Shade", "Linen", "4"}}));
+}
+
 TEST_F(ImportWizard, CancelBeforeTheLastPageWritesNothing) {
     const QStringList before = Counts();
     for (int cancelOn = 0; cancelOn < 3; ++cancelOn) {

@@ -23,7 +23,7 @@ struct TypedNumber {
 inline QList<TypedNumber> MisplacedNumbers() {
     return {{false, "2,5"},     {false, "12,50"}, {false, "1.234,50"}, {false, "1,5"},
             {true, "2.5"},      {true, "12.50"},  {true, "1,234.50"},  {true, "1.5"},
-            {true, "1.2345,5"}, {false, "17,5 "}};
+            {true, "1.2345,5"}, {false, "17,5 "}, {false, "1,23.5"},   {true, "1.23,5"}};
 }
 
 // The refusal a box named `box` shows for `typed`.

@@ -97,6 +97,8 @@ TEST_F(VbConvTest, IsNumericReadsTextInTheLocale) {
         {"1,2345", false, true},
         {"1234,567", false, true},   // US: a first group of four
         {"1,234,5", false, false},
+        {"1,23.5", false, false},    // a group cut short before the decimal separator
+        {"1.23,5", false, false},
         {",5", false, true},
         {"12.345", true, true},      // German: 12345
         {"12.50", true, false},
