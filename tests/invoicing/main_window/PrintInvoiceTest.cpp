@@ -16,6 +16,7 @@
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/ReportPages.h"
 #include "platform/widgets/ReportPreview.h"
+#include "platform/widgets/ReportTextRoom.h"
 #include "shared/core/Globals.h"
 
 #include <QAction>
@@ -95,6 +96,14 @@ protected:
         const QRectF whole = ExpectedInk(item, QStringLiteral("Liberation Sans"));
         EXPECT_NEAR(ink.left(), whole.left(), kInkSlackTwips);
         EXPECT_NEAR(ink.right(), whole.right(), kInkSlackTwips);
+    }
+
+    // Where the control's text is inked on the first page, drawn alone.
+    static QRectF InkOf(const ReportDocument& doc, const char* control) {
+        ReportPage alone;
+        alone.items = doc.pages.value(0).Find(QString::fromLatin1(control));
+        const QRectF row = alone.items.value(0).rect;
+        return DrawnInk(alone, QRectF(0, row.top(), doc.pageSize.width(), row.height()));
     }
 
     static QRectF Rect(const ReportDocument& doc, const char* control) {
@@ -390,6 +399,58 @@ TEST_F(PrintInvoice, AmountsWiderThanTheirBoxesAreDrawnWhole) {
     ExpectDrawnWhole(doc, "Text1", page + 7180, 12240);          // after "Tax Total"
     ExpectDrawnWhole(doc, "txtTotal2ndTax", page + 7180, 12240); // after "PST"
     ExpectDrawnWhole(doc, "txtAmount", page + 3000, page + 5590);
+}
+
+// A total too wide for its box runs out to the left, and its caption gives
+// way: the two never meet, and a gap shows between them, up to the largest
+// total an invoice holds.
+TEST_F(PrintInvoice, WideTotalsKeepAGapFromTheirCaptions) {
+    struct Case {
+        const char* what;
+        LocaleProfile locale;
+        int quantity;
+        const char* price;
+    };
+    const Case cases[] = {
+        {"US, a hundred at 99,999.99", LocaleProfile::EnglishUS(), 100, "99999.99"},
+        {"German, eleven at 99.999,99", LocaleProfile::GermanGermany(), 11, "99999.99"},
+        {"German, a total just under a million", LocaleProfile::GermanGermany(), 1, "818214.35"},
+        {"US, the largest total", LocaleProfile::EnglishUS(), 10000, "80000000000"},
+        {"German, the largest total", LocaleProfile::GermanGermany(), 10000, "80000000000"},
+    };
+    struct Pair {
+        const char* caption;
+        const char* amount;
+    };
+    const Pair pairs[] = {
+        {"Label12", "Text1"},           // "Tax Total"
+        {"TaxName2", "txtTotal2ndTax"}, // the second tax's name
+        {"Label1", "GrandTotal"},       // "Order Total (including tax)"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetCurrentLocale(c.locale);
+        StoreSecondTax(true, 10, QStringLiteral("2nd Sales Tax"));
+        const qint32 item = AddItem("P-9", "Pump", AddTaxRate("GST", 1));
+        NewInvoice();
+        Customer("Wide", "Totals");
+        AddLine(item, c.quantity, c.price);
+        const ReportDocument doc = Complete();
+        ASSERT_EQ(doc.pages.size(), 1);
+        EXPECT_EQ(doc.Texts("GrandTotal"), QStringList({Ctl<QLabel>("lblTotal")->text()}));
+        for (const Pair& p : pairs) {
+            SCOPED_TRACE(p.amount);
+            const QRectF caption = InkOf(doc, p.caption);
+            const QRectF amount = InkOf(doc, p.amount);
+            ASSERT_FALSE(caption.isEmpty());
+            ASSERT_FALSE(amount.isEmpty());
+            EXPECT_GE(amount.left() - caption.right(), kPrintedTextGap - kInkSlackTwips);
+            // Both whole: neither cut nor drawn over the other.
+            ExpectDrawnWhole(doc, p.caption, 0, amount.left());
+            ExpectDrawnWhole(doc, p.amount, caption.right(), doc.pageSize.width());
+        }
+    }
+    SetCurrentLocale(LocaleProfile::EnglishUS());
 }
 
 TEST_F(PrintInvoice, TheSellerBlockPrintsOneLinePerValueAndAlwaysThePhone) {
