@@ -109,7 +109,10 @@ Shortfall ShortfallOf(QWidget* control) {
 // left-aligned caption to the right, a right-aligned one to the left, a
 // centred one both ways), as far as the edge of its parent or to
 // kCaptionGap short of the next control on its row, so that a caption never
-// touches the box it names; what that side cannot give, the other side gives. The box
+// touches the box it names; what that side cannot give, the other side gives.
+// A control that starts inside the design box limits it the same way where it
+// stands beside the caption's text. A label whose text still lacks room is
+// drawn cut at its end with "..." and named whole. The box
 // the window placed stays the caption's design: a later move or resize by
 // the window is taken as the new design and fitted again.
 class CaptionFit : public QObject {

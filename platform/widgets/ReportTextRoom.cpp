@@ -85,28 +85,23 @@ void MakeRoomForRunningTexts(QList<PageItem>& items, const TextAdvance& advance)
                 PageItem& other = items[j];
                 if (j == i || !Arranged(other) || !SameLine(items[i], other))
                     continue;
+                // Which side it stands on is the design's: a wide text may run past its start.
+                const bool onLeft = other.rect.center().x() < items[i].rect.center().x();
+                const int side = onLeft ? ToLeft : ToRight;
+                const double edge =
+                    onLeft ? runner.left - kPrintedTextGap : runner.right + kPrintedTextGap;
                 const Span span = Drawn(other, advance);
-                const bool onLeft = span.left < runner.left;
-                if (onLeft && (push & ToLeft) && span.right > runner.left - kPrintedTextGap) {
-                    const double edge = runner.left - kPrintedTextGap;
-                    if (other.clip) {
-                        other.rect.setRight(std::max(other.rect.left(), edge));
-                    } else {
-                        MoveAside(other, advance, edge, true);
-                        pushed[j] |= ToLeft;
-                    }
-                    moved = true;
-                } else if (!onLeft && (push & ToRight) &&
-                           span.left < runner.right + kPrintedTextGap) {
-                    const double edge = runner.right + kPrintedTextGap;
-                    if (other.clip) {
-                        other.rect.setLeft(std::min(other.rect.right(), edge));
-                    } else {
-                        MoveAside(other, advance, edge, false);
-                        pushed[j] |= ToRight;
-                    }
-                    moved = true;
+                if (!(push & side) || (onLeft ? span.right <= edge : span.left >= edge))
+                    continue;
+                if (!other.clip) {
+                    MoveAside(other, advance, edge, onLeft);
+                    pushed[j] |= side;
+                } else if (onLeft) {
+                    other.rect.setRight(std::max(other.rect.left(), edge));
+                } else {
+                    other.rect.setLeft(std::min(other.rect.right(), edge));
                 }
+                moved = true;
             }
         }
         if (!moved)

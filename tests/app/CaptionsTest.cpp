@@ -117,6 +117,17 @@ std::optional<Fit> LabelFit(QLabel* label) {
 // The least room between a caption and the box it names, in pixels.
 constexpr int kBuddyGap = kCaptionGap;
 
+// Where a one-line label's text is drawn, in the pixels of `in` (the label's
+// window or one of its ancestors).
+QRect DrawnCaption(QLabel* label, QWidget* in) {
+    const int margin = label->margin();
+    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    const QFontMetrics metrics = label->fontMetrics();
+    const QSize textSize(WidestLine(metrics, ShownCaption(label)), metrics.height());
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), textSize, room)
+        .translated(label->mapTo(in, QPoint(0, 0)));
+}
+
 // How far a one-line label's text, as drawn, stands from its buddy beside it
 // (pixels, negative where they overlap); none for a label without a buddy
 // beside it.
@@ -124,13 +135,7 @@ std::optional<int> BuddyGap(QWidget* window, QLabel* label) {
     QWidget* buddy = label->buddy();
     if (buddy == nullptr || !buddy->isVisibleTo(window) || label->wordWrap())
         return std::nullopt;
-    const int margin = label->margin();
-    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
-    const QFontMetrics metrics = label->fontMetrics();
-    const QSize textSize(WidestLine(metrics, ShownCaption(label)), metrics.height());
-    const QRect drawn =
-        QStyle::alignedRect(label->layoutDirection(), label->alignment(), textSize, room)
-            .translated(label->mapTo(window, QPoint(0, 0)));
+    const QRect drawn = DrawnCaption(label, window);
     const QRect box(buddy->mapTo(window, QPoint(0, 0)), buddy->size());
     // Beside it: the box covers at least half the label's height (a label
     // over a list is not beside it).
@@ -149,13 +154,7 @@ std::optional<QString> Covering(QLabel* label) {
     QWidget* parent = label->parentWidget();
     if (parent == nullptr || label->wordWrap() || label->text().isEmpty())
         return std::nullopt;
-    const int margin = label->margin();
-    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
-    const QFontMetrics metrics = label->fontMetrics();
-    const QSize textSize(WidestLine(metrics, ShownCaption(label)), metrics.height());
-    const QRect drawn =
-        QStyle::alignedRect(label->layoutDirection(), label->alignment(), textSize, room)
-            .translated(label->pos());
+    const QRect drawn = DrawnCaption(label, parent);
     for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (other == label || !other->isVisibleTo(parent) || other->isWindow() ||
             qobject_cast<QLabel*>(other) != nullptr)
@@ -391,15 +390,6 @@ QStringList Captions::CutCaptionsEverywhere() {
 
 namespace {
 
-// Where a one-line label's text is drawn, in `window`'s pixels.
-QRect DrawnText(QWidget* window, QLabel* label) {
-    const QFontMetrics metrics = label->fontMetrics();
-    const QSize size(metrics.horizontalAdvance(ShownCaption(label)), metrics.height());
-    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), size,
-                               label->contentsRect())
-        .translated(label->mapTo(window, QPoint(0, 0)));
-}
-
 QRect Box(QWidget* window, QWidget* control) {
     return QRect(control->mapTo(window, QPoint(0, 0)), control->size());
 }
@@ -437,7 +427,7 @@ TEST_F(Captions, TheSecondTaxAndPriceListCaptionsKeepClearOfTheirNeighbours) {
         QCoreApplication::processEvents();
 
         QLabel* caption = m_main->SecondTaxCaption();
-        const QRect drawn = DrawnText(m_main.get(), caption);
+        const QRect drawn = DrawnCaption(caption, m_main.get());
         const QString whole = tax + u':';
         const QString shown = ShownCaption(caption);
         EXPECT_TRUE(shown == whole ||
@@ -466,7 +456,7 @@ TEST_F(Captions, TheSecondTaxAndPriceListCaptionsKeepClearOfTheirNeighbours) {
             << priceShown.toStdString();
         EXPECT_EQ(price->toolTip(), priceWhole);
         EXPECT_EQ(price->accessibleName(), priceWhole);
-        const QRect priceText = DrawnText(&details, price);
+        const QRect priceText = DrawnCaption(price, &details);
         EXPECT_LT(priceText.right(), Box(&details, details.txtPriceList(0)).left());
         EXPECT_GE(priceText.left(), 0);
         owned.reset();

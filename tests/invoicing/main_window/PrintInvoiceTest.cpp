@@ -415,8 +415,8 @@ TEST_F(PrintInvoice, WideTotalsKeepAGapFromTheirCaptions) {
         {"US, a hundred at 99,999.99", LocaleProfile::EnglishUS(), 100, "99999.99"},
         {"German, eleven at 99.999,99", LocaleProfile::GermanGermany(), 11, "99999.99"},
         {"German, a total just under a million", LocaleProfile::GermanGermany(), 1, "818214.35"},
-        {"US, the largest total", LocaleProfile::EnglishUS(), 10000, "80000000000"},
-        {"German, the largest total", LocaleProfile::GermanGermany(), 10000, "80000000000"},
+        {"US, the largest total", LocaleProfile::EnglishUS(), 100, "8000000000000"},
+        {"German, the largest total", LocaleProfile::GermanGermany(), 100, "8000000000000"},
     };
     struct Pair {
         const char* caption;
