@@ -49,10 +49,13 @@ TEST_F(WideFigures, TheMoneyColumnsGrowToTheirWidestFigure) {
         {"US, the widest", LocaleProfile::EnglishUS(), 100, "8000000000000"},
         {"German, the widest", LocaleProfile::GermanGermany(), 100, "8000000000000"},
     };
+    NewInvoice();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetCurrentLocale(c.locale);
-        NewInvoice();
+        // Each case on an invoice of its own.
+        P().Invoice().SetInvoice(qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) "
+                                                              "VALUES ('W')"))));
         FlexGrid& grid = *Ctl<FlexGrid>("gNewInvoice");
         const int nameWidth = grid.ColWidth(2);
         AddLineAt(AddItem(QStringLiteral("P-9")), c.quantity, c.price);
