@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -401,23 +402,24 @@ TEST_F(PrintInvoice, AmountsWiderThanTheirBoxesAreDrawnWhole) {
     ExpectDrawnWhole(doc, "txtAmount", page + 3000, page + 5590);
 }
 
+// Wide lines in both locales, up to the largest total an invoice holds.
+struct WideLine {
+    const char* what;
+    LocaleProfile locale;
+    int quantity;
+    const char* price;
+};
+const WideLine kWideLines[] = {
+    {"US, a hundred at 99,999.99", LocaleProfile::EnglishUS(), 100, "99999.99"},
+    {"German, eleven at 99.999,99", LocaleProfile::GermanGermany(), 11, "99999.99"},
+    {"German, a total just under a million", LocaleProfile::GermanGermany(), 1, "818214.35"},
+    {"US, the largest total", LocaleProfile::EnglishUS(), 100, "8000000000000"},
+    {"German, the largest total", LocaleProfile::GermanGermany(), 100, "8000000000000"},
+};
+
 // A total too wide for its box runs out to the left, and its caption gives
-// way: the two never meet, and a gap shows between them, up to the largest
-// total an invoice holds.
+// way: the two never meet, and a gap shows between them.
 TEST_F(PrintInvoice, WideTotalsKeepAGapFromTheirCaptions) {
-    struct Case {
-        const char* what;
-        LocaleProfile locale;
-        int quantity;
-        const char* price;
-    };
-    const Case cases[] = {
-        {"US, a hundred at 99,999.99", LocaleProfile::EnglishUS(), 100, "99999.99"},
-        {"German, eleven at 99.999,99", LocaleProfile::GermanGermany(), 11, "99999.99"},
-        {"German, a total just under a million", LocaleProfile::GermanGermany(), 1, "818214.35"},
-        {"US, the largest total", LocaleProfile::EnglishUS(), 100, "8000000000000"},
-        {"German, the largest total", LocaleProfile::GermanGermany(), 100, "8000000000000"},
-    };
     struct Pair {
         const char* caption;
         const char* amount;
@@ -427,7 +429,7 @@ TEST_F(PrintInvoice, WideTotalsKeepAGapFromTheirCaptions) {
         {"TaxName2", "txtTotal2ndTax"}, // the second tax's name
         {"Label1", "GrandTotal"},       // "Order Total (including tax)"
     };
-    for (const Case& c : cases) {
+    for (const WideLine& c : kWideLines) {
         SCOPED_TRACE(c.what);
         SetCurrentLocale(c.locale);
         StoreSecondTax(true, 10, QStringLiteral("2nd Sales Tax"));
@@ -449,6 +451,56 @@ TEST_F(PrintInvoice, WideTotalsKeepAGapFromTheirCaptions) {
             ExpectDrawnWhole(doc, p.caption, 0, amount.left());
             ExpectDrawnWhole(doc, p.amount, caption.right(), doc.pageSize.width());
         }
+    }
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+}
+
+// Where the text of a cell is inked, in the grid's viewport pixels; empty when
+// nothing dark is drawn there.
+QRect CellInk(FlexGrid& grid, int row, int col) {
+    const QRect cell = grid.visualRect(grid.model()->index(row, col));
+    const QImage shot = grid.viewport()->grab(cell).toImage();
+    QRect ink;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink.translated(cell.topLeft());
+}
+
+// A figure wider than its column's design is drawn whole, inside its cell: as
+// wide as the whole text, not cut short with an ellipsis.
+TEST_F(PrintInvoice, TheLineGridsMoneyColumnsGrowToTheirWidestFigure) {
+    NewInvoice();
+    for (const WideLine& c : kWideLines) {
+        SCOPED_TRACE(c.what);
+        SetCurrentLocale(c.locale);
+        // Each case on an invoice of its own.
+        P().Invoice().SetInvoice(qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) "
+                                                              "VALUES ('W')"))));
+        FlexGrid& grid = *Ctl<FlexGrid>("gNewInvoice");
+        const int nameWidth = grid.ColWidth(2);
+        AddLine(AddItem("P-9", "Pump"), c.quantity, c.price);
+        // A second, narrow line: the first row is then not the selected one.
+        AddLine(AddItem("S-1", "Seal"), 1, "1");
+        QCoreApplication::processEvents();
+        int row = 1;
+        while (grid.TextMatrix(row, 1) != QLatin1String("P-9"))
+            ++row;
+        grid.setRow(row == 1 ? 2 : 1);
+        QCoreApplication::processEvents();
+        for (int col : {3, 5}) {
+            SCOPED_TRACE(col);
+            const QString text = grid.TextMatrix(row, col);
+            const QRect cell = grid.visualRect(grid.model()->index(row, col));
+            const QRect ink = CellInk(grid, row, col);
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_TRUE(cell.contains(ink));
+            EXPECT_GE(ink.width(), grid.fontMetrics().horizontalAdvance(text) - 3)
+                << text.toStdString() << " drawn in " << ink.width() << " px";
+        }
+        // The name column gave them the room.
+        EXPECT_LE(grid.ColWidth(2), nameWidth);
     }
     SetCurrentLocale(LocaleProfile::EnglishUS());
 }
