@@ -263,25 +263,31 @@ TEST_F(Captions, EveryWindowShowsEveryCaptionWhole) {
     EXPECT_TRUE(cut.isEmpty()) << "cut captions:\n" << cut.join(QStringLiteral("\n")).toStdString();
 }
 
+// Long names a user may choose, in both locales; the last too long for the
+// room the invoice panel can give its second tax.
+struct UserNames {
+    const char* what;
+    LocaleProfile locale;
+    const char* tax;
+    const char* priceList;
+    const char* field;
+};
+const UserNames kUserNames[] = {
+    {"English", LocaleProfile::EnglishUS(), "Provincial Sales Tax",
+     "Wholesale price list for resellers and contract partners",
+     "Supplier reference code for the second warehouse"},
+    {"German", LocaleProfile::GermanGermany(), "Zusatzsteuer Landkreis",
+     "Großhandelspreisliste für Wiederverkäufer und Vertragspartner",
+     "Lieferantenreferenznummer für das zweite Lager"},
+    {"English, a tax name of 60 letters", LocaleProfile::EnglishUS(),
+     "Provincial and Municipal Sales and Environmental Levy Charged",
+     "Wholesale price list for resellers and contract partners", "Supplier reference code"},
+};
+
 // Captions made from long names the user chose are shown whole or cut at
 // their end with "..." and named whole, never under or over a neighbour.
 TEST_F(Captions, LongNamesTheUserChoseAreShownWholeOrCutAndNamedWhole) {
-    struct Case {
-        const char* what;
-        LocaleProfile locale;
-        const char* tax;
-        const char* priceList;
-        const char* field;
-    };
-    const Case cases[] = {
-        {"English", LocaleProfile::EnglishUS(), "Provincial Sales Tax",
-         "Wholesale price list for resellers and contract partners",
-         "Supplier reference code for the second warehouse"},
-        {"German", LocaleProfile::GermanGermany(), "Zusatzsteuer Landkreis",
-         "Großhandelspreisliste für Wiederverkäufer und Vertragspartner",
-         "Lieferantenreferenznummer für das zweite Lager"},
-    };
-    for (const Case& c : cases) {
+    for (const UserNames& c : kUserNames) {
         SCOPED_TRACE(c.what);
         SetCurrentLocale(c.locale);
         NameThings(QString::fromUtf8(c.tax), QString::fromUtf8(c.priceList),
@@ -386,10 +392,6 @@ QStringList Captions::CutCaptionsEverywhere() {
     return cut;
 }
 
-} // namespace
-
-namespace {
-
 QRect Box(QWidget* window, QWidget* control) {
     return QRect(control->mapTo(window, QPoint(0, 0)), control->size());
 }
@@ -398,23 +400,7 @@ QRect Box(QWidget* window, QWidget* control) {
 // caption, named by the user, lie between their neighbours, shown whole or
 // cut at their end and named whole.
 TEST_F(Captions, TheSecondTaxAndPriceListCaptionsKeepClearOfTheirNeighbours) {
-    struct Case {
-        const char* what;
-        LocaleProfile locale;
-        const char* tax;
-        const char* priceList;
-    };
-    const Case cases[] = {
-        {"English", LocaleProfile::EnglishUS(), "Provincial Sales Tax",
-         "Wholesale price list for resellers and contract partners"},
-        {"German", LocaleProfile::GermanGermany(), "Zusatzsteuer Landkreis",
-         "Großhandelspreisliste für Wiederverkäufer und Vertragspartner"},
-        // Too long for the room the notes give up: cut.
-        {"English, a tax name of 60 letters", LocaleProfile::EnglishUS(),
-         "Provincial and Municipal Sales and Environmental Levy Charged",
-         "Wholesale price list for resellers and contract partners"},
-    };
-    for (const Case& c : cases) {
+    for (const UserNames& c : kUserNames) {
         SCOPED_TRACE(c.what);
         SetCurrentLocale(c.locale);
         const QString tax = QString::fromUtf8(c.tax);
