@@ -137,6 +137,10 @@ void NewInvoicePanel::DrawLines(int SelectRow, qint64 SelectID) {
                               stillShown);
     else
         RefreshListRows(*gNewInvoice, ids, kLineAlignments, writeRow, SelectRow, SelectID);
+    // The money columns show their widest figure whole; the name column gives way.
+    gNewInvoice->WidenColumnToText(colPrice);
+    gNewInvoice->WidenColumnToText(colSubTotal);
+    StretchColumns();
 
     const std::optional<InvoiceTotals>& totals = m_invoice.Totals();
     if (!totals) {

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -492,7 +493,20 @@ void NewInvoicePanel::Arrange(int W, int H, int T) {
         SetLeft(m_main.TotalCaption(), Left(ni->lblTotal) - Width(m_main.TotalCaption()) - 40);
     });
     Assign([&] { SetLeft(m_main.SecondTaxCaption(), Left(m_main.TotalCaption())); });
-    Assign([&] { SetWidth(ni->txtNotes, Left(m_main.TotalCaption()) - Left(ni->txtNotes) - 50); });
+    Assign([&] {
+        // The notes end before the second tax's name, which the user chooses,
+        // as long as they keep half their design width.
+        QLabel* tax = m_main.SecondTaxCaption();
+        int width = Left(m_main.TotalCaption()) - Left(ni->txtNotes) - 50;
+        if (ni->lblSecondTax->isVisibleTo(ni))
+            width = std::min(
+                width,
+                std::max(Left(ni->lblSecondTax) - 40 -
+                             PixelsToTwips(tax->fontMetrics().horizontalAdvance(tax->text())) -
+                             Left(ni->txtNotes) - 50,
+                         4325 / 2));
+        SetWidth(ni->txtNotes, width);
+    });
     Assign([&] { SetLeft(ni->picNewInvoiceBut1, Width(ni) - Width(ni->picNewInvoiceBut1)); });
     Assign([&] {
         SetWidth(ni->gNewInvoice, Width(ni) - Width(ni->picNewInvoiceBut1) - Left(ni->gNewInvoice));

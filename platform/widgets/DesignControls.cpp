@@ -15,11 +15,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -47,6 +49,11 @@ QString DrawnText(const QString& text) {
     return drawn;
 }
 
+// A label's caption as its text is drawn, before any cut.
+QString WholeCaption(const QLabel* label) {
+    return label->buddy() ? DrawnText(label->text()) : label->text();
+}
+
 int WidestLine(const QFontMetrics& metrics, const QString& text) {
     int widest = 0;
     for (const QString& line : text.split(u'\n'))
@@ -59,6 +66,7 @@ int WidestLine(const QFontMetrics& metrics, const QString& text) {
 struct Shortfall {
     int pixels = 0;
     Qt::Alignment alignment = Qt::AlignLeft;
+    bool measured = false; // false: not a one-line caption, its box is left as placed
 };
 
 Shortfall ShortfallOf(QWidget* control) {
@@ -66,11 +74,11 @@ Shortfall ShortfallOf(QWidget* control) {
         // Wrapped text and pictures are sized by their windows.
         if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText)
             return {};
-        const QString text = label->buddy() ? DrawnText(label->text()) : label->text();
+        const QString text = WholeCaption(label);
         const int room = label->contentsRect().width() - 2 * label->margin();
         const Qt::Alignment alignment = QStyle::visualAlignment(
             label->layoutDirection(), label->alignment() & Qt::AlignHorizontal_Mask);
-        return {WidestLine(label->fontMetrics(), text) - room, alignment};
+        return {WidestLine(label->fontMetrics(), text) - room, alignment, true};
     }
     auto* button = qobject_cast<QAbstractButton*>(control);
     if (button == nullptr || button->text().isEmpty())
@@ -93,7 +101,7 @@ Shortfall ShortfallOf(QWidget* control) {
     if (!button->icon().isNull())
         needed += button->iconSize().width() + 4;
     const int room = button->style()->subElementRect(contents, &option, button).width();
-    return {needed - room, alignment};
+    return {needed - room, alignment, true};
 }
 
 // Lets a caption show its whole text where the design's box is too narrow
@@ -101,7 +109,10 @@ Shortfall ShortfallOf(QWidget* control) {
 // left-aligned caption to the right, a right-aligned one to the left, a
 // centred one both ways), as far as the edge of its parent or to
 // kCaptionGap short of the next control on its row, so that a caption never
-// touches the box it names; what that side cannot give, the other side gives. The box
+// touches the box it names; what that side cannot give, the other side gives.
+// A control that starts inside the design box limits it the same way where it
+// stands beside the caption's text. A label whose text still lacks room is
+// drawn cut at its end with "..." and named whole. The box
 // the window placed stays the caption's design: a later move or resize by
 // the window is taken as the new design and fitted again.
 class CaptionFit : public QObject {
@@ -122,15 +133,17 @@ public:
         case QEvent::FontChange:
         case QEvent::StyleChange:
             Fit();
+            // Fitted again once the window has placed the rest: a neighbour
+            // shown or moved after this caption takes its room back.
+            QueueFit();
             break;
         case QEvent::Paint:
             // A caption changed while shown: fitted once this paint is over.
-            if (!m_fitQueued && ShortfallOf(m_control).pixels > 0) {
-                m_fitQueued = true;
-                QTimer::singleShot(0, this, [this] {
-                    m_fitQueued = false;
-                    Fit();
-                });
+            if (m_cut ? CaptionNow() != m_cutCaption : ShortfallOf(m_control).pixels > 0)
+                QueueFit();
+            if (m_cut) {
+                PaintCut(static_cast<QLabel*>(m_control));
+                return true;
             }
             break;
         default:
@@ -140,6 +153,16 @@ public:
     }
 
 private:
+    void QueueFit() {
+        if (m_fitQueued)
+            return;
+        m_fitQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_fitQueued = false;
+            Fit();
+        });
+    }
+
     void Fit() {
         if (m_fitting || m_control->isWindow() || m_control->parentWidget() == nullptr)
             return;
@@ -161,49 +184,133 @@ private:
         // Measured as now, then at its design width.
         Shortfall shortfall = ShortfallOf(m_control);
         shortfall.pixels += now.width() - m_design.width();
-        const QRect fitted = shortfall.pixels > 0 ? Grown(shortfall) : m_design;
+        const int needed = m_design.width() + shortfall.pixels;
+        const QRect fitted = shortfall.measured ? Fitted(needed, shortfall.alignment) : m_design;
         m_applied = fitted;
         if (fitted != now) {
             m_fitting = true;
             m_control->setGeometry(fitted);
             m_fitting = false;
         }
+        ShowCut(needed > fitted.width());
     }
 
-    // The design box widened by the shortfall, as far as its neighbours allow.
-    QRect Grown(const Shortfall& shortfall) const {
+    QString CaptionNow() const {
+        auto* label = qobject_cast<QLabel*>(m_control);
+        return label ? WholeCaption(label) : QString();
+    }
+
+    // A label with no room left for its whole caption shows it cut at its
+    // end, and names it whole in its tooltip and to assistive tools.
+    void ShowCut(bool cut) {
+        auto* label = qobject_cast<QLabel*>(m_control);
+        if (label == nullptr || (!cut && !m_cut))
+            return;
+        if (cut) {
+            if (!m_cut) {
+                m_tipBefore = label->toolTip();
+                m_nameBefore = label->accessibleName();
+            }
+            m_cutCaption = WholeCaption(label);
+            label->setToolTip(m_cutCaption);
+            label->setAccessibleName(m_cutCaption);
+        } else {
+            label->setToolTip(m_tipBefore);
+            label->setAccessibleName(m_nameBefore);
+            m_cutCaption.clear();
+        }
+        m_cut = cut;
+        label->update();
+    }
+
+    static void PaintCut(QLabel* label) {
+        QPainter painter(label);
+        const int margin = label->margin();
+        const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+        label->style()->drawItemText(
+            &painter, room,
+            int(QStyle::visualAlignment(label->layoutDirection(), label->alignment())),
+            label->palette(), label->isEnabled(), ShownCaption(label), label->foregroundRole());
+    }
+
+    // The box the caption is shown in: its design where its text fits there
+    // clear of its neighbours; else the `needed` pixels its text takes,
+    // placed as its text is aligned in the design box and shifted, as far as
+    // its neighbours allow, to clear them; what is still missing is cut.
+    QRect Fitted(int needed, Qt::Alignment alignment) const {
+        const auto [leftLimit, rightLimit] = Limits();
+        const int excess = needed - m_design.width();
+        QRect box = m_design;
+        if (excess > 0) {
+            if (alignment & Qt::AlignRight)
+                box.setLeft(m_design.left() - excess);
+            else if (alignment & Qt::AlignHCenter)
+                box.adjust(-(excess + 1) / 2, 0, excess - (excess + 1) / 2, 0);
+            else
+                box.setRight(m_design.right() + excess);
+        }
+        // Where the text lies: the grown box, or its part of the design box.
+        QRect text = box;
+        if (excess < 0)
+            text = QStyle::alignedRect(Qt::LeftToRight, alignment & Qt::AlignHorizontal_Mask,
+                                       QSize(needed, m_design.height()), m_design);
+        if (text.left() >= leftLimit && text.right() <= rightLimit)
+            return box;
+        if (box.right() > rightLimit)
+            box.translate(-std::max(0, std::min(box.right() - rightLimit, box.left() - leftLimit)),
+                          0);
+        if (box.left() < leftLimit)
+            box.translate(std::max(0, std::min(leftLimit - box.left(), rightLimit - box.right())),
+                          0);
+        box.setLeft(std::max(box.left(), leftLimit));
+        box.setRight(std::min(box.right(), rightLimit));
+        return box;
+    }
+
+    // The rows of the design box the caption's text is drawn in.
+    QRect TextBand() const {
+        auto* label = qobject_cast<QLabel*>(m_control);
+        if (label == nullptr)
+            return m_design;
+        const int lines = int(label->text().count(u'\n')) + 1;
+        const QSize text(m_design.width(), lines * label->fontMetrics().height());
+        return QStyle::alignedRect(Qt::LeftToRight, label->alignment() & Qt::AlignVertical_Mask,
+                                   text, m_design);
+    }
+
+    // How far, in the parent's pixels, the caption may reach either way: to
+    // kCaptionGap short of the nearest control on its row, on the side the
+    // control starts, or to the parent's edge. A control behind the whole
+    // design box (a frame) does not limit it, nor a caption it overlaps.
+    std::pair<int, int> Limits() const {
         QWidget* parent = m_control->parentWidget();
         int leftLimit = 0;
-        int rightLimit = parent->width();
+        int rightLimit = parent->width() - 1;
         for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (other == m_control || !other->isVisibleTo(parent) || other->isWindow())
                 continue;
             const QRect box = other->geometry();
             const bool sameRow = box.top() < m_design.bottom() && box.bottom() > m_design.top();
-            if (!sameRow || box.intersects(m_design))
+            if (!sameRow)
                 continue;
-            if (box.left() >= m_design.right())
-                rightLimit = std::min(rightLimit, box.left() - kCaptionGap);
-            else if (box.right() <= m_design.left())
+            if (box.intersects(m_design)) {
+                // Beside its text: covering at least half the text's height.
+                const QRect text = TextBand();
+                const int shared =
+                    std::min(box.bottom(), text.bottom()) - std::max(box.top(), text.top()) + 1;
+                if (qobject_cast<QLabel*>(other) != nullptr || 2 * shared < text.height())
+                    continue;
+                if (box.left() > m_design.left())
+                    rightLimit = std::min(rightLimit, box.left() - 1 - kCaptionGap);
+                else if (box.right() < m_design.right())
+                    leftLimit = std::max(leftLimit, box.right() + 1 + kCaptionGap);
+            } else if (box.left() >= m_design.right()) {
+                rightLimit = std::min(rightLimit, box.left() - 1 - kCaptionGap);
+            } else if (box.right() <= m_design.left()) {
                 leftLimit = std::max(leftLimit, box.right() + 1 + kCaptionGap);
+            }
         }
-        const int roomLeft = std::max(0, m_design.left() - leftLimit);
-        const int roomRight = std::max(0, rightLimit - m_design.right() - 1);
-        int wanted = shortfall.pixels;
-        int toLeft = 0;
-        int toRight = 0;
-        if (shortfall.alignment & Qt::AlignRight) {
-            toLeft = std::min(wanted, roomLeft);
-            toRight = std::min(wanted - toLeft, roomRight);
-        } else if (shortfall.alignment & Qt::AlignHCenter) {
-            toLeft = std::min((wanted + 1) / 2, roomLeft);
-            toRight = std::min(wanted - toLeft, roomRight);
-            toLeft = std::min(wanted - toRight, roomLeft);
-        } else {
-            toRight = std::min(wanted, roomRight);
-            toLeft = std::min(wanted - toRight, roomLeft);
-        }
-        return m_design.adjusted(-toLeft, 0, toRight, 0);
+        return {leftLimit, rightLimit};
     }
 
     QWidget* m_control;
@@ -211,6 +318,10 @@ private:
     QRect m_applied;
     bool m_fitting = false;
     bool m_fitQueued = false;
+    bool m_cut = false;
+    QString m_cutCaption;
+    QString m_tipBefore;
+    QString m_nameBefore;
 };
 
 template <class T> T* fitted(T* control) {
@@ -248,23 +359,86 @@ private:
 // puts into a box the user is not in shows from its start instead. The
 // user's own edits (typing, pasting, dropping, undo) come with textEdited,
 // which Qt sends before textChanged, and keep their cursor.
+//
+// A value wider than its box is named whole by the box's tooltip and
+// accessible description, so that the part shown is never taken for all of it.
 class ValueFromStart : public QObject {
 public:
     explicit ValueFromStart(QLineEdit* box)
-        : QObject(box) {
+        : QObject(box)
+        , m_box(box) {
         connect(box, &QLineEdit::textEdited, this, [this] { m_userEdit = true; });
         connect(box, &QLineEdit::textChanged, this, [this, box] {
             const bool edited = std::exchange(m_userEdit, false);
             if (!edited && !box->hasFocus())
                 box->setCursorPosition(0);
+            NameWhole();
         });
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_box &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+            NameWhole();
+        return false;
     }
 
 private:
+    void NameWhole() {
+        const QString text = m_box->echoMode() == QLineEdit::Normal ? m_box->text() : QString();
+        const bool cut = m_box->fontMetrics().horizontalAdvance(text) > TextRoom();
+        if (cut) {
+            if (!m_named) {
+                m_tipBefore = m_box->toolTip();
+                m_descriptionBefore = m_box->accessibleDescription();
+            }
+            m_box->setToolTip(text);
+            m_box->setAccessibleDescription(text);
+        } else if (m_named) {
+            m_box->setToolTip(m_tipBefore);
+            m_box->setAccessibleDescription(m_descriptionBefore);
+        }
+        m_named = cut;
+    }
+
+    // The width the box draws its text in, as QLineEdit works it out.
+    int TextRoom() const {
+        QStyleOptionFrame option;
+        option.initFrom(m_box);
+        option.rect = m_box->contentsRect();
+        option.lineWidth =
+            m_box->hasFrame()
+                ? m_box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_box)
+                : 0;
+        const QRect contents =
+            m_box->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_box);
+        constexpr int kLineEditMargin = 2; // QLineEdit's own, either side of its text
+        return contents.marginsRemoved(m_box->textMargins()).width() - 2 * kLineEditMargin;
+    }
+
+    QLineEdit* m_box;
     bool m_userEdit = false;
+    bool m_named = false;
+    QString m_tipBefore;
+    QString m_descriptionBefore;
 };
 
 } // namespace
+
+QString ShownCaption(const QLabel* label) {
+    const QString whole = WholeCaption(label);
+    const int margin = label->margin();
+    const int room = label->contentsRect().width() - 2 * margin;
+    const QFontMetrics metrics = label->fontMetrics();
+    if (label->wordWrap() || whole.contains(u'\n') || metrics.horizontalAdvance(whole) <= room)
+        return whole;
+    const QString dots = QStringLiteral("...");
+    QString shown = whole;
+    while (!shown.isEmpty() && metrics.horizontalAdvance(shown + dots) > room)
+        shown.chop(1);
+    return shown + dots;
+}
 
 void FitCaption(QWidget* control) {
     if (control->findChild<CaptionFit*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)

@@ -39,9 +39,15 @@ QFont TitleFont();
 // way the text is aligned without covering the next control on its row, and
 // follows the window's later moves and resizes. The builders below do this
 // for every caption they make; call it for captions made otherwise.
+// Where even that leaves a label too narrow (a caption made from a name the
+// user chose), its caption is drawn cut at its end with "...", and its
+// tooltip and accessible name give the whole caption.
 void FitCaption(QWidget* control);
 // The room, in pixels, a grown caption leaves before the next control on its row.
 constexpr int kCaptionGap = 2;
+// A one-line label's caption as drawn: whole, or cut at its end with "..."
+// where its box is too narrow for it.
+QString ShownCaption(const QLabel* label);
 
 // Marks a control as element `index` of the control array it belongs to.
 void SetArrayIndex(QWidget* control, int index);

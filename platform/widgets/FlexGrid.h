@@ -103,6 +103,9 @@ public:
     // Column widths in twips; -1 restores the default width.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
+    // Widens the column, where it is too narrow, to show its widest text
+    // below the title row whole; it never narrows.
+    void WidenColumnToText(int col);
 
     FlexAlignment ColAlignment(int col) const;
     void setColAlignment(int col, FlexAlignment alignment);

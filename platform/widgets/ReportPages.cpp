@@ -1,6 +1,7 @@
 #include "platform/widgets/ReportPages.h"
 
 #include "platform/core/VbConv.h"
+#include "platform/widgets/ReportTextRoom.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -169,6 +170,9 @@ Block RenderSection(const ReportLayout& layout, const ReportSection& section, co
         }
         block.items.append(item);
     }
+    MakeRoomForRunningTexts(block.items, [](const PageItem& item, const QString& line) {
+        return QFontMetricsF(TwipsFont(item.font)).horizontalAdvance(line);
+    });
     return block;
 }
 

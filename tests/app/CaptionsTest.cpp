@@ -39,12 +39,14 @@
 #include "invoicing/frmSetNextInvoiceNo.h"
 #include "invoicing/reports/ReportsPanel.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/LocaleProfile.h"
 #include "platform/core/Settings.h"
 #include "platform/widgets/DesignControls.h"
 #include "shared/modMain.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -115,6 +117,17 @@ std::optional<Fit> LabelFit(QLabel* label) {
 // The least room between a caption and the box it names, in pixels.
 constexpr int kBuddyGap = kCaptionGap;
 
+// Where a one-line label's text is drawn, in the pixels of `in` (the label's
+// window or one of its ancestors).
+QRect DrawnCaption(QLabel* label, QWidget* in) {
+    const int margin = label->margin();
+    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    const QFontMetrics metrics = label->fontMetrics();
+    const QSize textSize(WidestLine(metrics, ShownCaption(label)), metrics.height());
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), textSize, room)
+        .translated(label->mapTo(in, QPoint(0, 0)));
+}
+
 // How far a one-line label's text, as drawn, stands from its buddy beside it
 // (pixels, negative where they overlap); none for a label without a buddy
 // beside it.
@@ -122,13 +135,7 @@ std::optional<int> BuddyGap(QWidget* window, QLabel* label) {
     QWidget* buddy = label->buddy();
     if (buddy == nullptr || !buddy->isVisibleTo(window) || label->wordWrap())
         return std::nullopt;
-    const int margin = label->margin();
-    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
-    const QFontMetrics metrics = label->fontMetrics();
-    const QSize textSize(WidestLine(metrics, WithoutAccessKey(label->text())), metrics.height());
-    const QRect drawn =
-        QStyle::alignedRect(label->layoutDirection(), label->alignment(), textSize, room)
-            .translated(label->mapTo(window, QPoint(0, 0)));
+    const QRect drawn = DrawnCaption(label, window);
     const QRect box(buddy->mapTo(window, QPoint(0, 0)), buddy->size());
     // Beside it: the box covers at least half the label's height (a label
     // over a list is not beside it).
@@ -139,6 +146,34 @@ std::optional<int> BuddyGap(QWidget* window, QLabel* label) {
         return std::nullopt;
     return box.center().x() >= drawn.center().x() ? box.left() - drawn.right() - 1
                                                   : drawn.left() - box.right() - 1;
+}
+
+// The name and place of a control that a one-line label's text, as drawn,
+// lies over or under.
+std::optional<QString> Covering(QLabel* label) {
+    QWidget* parent = label->parentWidget();
+    if (parent == nullptr || label->wordWrap() || label->text().isEmpty())
+        return std::nullopt;
+    const QRect drawn = DrawnCaption(label, parent);
+    for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other == label || !other->isVisibleTo(parent) || other->isWindow() ||
+            qobject_cast<QLabel*>(other) != nullptr)
+            continue;
+        const QRect box = other->geometry();
+        // A box the caption lies inside (a frame behind it) is not beside it.
+        if (box.contains(drawn))
+            continue;
+        if (box.intersects(drawn))
+            return QStringLiteral("%1 at (%2,%3 %4x%5), text at %6-%7")
+                .arg(other->objectName())
+                .arg(box.x())
+                .arg(box.y())
+                .arg(box.width())
+                .arg(box.height())
+                .arg(drawn.left())
+                .arg(drawn.right());
+    }
+    return std::nullopt;
 }
 
 // "window.control(index) "text"" for each caption of `window` whose text is
@@ -153,6 +188,19 @@ QStringList CutCaptions(QWidget* window) {
         if (auto* label = qobject_cast<QLabel*>(control)) {
             fit = LabelFit(label);
             text = label->text();
+            const QString whole = label->buddy() ? WithoutAccessKey(text) : text;
+            const QString shown = ShownCaption(label);
+            if (fit && !label->wordWrap() && shown != whole) {
+                // Cut at its end, it names its whole caption.
+                if (!shown.endsWith(QStringLiteral("...")) || !whole.startsWith(shown.chopped(3)) ||
+                    label->toolTip() != whole || label->accessibleName() != whole)
+                    cut << QStringLiteral("%1 shown as \"%2\", tooltip \"%3\", name \"%4\"")
+                               .arg(text, shown, label->toolTip(), label->accessibleName());
+                fit->needed = label->fontMetrics().horizontalAdvance(shown);
+            }
+            if (const std::optional<QString> under = Covering(label))
+                cut << QStringLiteral("%1.%2 \"%3\" is drawn over %4")
+                           .arg(window->objectName(), control->objectName(), text, *under);
         } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
             if (check->text().isEmpty())
                 continue;
@@ -183,7 +231,24 @@ QStringList CutCaptions(QWidget* window) {
     return cut;
 }
 
-class Captions : public MainWindowFixture {};
+class Captions : public MainWindowFixture {
+protected:
+    // The captions cut, or drawn over a neighbour, in the main window with
+    // each of its panels and in every dialog.
+    QStringList CutCaptionsEverywhere();
+    // Names the user chose for the second tax, a price list, a custom field
+    // of each kind, a warehouse and a category.
+    void NameThings(const QString& tax, const QString& priceList, const QString& field) {
+        StoreSecondTax(true, 10, tax);
+        Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES (?)"), {priceList});
+        for (const char* kind : {"Text", "CheckBox", "ComboBox"})
+            Insert(QStringLiteral("INSERT INTO ItemCustomField (name, type, pos) VALUES (?, ?, 9)"),
+                   {field + QStringLiteral(" ") + QString::fromLatin1(kind),
+                    QString::fromLatin1(kind)});
+        Insert(QStringLiteral("INSERT INTO warehouse (name) VALUES (?)"), {priceList});
+        Insert(QStringLiteral("INSERT INTO category (name) VALUES (?)"), {priceList});
+    }
+};
 
 TEST_F(Captions, EveryWindowShowsEveryCaptionWhole) {
     // The longest post-code term a user may have set for the invoice panel.
@@ -194,7 +259,50 @@ TEST_F(Captions, EveryWindowShowsEveryCaptionWhole) {
     OpenDatabase().Execute(QStringLiteral("UPDATE settings SET SecondaryTaxEnable = 1"));
     OpenDatabase().Execute(QStringLiteral("INSERT INTO ItemCustomField (name, type, pos) VALUES "
                                           "('Supplier Reference Code', 'Text', 1)"));
-    ASSERT_NO_FATAL_FAILURE(ShowMainExposed());
+    const QStringList cut = CutCaptionsEverywhere();
+    EXPECT_TRUE(cut.isEmpty()) << "cut captions:\n" << cut.join(QStringLiteral("\n")).toStdString();
+}
+
+// Long names a user may choose, in both locales; the last too long for the
+// room the invoice panel can give its second tax.
+struct UserNames {
+    const char* what;
+    LocaleProfile locale;
+    const char* tax;
+    const char* priceList;
+    const char* field;
+};
+const UserNames kUserNames[] = {
+    {"English", LocaleProfile::EnglishUS(), "Provincial Sales Tax",
+     "Wholesale price list for resellers and contract partners",
+     "Supplier reference code for the second warehouse"},
+    {"German", LocaleProfile::GermanGermany(), "Zusatzsteuer Landkreis",
+     "Großhandelspreisliste für Wiederverkäufer und Vertragspartner",
+     "Lieferantenreferenznummer für das zweite Lager"},
+    {"English, a tax name of 60 letters", LocaleProfile::EnglishUS(),
+     "Provincial and Municipal Sales and Environmental Levy Charged",
+     "Wholesale price list for resellers and contract partners", "Supplier reference code"},
+};
+
+// Captions made from long names the user chose are shown whole or cut at
+// their end with "..." and named whole, never under or over a neighbour.
+TEST_F(Captions, LongNamesTheUserChoseAreShownWholeOrCutAndNamedWhole) {
+    for (const UserNames& c : kUserNames) {
+        SCOPED_TRACE(c.what);
+        SetCurrentLocale(c.locale);
+        NameThings(QString::fromUtf8(c.tax), QString::fromUtf8(c.priceList),
+                   QString::fromUtf8(c.field));
+        const QStringList cut = CutCaptionsEverywhere();
+        EXPECT_TRUE(cut.isEmpty()) << "cut captions:\n"
+                                   << cut.join(QStringLiteral("\n")).toStdString();
+        m_main.reset();
+    }
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+}
+
+QStringList Captions::CutCaptionsEverywhere() {
+    if (!m_main)
+        ShowMainExposed();
     // Dialogs opened on an empty database may say so; that is not looked at here.
     Msgs().AnswerAllWith(vbOK);
     QStringList cut;
@@ -281,7 +389,66 @@ TEST_F(Captions, EveryWindowShowsEveryCaptionWhole) {
         cut << CutCaptions(dialog.get());
         dialog->hide();
     }
-    EXPECT_TRUE(cut.isEmpty()) << "cut captions:\n" << cut.join(QStringLiteral("\n")).toStdString();
+    return cut;
+}
+
+QRect Box(QWidget* window, QWidget* control) {
+    return QRect(control->mapTo(window, QPoint(0, 0)), control->size());
+}
+
+// The invoice panel's second-tax caption and Item Details' price-list
+// caption, named by the user, lie between their neighbours, shown whole or
+// cut at their end and named whole.
+TEST_F(Captions, TheSecondTaxAndPriceListCaptionsKeepClearOfTheirNeighbours) {
+    for (const UserNames& c : kUserNames) {
+        SCOPED_TRACE(c.what);
+        SetCurrentLocale(c.locale);
+        const QString tax = QString::fromUtf8(c.tax);
+        const QString priceList = QString::fromUtf8(c.priceList);
+        StoreSecondTax(true, 10, tax);
+        OpenDatabase().Execute(QStringLiteral("DELETE FROM PriceList"));
+        Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES (?)"), {priceList});
+        ShowMainExposed();
+        ShowPanel(PanelId::NewInvoice);
+        QCoreApplication::processEvents();
+
+        QLabel* caption = m_main->SecondTaxCaption();
+        const QRect drawn = DrawnCaption(caption, m_main.get());
+        const QString whole = tax + u':';
+        const QString shown = ShownCaption(caption);
+        EXPECT_TRUE(shown == whole ||
+                    (shown.endsWith(QStringLiteral("...")) && whole.startsWith(shown.chopped(3))))
+            << shown.toStdString();
+        EXPECT_EQ(caption->toolTip(), shown == whole ? QString() : whole);
+        EXPECT_EQ(caption->accessibleName(), shown == whole ? QString() : whole);
+        const QRect notes = Box(m_main.get(), Child<QWidget>(m_main.get(), "txtNotes"));
+        const QRect figure = Box(m_main.get(), Child<QWidget>(m_main.get(), "lblSecondTax"));
+        EXPECT_GT(drawn.left(), notes.right()) << "over the notes";
+        EXPECT_LT(drawn.right(), figure.left()) << "over its figure";
+        EXPECT_TRUE(caption->contentsRect()
+                        .translated(caption->mapTo(m_main.get(), QPoint(0, 0)))
+                        .contains(drawn))
+            << "drawn beyond its box";
+
+        auto owned = std::make_unique<frmItemDetails>(-1, m_main.get());
+        frmItemDetails& details = *owned;
+        details.show();
+        QCoreApplication::processEvents();
+        QLabel* price = details.lblPriceList(0);
+        const QString priceWhole = priceList + u':';
+        const QString priceShown = ShownCaption(price);
+        EXPECT_TRUE(priceShown.endsWith(QStringLiteral("...")) &&
+                    priceWhole.startsWith(priceShown.chopped(3)))
+            << priceShown.toStdString();
+        EXPECT_EQ(price->toolTip(), priceWhole);
+        EXPECT_EQ(price->accessibleName(), priceWhole);
+        const QRect priceText = DrawnCaption(price, &details);
+        EXPECT_LT(priceText.right(), Box(&details, details.txtPriceList(0)).left());
+        EXPECT_GE(priceText.left(), 0);
+        owned.reset();
+        m_main.reset();
+    }
+    SetCurrentLocale(LocaleProfile::EnglishUS());
 }
 
 } // namespace

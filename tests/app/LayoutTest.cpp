@@ -17,7 +17,9 @@
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/reports/ReportsPanel.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/LocaleProfile.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/DesignControls.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/VbComboBox.h"
@@ -31,6 +33,7 @@
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QRect>
+#include <QStyle>
 #include <QToolBar>
 #include <algorithm>
 #include <map>
@@ -329,6 +332,57 @@ TEST_F(Layout, TheNewInvoicePanelFillsTheWindowWithItsPartsApart) {
         EXPECT_EQ(Box(Main().Label1(1)).width(), panel.width());
         EXPECT_TRUE(Inside(Box(Child<QLabel>(ni, "Label5")), panel));
     }
+}
+
+// A second tax the user named at length keeps between the notes and its
+// figure at every window size, its name shown whole or cut at its end and
+// named whole.
+TEST_F(Layout, ALongSecondTaxNameStaysBetweenTheNotesAndItsFigureAtEverySize) {
+    struct Case {
+        const char* what;
+        LocaleProfile locale;
+        const char* tax;
+    };
+    const Case cases[] = {
+        {"English", LocaleProfile::EnglishUS(), "Provincial Sales Tax"},
+        {"German", LocaleProfile::GermanGermany(), "Zusatzsteuer Landkreis"},
+        {"English, 60 letters", LocaleProfile::EnglishUS(),
+         "Provincial and Municipal Sales and Environmental Levy Charged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetCurrentLocale(c.locale);
+        StoreSecondTax(true, 10, QString::fromUtf8(c.tax));
+        m_main.reset();
+        m_main = std::make_unique<frmMain>();
+        ASSERT_TRUE(m_main->Load());
+        m_main->setWindowState(Qt::WindowNoState);
+        m_main->show();
+        ShowPanel(PanelId::NewInvoice);
+        NewInvoicePanel* ni = Main().picNewInvoice;
+        QLabel* caption = Main().lblLabels(26);
+        const QString whole = QString::fromUtf8(c.tax) + u':';
+        for (const auto& [width, height] : kSizes) {
+            SCOPED_TRACE(testing::Message() << width << "x" << height);
+            ResizeTo(width, height);
+            QCoreApplication::processEvents();
+            const QString shown = ShownCaption(caption);
+            const QFontMetrics metrics = caption->fontMetrics();
+            const QRect drawn =
+                QStyle::alignedRect(caption->layoutDirection(), caption->alignment(),
+                                    QSize(metrics.horizontalAdvance(shown), metrics.height()),
+                                    caption->contentsRect())
+                    .translated(Box(caption).topLeft());
+            EXPECT_GT(drawn.left(), Box(Child<QPlainTextEdit>(ni, "txtNotes")).right());
+            EXPECT_LT(drawn.right(), Box(Child<QLabel>(ni, "lblSecondTax")).left());
+            if (shown != whole) {
+                EXPECT_TRUE(whole.startsWith(shown.chopped(3))) << shown.toStdString();
+                EXPECT_EQ(caption->toolTip(), whole);
+                EXPECT_EQ(caption->accessibleName(), whole);
+            }
+        }
+    }
+    SetCurrentLocale(LocaleProfile::EnglishUS());
 }
 
 TEST_F(Layout, WhatIsAnchoredToTheRightOrBottomEdgeKeepsItsDistanceFromIt) {

@@ -7,6 +7,7 @@
 #include "core/ItemRowQuery.h"
 
 #include "catalogue/frmItemDetails.h"
+#include "platform/core/Currency.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/widgets/VbComboBox.h"
 #include "shared/core/Globals.h"
@@ -198,6 +199,41 @@ TEST_F(ItemSave, PricesAreReadInTheUsersLocale) {
     ClickOk(d);
     EXPECT_EQ(Scalar("SELECT Price FROM ItemPriceList WHERE ItemID = ?", {d.ItemId()}).toCurrency(),
               Currency::fromRaw(12345000));
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+}
+
+// A price too wide for its box names the whole figure in the box's tooltip
+// and accessible description; one that fits adds nothing.
+TEST_F(ItemSave, APriceWiderThanItsBoxIsNamedWhole) {
+    struct Case {
+        const char* what;
+        LocaleProfile locale;
+        qint64 priceRaw;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"US, wide", LocaleProfile::EnglishUS(), 999999999900LL, true},
+        {"German, wide", LocaleProfile::GermanGermany(), 999999999900LL, true},
+        {"German, narrow", LocaleProfile::GermanGermany(), 10000, false},
+    };
+    const qint64 item = Insert("INSERT INTO item (Number, Name) VALUES ('P-9', 'Pump')");
+    const qint64 price = Insert("INSERT INTO ItemPriceList (ItemID, PriceListID, Price) VALUES "
+                                "(?, (SELECT MIN(id) FROM PriceList), 0)",
+                                {item});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetCurrentLocale(c.locale);
+        OpenDatabase().Execute(QStringLiteral("UPDATE ItemPriceList SET Price = ? WHERE id = ?"),
+                               {Currency::fromRaw(c.priceRaw), price});
+        frmItemDetails& d = Open(item);
+        QLineEdit* box = d.txtPriceList(0);
+        const QString shown = box->text();
+        const bool wider = box->fontMetrics().horizontalAdvance(shown) > box->width();
+        ASSERT_EQ(wider, c.cut) << shown.toStdString();
+        EXPECT_EQ(box->toolTip(), c.cut ? shown : QString());
+        EXPECT_EQ(box->accessibleDescription(), c.cut ? shown : QString());
+        m_dialog.reset();
+    }
     SetCurrentLocale(LocaleProfile::EnglishUS());
 }
 

@@ -1,7 +1,9 @@
+#include "platform/core/Currency.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/Report.h"
 #include "platform/widgets/ReportPages.h"
 #include "platform/widgets/ReportPreview.h"
+#include "platform/widgets/ReportTextRoom.h"
 #include "tests/support/RenderedPage.h"
 #include "tests/support/TestHelpers.h"
 
@@ -550,6 +552,83 @@ TEST_F(ReportEngineTest, TextIsDrawnInTheReportFaceAndLabelsAndNumbersWhole) {
         // Every case but the designed labels is wider than its box.
         if (c.width < 1000) {
             EXPECT_GT(whole.width(), item.rect.width() + 2 * kInkSlackTwips);
+        }
+    }
+}
+
+// A text that runs out of its box never meets the text beside it on its
+// line: a caption moves aside (drawn smaller where the section's edge stops
+// it), a text cut at its box is cut shorter, and the running text stays
+// whole where it was.
+TEST_F(ReportEngineTest, ATextRunningOutOfItsBoxKeepsAGapFromItsNeighbour) {
+    const Variant wide(Currency::fromRaw(8999999999100)); // $899,999,999.91
+    const QString money = QStringLiteral("Currency");
+    struct Case {
+        const char* name;
+        ReportControl neighbour;
+        Qt::Alignment runs; // the amount's alignment: right runs left, left runs right
+        bool shrinks;       // the neighbour must be drawn smaller to clear it
+    };
+    ReportControl rightCaption =
+        Label(QStringLiteral("nb"), QStringLiteral("Tax Total"), 1500, 0, 1450);
+    rightCaption.alignment = Qt::AlignRight;
+    ReportControl edgeCaption =
+        Label(QStringLiteral("nb"), QStringLiteral("Order Total, including every tax and charge"),
+              0, 0, 2950);
+    edgeCaption.alignment = Qt::AlignRight;
+    const Case cases[] = {
+        {"a caption before it moves left", rightCaption, Qt::AlignRight, false},
+        {"a caption at the section's edge is drawn smaller", edgeCaption, Qt::AlignRight, true},
+        {"a name cut at its box is cut shorter",
+         TextBox(QStringLiteral("nb"), QStringLiteral("Name"), {}, 300, 0, 2650), Qt::AlignRight,
+         false},
+        {"a caption after it moves right",
+         Label(QStringLiteral("nb"), QStringLiteral("Warehouse:"), 3950, 0, 1200), Qt::AlignLeft,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportLayout layout;
+        ReportSection& section =
+            layout.AddSection(QStringLiteral("Detail"), ReportSectionKind::Detail, 300);
+        ReportControl amount =
+            TextBox(QStringLiteral("amt"), QStringLiteral("Value"), {}, 3000, 0, 900);
+        amount.alignment = c.runs;
+        amount.format = money;
+        section.controls = {c.neighbour, amount};
+        ReportData data;
+        data.rows.append(Row({{QStringLiteral("Value"), wide},
+                              {QStringLiteral("Name"), QStringLiteral("Pump housing, cast iron, "
+                                                                      "long pattern, spare")}}));
+        const ReportDocument doc = LayoutReport(layout, data, Letter);
+        const auto inkOf = [&](const char* control) {
+            ReportPage alone;
+            alone.items = doc.pages[0].Find(QString::fromLatin1(control));
+            return DrawnInk(alone, QRectF(0, 0, Letter.width(), 2000));
+        };
+        const QRectF neighbour = inkOf("nb");
+        const QRectF running = inkOf("amt");
+        ASSERT_FALSE(neighbour.isEmpty());
+        ASSERT_FALSE(running.isEmpty());
+        const PageItem item = doc.pages[0].Find(QStringLiteral("amt")).value(0);
+        // The amount whole, where its box and alignment put it.
+        const QRectF whole = ExpectedInk(item, QStringLiteral("Liberation Sans"));
+        EXPECT_NEAR(running.left(), whole.left(), kInkSlackTwips);
+        EXPECT_NEAR(running.right(), whole.right(), kInkSlackTwips);
+        EXPECT_EQ(item.rect, QRectF(layout.leftMargin + 3000, layout.topMargin, 900, 240));
+        const double gap = c.runs & Qt::AlignRight ? running.left() - neighbour.right()
+                                                   : neighbour.left() - running.right();
+        EXPECT_GE(gap, kPrintedTextGap - kInkSlackTwips);
+        const PageItem moved = doc.pages[0].Find(QStringLiteral("nb")).value(0);
+        // Never into the margin.
+        EXPECT_GE(neighbour.left(), layout.leftMargin - kInkSlackTwips);
+        EXPECT_EQ(moved.font.pointSizeF() < c.neighbour.font.resolve(layout.font).pointSizeF(),
+                  c.shrinks);
+        if (c.neighbour.kind == ReportControlKind::Label) {
+            // A caption is still drawn whole.
+            const QRectF caption = ExpectedInk(moved, QStringLiteral("Liberation Sans"));
+            EXPECT_NEAR(neighbour.left(), caption.left(), kInkSlackTwips);
+            EXPECT_NEAR(neighbour.right(), caption.right(), kInkSlackTwips);
         }
     }
 }

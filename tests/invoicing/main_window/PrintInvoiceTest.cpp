@@ -16,6 +16,7 @@
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/ReportPages.h"
 #include "platform/widgets/ReportPreview.h"
+#include "platform/widgets/ReportTextRoom.h"
 #include "shared/core/Globals.h"
 
 #include <QAction>
@@ -26,6 +27,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +97,14 @@ protected:
         const QRectF whole = ExpectedInk(item, QStringLiteral("Liberation Sans"));
         EXPECT_NEAR(ink.left(), whole.left(), kInkSlackTwips);
         EXPECT_NEAR(ink.right(), whole.right(), kInkSlackTwips);
+    }
+
+    // Where the control's text is inked on the first page, drawn alone.
+    static QRectF InkOf(const ReportDocument& doc, const char* control) {
+        ReportPage alone;
+        alone.items = doc.pages.value(0).Find(QString::fromLatin1(control));
+        const QRectF row = alone.items.value(0).rect;
+        return DrawnInk(alone, QRectF(0, row.top(), doc.pageSize.width(), row.height()));
     }
 
     static QRectF Rect(const ReportDocument& doc, const char* control) {
@@ -390,6 +400,109 @@ TEST_F(PrintInvoice, AmountsWiderThanTheirBoxesAreDrawnWhole) {
     ExpectDrawnWhole(doc, "Text1", page + 7180, 12240);          // after "Tax Total"
     ExpectDrawnWhole(doc, "txtTotal2ndTax", page + 7180, 12240); // after "PST"
     ExpectDrawnWhole(doc, "txtAmount", page + 3000, page + 5590);
+}
+
+// Wide lines in both locales, up to the largest total an invoice holds.
+struct WideLine {
+    const char* what;
+    LocaleProfile locale;
+    int quantity;
+    const char* price;
+};
+const WideLine kWideLines[] = {
+    {"US, a hundred at 99,999.99", LocaleProfile::EnglishUS(), 100, "99999.99"},
+    {"German, eleven at 99.999,99", LocaleProfile::GermanGermany(), 11, "99999.99"},
+    {"German, a total just under a million", LocaleProfile::GermanGermany(), 1, "818214.35"},
+    {"US, the largest total", LocaleProfile::EnglishUS(), 100, "8000000000000"},
+    {"German, the largest total", LocaleProfile::GermanGermany(), 100, "8000000000000"},
+};
+
+// A total too wide for its box runs out to the left, and its caption gives
+// way: the two never meet, and a gap shows between them.
+TEST_F(PrintInvoice, WideTotalsKeepAGapFromTheirCaptions) {
+    struct Pair {
+        const char* caption;
+        const char* amount;
+    };
+    const Pair pairs[] = {
+        {"Label12", "Text1"},           // "Tax Total"
+        {"TaxName2", "txtTotal2ndTax"}, // the second tax's name
+        {"Label1", "GrandTotal"},       // "Order Total (including tax)"
+    };
+    for (const WideLine& c : kWideLines) {
+        SCOPED_TRACE(c.what);
+        SetCurrentLocale(c.locale);
+        StoreSecondTax(true, 10, QStringLiteral("2nd Sales Tax"));
+        const qint32 item = AddItem("P-9", "Pump", AddTaxRate("GST", 1));
+        NewInvoice();
+        Customer("Wide", "Totals");
+        AddLine(item, c.quantity, c.price);
+        const ReportDocument doc = Complete();
+        ASSERT_EQ(doc.pages.size(), 1);
+        EXPECT_EQ(doc.Texts("GrandTotal"), QStringList({Ctl<QLabel>("lblTotal")->text()}));
+        for (const Pair& p : pairs) {
+            SCOPED_TRACE(p.amount);
+            const QRectF caption = InkOf(doc, p.caption);
+            const QRectF amount = InkOf(doc, p.amount);
+            ASSERT_FALSE(caption.isEmpty());
+            ASSERT_FALSE(amount.isEmpty());
+            EXPECT_GE(amount.left() - caption.right(), kPrintedTextGap - kInkSlackTwips);
+            // Both whole: neither cut nor drawn over the other.
+            ExpectDrawnWhole(doc, p.caption, 0, amount.left());
+            ExpectDrawnWhole(doc, p.amount, caption.right(), doc.pageSize.width());
+        }
+    }
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+}
+
+// Where the text of a cell is inked, in the grid's viewport pixels; empty when
+// nothing dark is drawn there.
+QRect CellInk(FlexGrid& grid, int row, int col) {
+    const QRect cell = grid.visualRect(grid.model()->index(row, col));
+    const QImage shot = grid.viewport()->grab(cell).toImage();
+    QRect ink;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink.translated(cell.topLeft());
+}
+
+// A figure wider than its column's design is drawn whole, inside its cell: as
+// wide as the whole text, not cut short with an ellipsis.
+TEST_F(PrintInvoice, TheLineGridsMoneyColumnsGrowToTheirWidestFigure) {
+    NewInvoice();
+    for (const WideLine& c : kWideLines) {
+        SCOPED_TRACE(c.what);
+        SetCurrentLocale(c.locale);
+        // Each case on an invoice of its own.
+        P().Invoice().SetInvoice(qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) "
+                                                              "VALUES ('W')"))));
+        FlexGrid& grid = *Ctl<FlexGrid>("gNewInvoice");
+        const int nameWidth = grid.ColWidth(2);
+        AddLine(AddItem("P-9", "Pump"), c.quantity, c.price);
+        // A second, narrow line: the first row is then not the selected one.
+        AddLine(AddItem("S-1", "Seal"), 1, "1");
+        QCoreApplication::processEvents();
+        int row = 1;
+        while (grid.TextMatrix(row, 1) != QLatin1String("P-9"))
+            ++row;
+        grid.setRow(row == 1 ? 2 : 1);
+        QCoreApplication::processEvents();
+        for (int col : {3, 5}) {
+            SCOPED_TRACE(col);
+            const QString text = grid.TextMatrix(row, col);
+            const QRect cell = grid.visualRect(grid.model()->index(row, col));
+            const QRect ink = CellInk(grid, row, col);
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_TRUE(cell.contains(ink));
+            EXPECT_GE(ink.width(), grid.fontMetrics().horizontalAdvance(text) - 3)
+                << text.toStdString() << " drawn in " << ink.width() << " px";
+        }
+        // The name column gave them the room.
+        EXPECT_LE(grid.ColWidth(2), nameWidth);
+    }
+    SetCurrentLocale(LocaleProfile::EnglishUS());
 }
 
 TEST_F(PrintInvoice, TheSellerBlockPrintsOneLinePerValueAndAlwaysThePhone) {
