@@ -99,10 +99,14 @@ bool NewInvoicePanel::UpdateInvoiceEdit() {
     // Without a current invoice there is no header to write.
     if (!m_invoice.HasInvoice())
         return false;
-    return TellHeaderSave(
+    const bool written = TellHeaderSave(
         SaveHeaderWith([this](const InvoiceHeader& header, const QString& postCodeName) {
             return m_invoice.SaveHeader(header, postCodeName);
         }));
+    // What the panel shows is stored now.
+    if (written)
+        RememberShown();
+    return written;
 }
 
 HeaderSaveResult NewInvoicePanel::SaveHeaderWith(

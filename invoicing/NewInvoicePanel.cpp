@@ -258,8 +258,9 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
 
     // The editor asks for its invoice to be shown when another window opens
     // one, and says when its invoice went away.
-    m_invoice.OnOpen([this] { mnuReservationAdd_Click(); });
+    m_invoice.OnOpen([this] { ShowInvoice(); });
     m_invoice.OnGone([this] { ClearForNoInvoice(); });
+    m_invoice.OnLeave([this] { return StoreTyped(); });
 }
 
 // --- Opening the panel ----------------------------------------------------------
@@ -282,11 +283,14 @@ bool NewInvoicePanel::Tell(const EditResult& result) {
 }
 
 void NewInvoicePanel::ClearForNoInvoice() {
-    gNewInvoice->setRows(1);
-    const QString zero = FormatCurrency(Variant(Currency()));
-    lblTotal->setText(zero);
-    lblSecondTax->setText(zero);
-    SetInvoiceEditable(false);
+    // The box the focus leaves as the controls go off saves nothing.
+    m_main.Events().FillControls([this] {
+        gNewInvoice->setRows(1);
+        const QString zero = FormatCurrency(Variant(Currency()));
+        lblTotal->setText(zero);
+        lblSecondTax->setText(zero);
+        SetInvoiceEditable(false);
+    });
 }
 
 void NewInvoicePanel::SetInvoiceEditable(bool editable) {
@@ -297,9 +301,32 @@ void NewInvoicePanel::SetInvoiceEditable(bool editable) {
 }
 
 void NewInvoicePanel::mnuReservationAdd_Click() {
+    m_invoice.OpenCurrentOrNew();
+}
+
+bool NewInvoicePanel::StoreTyped() {
+    if (!m_invoice.HasInvoice() || !m_shown || m_shown->invoiceId != m_invoice.InvoiceID() ||
+        *m_shown == HeaderShown())
+        return true;
+    return UpdateInvoiceEdit();
+}
+
+NewInvoicePanel::ShownHeader NewInvoicePanel::HeaderShown() {
+    ShownHeader shown{m_invoice.InvoiceID(), HeaderFromControls(), txtDiscount->text()};
+    shown.header.secondTaxText.clear();
+    return shown;
+}
+
+void NewInvoicePanel::RememberShown() {
+    m_shown = HeaderShown();
+}
+
+void NewInvoicePanel::ShowInvoice() {
     ShowPanel(PanelId::NewInvoice);
     try {
-        OpenInvoice();
+        // Filling the panel saves nothing: the box the focus was in before
+        // has had what was typed into it stored (StoreTyped).
+        m_main.Events().FillControls([this] { OpenInvoice(); });
     } catch (...) {
         // A start that failed half-way leaves no invoice to write lines for.
         m_invoice.LetGo();
@@ -366,6 +393,7 @@ void NewInvoicePanel::CreateNewInvoice() {
 
     SetInvoiceEditable(true);
     txtFirstname->setFocus();
+    RememberShown();
 }
 
 void NewInvoicePanel::EditInvoice() {
@@ -393,6 +421,7 @@ void NewInvoicePanel::EditInvoice() {
     DrawLines(1, 0);
     SetInvoiceEditable(true);
     txtFirstname->setFocus();
+    RememberShown();
 }
 
 void NewInvoicePanel::LoadCustomerDetailsIntoInvoice(qint32 CustomerID) {

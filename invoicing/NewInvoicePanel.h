@@ -52,7 +52,8 @@ public:
     // cancelled; the main window links the two panels (LinkInvoicePanels).
     InvoiceHistoryPanel* History = nullptr;
 
-    // Menu Invoices > "&New Invoice" (also the toolbar and the history panel).
+    // Menu Invoices > "&New Invoice" (also the toolbar): the current invoice
+    // or a new one opened through the editor, once what was typed is stored.
     void mnuReservationAdd_Click();
 
     // Opening the panel: a fresh invoice numbered from the counter, or the
@@ -219,8 +220,26 @@ private:
     // by (its caption, which the load step may set) (InvoiceHeader.cpp).
     QLineEdit* BoxOf(HeaderField field) const;
     QString PostCodeName() const;
-    // The price lists, then the current invoice loaded or a new one made.
+    // The price lists, then the current invoice loaded or a new one made
+    // (the editor's OnOpen).
+    void ShowInvoice();
     void OpenInvoice();
+    // What the user typed stored before the invoice shown is left or opened
+    // afresh (the editor's OnLeave): a header save when the controls no
+    // longer show what was drawn or saved. False when the save refused.
+    bool StoreTyped();
+    // The header as the controls show it: what a save would store, with the
+    // discount's text as typed; the second tax follows the lines, not the
+    // user. Remembered, with its invoice, when drawn or saved.
+    struct ShownHeader {
+        qint32 invoiceId = -1;
+        InvoiceHeader header;
+        QString discountText;
+        bool operator==(const ShownHeader&) const = default;
+    };
+    ShownHeader HeaderShown();
+    void RememberShown();
+    std::optional<ShownHeader> m_shown;
 
     // Line entry (NewInvoiceLineEntry.cpp): the discount and warranty every
     // add of a single item uses, and the line changes of the edit dialog.

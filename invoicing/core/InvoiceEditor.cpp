@@ -103,11 +103,17 @@ void InvoiceEditor::ClearLines() {
 }
 
 void InvoiceEditor::Open(qint32 invoiceId) {
+    // What was typed belongs to the invoice shown until now.
+    if (m_onLeave && !m_onLeave())
+        return;
     m_invoiceId = invoiceId;
-    OpenCurrentOrNew();
+    if (m_onOpen)
+        m_onOpen();
 }
 
 void InvoiceEditor::OpenCurrentOrNew() {
+    if (m_onLeave && !m_onLeave())
+        return;
     if (m_onOpen)
         m_onOpen();
 }

@@ -102,13 +102,18 @@ public:
     // no invoice stands behind the view any more.
     void OnOpen(std::function<void()> open) { m_onOpen = std::move(open); }
     void OnGone(std::function<void()> gone) { m_onGone = std::move(gone); }
+    // The view's handler before an invoice is opened (another one, or the
+    // current one afresh): it stores what the user typed on the invoice it
+    // shows; false (a refusal, told) keeps the user on it as it stands.
+    void OnLeave(std::function<bool()> leave) { m_onLeave = std::move(leave); }
 
     // --- What other windows ask -----------------------------------------------
 
-    // Opens this invoice for editing (View/Edit, Find Invoice).
+    // Opens this invoice for editing (View/Edit, Find Invoice), once what
+    // was typed on the one shown is stored (OnLeave).
     void Open(qint32 invoiceId);
-    // Opens the current invoice, or a new one when there is none (the
-    // history's "New Invoice").
+    // Opens the current invoice, or a new one when there is none ("New
+    // Invoice" of the menu, the toolbar and the history), the same way.
     void OpenCurrentOrNew();
     // The invoice was deleted: when it is the current one, the editor lets
     // go of it and its customer and tells its view.
@@ -218,4 +223,5 @@ private:
     QHash<qint64, ReadLine> m_readLines;
     std::function<void()> m_onOpen;
     std::function<void()> m_onGone;
+    std::function<bool()> m_onLeave;
 };

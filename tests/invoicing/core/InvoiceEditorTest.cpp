@@ -637,4 +637,27 @@ TEST_F(InvoiceEditorTest, OtherWindowsOpenAnInvoiceOrSayItWasDeleted) {
     EXPECT_EQ(gone, 1);
 }
 
+// Before an invoice is opened, the view stores what the user typed on the
+// one it shows; a refusal keeps that invoice, and nothing is opened.
+TEST_F(InvoiceEditorTest, AnInvoiceOpensOnlyOnceTheViewHasStoredWhatWasTyped) {
+    int opened = 0;
+    bool stored = false;
+    editor.OnOpen([&] { ++opened; });
+    editor.OnLeave([&] {
+        // Still the invoice shown while the view stores.
+        EXPECT_EQ(editor.InvoiceID(), invoice);
+        return stored;
+    });
+    editor.Open(invoice + 1);
+    editor.OpenCurrentOrNew();
+    EXPECT_EQ(editor.InvoiceID(), invoice);
+    EXPECT_EQ(opened, 0);
+
+    stored = true;
+    editor.Open(invoice + 1);
+    EXPECT_EQ(opened, 1);
+    editor.OnLeave([&] { return true; });
+    EXPECT_EQ(editor.InvoiceID(), invoice + 1);
+}
+
 } // namespace
