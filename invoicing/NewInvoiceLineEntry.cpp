@@ -69,13 +69,16 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
         txtBarcode->setFocus();
         txtBarcode->selectAll();
     });
-    if (RefuseMisplacedNumber(*txtDiscount, QStringLiteral("Discount"))) {
-        // The discount box has the focus, to be put right.
-        readyForNextScan.dismiss();
-        return;
-    }
     const LineAddResult result =
         m_invoice.AddByBarcode(txtBarcode->text(), txtDiscount->text(), LineWarranty());
+    if (result.discountRefused) {
+        // The discount box has the focus, to be put right.
+        readyForNextScan.dismiss();
+        Tell(result);
+        txtDiscount->setFocus();
+        txtDiscount->selectAll();
+        return;
+    }
     // The discount box shows what the add read.
     if (result.discountUnreadable)
         txtDiscount->setText(QStringLiteral("0"));

@@ -213,8 +213,17 @@ private:
     // header save reads it), and a customer's details put into the boxes
     // (none: empty boxes, no discount, price list 1).
     InvoiceHeader HeaderFromControls();
-    // The twelve customer boxes with the detail each shows.
-    std::array<std::pair<QLineEdit*, QString CustomerRecord::*>, 12> CustomerBoxes() const;
+    // The box of each of the header's texts, in the order of the editor's
+    // HeaderTextFields, with its objectName and caption: the twelve customer
+    // boxes (the first six down the left column, the rest down the right
+    // one), then the invoice number's box in the invoice frame.
+    struct HeaderBox {
+        QLineEdit* NewInvoicePanel::*box;
+        const char* objectName;
+        const char* caption;
+    };
+    static const std::array<HeaderBox, 13>& HeaderBoxes();
+    static constexpr int kCustomerBoxes = 12;
     void ShowCustomer(const std::optional<CustomerRecord>& customer);
     // The box of a header field, and the name the user knows the post code
     // by (its caption, which the load step may set) (InvoiceHeader.cpp).
