@@ -166,7 +166,8 @@ void InvoiceHistoryPanel::cmdSimpleCalCancel_Click() {
 }
 
 void LinkInvoicePanels(NewInvoicePanel& editor, InvoiceHistoryPanel& history) {
-    editor.History = &history;
+    // The list shows itself again once an invoice is finished.
+    editor.Invoice().OnFinished([&history] { history.mnuListInvoices_Click(); });
     history.Editor = &editor.Invoice();
 }
 

@@ -417,7 +417,10 @@ void NewInvoicePanel::LoadCustomerDetailsIntoInvoice(qint32 CustomerID) {
 }
 
 void NewInvoicePanel::ShowCustomer(const std::optional<CustomerRecord>& customer) {
-    const CustomerRecord shown = InvoiceEditor::ShownCustomer(customer);
+    DrawCustomer(InvoiceEditor::ShownCustomer(customer));
+}
+
+void NewInvoicePanel::DrawCustomer(const CustomerRecord& shown) {
     for (int i = 0; i < kCustomerBoxes; ++i)
         (this->*HeaderBoxes()[size_t(i)].box)
             ->setText(shown.*HeaderTextFields()[size_t(i)].customerText);
@@ -444,8 +447,7 @@ void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
     }
     if (!chosen)
         return;
-    m_invoice.SetCustomer(static_cast<qint32>(*chosen));
-    LoadCustomerDetailsIntoInvoice(static_cast<qint32>(*chosen));
+    DrawCustomer(m_invoice.ChooseCustomer(static_cast<qint32>(*chosen)));
     UpdateInvoiceEdit();
 }
 
@@ -455,7 +457,7 @@ void NewInvoicePanel::cmdNewInvoiceCustReset_Click() {
     // The next header save inserts a new customer from whatever the boxes then
     // hold; the previous customer's row stays as it was.
     ResetCustomerForm();
-    m_invoice.SetCustomer(-1);
+    m_invoice.ResetCustomer();
 }
 
 void NewInvoicePanel::Arrange(int W, int H, int T) {

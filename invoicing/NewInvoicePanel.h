@@ -48,10 +48,6 @@ public:
     // the invoice through it.
     InvoiceEditor& Invoice() { return m_invoice; }
 
-    // The list the editor returns to once an invoice is closed, completed or
-    // cancelled; the main window links the two panels (LinkInvoicePanels).
-    InvoiceHistoryPanel* History = nullptr;
-
     // Menu Invoices > "&New Invoice" (also the toolbar): the current invoice
     // or a new one opened through the editor, once what was typed is stored.
     void mnuReservationAdd_Click();
@@ -225,6 +221,7 @@ private:
     static const std::array<HeaderBox, 13>& HeaderBoxes();
     static constexpr int kCustomerBoxes = 12;
     void ShowCustomer(const std::optional<CustomerRecord>& customer);
+    void DrawCustomer(const CustomerRecord& shown);
     // The box of a header field, and the name the user knows the post code
     // by (its caption, which the load step may set) (InvoiceHeader.cpp).
     QLineEdit* BoxOf(HeaderField field) const;

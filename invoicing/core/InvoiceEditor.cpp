@@ -155,6 +155,11 @@ CustomerRecord InvoiceEditor::ShownCustomer(const std::optional<CustomerRecord>&
     return shown;
 }
 
+CustomerRecord InvoiceEditor::ChooseCustomer(qint32 customerId) {
+    m_customerId = customerId;
+    return ShownCustomer(ReadCustomer(customerId));
+}
+
 NewInvoice InvoiceEditor::CreateNew(const QDateTime& created) {
     m_customerId = -1;
     // Without the counter's row nothing is written and the invoice stays as it was.
@@ -372,8 +377,10 @@ HeaderSaveResult InvoiceEditor::Close(const InvoiceHeader& header, const QString
     // was saved; a refused header keeps the invoice open with what was typed.
     HeaderSaveResult result =
         SaveInOneTransaction(header, postCodeName, [](Connection&) { AdvanceInvoiceCounter(); });
-    if (result.Written())
+    if (result.Written()) {
         LetGo();
+        Finished();
+    }
     return result;
 }
 
@@ -387,8 +394,10 @@ EditResult InvoiceEditor::Complete() {
     const EditResult result = Write([this] {
         return ChangeInvoice(m_invoiceId, [](Connection&) { AdvanceInvoiceCounter(); });
     });
-    if (result.Written())
+    if (result.Written()) {
         LetGo();
+        Finished();
+    }
     return result;
 }
 
@@ -398,8 +407,14 @@ EditResult InvoiceEditor::Cancel() {
     if (result.Written()) {
         m_invoiceId = -1;
         ClearLines();
+        Finished();
     }
     return result;
+}
+
+void InvoiceEditor::Finished() {
+    if (m_onFinished)
+        m_onFinished();
 }
 
 EditResult InvoiceEditor::ChangePriceList(qint64 priceListId) {

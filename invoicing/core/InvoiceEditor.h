@@ -107,6 +107,9 @@ struct InvoiceLine {
 // which the panel draws. Other windows open an invoice or say one was
 // deleted through it, and it tells its view (OnOpen, OnGone).
 class InvoiceEditor {
+    // Tests choose the invoice and customer directly (tests/support).
+    friend struct InvoiceEditorTestSeam;
+
 public:
     // The invoice and its customer; -1 for none (a customer of -1 is
     // inserted by the next header save).
@@ -123,6 +126,9 @@ public:
     // current one afresh): it stores what the user typed on the invoice it
     // shows; false (a refusal, told) keeps the user on it as it stands.
     void OnLeave(std::function<bool()> leave) { m_onLeave = std::move(leave); }
+    // Other windows' handler of an invoice finished (closed, completed or
+    // cancelled): the invoice history shows itself again.
+    void OnFinished(std::function<void()> finished) { m_onFinished = std::move(finished); }
 
     // --- What other windows ask -----------------------------------------------
 
@@ -136,10 +142,11 @@ public:
     // go of it and its customer and tells its view.
     void Deleted(qint32 invoiceId);
 
-    // Chooses the invoice opened next (-1: a new one), and the customer the
-    // next header save writes (-1: a new one; Customer Search, Reset Customer).
-    void SetInvoice(qint32 invoiceId) { m_invoiceId = invoiceId; }
-    void SetCustomer(qint32 customerId) { m_customerId = customerId; }
+    // Customer Search's pick: the customer the next header save writes (the
+    // panel saves at once), given as the panel shows it (ShownCustomer). And
+    // Reset Customer: the next header save inserts a new customer.
+    CustomerRecord ChooseCustomer(qint32 customerId);
+    void ResetCustomer() { m_customerId = -1; }
     // No invoice, no customer and no lines any more; the view is not told.
     void LetGo();
 
@@ -253,4 +260,6 @@ private:
     std::function<void()> m_onOpen;
     std::function<void()> m_onGone;
     std::function<bool()> m_onLeave;
+    std::function<void()> m_onFinished;
+    void Finished();
 };

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "InvoiceEditorTestSeam.h"
 #include "StartupSupport.h"
 #include "TestHelpers.h"
 #include "tests/exchange/FullDisk.h"
@@ -136,7 +137,7 @@ TEST_F(LoadStep, AMissingDatabaseIsReportedAndNothingElseIsLoaded) {
     Msgs().Expect(message, vbOK);
     WizardShowWelcome = false;
     frmMain& main = Main();
-    main.picNewInvoice->Invoice().SetInvoice(7);
+    InvoiceEditorTestSeam::SetInvoice(main.picNewInvoice->Invoice(), 7);
     const QString postCodeCaption = main.lblPostCode(0)->text();
 
     EXPECT_FALSE(main.Load());
@@ -383,8 +384,8 @@ TEST_F(LoadStep, TheReportConnectionOpensBesideTheLock) {
 // --- The starting state -----------------------------------------------------
 
 TEST_F(LoadStep, SetsTheStartingValuesAndTheFixedLists) {
-    Main().picNewInvoice->Invoice().SetInvoice(12);
-    Main().picNewInvoice->Invoice().SetCustomer(34);
+    InvoiceEditorTestSeam::SetInvoice(Main().picNewInvoice->Invoice(), 12);
+    InvoiceEditorTestSeam::SetCustomer(Main().picNewInvoice->Invoice(), 34);
     WizardShowWelcome = MailWizardShowWelcome = WebWizardShowWelcome = false;
     ASSERT_TRUE(LoadMain());
     frmMain& main = Main();

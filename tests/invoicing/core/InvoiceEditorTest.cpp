@@ -2,6 +2,7 @@
 // back, its totals, and the printed invoice's figures.
 
 #include "DbFixture.h"
+#include "InvoiceEditorTestSeam.h"
 
 #include "catalogue/core/TaxStore.h"
 #include "invoicing/core/InvoiceEditor.h"
@@ -58,7 +59,7 @@ protected:
         DbFixture::SetUp();
         OpenDatabase();
         invoice = qint32(Insert("INSERT INTO invoice (InvoiceNo) VALUES ('7')"));
-        editor.SetInvoice(invoice);
+        InvoiceEditorTestSeam::SetInvoice(editor, invoice);
     }
 
     // The invoice's row and its customer's, every column with its stored type.
@@ -116,7 +117,7 @@ TEST_F(InvoiceEditorTest, AHeaderSavedIsReadBackAsSavedAndSavedAgainUnchanged) {
 
     // Another editor opening the invoice finds it as it was saved.
     InvoiceEditor reopened;
-    reopened.SetInvoice(invoice);
+    InvoiceEditorTestSeam::SetInvoice(reopened, invoice);
     const std::optional<StoredInvoiceHeader> loaded = Opened(reopened);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(reopened.CustomerID(), editor.CustomerID());
@@ -178,7 +179,7 @@ TEST_F(InvoiceEditorTest, ANumberAnotherInvoiceCarriesIsRefusedAndTheRestSaved) 
 }
 
 TEST_F(InvoiceEditorTest, AnInvoiceThatIsGoneIsNeitherSavedNorRead) {
-    editor.SetCustomer(-1);
+    InvoiceEditorTestSeam::SetCustomer(editor, -1);
     DbConnection().Execute("DELETE FROM invoice WHERE id = ?", {invoice});
     const qint64 customersBefore = Scalar("SELECT COUNT(*) FROM customer").toLong();
 
@@ -198,7 +199,7 @@ TEST_F(InvoiceEditorTest, AnInvoiceThatIsGoneIsNeitherSavedNorRead) {
     EXPECT_EQ(Save(FullHeader()).outcome, EditResult::Outcome::Refused);
     EXPECT_EQ(Save(FullHeader()).message, "");
 
-    editor.SetInvoice(invoice);
+    InvoiceEditorTestSeam::SetInvoice(editor, invoice);
     StoredInvoiceHeader stored;
     const EditResult opened = editor.Load(&stored);
     EXPECT_EQ(opened.outcome, EditResult::Outcome::Gone);
@@ -348,7 +349,7 @@ TEST_F(InvoiceEditorTest, AChosenPriceListIsKeptForTheInvoiceAndStoredOnlyByTheH
 
     // Chosen before an invoice is open (the panel fills its box first), the
     // list is kept for the invoice opened next.
-    editor.SetInvoice(-1);
+    InvoiceEditorTestSeam::SetInvoice(editor, -1);
     EXPECT_TRUE(editor.ChangePriceList(1).Written());
     EXPECT_EQ(editor.PriceListID(), 1);
 }
@@ -461,7 +462,7 @@ TEST_F(InvoiceEditorFinish, CloseSavesTheHeaderAndUsesUpTheNumberTogether) {
               QList<QStringList>({{FullHeader().notes}}));
 
     // Closed again after another copy deleted it: nothing, and the view is told.
-    editor.SetInvoice(invoice);
+    InvoiceEditorTestSeam::SetInvoice(editor, invoice);
     DbConnection().Execute("DELETE FROM invoice WHERE id = ?", {invoice});
     int goneTold = 0;
     editor.OnGone([&] { ++goneTold; });
@@ -483,7 +484,7 @@ TEST_F(InvoiceEditorFinish, CompleteUsesUpTheNumberOnlyForAnInvoiceStillThere) {
     EXPECT_EQ(Counter(), 42);
     EXPECT_FALSE(editor.HasInvoice());
 
-    editor.SetInvoice(invoice);
+    InvoiceEditorTestSeam::SetInvoice(editor, invoice);
     ASSERT_TRUE(editor.SaveForCompletion(FullHeader(), QString()).Written());
     DbConnection().Execute("DELETE FROM invoice WHERE id = ?", {invoice});
     const EditResult gone = editor.Complete();
@@ -619,7 +620,7 @@ TEST_F(InvoiceEditorTest, OtherWindowsOpenAnInvoiceOrSayItWasDeleted) {
     int gone = 0;
     editor.OnOpen([&] { ++opened; });
     editor.OnGone([&] { ++gone; });
-    editor.SetCustomer(5);
+    InvoiceEditorTestSeam::SetCustomer(editor, 5);
 
     editor.Deleted(invoice + 1);
     EXPECT_EQ(editor.InvoiceID(), invoice);

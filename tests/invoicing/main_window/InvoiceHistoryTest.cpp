@@ -1,4 +1,5 @@
 #include "GridTestHelpers.h"
+#include "InvoiceEditorTestSeam.h"
 #include "MainWindowFixture.h"
 
 #include "app/frmMain.h"
@@ -241,7 +242,7 @@ TEST_F(InvoiceHistory, ViewEditAndDoubleClickReopenTheSelectedInvoice) {
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM invoice")), 2) << "nothing created";
 
     // A double click on a data row opens that invoice.
-    P().Invoice().SetInvoice(-1);
+    InvoiceEditorTestSeam::SetInvoice(P().Invoice(), -1);
     ShowHistory();
     DoubleClick(Grid().viewport(), CellCenter(1, 1));
     EXPECT_EQ(P().Invoice().InvoiceID(), Grid().RowData(1));
@@ -249,7 +250,7 @@ TEST_F(InvoiceHistory, ViewEditAndDoubleClickReopenTheSelectedInvoice) {
     EXPECT_FALSE(m_main->picNewInvoice->isHidden());
 
     // On the title row it only sorts.
-    P().Invoice().SetInvoice(-1);
+    InvoiceEditorTestSeam::SetInvoice(P().Invoice(), -1);
     ShowHistory();
     DoubleClick(Grid().horizontalHeader()->viewport(), TitleCenter(0));
     EXPECT_EQ(P().Invoice().InvoiceID(), -1);
