@@ -99,7 +99,7 @@ const QString& HeaderText(const InvoiceHeader& header, const HeaderTextField& te
 }
 
 QString& HeaderText(InvoiceHeader& header, const HeaderTextField& text) {
-    return text.customerText ? header.customer.*text.customerText : header.invoiceNo;
+    return const_cast<QString&>(HeaderText(std::as_const(header), text));
 }
 
 void InvoiceEditor::LetGo() {
