@@ -334,8 +334,9 @@ LineAddResult InvoiceEditor::AddByBarcode(const QString& code, const QString& di
                                           bool warranty) {
     // A discount typed with its separators misplaced is put right first,
     // whatever the code names.
-    if (const std::optional<QString> refusal = ReadDiscount(discountText).refusal)
-        return DiscountRefused(*refusal);
+    const DiscountReading discount = ReadDiscount(discountText);
+    if (discount.refusal)
+        return DiscountRefused(*discount.refusal);
     // An empty box names no item, even when some items have no bar code.
     const std::optional<qint64> found = code.isEmpty() ? std::nullopt : FindItemByBarcode(code);
     if (!found) {
@@ -346,7 +347,6 @@ LineAddResult InvoiceEditor::AddByBarcode(const QString& code, const QString& di
         return notFound;
     }
     const qint32 itemId = qint32(*found);
-    const DiscountReading discount = ReadDiscount(discountText);
     const std::optional<qint64> priceList =
         m_priceListId < 0 ? std::nullopt : std::optional<qint64>(m_priceListId);
     LineAddResult result =
