@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
             return 1;
         loads.push_back(msSince(timer));
         recording = false;
-        invoiceRows = main->picArrivals->gInvoices->Rows() - 1;
+        invoiceRows = main->picArrivals->InvoiceGrid()->Rows() - 1;
         itemRows = main->picInventory->gInventory->Rows() - 1;
         loadStatements = statements.size();
         main.reset();

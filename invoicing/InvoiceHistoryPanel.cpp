@@ -165,6 +165,10 @@ void InvoiceHistoryPanel::cmdSimpleCalCancel_Click() {
     RefreshInvoiceList(1, 0);
 }
 
+void InvoiceHistoryPanel::ChooseFilter(int index) {
+    cboInvoiceFilter->setListIndex(index);
+}
+
 void LinkInvoicePanels(NewInvoicePanel& editor, InvoiceHistoryPanel& history) {
     // The list shows itself again once an invoice is finished.
     editor.Invoice().OnFinished([&history] { history.mnuListInvoices_Click(); });

@@ -154,7 +154,7 @@ TEST_F(LoadStep, AMissingDatabaseIsReportedAndNothingElseIsLoaded) {
     EXPECT_FALSE(WizardShowWelcome);
     EXPECT_TRUE(main.AppHelpFile().isEmpty());
     EXPECT_EQ(Child<VbComboBox>(main.picNewInvoice, "cboPaymentMethod")->ListCount(), 0);
-    EXPECT_EQ(main.picArrivals->cboInvoiceFilter->ListCount(), 0);
+    EXPECT_EQ(Child<VbComboBox>(main.picArrivals, "cboInvoiceFilter")->ListCount(), 0);
     EXPECT_EQ(main.gInvoices()->TextMatrix(0, 0), "");
     EXPECT_EQ(main.lblPostCode(0)->text(), postCodeCaption);
     EXPECT_EQ(StoredDbPath(), kMissing);
@@ -400,9 +400,9 @@ TEST_F(LoadStep, SetsTheStartingValuesAndTheFixedLists) {
     EXPECT_EQ(
         Entries(*Child<VbComboBox>(main.picNewInvoice, "cboPaymentMethod")),
         QStringList({"N/A", "Check", "Cash", "Credit Card", "Bank Transfer", "Charge to Account"}));
-    EXPECT_EQ(Entries(*main.picArrivals->cboInvoiceFilter),
+    EXPECT_EQ(Entries(*Child<VbComboBox>(main.picArrivals, "cboInvoiceFilter")),
               QStringList({"All Invoices", "Unpaid Invoices"}));
-    EXPECT_EQ(main.picArrivals->cboInvoiceFilter->ListIndex(), 0);
+    EXPECT_EQ(Child<VbComboBox>(main.picArrivals, "cboInvoiceFilter")->ListIndex(), 0);
     EXPECT_EQ(main.picReports->cboGraphStyle->Text(), "3D Bar");
     EXPECT_EQ(main.picReports->cboGraphType->Text(), "Invoices this month");
 }
@@ -429,7 +429,7 @@ TEST_F(LoadStep, SelectsTheBoxesThatRunChangeHandlersInOrder) {
     };
     record(main.picReports->cboGraphStyle);
     record(main.picReports->cboGraphType);
-    record(main.picArrivals->cboInvoiceFilter);
+    record(Child<VbComboBox>(main.picArrivals, "cboInvoiceFilter"));
     record(main.picInventory->cboInvoicePriceList);
 
     ASSERT_TRUE(main.Load());

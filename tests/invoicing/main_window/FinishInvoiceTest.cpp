@@ -35,7 +35,7 @@ protected:
 
     // The invoice ids the history list shows, top to bottom.
     QList<qint64> HistoryIds() {
-        const FlexGrid& grid = *m_main->picArrivals->gInvoices;
+        const FlexGrid& grid = *Child<FlexGrid>(m_main->picArrivals, "gInvoices");
         QList<qint64> ids;
         for (int r = 1; r < grid.Rows(); ++r)
             ids << grid.RowData(r);
