@@ -459,7 +459,7 @@ QAction* frmMain::MenuItem(const QString& name) const {
 }
 
 FlexGrid* frmMain::gInvoices() const {
-    return picArrivals != nullptr ? picArrivals->gInvoices : nullptr;
+    return picArrivals != nullptr ? picArrivals->InvoiceGrid() : nullptr;
 }
 
 FlexGrid* frmMain::gcust() const {

@@ -52,7 +52,8 @@ void frmMain::Form_Resize() {
                            static_cast<QWidget*>(picItemGroups)})
         Assign([&] { SetHeight(panel, Height(ih)); });
     Assign([&] {
-        SetWidth(ih->gInvoices, Left(Shape1(1)) + Width(Shape1(1)) - Left(ih->gInvoices) - 200);
+        SetWidth(ih->InvoiceGrid(),
+                 Left(Shape1(1)) + Width(Shape1(1)) - Left(ih->InvoiceGrid()) - 200);
     });
     for (FlexGrid* grid : {gcust(), gInventory(), gVendors(), gItemGroups()})
         Assign([&] { SetWidth(grid, Width(gInvoices()) - 100); });

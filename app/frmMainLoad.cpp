@@ -178,7 +178,7 @@ void frmMain::Form_Load() {
         });
 
     // The filter's Click reads the invoice list: the one read of it here.
-    TryStep([&] { picArrivals->cboInvoiceFilter->setListIndex(0); });
+    TryStep([&] { picArrivals->ChooseFilter(0); });
     TryStep([&] { picInventory->cboInvoicePriceList->setListIndex(0); });
     TryStep([&] { ShowPanel(PanelId::InvoiceHistory); });
 }

@@ -132,8 +132,7 @@ int main(int argc, char** argv) {
         return 1;
     main.show();
     NewInvoicePanel& panel = *main.picNewInvoice;
-    panel.Invoice().SetInvoice(invoice);
-    panel.mnuReservationAdd_Click();
+    panel.Invoice().Open(invoice);
     // The panel's controls, found by name as a user names them.
     auto* barcodeBox = panel.findChild<QLineEdit*>(QStringLiteral("txtBarcode"));
     auto* lineGrid = panel.findChild<FlexGrid*>(QStringLiteral("gNewInvoice"));

@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
             return 1;
         loads.push_back(msSince(timer));
         RecordingStatements() = false;
-        invoiceRows = main->picArrivals->gInvoices->Rows() - 1;
+        invoiceRows = main->picArrivals->InvoiceGrid()->Rows() - 1;
         itemRows = main->picInventory->gInventory->Rows() - 1;
         loadStatements = statements.size();
         main.reset();

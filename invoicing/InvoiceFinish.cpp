@@ -1,9 +1,9 @@
 // The four commands at the foot of the invoice panel that end work on the
 // current invoice or print from it. Close and Complete use up the invoice's
 // number (the counter moves on); Cancel gives it back by deleting the invoice.
+// The editor tells the other windows of an invoice finished (OnFinished).
 
 #include "catalogue/core/TaxStore.h"
-#include "invoicing/InvoiceHistoryPanel.h"
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/core/InvoiceStore.h"
 #include "invoicing/frmConfigInvoice.h"
@@ -45,20 +45,15 @@ void NewInvoicePanel::SetReportFieldFormat(ReportControl& textBox, const QString
 
 void NewInvoicePanel::cmdCloseInvoice_Click() {
     // A refused header keeps the panel open with what was typed.
-    if (!TellHeaderSave(
-            SaveHeaderWith([this](const InvoiceHeader& header, const QString& postCodeName) {
-                return m_invoice.Close(header, postCodeName);
-            })))
-        return;
-    History->mnuListInvoices_Click();
+    TellHeaderSave(SaveHeaderWith([this](const InvoiceHeader& header, const QString& postCodeName) {
+        return m_invoice.Close(header, postCodeName);
+    }));
 }
 
 void NewInvoicePanel::cmdCancelInvoice_Click() {
     if (MsgBox(QStringLiteral("Cancel invoice?"), vbYesNo + vbQuestion) != vbYes)
         return;
-    if (!Tell(m_invoice.Cancel()))
-        return;
-    History->mnuListInvoices_Click();
+    Tell(m_invoice.Cancel());
 }
 
 void NewInvoicePanel::cmdCompleteInvoice_Click() {
@@ -69,9 +64,7 @@ void NewInvoicePanel::cmdCompleteInvoice_Click() {
         return;
     if (MsgBox(QStringLiteral("Print Invoice?"), vbYesNo + vbQuestion) == vbYes)
         PrintInvoice();
-    if (!Tell(m_invoice.Complete()))
-        return;
-    History->mnuListInvoices_Click();
+    Tell(m_invoice.Complete());
 }
 
 void NewInvoicePanel::PrintInvoice() {

@@ -34,34 +34,9 @@ double NewInvoicePanel::CheckedDiscount() {
 }
 
 QLineEdit* NewInvoicePanel::BoxOf(HeaderField field) const {
-    switch (field) {
-    case HeaderField::FirstName:
-        return txtFirstname;
-    case HeaderField::LastName:
-        return txtLastname;
-    case HeaderField::BusinessName:
-        return txtBusinessName;
-    case HeaderField::Address1:
-        return txtAddress1;
-    case HeaderField::Address2:
-        return txtAddress2;
-    case HeaderField::City:
-        return txtCity;
-    case HeaderField::State:
-        return txtState;
-    case HeaderField::PostCode:
-        return txtPostcode;
-    case HeaderField::Country:
-        return txtCountry;
-    case HeaderField::Phone:
-        return txtPhone;
-    case HeaderField::Email:
-        return txtEmail;
-    case HeaderField::Fax:
-        return txtFax;
-    case HeaderField::InvoiceNo:
-        return lblInvoiceNo;
-    }
+    for (size_t i = 0; i < HeaderBoxes().size(); ++i)
+        if (HeaderTextFields()[i].field == field)
+            return this->*HeaderBoxes()[i].box;
     return nullptr;
 }
 
@@ -75,13 +50,13 @@ QString NewInvoicePanel::PostCodeName() const {
 InvoiceHeader NewInvoicePanel::HeaderFromControls() {
     InvoiceHeader header;
     CustomerRecord& customer = header.customer;
-    for (const auto& [box, field] : CustomerBoxes())
-        customer.*field = box->text();
-    customer.discount = Variant(InvoiceEditor::ReadDiscount(txtDiscount->text()).value);
+    for (size_t i = 0; i < HeaderBoxes().size(); ++i)
+        HeaderText(header, HeaderTextFields()[i]) = (this->*HeaderBoxes()[i].box)->text();
+    // As typed: the editor reads it (and refuses it).
+    customer.discount = Variant(txtDiscount->text());
     const qint64 priceList = m_invoice.PriceListID();
     customer.priceListId = priceList >= 0 ? Variant(priceList) : Variant::Null();
 
-    header.invoiceNo = lblInvoiceNo->text();
     header.paymentMethod = cboPaymentMethod->Text();
     header.paid = chkPaid->isChecked();
     header.warranty = chkWarrantyInvoice->isChecked();
@@ -99,10 +74,14 @@ bool NewInvoicePanel::UpdateInvoiceEdit() {
     // Without a current invoice there is no header to write.
     if (!m_invoice.HasInvoice())
         return false;
-    return TellHeaderSave(
+    const bool written = TellHeaderSave(
         SaveHeaderWith([this](const InvoiceHeader& header, const QString& postCodeName) {
             return m_invoice.SaveHeader(header, postCodeName);
         }));
+    // What the panel shows is stored now.
+    if (written)
+        RememberShown();
+    return written;
 }
 
 HeaderSaveResult NewInvoicePanel::SaveHeaderWith(
@@ -115,13 +94,6 @@ HeaderSaveResult NewInvoicePanel::SaveHeaderWith(
         if (!refusedForLength)
             CheckedDiscount();
     });
-    if (auto refusal = InvoiceEditor::ReadDiscount(txtDiscount->text()).refusal) {
-        HeaderSaveResult refused;
-        refused.outcome = EditResult::Outcome::Refused;
-        refused.message = std::move(*refusal);
-        refused.discountRefused = true;
-        return refused;
-    }
     HeaderSaveResult result = save(HeaderFromControls(), PostCodeName());
     refusedForLength = result.tooLong.has_value();
     return result;

@@ -165,8 +165,13 @@ void InvoiceHistoryPanel::cmdSimpleCalCancel_Click() {
     RefreshInvoiceList(1, 0);
 }
 
+void InvoiceHistoryPanel::ChooseFilter(int index) {
+    cboInvoiceFilter->setListIndex(index);
+}
+
 void LinkInvoicePanels(NewInvoicePanel& editor, InvoiceHistoryPanel& history) {
-    editor.History = &history;
+    // The list shows itself again once an invoice is finished.
+    editor.Invoice().OnFinished([&history] { history.mnuListInvoices_Click(); });
     history.Editor = &editor.Invoice();
 }
 

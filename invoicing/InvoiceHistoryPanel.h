@@ -58,6 +58,15 @@ public:
     // Sort expressions stored in the grid's tag by a click on each column's title.
     static const QStringList& SortExpressions();
 
+    // What the main window needs of the panel: the invoice grid (its column
+    // widths are the user's), and the load step's choice of a filter entry.
+    FlexGrid* InvoiceGrid() const { return gInvoices; }
+    void ChooseFilter(int index);
+
+    // The frame every list panel shares, as the layout pass moves it.
+    ListPanelParts Parts;
+
+private:
     QLabel* Label2 = nullptr;
     VbComboBox* cboInvoiceFilter = nullptr;
     FlexGrid* gInvoices = nullptr;
@@ -67,10 +76,6 @@ public:
     QPushButton* cmdSimpleCalCancel = nullptr;
     VbLine* Line2 = nullptr;
 
-    // The frame every list panel shares, as the layout pass moves it.
-    ListPanelParts Parts;
-
-private:
     MainShell& m_main;
 };
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <algorithm>
 
 // Changing the lines of the current invoice: bar code, the item dialogs,
 // editing and deleting a line. Every change moves stock at once; the stock
@@ -31,10 +32,6 @@ namespace {
 qint64 DialogPriceList(const InvoiceEditor& invoice) {
     return invoice.PriceListID() < 0 ? 0 : invoice.PriceListID();
 }
-
-// Grid columns read back here.
-constexpr int kQtyColumn = 0;
-constexpr int kPriceColumn = 3;
 
 } // namespace
 
@@ -69,13 +66,16 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
         txtBarcode->setFocus();
         txtBarcode->selectAll();
     });
-    if (RefuseMisplacedNumber(*txtDiscount, QStringLiteral("Discount"))) {
-        // The discount box has the focus, to be put right.
-        readyForNextScan.dismiss();
-        return;
-    }
     const LineAddResult result =
         m_invoice.AddByBarcode(txtBarcode->text(), txtDiscount->text(), LineWarranty());
+    if (result.discountRefused) {
+        // The discount box has the focus, to be put right.
+        readyForNextScan.dismiss();
+        Tell(result);
+        txtDiscount->setFocus();
+        txtDiscount->selectAll();
+        return;
+    }
     // The discount box shows what the add read.
     if (result.discountUnreadable)
         txtDiscount->setText(QStringLiteral("0"));
@@ -146,9 +146,14 @@ void NewInvoicePanel::gNewInvoice_DblClick() {
 }
 
 void NewInvoicePanel::EditLine(qint64 lineId) {
-    const int row = gNewInvoice->Row();
-    const QString quantityText = gNewInvoice->TextMatrix(row, kQtyColumn);
-    const QString priceText = gNewInvoice->TextMatrix(row, kPriceColumn);
+    // The line as the editor holds it, its price as the grid shows it.
+    const std::vector<InvoiceLine>& lines = m_invoice.Lines();
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [lineId](const InvoiceLine& l) { return l.id == lineId; });
+    if (line == lines.end())
+        return;
+    const QString quantityText = line->quantity;
+    const QString priceText = FormatCurrency(Variant(line->amount));
 
     // The line as the grid shows it; the dialog's values replace it only
     // when the user confirms readable ones.

@@ -62,41 +62,22 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
         ->setFont(TitleFont());
 
     // Customer block, read down the left column and then down the right one.
-    struct Row {
-        QLineEdit*& box;
-        const char* name;
-        const char* caption;
-    };
-    const Row leftRows[] = {
-        {txtFirstname, "txtFirstname", "First Name:"},
-        {txtLastname, "txtLastname", "Last Name:"},
-        {txtBusinessName, "txtBusinessName", "Business Name:"},
-        {txtAddress1, "txtAddress1", "Address:"},
-        {txtAddress2, "txtAddress2", "Address:"},
-        {txtCity, "txtCity", "City:"},
-    };
-    const Row rightRows[] = {
-        {txtState, "txtState", "State:"},       {txtPostcode, "txtPostcode", "Zip/Post Code:"},
-        {txtCountry, "txtCountry", "Country:"}, {txtPhone, "txtPhone", "Phone:"},
-        {txtEmail, "txtEmail", "Email:"},       {txtFax, "txtFax", "Fax:"},
-    };
-    auto buildColumn = [this](const Row(&rows)[6], int captionLeft, int boxLeft) {
-        int top = kRowTop;
-        for (const Row& row : rows) {
-            row.box = NewTextBox(this, QString::fromUtf8(row.name), boxLeft, top, kBoxWidth);
-            const QString caption = QString::fromUtf8(row.caption);
-            const int captionTop = top + kCaptionDrop;
-            if (row.box == txtPostcode)
-                NewArrayLabel(this, m_main.lblPostCode, QStringLiteral("lblPostCode"), 0, caption,
-                              captionLeft, captionTop, kCaptionWidth, 255, row.box);
-            else
-                NewLabel(this, QString(), caption, captionLeft, captionTop, kCaptionWidth, 255,
-                         row.box);
-            top += kRowStep;
-        }
-    };
-    buildColumn(leftRows, kLeftCaption, kLeftBox);
-    buildColumn(rightRows, kRightCaption, kRightBox);
+    for (int i = 0; i < kCustomerBoxes; ++i) {
+        const HeaderBox& row = HeaderBoxes()[size_t(i)];
+        const bool left = i < kCustomerBoxes / 2;
+        const int top = kRowTop + (i % (kCustomerBoxes / 2)) * kRowStep;
+        const int captionLeft = left ? kLeftCaption : kRightCaption;
+        QLineEdit*& box = this->*row.box;
+        box = NewTextBox(this, QString::fromUtf8(row.objectName), left ? kLeftBox : kRightBox, top,
+                         kBoxWidth);
+        const QString caption = QString::fromUtf8(row.caption);
+        const int captionTop = top + kCaptionDrop;
+        if (HeaderTextFields()[size_t(i)].field == HeaderField::PostCode)
+            NewArrayLabel(this, m_main.lblPostCode, QStringLiteral("lblPostCode"), 0, caption,
+                          captionLeft, captionTop, kCaptionWidth, 255, box);
+        else
+            NewLabel(this, QString(), caption, captionLeft, captionTop, kCaptionWidth, 255, box);
+    }
 
     const int buttonsTop = kRowTop + 6 * kRowStep - 15;
     cmdNewInvoiceCustSearch =
@@ -259,22 +240,31 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
 
     // The editor asks for its invoice to be shown when another window opens
     // one, and says when its invoice went away.
-    m_invoice.OnOpen([this] { mnuReservationAdd_Click(); });
+    m_invoice.OnOpen([this] { ShowInvoice(); });
     m_invoice.OnGone([this] { ClearForNoInvoice(); });
+    m_invoice.OnLeave([this] { return StoreTyped(); });
+}
+
+const std::array<NewInvoicePanel::HeaderBox, 13>& NewInvoicePanel::HeaderBoxes() {
+    static const std::array<HeaderBox, 13> boxes = {{
+        {&NewInvoicePanel::txtFirstname, "txtFirstname", "First Name:"},
+        {&NewInvoicePanel::txtLastname, "txtLastname", "Last Name:"},
+        {&NewInvoicePanel::txtBusinessName, "txtBusinessName", "Business Name:"},
+        {&NewInvoicePanel::txtAddress1, "txtAddress1", "Address:"},
+        {&NewInvoicePanel::txtAddress2, "txtAddress2", "Address:"},
+        {&NewInvoicePanel::txtCity, "txtCity", "City:"},
+        {&NewInvoicePanel::txtState, "txtState", "State:"},
+        {&NewInvoicePanel::txtPostcode, "txtPostcode", "Zip/Post Code:"},
+        {&NewInvoicePanel::txtCountry, "txtCountry", "Country:"},
+        {&NewInvoicePanel::txtPhone, "txtPhone", "Phone:"},
+        {&NewInvoicePanel::txtEmail, "txtEmail", "Email:"},
+        {&NewInvoicePanel::txtFax, "txtFax", "Fax:"},
+        {&NewInvoicePanel::lblInvoiceNo, "lblInvoiceNo", "Invoice No:"},
+    }};
+    return boxes;
 }
 
 // --- Opening the panel ----------------------------------------------------------
-
-namespace {
-
-// The current moment as the database stores it: whole seconds.
-QDateTime CurrentMoment() {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QTime time = now.time();
-    return MakeDate(now.date(), QTime(time.hour(), time.minute(), time.second()));
-}
-
-} // namespace
 
 bool NewInvoicePanel::Tell(const EditResult& result) {
     if (!result.message.isEmpty())
@@ -283,11 +273,14 @@ bool NewInvoicePanel::Tell(const EditResult& result) {
 }
 
 void NewInvoicePanel::ClearForNoInvoice() {
-    gNewInvoice->setRows(1);
-    const QString zero = FormatCurrency(Variant(Currency()));
-    lblTotal->setText(zero);
-    lblSecondTax->setText(zero);
-    SetInvoiceEditable(false);
+    // The box the focus leaves as the controls go off saves nothing.
+    m_main.Events().FillControls([this] {
+        gNewInvoice->setRows(1);
+        const QString zero = FormatCurrency(Variant(Currency()));
+        lblTotal->setText(zero);
+        lblSecondTax->setText(zero);
+        SetInvoiceEditable(false);
+    });
 }
 
 void NewInvoicePanel::SetInvoiceEditable(bool editable) {
@@ -298,9 +291,32 @@ void NewInvoicePanel::SetInvoiceEditable(bool editable) {
 }
 
 void NewInvoicePanel::mnuReservationAdd_Click() {
+    m_invoice.OpenCurrentOrNew();
+}
+
+bool NewInvoicePanel::StoreTyped() {
+    if (!m_invoice.HasInvoice() || !m_shown || m_shown->invoiceId != m_invoice.InvoiceID() ||
+        *m_shown == HeaderShown())
+        return true;
+    return UpdateInvoiceEdit();
+}
+
+NewInvoicePanel::ShownHeader NewInvoicePanel::HeaderShown() {
+    ShownHeader shown{m_invoice.InvoiceID(), HeaderFromControls(), txtDiscount->text()};
+    shown.header.secondTaxText.clear();
+    return shown;
+}
+
+void NewInvoicePanel::RememberShown() {
+    m_shown = HeaderShown();
+}
+
+void NewInvoicePanel::ShowInvoice() {
     ShowPanel(PanelId::NewInvoice);
     try {
-        OpenInvoice();
+        // Filling the panel saves nothing: the box the focus was in before
+        // has had what was typed into it stored (StoreTyped).
+        m_main.Events().FillControls([this] { OpenInvoice(); });
     } catch (...) {
         // A start that failed half-way leaves no invoice to write lines for.
         m_invoice.LetGo();
@@ -319,20 +335,19 @@ void NewInvoicePanel::OpenInvoice() {
     if (cboPriceList->ListCount() > 0)
         ChoosePriceList(0);
 
-    if (m_invoice.HasInvoice()) {
-        m_main.PanelTitle(PanelId::NewInvoice)->setText(QStringLiteral("Edit Invoice"));
-        EditInvoice();
-    } else {
+    if (m_invoice.OpensNew()) {
         m_main.PanelTitle(PanelId::NewInvoice)->setText(QStringLiteral("New Invoice"));
         CreateNewInvoice();
+    } else {
+        m_main.PanelTitle(PanelId::NewInvoice)->setText(QStringLiteral("Edit Invoice"));
+        EditInvoice();
     }
 }
 
 void NewInvoicePanel::CreateNewInvoice() {
-    for (QLineEdit* box :
-         {txtFirstname, txtLastname, txtAddress1, txtAddress2, txtCity, txtState, txtPostcode,
-          txtCountry, txtPhone, txtFax, txtEmail, txtBusinessName, txtAmountPayed})
-        box->clear();
+    for (int i = 0; i < kCustomerBoxes; ++i)
+        (this->*HeaderBoxes()[size_t(i)].box)->clear();
+    txtAmountPayed->clear();
     txtNotes->clear();
 
     txtDiscount->setText(QStringLiteral("0"));
@@ -340,7 +355,7 @@ void NewInvoicePanel::CreateNewInvoice() {
         cboPaymentMethod->setListIndex(0);
     chkWarrantyInvoice->setChecked(false);
 
-    const QDateTime created = CurrentMoment();
+    const QDateTime created = InvoiceEditor::NewInvoiceMoment(QDateTime::currentDateTime());
     lblInvoiceDate->ShowShortDates();
     lblInvoiceDate->setValue(Variant(created));
 
@@ -367,6 +382,7 @@ void NewInvoicePanel::CreateNewInvoice() {
 
     SetInvoiceEditable(true);
     txtFirstname->setFocus();
+    RememberShown();
 }
 
 void NewInvoicePanel::EditInvoice() {
@@ -394,51 +410,28 @@ void NewInvoicePanel::EditInvoice() {
     DrawLines(1, 0);
     SetInvoiceEditable(true);
     txtFirstname->setFocus();
+    RememberShown();
 }
 
 void NewInvoicePanel::LoadCustomerDetailsIntoInvoice(qint32 CustomerID) {
     ShowCustomer(ReadCustomer(CustomerID));
 }
 
-std::array<std::pair<QLineEdit*, QString CustomerRecord::*>, 12>
-NewInvoicePanel::CustomerBoxes() const {
-    return {{
-        {txtFirstname, &CustomerRecord::firstName},
-        {txtLastname, &CustomerRecord::lastName},
-        {txtAddress1, &CustomerRecord::address1},
-        {txtAddress2, &CustomerRecord::address2},
-        {txtCity, &CustomerRecord::city},
-        {txtState, &CustomerRecord::state},
-        {txtPostcode, &CustomerRecord::postCode},
-        {txtCountry, &CustomerRecord::country},
-        {txtPhone, &CustomerRecord::phone},
-        {txtFax, &CustomerRecord::fax},
-        {txtEmail, &CustomerRecord::email},
-        {txtBusinessName, &CustomerRecord::businessName},
-    }};
+void NewInvoicePanel::ShowCustomer(const std::optional<CustomerRecord>& customer) {
+    DrawCustomer(InvoiceEditor::ShownCustomer(customer));
 }
 
-void NewInvoicePanel::ShowCustomer(const std::optional<CustomerRecord>& customer) {
-    const auto boxes = CustomerBoxes();
-    if (!customer) {
-        for (const auto& [box, field] : boxes)
-            box->clear();
-        txtDiscount->setText(QStringLiteral("0"));
-        ChoosePriceListByID(1);
-        return;
-    }
-
-    for (const auto& [box, field] : boxes)
-        box->setText((*customer).*field);
-    const Variant& discount = customer->discount;
-    txtDiscount->setText(discount.isNull() ? QStringLiteral("0") : discount.toString());
-    const Variant priceList = customer->priceListId.value_or(Variant::Null());
-    ChoosePriceListByID(priceList.isNull() ? qint64(1) : priceList.toLong());
+void NewInvoicePanel::DrawCustomer(const CustomerRecord& shown) {
+    for (int i = 0; i < kCustomerBoxes; ++i)
+        (this->*HeaderBoxes()[size_t(i)].box)
+            ->setText(shown.*HeaderTextFields()[size_t(i)].customerText);
+    txtDiscount->setText(shown.discount.toString());
+    ChoosePriceListByID(shown.priceListId->toLong());
 }
 
 void NewInvoicePanel::ResetCustomerForm() {
-    for (const auto& [box, field] : CustomerBoxes())
-        box->clear();
+    for (int i = 0; i < kCustomerBoxes; ++i)
+        (this->*HeaderBoxes()[size_t(i)].box)->clear();
 }
 
 void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
@@ -455,8 +448,7 @@ void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
     }
     if (!chosen)
         return;
-    m_invoice.SetCustomer(static_cast<qint32>(*chosen));
-    LoadCustomerDetailsIntoInvoice(static_cast<qint32>(*chosen));
+    DrawCustomer(m_invoice.ChooseCustomer(static_cast<qint32>(*chosen)));
     UpdateInvoiceEdit();
 }
 
@@ -466,7 +458,7 @@ void NewInvoicePanel::cmdNewInvoiceCustReset_Click() {
     // The next header save inserts a new customer from whatever the boxes then
     // hold; the previous customer's row stays as it was.
     ResetCustomerForm();
-    m_invoice.SetCustomer(-1);
+    m_invoice.ResetCustomer();
 }
 
 void NewInvoicePanel::Arrange(int W, int H, int T) {

@@ -48,11 +48,8 @@ public:
     // the invoice through it.
     InvoiceEditor& Invoice() { return m_invoice; }
 
-    // The list the editor returns to once an invoice is closed, completed or
-    // cancelled; the main window links the two panels (LinkInvoicePanels).
-    InvoiceHistoryPanel* History = nullptr;
-
-    // Menu Invoices > "&New Invoice" (also the toolbar and the history panel).
+    // Menu Invoices > "&New Invoice" (also the toolbar): the current invoice
+    // or a new one opened through the editor, once what was typed is stored.
     void mnuReservationAdd_Click();
 
     // Opening the panel: a fresh invoice numbered from the counter, or the
@@ -212,15 +209,43 @@ private:
     // header save reads it), and a customer's details put into the boxes
     // (none: empty boxes, no discount, price list 1).
     InvoiceHeader HeaderFromControls();
-    // The twelve customer boxes with the detail each shows.
-    std::array<std::pair<QLineEdit*, QString CustomerRecord::*>, 12> CustomerBoxes() const;
+    // The box of each of the header's texts, in the order of the editor's
+    // HeaderTextFields, with its objectName and caption: the twelve customer
+    // boxes (the first six down the left column, the rest down the right
+    // one), then the invoice number's box in the invoice frame.
+    struct HeaderBox {
+        QLineEdit* NewInvoicePanel::*box;
+        const char* objectName;
+        const char* caption;
+    };
+    static const std::array<HeaderBox, 13>& HeaderBoxes();
+    static constexpr int kCustomerBoxes = 12;
     void ShowCustomer(const std::optional<CustomerRecord>& customer);
+    void DrawCustomer(const CustomerRecord& shown);
     // The box of a header field, and the name the user knows the post code
     // by (its caption, which the load step may set) (InvoiceHeader.cpp).
     QLineEdit* BoxOf(HeaderField field) const;
     QString PostCodeName() const;
-    // The price lists, then the current invoice loaded or a new one made.
+    // The price lists, then the current invoice loaded or a new one made
+    // (the editor's OnOpen).
+    void ShowInvoice();
     void OpenInvoice();
+    // What the user typed stored before the invoice shown is left or opened
+    // afresh (the editor's OnLeave): a header save when the controls no
+    // longer show what was drawn or saved. False when the save refused.
+    bool StoreTyped();
+    // The header as the controls show it: what a save would store, with the
+    // discount's text as typed; the second tax follows the lines, not the
+    // user. Remembered, with its invoice, when drawn or saved.
+    struct ShownHeader {
+        qint32 invoiceId = -1;
+        InvoiceHeader header;
+        QString discountText;
+        bool operator==(const ShownHeader&) const = default;
+    };
+    ShownHeader HeaderShown();
+    void RememberShown();
+    std::optional<ShownHeader> m_shown;
 
     // Line entry (NewInvoiceLineEntry.cpp): the discount and warranty every
     // add of a single item uses, and the line changes of the edit dialog.

@@ -30,6 +30,7 @@ struct CustomerRecord {
     // Null stands for price list 1. None leaves the column as it is (Null for
     // a new customer): the dialog has no price list.
     std::optional<Variant> priceListId;
+    bool operator==(const CustomerRecord&) const = default;
 };
 
 // Writes the customer, in one transaction or in the one the caller holds: a

@@ -60,36 +60,47 @@ std::optional<InvoiceTotals> TotalsOf(const std::vector<InvoiceLine>& lines) {
 // the invoice number keep 255 characters; the notes have no width.
 std::optional<std::pair<HeaderField, QString>> TooLongField(const InvoiceHeader& header,
                                                             const QString& postCodeName) {
-    const CustomerRecord& c = header.customer;
-    const struct {
-        HeaderField field;
-        const QString& text;
-        QString name;
-    } fields[] = {
-        {HeaderField::FirstName, c.firstName, QStringLiteral("First Name")},
-        {HeaderField::LastName, c.lastName, QStringLiteral("Last Name")},
-        {HeaderField::BusinessName, c.businessName, QStringLiteral("Business Name")},
-        {HeaderField::Address1, c.address1, QStringLiteral("Address (first line)")},
-        {HeaderField::Address2, c.address2, QStringLiteral("Address (second line)")},
-        {HeaderField::City, c.city, QStringLiteral("City")},
-        {HeaderField::State, c.state, QStringLiteral("State")},
-        {HeaderField::PostCode, c.postCode, postCodeName},
-        {HeaderField::Country, c.country, QStringLiteral("Country")},
-        {HeaderField::Phone, c.phone, QStringLiteral("Phone")},
-        {HeaderField::Email, c.email, QStringLiteral("Email")},
-        {HeaderField::Fax, c.fax, QStringLiteral("Fax")},
-        {HeaderField::InvoiceNo, header.invoiceNo, QStringLiteral("Invoice No")},
-    };
-    for (const auto& f : fields)
-        if (TextLength(f.text) > kHeaderTextWidth)
-            return std::pair(f.field,
-                             QStringLiteral("The invoice could not be saved, so nothing was "
-                                            "changed. ") +
-                                 TooLongMessage(f.name, TextLength(f.text), kHeaderTextWidth));
+    for (const HeaderTextField& f : HeaderTextFields()) {
+        const qsizetype length = TextLength(HeaderText(header, f));
+        if (length <= kHeaderTextWidth)
+            continue;
+        const QString name =
+            f.field == HeaderField::PostCode ? postCodeName : QString::fromLatin1(f.name);
+        return std::pair(f.field, QStringLiteral("The invoice could not be saved, so nothing was "
+                                                 "changed. ") +
+                                      TooLongMessage(name, length, kHeaderTextWidth));
+    }
     return std::nullopt;
 }
 
 } // namespace
+
+const std::array<HeaderTextField, 13>& HeaderTextFields() {
+    static const std::array<HeaderTextField, 13> fields = {{
+        {HeaderField::FirstName, &CustomerRecord::firstName, "First Name"},
+        {HeaderField::LastName, &CustomerRecord::lastName, "Last Name"},
+        {HeaderField::BusinessName, &CustomerRecord::businessName, "Business Name"},
+        {HeaderField::Address1, &CustomerRecord::address1, "Address (first line)"},
+        {HeaderField::Address2, &CustomerRecord::address2, "Address (second line)"},
+        {HeaderField::City, &CustomerRecord::city, "City"},
+        {HeaderField::State, &CustomerRecord::state, "State"},
+        {HeaderField::PostCode, &CustomerRecord::postCode, "Post Code"},
+        {HeaderField::Country, &CustomerRecord::country, "Country"},
+        {HeaderField::Phone, &CustomerRecord::phone, "Phone"},
+        {HeaderField::Email, &CustomerRecord::email, "Email"},
+        {HeaderField::Fax, &CustomerRecord::fax, "Fax"},
+        {HeaderField::InvoiceNo, nullptr, "Invoice No"},
+    }};
+    return fields;
+}
+
+const QString& HeaderText(const InvoiceHeader& header, const HeaderTextField& text) {
+    return text.customerText ? header.customer.*text.customerText : header.invoiceNo;
+}
+
+QString& HeaderText(InvoiceHeader& header, const HeaderTextField& text) {
+    return const_cast<QString&>(HeaderText(std::as_const(header), text));
+}
 
 void InvoiceEditor::LetGo() {
     m_invoiceId = -1;
@@ -103,11 +114,17 @@ void InvoiceEditor::ClearLines() {
 }
 
 void InvoiceEditor::Open(qint32 invoiceId) {
+    // What was typed belongs to the invoice shown until now.
+    if (m_onLeave && !m_onLeave())
+        return;
     m_invoiceId = invoiceId;
-    OpenCurrentOrNew();
+    if (m_onOpen)
+        m_onOpen();
 }
 
 void InvoiceEditor::OpenCurrentOrNew() {
+    if (m_onLeave && !m_onLeave())
+        return;
     if (m_onOpen)
         m_onOpen();
 }
@@ -122,6 +139,25 @@ void InvoiceEditor::Gone() {
     LetGo();
     if (m_onGone)
         m_onGone();
+}
+
+QDateTime InvoiceEditor::NewInvoiceMoment(const QDateTime& now) {
+    const QTime time = now.time();
+    return MakeDate(now.date(), QTime(time.hour(), time.minute(), time.second()));
+}
+
+CustomerRecord InvoiceEditor::ShownCustomer(const std::optional<CustomerRecord>& customer) {
+    CustomerRecord shown = customer.value_or(CustomerRecord());
+    if (!customer || shown.discount.isNull())
+        shown.discount = Variant(0.0);
+    const Variant priceList = customer ? shown.priceListId.value_or(Variant::Null()) : Variant();
+    shown.priceListId = priceList.isNull() || priceList.isEmpty() ? Variant(qint64(1)) : priceList;
+    return shown;
+}
+
+CustomerRecord InvoiceEditor::ChooseCustomer(qint32 customerId) {
+    m_customerId = customerId;
+    return ShownCustomer(ReadCustomer(customerId));
 }
 
 NewInvoice InvoiceEditor::CreateNew(const QDateTime& created) {
@@ -174,9 +210,24 @@ EditResult InvoiceEditor::Write(const std::function<bool()>& write) {
     return {EditResult::Outcome::Gone, kInvoiceGone};
 }
 
-HeaderSaveResult InvoiceEditor::SaveHeaderNow(const InvoiceHeader& header,
+HeaderSaveResult InvoiceEditor::SaveHeaderNow(const InvoiceHeader& typed,
                                               const QString& postCodeName) {
     HeaderSaveResult result;
+    // The discount as typed is read as the line adds read it, and a number
+    // typed with its separators misplaced is refused before anything else.
+    InvoiceHeader header = typed;
+    Variant& discount = header.customer.discount;
+    if (discount.type() == Variant::Type::String) {
+        DiscountReading reading = ReadDiscount(discount.rawString());
+        if (reading.refusal) {
+            result.outcome = EditResult::Outcome::Refused;
+            result.message = std::move(*reading.refusal);
+            result.discountRefused = true;
+            return result;
+        }
+        result.discountUnreadable = !reading.readable;
+        discount = Variant(reading.value);
+    }
     // Refused before anything is written.
     if (const auto tooLong = TooLongField(header, postCodeName)) {
         result.outcome = EditResult::Outcome::Refused;
@@ -266,8 +317,26 @@ LineAddResult InvoiceEditor::AddItem(qint32 itemId, qint32 quantity, double disc
     return result;
 }
 
+namespace {
+
+LineAddResult DiscountRefused(const QString& message) {
+    LineAddResult refused;
+    refused.outcome = EditResult::Outcome::Refused;
+    refused.added = LineAdd::Added;
+    refused.discountRefused = true;
+    refused.message = message;
+    return refused;
+}
+
+} // namespace
+
 LineAddResult InvoiceEditor::AddByBarcode(const QString& code, const QString& discountText,
                                           bool warranty) {
+    // A discount typed with its separators misplaced is put right first,
+    // whatever the code names.
+    const DiscountReading discount = ReadDiscount(discountText);
+    if (discount.refusal)
+        return DiscountRefused(*discount.refusal);
     // An empty box names no item, even when some items have no bar code.
     const std::optional<qint64> found = code.isEmpty() ? std::nullopt : FindItemByBarcode(code);
     if (!found) {
@@ -278,7 +347,6 @@ LineAddResult InvoiceEditor::AddByBarcode(const QString& code, const QString& di
         return notFound;
     }
     const qint32 itemId = qint32(*found);
-    const DiscountReading discount = ReadDiscount(discountText);
     const std::optional<qint64> priceList =
         m_priceListId < 0 ? std::nullopt : std::optional<qint64>(m_priceListId);
     LineAddResult result =
@@ -309,8 +377,10 @@ HeaderSaveResult InvoiceEditor::Close(const InvoiceHeader& header, const QString
     // was saved; a refused header keeps the invoice open with what was typed.
     HeaderSaveResult result =
         SaveInOneTransaction(header, postCodeName, [](Connection&) { AdvanceInvoiceCounter(); });
-    if (result.Written())
+    if (result.Written()) {
         LetGo();
+        Finished();
+    }
     return result;
 }
 
@@ -324,8 +394,10 @@ EditResult InvoiceEditor::Complete() {
     const EditResult result = Write([this] {
         return ChangeInvoice(m_invoiceId, [](Connection&) { AdvanceInvoiceCounter(); });
     });
-    if (result.Written())
+    if (result.Written()) {
         LetGo();
+        Finished();
+    }
     return result;
 }
 
@@ -335,8 +407,14 @@ EditResult InvoiceEditor::Cancel() {
     if (result.Written()) {
         m_invoiceId = -1;
         ClearLines();
+        Finished();
     }
     return result;
+}
+
+void InvoiceEditor::Finished() {
+    if (m_onFinished)
+        m_onFinished();
 }
 
 EditResult InvoiceEditor::ChangePriceList(qint64 priceListId) {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -39,19 +40,35 @@ enum class HeaderField {
     InvoiceNo,
 };
 
+// The header's texts that have a width, one row each: where the header
+// holds it (a customer's text, or the invoice number), and the name the user
+// knows it by (the post code's is the caption the load step gives it).
+struct HeaderTextField {
+    HeaderField field;
+    QString CustomerRecord::*customerText; // none: the invoice number
+    const char* name;
+};
+const std::array<HeaderTextField, 13>& HeaderTextFields();
+const QString& HeaderText(const InvoiceHeader& header, const HeaderTextField& text);
+QString& HeaderText(InvoiceHeader& header, const HeaderTextField& text);
+
 // What a header save did besides its outcome: the field refused for its
 // length, or the number the invoice kept when the one typed was taken.
 struct HeaderSaveResult : EditResult {
     std::optional<HeaderField> tooLong;
     std::optional<QString> keptNumber;
-    // The discount box was refused (DiscountReading::refusal); nothing written.
+    // The discount as typed was refused (DiscountReading::refusal); nothing
+    // written. Or it could not be read and was saved as 0.
     bool discountRefused = false;
+    bool discountUnreadable = false;
 };
 
 // What an add of an item did: LineAdd says why nothing was added.
 struct LineAddResult : EditResult {
     LineAdd added = LineAdd::Added;
-    // The discount text given could not be read and counted as 0.
+    // The discount text given was refused (nothing added), or could not be
+    // read and counted as 0.
+    bool discountRefused = false;
     bool discountUnreadable = false;
 };
 
@@ -90,6 +107,9 @@ struct InvoiceLine {
 // which the panel draws. Other windows open an invoice or say one was
 // deleted through it, and it tells its view (OnOpen, OnGone).
 class InvoiceEditor {
+    // Tests choose the invoice and customer directly (tests/support).
+    friend struct InvoiceEditorTestSeam;
+
 public:
     // The invoice and its customer; -1 for none (a customer of -1 is
     // inserted by the next header save).
@@ -102,30 +122,48 @@ public:
     // no invoice stands behind the view any more.
     void OnOpen(std::function<void()> open) { m_onOpen = std::move(open); }
     void OnGone(std::function<void()> gone) { m_onGone = std::move(gone); }
+    // The view's handler before an invoice is opened (another one, or the
+    // current one afresh): it stores what the user typed on the invoice it
+    // shows; false (a refusal, told) keeps the user on it as it stands.
+    void OnLeave(std::function<bool()> leave) { m_onLeave = std::move(leave); }
+    // Other windows' handler of an invoice finished (closed, completed or
+    // cancelled): the invoice history shows itself again.
+    void OnFinished(std::function<void()> finished) { m_onFinished = std::move(finished); }
 
     // --- What other windows ask -----------------------------------------------
 
-    // Opens this invoice for editing (View/Edit, Find Invoice).
+    // Opens this invoice for editing (View/Edit, Find Invoice), once what
+    // was typed on the one shown is stored (OnLeave).
     void Open(qint32 invoiceId);
-    // Opens the current invoice, or a new one when there is none (the
-    // history's "New Invoice").
+    // Opens the current invoice, or a new one when there is none ("New
+    // Invoice" of the menu, the toolbar and the history), the same way.
     void OpenCurrentOrNew();
     // The invoice was deleted: when it is the current one, the editor lets
     // go of it and its customer and tells its view.
     void Deleted(qint32 invoiceId);
 
-    // Chooses the invoice opened next (-1: a new one), and the customer the
-    // next header save writes (-1: a new one; Customer Search, Reset Customer).
-    void SetInvoice(qint32 invoiceId) { m_invoiceId = invoiceId; }
-    void SetCustomer(qint32 customerId) { m_customerId = customerId; }
+    // Customer Search's pick: the customer the next header save writes (the
+    // panel saves at once), given as the panel shows it (ShownCustomer). And
+    // Reset Customer: the next header save inserts a new customer.
+    CustomerRecord ChooseCustomer(qint32 customerId);
+    void ResetCustomer() { m_customerId = -1; }
     // No invoice, no customer and no lines any more; the view is not told.
     void LetGo();
 
     // --- What the user does on the invoice panel --------------------------------
 
-    // A new invoice submitted at `created`, numbered from the counter; it
-    // becomes the current one, with no customer yet.
+    // A new invoice submitted at `created` (NewInvoiceMoment), numbered from
+    // the counter; it becomes the current one, with no customer yet.
     NewInvoice CreateNew(const QDateTime& created);
+    // The moment a new invoice made at `now` is stamped with: whole seconds,
+    // as the database keeps it.
+    static QDateTime NewInvoiceMoment(const QDateTime& now);
+    // "New Invoice": whether it opens a new invoice (none is current) or the
+    // current one again.
+    bool OpensNew() const { return !HasInvoice(); }
+    // The customer as the panel shows it: none gives empty texts; a missing
+    // discount shows 0 and a missing price list chooses list 1, the default.
+    static CustomerRecord ShownCustomer(const std::optional<CustomerRecord>& customer);
     // The current invoice's stored header; its customer becomes the current
     // one. Gone when the invoice's row is not there.
     EditResult Load(StoredInvoiceHeader* stored);
@@ -133,17 +171,20 @@ public:
     // The discount box's text as the header save and the line adds read it.
     static DiscountReading ReadDiscount(const QString& text);
 
-    // Saves the header. Refused, with the field named by the user's name for
-    // it (`postCodeName` for the post code), when a text is wider than its
-    // column; a number another invoice carries is refused while the rest is
-    // saved (keptNumber). Without a current invoice nothing is written and
+    // Saves the header. A discount given as text (the box's) is read by
+    // ReadDiscount: refused when typed with its separators misplaced, saved
+    // as 0 when unreadable. Refused, with the field named by the user's name
+    // for it (`postCodeName` for the post code), when a text is wider than
+    // its column; a number another invoice carries is refused while the rest
+    // is saved (keptNumber). Without a current invoice nothing is written and
     // nothing told. A customer inserted for it becomes the current one.
     HeaderSaveResult SaveHeader(const InvoiceHeader& header, const QString& postCodeName);
 
     // Lines: an item added at `price` less `discount` percent (nothing for a
     // warranty); the item with this bar code at its price on the invoice's
-    // price list, less the discount as the box's text reads (ItemNotFound,
-    // told, when no item carries the code; the discount is then not read); a
+    // price list, less the discount as the box's text reads (refused first
+    // when typed with its separators misplaced; ItemNotFound, told, when no
+    // item carries the code, the discount then not read further); a
     // line's quantity and, when given, its price; a line deleted, its units
     // back in stock. The lines are read again after each (but an add refused
     // or short of stock, which changed nothing).
@@ -218,4 +259,7 @@ private:
     QHash<qint64, ReadLine> m_readLines;
     std::function<void()> m_onOpen;
     std::function<void()> m_onGone;
+    std::function<bool()> m_onLeave;
+    std::function<void()> m_onFinished;
+    void Finished();
 };

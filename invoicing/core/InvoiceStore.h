@@ -119,6 +119,7 @@ struct InvoiceHeader {
     // Stored as Total2ndTax: the text the panel's second-tax figure shows
     // (formatted money, or empty while the amounts are too large to show).
     QString secondTaxText;
+    bool operator==(const InvoiceHeader&) const = default;
 };
 
 // What a header save wrote.

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QWidget>
 #include <stdexcept>
@@ -93,7 +95,23 @@ void FormEvents::run(const QHash<QWidget*, std::vector<Handler>>& handlers, QWid
             handler();
 }
 
+void FormEvents::FillControls(const std::function<void()>& fill) {
+    if (m_filling) {
+        fill();
+        return;
+    }
+    const QScopedValueRollback filling(m_filling, true);
+    const auto settle = qScopeGuard([this] {
+        QWidget* focus = m_window ? m_window->focusWidget() : nullptr;
+        m_active = isOurs(focus) && focus->isEnabled() ? controlOf(focus) : nullptr;
+    });
+    fill();
+}
+
 void FormEvents::onFocusChanged(QWidget* /*old*/, QWidget* now) {
+    // Code filling the controls moves the focus as it likes; it settles afterwards.
+    if (m_filling)
+        return;
     // Focus that leaves for another window, a message box or a menu is not
     // followed; when it comes back, it is compared with the control of this
     // window that had it last.

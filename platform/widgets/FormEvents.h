@@ -46,6 +46,13 @@ public:
     // The control of this window that has (or last had) the focus.
     QWidget* ActiveControl() const { return m_active; }
 
+    // Runs `fill`: code filling the window's controls and placing the focus.
+    // The focus moves it makes run no LostFocus or GotFocus, and the control
+    // the focus was in before is owed no LostFocus any more: code, not the
+    // user, left it. Afterwards the control holding the window's focus is the
+    // active one. A call inside another runs as part of it.
+    void FillControls(const std::function<void()>& fill);
+
     QWidget* window() const { return m_window; }
 
 protected:
@@ -65,4 +72,5 @@ private:
     QPointer<QWidget> m_active;
     QHash<QWidget*, std::vector<Handler>> m_lost;
     QHash<QWidget*, std::vector<Handler>> m_got;
+    bool m_filling = false;
 };

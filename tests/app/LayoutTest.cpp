@@ -126,8 +126,8 @@ protected:
         std::vector<Shown> shown = {{"instructions", Box(p.instructions)}};
         const frmMain& m = *m_main;
         if (p.panel == m.picArrivals)
-            shown.push_back(
-                {"filter", Box(m.picArrivals->cboInvoiceFilter).united(Box(m.lblLabels(20)))});
+            shown.push_back({"filter", Box(Child<VbComboBox>(m.picArrivals, "cboInvoiceFilter"))
+                                           .united(Box(m.lblLabels(20)))});
         if (p.panel == m.picInventory)
             shown.push_back({"filter", Box(m.picInventory->cboInvoicePriceList)
                                            .united(Box(m.picInventory->lblInvoicePriceList))});

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "InvoiceEditorTestSeam.h"
 #include "StartupSupport.h"
 #include "TestHelpers.h"
 #include "tests/exchange/FullDisk.h"
@@ -136,7 +137,7 @@ TEST_F(LoadStep, AMissingDatabaseIsReportedAndNothingElseIsLoaded) {
     Msgs().Expect(message, vbOK);
     WizardShowWelcome = false;
     frmMain& main = Main();
-    main.picNewInvoice->Invoice().SetInvoice(7);
+    InvoiceEditorTestSeam::SetInvoice(main.picNewInvoice->Invoice(), 7);
     const QString postCodeCaption = main.lblPostCode(0)->text();
 
     EXPECT_FALSE(main.Load());
@@ -153,7 +154,7 @@ TEST_F(LoadStep, AMissingDatabaseIsReportedAndNothingElseIsLoaded) {
     EXPECT_FALSE(WizardShowWelcome);
     EXPECT_TRUE(main.AppHelpFile().isEmpty());
     EXPECT_EQ(Child<VbComboBox>(main.picNewInvoice, "cboPaymentMethod")->ListCount(), 0);
-    EXPECT_EQ(main.picArrivals->cboInvoiceFilter->ListCount(), 0);
+    EXPECT_EQ(Child<VbComboBox>(main.picArrivals, "cboInvoiceFilter")->ListCount(), 0);
     EXPECT_EQ(main.gInvoices()->TextMatrix(0, 0), "");
     EXPECT_EQ(main.lblPostCode(0)->text(), postCodeCaption);
     EXPECT_EQ(StoredDbPath(), kMissing);
@@ -383,8 +384,8 @@ TEST_F(LoadStep, TheReportConnectionOpensBesideTheLock) {
 // --- The starting state -----------------------------------------------------
 
 TEST_F(LoadStep, SetsTheStartingValuesAndTheFixedLists) {
-    Main().picNewInvoice->Invoice().SetInvoice(12);
-    Main().picNewInvoice->Invoice().SetCustomer(34);
+    InvoiceEditorTestSeam::SetInvoice(Main().picNewInvoice->Invoice(), 12);
+    InvoiceEditorTestSeam::SetCustomer(Main().picNewInvoice->Invoice(), 34);
     WizardShowWelcome = MailWizardShowWelcome = WebWizardShowWelcome = false;
     ASSERT_TRUE(LoadMain());
     frmMain& main = Main();
@@ -399,9 +400,9 @@ TEST_F(LoadStep, SetsTheStartingValuesAndTheFixedLists) {
     EXPECT_EQ(
         Entries(*Child<VbComboBox>(main.picNewInvoice, "cboPaymentMethod")),
         QStringList({"N/A", "Check", "Cash", "Credit Card", "Bank Transfer", "Charge to Account"}));
-    EXPECT_EQ(Entries(*main.picArrivals->cboInvoiceFilter),
+    EXPECT_EQ(Entries(*Child<VbComboBox>(main.picArrivals, "cboInvoiceFilter")),
               QStringList({"All Invoices", "Unpaid Invoices"}));
-    EXPECT_EQ(main.picArrivals->cboInvoiceFilter->ListIndex(), 0);
+    EXPECT_EQ(Child<VbComboBox>(main.picArrivals, "cboInvoiceFilter")->ListIndex(), 0);
     EXPECT_EQ(main.picReports->cboGraphStyle->Text(), "3D Bar");
     EXPECT_EQ(main.picReports->cboGraphType->Text(), "Invoices this month");
 }
@@ -428,7 +429,7 @@ TEST_F(LoadStep, SelectsTheBoxesThatRunChangeHandlersInOrder) {
     };
     record(main.picReports->cboGraphStyle);
     record(main.picReports->cboGraphType);
-    record(main.picArrivals->cboInvoiceFilter);
+    record(Child<VbComboBox>(main.picArrivals, "cboInvoiceFilter"));
     record(main.picInventory->cboInvoicePriceList);
 
     ASSERT_TRUE(main.Load());

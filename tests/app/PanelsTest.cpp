@@ -196,17 +196,17 @@ TEST_F(Panels, EveryControlHasItsNameTypeAndExactCaption) {
          "Instructions - you are currently viewing your Invoice History. This includes all past "
          "invoices that have been created. To sort by a column click it's title. For more details "
          "press F1 for help.",
-         MEMBER(picArrivals, Label2)},
-        {1, "cboInvoiceFilter", Kind::Combo, "", MEMBER(picArrivals, cboInvoiceFilter)},
-        {1, "gInvoices", Kind::Grid, "", MEMBER(picArrivals, gInvoices)},
-        {1, "picSimpleCalButBar", Kind::Box, "", MEMBER(picArrivals, picSimpleCalButBar)},
+         NAMED(picArrivals, Label2)},
+        {1, "cboInvoiceFilter", Kind::Combo, "", NAMED(picArrivals, cboInvoiceFilter)},
+        {1, "gInvoices", Kind::Grid, "", NAMED(picArrivals, gInvoices)},
+        {1, "picSimpleCalButBar", Kind::Box, "", NAMED(picArrivals, picSimpleCalButBar)},
         {1, "cmdAddReservation", Kind::Button, "New Invoice",
-         MEMBER(picArrivals, cmdAddReservation)},
+         NAMED(picArrivals, cmdAddReservation)},
         {1, "cmdViewDetails", Kind::Button, "View/Edit Invoice",
-         MEMBER(picArrivals, cmdViewDetails)},
+         NAMED(picArrivals, cmdViewDetails)},
         {1, "cmdSimpleCalCancel", Kind::Button, "Delete Invoice",
-         MEMBER(picArrivals, cmdSimpleCalCancel)},
-        {1, "Line2", Kind::Line, "", MEMBER(picArrivals, Line2)},
+         NAMED(picArrivals, cmdSimpleCalCancel)},
+        {1, "Line2", Kind::Line, "", NAMED(picArrivals, Line2)},
 
         {2, "Label3", Kind::Label,
          "Instructions - you are currently viewing your customer list. This includes all "
@@ -518,7 +518,7 @@ TEST_F(Panels, ChartCombosHoldTheirDesignListsWithNothingChosen) {
     EXPECT_TRUE(Main().picReports->picCompareProducts->isHidden());
     // The lists the load step fills are empty until then.
     EXPECT_EQ(Child<VbComboBox>(Main().picNewInvoice, "cboPaymentMethod")->ListCount(), 0);
-    EXPECT_EQ(Main().picArrivals->cboInvoiceFilter->ListCount(), 0);
+    EXPECT_EQ(Child<VbComboBox>(Main().picArrivals, "cboInvoiceFilter")->ListCount(), 0);
 }
 
 TEST_F(Panels, InvoiceFieldsTakeWhatTheInvoiceNeeds) {
@@ -591,7 +591,7 @@ TEST_F(Panels, ButtonBarsHoldTheirButtonsInOrder) {
         QStringList buttons;
     };
     const Bar bars[] = {
-        {Main().picArrivals->picSimpleCalButBar,
+        {Child<QWidget>(Main().picArrivals, "picSimpleCalButBar"),
          {"cmdAddReservation", "cmdViewDetails", "cmdSimpleCalCancel"}},
         {Main().picCustomers->picCustBot,
          {"cmdCreateCustomer", "cmdEditCustomer", "cmdDeleteCustomer"}},
@@ -657,12 +657,12 @@ TEST_F(Panels, DesignGeometryTheLayoutReads) {
          525},
         {"picTopIcon(2)", [](frmMain& m) -> QWidget* { return m.picTopIcon(2); }, 180, 210, 555,
          525},
-        {"cboInvoiceFilter", MEMBER(picArrivals, cboInvoiceFilter), 1620, 1020, 2955, 315},
+        {"cboInvoiceFilter", NAMED(picArrivals, cboInvoiceFilter), 1620, 1020, 2955, 315},
         {"cboInvoicePriceList", MEMBER(picInventory, cboInvoicePriceList), 1620, 1020, 2955, 315},
         {"lblLabels(20)", [](frmMain& m) -> QWidget* { return m.lblLabels(20); }, 390, 1080, 1305,
          255},
         {"lblInvoicePriceList", MEMBER(picInventory, lblInvoicePriceList), 390, 1080, 1305, 255},
-        {"Label2", MEMBER(picArrivals, Label2), -1, -1, -1, 495},
+        {"Label2", NAMED(picArrivals, Label2), -1, -1, -1, 495},
         {"Label4", MEMBER(picInventory, Label4), -1, -1, -1, 495},
         {"Label7", MEMBER(picVendors, Label7), -1, -1, -1, 495},
         {"Label8", MEMBER(picItemGroups, Label8), -1, -1, -1, 495},

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "InvoiceEditorTestSeam.h"
 
 #include "StartupSupport.h"
 #include "app/Startup.h"
@@ -126,7 +127,7 @@ TEST_F(Startup, SplashTimersLoadTheHiddenWindowThenClose) {
         EXPECT_TRUE(splash->isVisible());
 
         // Later ticks find the window loaded: the load step runs once.
-        main->picNewInvoice->Invoice().SetInvoice(77);
+        InvoiceEditorTestSeam::SetInvoice(main->picNewInvoice->Invoice(), 77);
         Tick(splash->Timer2);
         Tick(splash->Timer2);
         EXPECT_EQ(main->picNewInvoice->Invoice().InvoiceID(), 77);

@@ -134,6 +134,29 @@ TEST_F(FocusWindow, FocusComingBackToAnotherControlIsAMoveBetweenThem) {
     EXPECT_EQ(log, Log({"lost first", "got last"}));
 }
 
+// Code filling the controls moves the focus without a LostFocus or
+// GotFocus, also for the control the user was in before; the next move of
+// the user's leaves the control code put the focus in.
+TEST_F(FocusWindow, FillingTheControlsRaisesNothingAndOwesNothing) {
+    events.FillControls([&] {
+        txtFirst->setText("filled");
+        events.FillControls([&] { txtNotes->setFocus(); });
+        txtLast->setFocus();
+    });
+    EXPECT_TRUE(log.empty()) << testing::PrintToString(log);
+    EXPECT_EQ(events.ActiveControl(), txtLast);
+
+    QTest::keyClick(txtLast, Qt::Key_Tab);
+    EXPECT_EQ(log, Log({"lost last", "got notes"}));
+
+    // A control turned off while it is filled is not the active one.
+    log.clear();
+    events.FillControls([&] { txtNotes->setEnabled(false); });
+    txtNotes->setEnabled(true);
+    txtFirst->setFocus();
+    EXPECT_EQ(log, Log({"got first"}));
+}
+
 TEST(FormEvents, FirstControlFocusedAfterOpeningGetsGotFocus) {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);

@@ -2,10 +2,12 @@
 // back, its totals, and the printed invoice's figures.
 
 #include "DbFixture.h"
+#include "InvoiceEditorTestSeam.h"
 
 #include "catalogue/core/TaxStore.h"
 #include "invoicing/core/InvoiceEditor.h"
 #include "invoicing/reports/core/InvoicePrint.h"
+#include "platform/core/LocaleProfile.h"
 #include "platform/core/VbConv.h"
 #include "shared/core/Globals.h"
 
@@ -57,7 +59,7 @@ protected:
         DbFixture::SetUp();
         OpenDatabase();
         invoice = qint32(Insert("INSERT INTO invoice (InvoiceNo) VALUES ('7')"));
-        editor.SetInvoice(invoice);
+        InvoiceEditorTestSeam::SetInvoice(editor, invoice);
     }
 
     // The invoice's row and its customer's, every column with its stored type.
@@ -115,7 +117,7 @@ TEST_F(InvoiceEditorTest, AHeaderSavedIsReadBackAsSavedAndSavedAgainUnchanged) {
 
     // Another editor opening the invoice finds it as it was saved.
     InvoiceEditor reopened;
-    reopened.SetInvoice(invoice);
+    InvoiceEditorTestSeam::SetInvoice(reopened, invoice);
     const std::optional<StoredInvoiceHeader> loaded = Opened(reopened);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(reopened.CustomerID(), editor.CustomerID());
@@ -177,7 +179,7 @@ TEST_F(InvoiceEditorTest, ANumberAnotherInvoiceCarriesIsRefusedAndTheRestSaved) 
 }
 
 TEST_F(InvoiceEditorTest, AnInvoiceThatIsGoneIsNeitherSavedNorRead) {
-    editor.SetCustomer(-1);
+    InvoiceEditorTestSeam::SetCustomer(editor, -1);
     DbConnection().Execute("DELETE FROM invoice WHERE id = ?", {invoice});
     const qint64 customersBefore = Scalar("SELECT COUNT(*) FROM customer").toLong();
 
@@ -197,7 +199,7 @@ TEST_F(InvoiceEditorTest, AnInvoiceThatIsGoneIsNeitherSavedNorRead) {
     EXPECT_EQ(Save(FullHeader()).outcome, EditResult::Outcome::Refused);
     EXPECT_EQ(Save(FullHeader()).message, "");
 
-    editor.SetInvoice(invoice);
+    InvoiceEditorTestSeam::SetInvoice(editor, invoice);
     StoredInvoiceHeader stored;
     const EditResult opened = editor.Load(&stored);
     EXPECT_EQ(opened.outcome, EditResult::Outcome::Gone);
@@ -347,7 +349,7 @@ TEST_F(InvoiceEditorTest, AChosenPriceListIsKeptForTheInvoiceAndStoredOnlyByTheH
 
     // Chosen before an invoice is open (the panel fills its box first), the
     // list is kept for the invoice opened next.
-    editor.SetInvoice(-1);
+    InvoiceEditorTestSeam::SetInvoice(editor, -1);
     EXPECT_TRUE(editor.ChangePriceList(1).Written());
     EXPECT_EQ(editor.PriceListID(), 1);
 }
@@ -460,7 +462,7 @@ TEST_F(InvoiceEditorFinish, CloseSavesTheHeaderAndUsesUpTheNumberTogether) {
               QList<QStringList>({{FullHeader().notes}}));
 
     // Closed again after another copy deleted it: nothing, and the view is told.
-    editor.SetInvoice(invoice);
+    InvoiceEditorTestSeam::SetInvoice(editor, invoice);
     DbConnection().Execute("DELETE FROM invoice WHERE id = ?", {invoice});
     int goneTold = 0;
     editor.OnGone([&] { ++goneTold; });
@@ -482,7 +484,7 @@ TEST_F(InvoiceEditorFinish, CompleteUsesUpTheNumberOnlyForAnInvoiceStillThere) {
     EXPECT_EQ(Counter(), 42);
     EXPECT_FALSE(editor.HasInvoice());
 
-    editor.SetInvoice(invoice);
+    InvoiceEditorTestSeam::SetInvoice(editor, invoice);
     ASSERT_TRUE(editor.SaveForCompletion(FullHeader(), QString()).Written());
     DbConnection().Execute("DELETE FROM invoice WHERE id = ?", {invoice});
     const EditResult gone = editor.Complete();
@@ -618,7 +620,7 @@ TEST_F(InvoiceEditorTest, OtherWindowsOpenAnInvoiceOrSayItWasDeleted) {
     int gone = 0;
     editor.OnOpen([&] { ++opened; });
     editor.OnGone([&] { ++gone; });
-    editor.SetCustomer(5);
+    InvoiceEditorTestSeam::SetCustomer(editor, 5);
 
     editor.Deleted(invoice + 1);
     EXPECT_EQ(editor.InvoiceID(), invoice);
@@ -635,6 +637,112 @@ TEST_F(InvoiceEditorTest, OtherWindowsOpenAnInvoiceOrSayItWasDeleted) {
     EXPECT_EQ(editor.InvoiceID(), -1);
     EXPECT_EQ(editor.CustomerID(), -1);
     EXPECT_EQ(gone, 1);
+}
+
+// Before an invoice is opened, the view stores what the user typed on the
+// one it shows; a refusal keeps that invoice, and nothing is opened.
+TEST_F(InvoiceEditorTest, AnInvoiceOpensOnlyOnceTheViewHasStoredWhatWasTyped) {
+    int opened = 0;
+    bool stored = false;
+    editor.OnOpen([&] { ++opened; });
+    editor.OnLeave([&] {
+        // Still the invoice shown while the view stores.
+        EXPECT_EQ(editor.InvoiceID(), invoice);
+        return stored;
+    });
+    editor.Open(invoice + 1);
+    editor.OpenCurrentOrNew();
+    EXPECT_EQ(editor.InvoiceID(), invoice);
+    EXPECT_EQ(opened, 0);
+
+    stored = true;
+    editor.Open(invoice + 1);
+    EXPECT_EQ(opened, 1);
+    editor.OnLeave([&] { return true; });
+    EXPECT_EQ(editor.InvoiceID(), invoice + 1);
+}
+
+// A discount typed with its separators misplaced ("12,50" where the point
+// is the decimal separator) is refused by the header save (Close too) and by
+// a scan alike, with nothing written; one the format cannot read at all is
+// saved as 0.
+TEST_F(InvoiceEditorTest, ADiscountTypedWithItsSeparatorsMisplacedIsRefused) {
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+    const QString refusal = *MisplacedSeparatorRefusal(QStringLiteral("Discount"), "12,50");
+    const qint64 item = Insert("INSERT INTO item (Number, Name, Barcode, NoInStock, TaxRateID) "
+                               "VALUES ('N1', 'Widget', '4001', 5, 1)");
+    const QList<QStringList> stored = StoredHeader();
+
+    InvoiceHeader header = FullHeader();
+    header.customer.discount = Variant(QStringLiteral("12,50"));
+    for (const HeaderSaveResult& saved : {editor.SaveHeader(header, QStringLiteral("Post Code")),
+                                          editor.Close(header, QStringLiteral("Post Code"))}) {
+        EXPECT_EQ(saved.outcome, EditResult::Outcome::Refused);
+        EXPECT_TRUE(saved.discountRefused);
+        EXPECT_EQ(saved.message, refusal);
+    }
+    EXPECT_EQ(StoredHeader(), stored);
+    EXPECT_EQ(editor.InvoiceID(), invoice);
+
+    const LineAddResult scanned =
+        editor.AddByBarcode(QStringLiteral("4001"), QStringLiteral("12,50"), false);
+    EXPECT_EQ(scanned.outcome, EditResult::Outcome::Refused);
+    EXPECT_TRUE(scanned.discountRefused);
+    EXPECT_EQ(scanned.message, refusal);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM InvoiceLine").toLong(), 0);
+    EXPECT_EQ(Scalar("SELECT NoInStock FROM item WHERE id = ?", {item}).toLong(), 5);
+
+    // Read in the user's format; text it cannot read is saved as 0.
+    for (const auto& [typed, read, unreadable] :
+         {std::tuple{"12.50", 12.5, false}, std::tuple{"abc", 0.0, true}}) {
+        SCOPED_TRACE(typed);
+        header.customer.discount = Variant(QString::fromUtf8(typed));
+        const HeaderSaveResult saved = editor.SaveHeader(header, QStringLiteral("Post Code"));
+        EXPECT_TRUE(saved.Written());
+        EXPECT_EQ(saved.discountUnreadable, unreadable);
+        EXPECT_EQ(Scalar("SELECT Discount FROM customer WHERE ID = ?", {editor.CustomerID()}),
+                  Variant(read));
+    }
+}
+
+// What the panel shows of a customer: none, or a missing discount or price
+// list, shows no texts, 0 and price list 1; what is there is kept.
+TEST(InvoiceCustomerShown, AMissingCustomerDiscountOrPriceListShowsTheDefaults) {
+    const CustomerRecord none = InvoiceEditor::ShownCustomer(std::nullopt);
+    EXPECT_EQ(none.firstName, "");
+    EXPECT_EQ(none.discount, Variant(0.0));
+    EXPECT_EQ(none.priceListId, Variant(qint64(1)));
+
+    CustomerRecord stored;
+    stored.firstName = QStringLiteral("Ann");
+    stored.discount = Variant::Null();
+    stored.priceListId = Variant::Null();
+    CustomerRecord shown = InvoiceEditor::ShownCustomer(stored);
+    EXPECT_EQ(shown.firstName, "Ann");
+    EXPECT_EQ(shown.discount, Variant(0.0));
+    EXPECT_EQ(shown.priceListId, Variant(qint64(1)));
+
+    stored.discount = Variant(7.5);
+    stored.priceListId = Variant(qint64(3));
+    shown = InvoiceEditor::ShownCustomer(stored);
+    EXPECT_EQ(shown.discount, Variant(7.5));
+    EXPECT_EQ(shown.priceListId, Variant(qint64(3)));
+}
+
+// New Invoice makes a new invoice only when none is current, stamped to the
+// second; otherwise it opens the current one again.
+TEST_F(InvoiceEditorTest, NewInvoiceOpensTheCurrentOneOrMakesOneStampedToTheSecond) {
+    EXPECT_FALSE(editor.OpensNew());
+    editor.LetGo();
+    EXPECT_TRUE(editor.OpensNew());
+
+    const QDateTime now = MakeDate(QDate(2026, 3, 4), QTime(10, 20, 30, 999));
+    EXPECT_EQ(InvoiceEditor::NewInvoiceMoment(now), MakeDate(2026, 3, 4, 10, 20, 30));
+    const NewInvoice made = editor.CreateNew(InvoiceEditor::NewInvoiceMoment(now));
+    ASSERT_NE(made.id, -1);
+    EXPECT_FALSE(editor.OpensNew());
+    EXPECT_EQ(Scalar("SELECT SubmittedDate FROM invoice WHERE id = ?", {made.id}),
+              Variant(MakeDate(2026, 3, 4, 10, 20, 30)));
 }
 
 } // namespace

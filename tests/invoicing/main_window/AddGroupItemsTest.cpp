@@ -1,3 +1,4 @@
+#include "InvoiceEditorTestSeam.h"
 #include "MainWindowFixture.h"
 
 #include "app/frmMain.h"
@@ -36,7 +37,7 @@ protected:
         AppFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(LoadMain());
         m_trade = Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Trade')"));
-        P().Invoice().SetInvoice(-1);
+        InvoiceEditorTestSeam::SetInvoice(P().Invoice(), -1);
         P().mnuReservationAdd_Click();
     }
 

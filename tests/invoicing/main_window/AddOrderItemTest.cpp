@@ -3,6 +3,7 @@
 // panel when the user adds an item or leaves.
 
 #include "GridTestHelpers.h"
+#include "InvoiceEditorTestSeam.h"
 #include "MainWindowFixture.h"
 #include "TypedNumbers.h"
 
@@ -116,7 +117,7 @@ protected:
         AddPrice(m_hose, 1, Money("24.995"));
         AddPrice(m_roundNail, m_trade, Money("0.05"));
 
-        P().Invoice().SetInvoice(-1);
+        InvoiceEditorTestSeam::SetInvoice(P().Invoice(), -1);
         P().mnuReservationAdd_Click();
     }
 

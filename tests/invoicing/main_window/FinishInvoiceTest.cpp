@@ -1,4 +1,5 @@
 #include "GridTestHelpers.h"
+#include "InvoiceEditorTestSeam.h"
 #include "MainWindowFixture.h"
 
 #include "app/frmMain.h"
@@ -34,7 +35,7 @@ protected:
 
     // The invoice ids the history list shows, top to bottom.
     QList<qint64> HistoryIds() {
-        const FlexGrid& grid = *m_main->picArrivals->gInvoices;
+        const FlexGrid& grid = *Child<FlexGrid>(m_main->picArrivals, "gInvoices");
         QList<qint64> ids;
         for (int r = 1; r < grid.Rows(); ++r)
             ids << grid.RowData(r);
@@ -88,7 +89,7 @@ TEST_F(FinishInvoice, ClosingAnOldInvoiceOpenedForEditingAlsoAdvancesTheCounter)
     const qint32 old = qint32(
         Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo, CustomerID) VALUES ('00007', ?)"),
                {customer}));
-    P().Invoice().SetInvoice(old);
+    InvoiceEditorTestSeam::SetInvoice(P().Invoice(), old);
     NewInvoice(); // opens the current invoice for editing
     ASSERT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), "00007");
 

@@ -1,3 +1,4 @@
+#include "InvoiceEditorTestSeam.h"
 #include "MainWindowFixture.h"
 #include "UiTestHelpers.h"
 
@@ -414,7 +415,7 @@ TEST_F(HeaderSave, ANumberAnotherInvoiceHasIsRefusedAndTheStoredOneKept) {
 
 TEST_F(HeaderSave, WithoutACurrentInvoiceNothingIsWritten) {
     StartOnNewInvoice();
-    P().Invoice().SetInvoice(-1);
+    InvoiceEditorTestSeam::SetInvoice(P().Invoice(), -1);
     P().UpdateInvoiceEdit();
     EXPECT_EQ(Customers(), 0);
     EXPECT_EQ(P().Invoice().CustomerID(), -1);

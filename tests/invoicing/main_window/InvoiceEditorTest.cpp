@@ -1,4 +1,5 @@
 #include "GridTestHelpers.h"
+#include "InvoiceEditorTestSeam.h"
 #include "MainWindowFixture.h"
 
 #include "app/frmMain.h"
@@ -138,7 +139,7 @@ TEST_F(InvoiceEditor, InvoiceNumbersHaveAtLeastFiveDigits) {
     const std::pair<qint64, const char*> cases[] = {
         {7, "00007"}, {99999, "99999"}, {123456, "123456"}};
     for (const auto& [counter, shown] : cases) {
-        P().Invoice().SetInvoice(-1);
+        InvoiceEditorTestSeam::SetInvoice(P().Invoice(), -1);
         SetCounter(counter);
         NewInvoice();
         EXPECT_EQ(Ctl<QLineEdit>("lblInvoiceNo")->text(), shown);
@@ -243,7 +244,7 @@ TEST_F(InvoiceEditor, EditingFillsThePanelFromTheInvoiceAndItsCustomerAndWritesN
     ShowPanel(PanelId::InvoiceHistory);
     const QList<QStringList> before = Snapshot();
 
-    P().Invoice().SetInvoice(invoice);
+    InvoiceEditorTestSeam::SetInvoice(P().Invoice(), invoice);
     NewInvoice();
 
     EXPECT_EQ(Title(), "Edit Invoice");
@@ -283,7 +284,7 @@ TEST_F(InvoiceEditor, AnInvoiceNeverSavedOpensWithTheDefaultsAndKeepsThePaymentE
         trade);
     ShowPanel(PanelId::InvoiceHistory);
 
-    P().Invoice().SetInvoice(invoice);
+    InvoiceEditorTestSeam::SetInvoice(P().Invoice(), invoice);
     NewInvoice();
     EXPECT_EQ(P().Invoice().CustomerID(), -1);
     EXPECT_EQ(CustomerBoxes(), QStringList(12, QString()));
@@ -308,7 +309,7 @@ TEST_F(InvoiceEditor, ACustomerWithoutPriceListGetsListOneAndAnUnknownMethodKeep
     Ctl<VbComboBox>("cboPaymentMethod")->setListIndex(2);
     ShowPanel(PanelId::InvoiceHistory);
 
-    P().Invoice().SetInvoice(invoice);
+    InvoiceEditorTestSeam::SetInvoice(P().Invoice(), invoice);
     NewInvoice();
     EXPECT_EQ(Ctl<QLineEdit>("txtFirstname")->text(), "Bo");
     EXPECT_EQ(Ctl<QLineEdit>("txtDiscount")->text(), "0") << "a Null discount shows as 0";
@@ -418,7 +419,7 @@ TEST_F(InvoiceEditor, ResetCustomerAsksFirstAndOnYesStartsANewCustomer) {
     const qint32 old = AddCustomer("Ann", "Jones", 5);
     const qint32 invoice = AddInvoice(QStringLiteral("00003"), old);
     Start();
-    P().Invoice().SetInvoice(invoice);
+    InvoiceEditorTestSeam::SetInvoice(P().Invoice(), invoice);
     NewInvoice();
     ASSERT_EQ(Ctl<QLineEdit>("txtFirstname")->text(), "Ann");
 

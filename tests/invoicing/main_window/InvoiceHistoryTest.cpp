@@ -1,4 +1,5 @@
 #include "GridTestHelpers.h"
+#include "InvoiceEditorTestSeam.h"
 #include "MainWindowFixture.h"
 
 #include "app/frmMain.h"
@@ -35,7 +36,7 @@ protected:
     void ShowHistory() { m_main->MenuItem(QStringLiteral("mnuListInvoices"))->trigger(); }
 
     InvoiceHistoryPanel& Panel() { return *m_main->picArrivals; }
-    FlexGrid& Grid() { return *Panel().gInvoices; }
+    FlexGrid& Grid() { return *Child<FlexGrid>(&Panel(), "gInvoices"); }
 
     qint32 AddCustomer(const Variant& first, const Variant& last, const Variant& business) {
         return qint32(Insert(QStringLiteral("INSERT INTO customer (FirstName, LastName, "
@@ -71,7 +72,9 @@ protected:
 
     void ClickRow(int row) { ClickGridRow(Grid(), row); }
 
-    void ChooseFilter(int entry) { Panel().cboInvoiceFilter->setListIndex(entry); }
+    void ChooseFilter(int entry) {
+        Child<VbComboBox>(&Panel(), "cboInvoiceFilter")->setListIndex(entry);
+    }
 };
 
 } // namespace
@@ -89,7 +92,7 @@ TEST_F(InvoiceHistory, ListsInvoicesWithTheirCustomersInBusinessNameOrder) {
     AddInvoice("00045", 9999);            // its customer row is gone
     Start();
 
-    EXPECT_EQ(Panel().cboInvoiceFilter->Text(), "All Invoices");
+    EXPECT_EQ(Child<VbComboBox>(&Panel(), "cboInvoiceFilter")->Text(), "All Invoices");
     ASSERT_EQ(Grid().Rows(), 4);
     // Missing names, business names and dates show as empty text; a missing
     // business name sorts first.
@@ -205,9 +208,9 @@ TEST_F(InvoiceHistory, TheSelectionFollowsTheInvoiceElseTheRowPulledBackToTheLas
 
     // With row 3 selected, a title click on a list cut down to 2 rows selects row 2.
     DbConnection().Execute(QStringLiteral("UPDATE invoice SET Paid = 1 WHERE InvoiceNo = '3'"));
-    Panel().cboInvoiceFilter->blockSignals(true);
-    Panel().cboInvoiceFilter->setListIndex(1);
-    Panel().cboInvoiceFilter->blockSignals(false);
+    Child<VbComboBox>(&Panel(), "cboInvoiceFilter")->blockSignals(true);
+    Child<VbComboBox>(&Panel(), "cboInvoiceFilter")->setListIndex(1);
+    Child<VbComboBox>(&Panel(), "cboInvoiceFilter")->blockSignals(false);
     ClickTitle(0);
     EXPECT_EQ(Column(0), QStringList({"1", "2"}));
     EXPECT_EQ(Grid().Row(), 2);
@@ -231,7 +234,7 @@ TEST_F(InvoiceHistory, ViewEditAndDoubleClickReopenTheSelectedInvoice) {
     Start();
 
     ClickRow(2);
-    Click(Panel().cmdViewDetails);
+    Click(Child<QPushButton>(&Panel(), "cmdViewDetails"));
     EXPECT_EQ(P().Invoice().InvoiceID(), second);
     EXPECT_EQ(P().Invoice().CustomerID(), bob);
     EXPECT_FALSE(m_main->picNewInvoice->isHidden());
@@ -241,7 +244,7 @@ TEST_F(InvoiceHistory, ViewEditAndDoubleClickReopenTheSelectedInvoice) {
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM invoice")), 2) << "nothing created";
 
     // A double click on a data row opens that invoice.
-    P().Invoice().SetInvoice(-1);
+    InvoiceEditorTestSeam::SetInvoice(P().Invoice(), -1);
     ShowHistory();
     DoubleClick(Grid().viewport(), CellCenter(1, 1));
     EXPECT_EQ(P().Invoice().InvoiceID(), Grid().RowData(1));
@@ -249,7 +252,7 @@ TEST_F(InvoiceHistory, ViewEditAndDoubleClickReopenTheSelectedInvoice) {
     EXPECT_FALSE(m_main->picNewInvoice->isHidden());
 
     // On the title row it only sorts.
-    P().Invoice().SetInvoice(-1);
+    InvoiceEditorTestSeam::SetInvoice(P().Invoice(), -1);
     ShowHistory();
     DoubleClick(Grid().horizontalHeader()->viewport(), TitleCenter(0));
     EXPECT_EQ(P().Invoice().InvoiceID(), -1);
@@ -259,14 +262,14 @@ TEST_F(InvoiceHistory, ViewEditAndDoubleClickReopenTheSelectedInvoice) {
 
 TEST_F(InvoiceHistory, NewInvoiceStartsAnInvoiceOrReturnsToTheCurrentOne) {
     Start();
-    Click(Panel().cmdAddReservation);
+    Click(Child<QPushButton>(&Panel(), "cmdAddReservation"));
     EXPECT_FALSE(m_main->picNewInvoice->isHidden());
     EXPECT_EQ(m_main->Label1(1)->text(), "New Invoice");
     const qint32 created = P().Invoice().InvoiceID();
     EXPECT_NE(created, -1);
 
     ShowHistory();
-    Click(Panel().cmdAddReservation);
+    Click(Child<QPushButton>(&Panel(), "cmdAddReservation"));
     EXPECT_EQ(P().Invoice().InvoiceID(), created);
     EXPECT_EQ(m_main->Label1(1)->text(), "Edit Invoice");
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM invoice")), 1);
@@ -275,7 +278,8 @@ TEST_F(InvoiceHistory, NewInvoiceStartsAnInvoiceOrReturnsToTheCurrentOne) {
 TEST_F(InvoiceHistory, WithoutASelectableInvoiceViewAndDeleteOnlyExplain) {
     Start();
     ASSERT_EQ(Grid().Rows(), 1);
-    for (QPushButton* button : {Panel().cmdViewDetails, Panel().cmdSimpleCalCancel}) {
+    for (QPushButton* button : {Child<QPushButton>(&Panel(), "cmdViewDetails"),
+                                Child<QPushButton>(&Panel(), "cmdSimpleCalCancel")}) {
         SCOPED_TRACE(button->objectName().toStdString());
         Msgs().Expect(kNoSelection, vbOK);
         Click(button);
@@ -309,7 +313,7 @@ TEST_F(InvoiceHistory, DeletingRemovesTheInvoiceAndItsLinesButKeepsStockAndCusto
 
     // No: nothing changes.
     Msgs().Expect(kDeleteQuestion, vbNo);
-    Click(Panel().cmdSimpleCalCancel);
+    Click(Child<QPushButton>(&Panel(), "cmdSimpleCalCancel"));
     ASSERT_EQ(Msgs().Log().size(), 1);
     EXPECT_EQ(Msgs().Log().last().icon, vbQuestion);
     EXPECT_EQ(Msgs().Log().last().buttons, vbYesNo);
@@ -318,7 +322,7 @@ TEST_F(InvoiceHistory, DeletingRemovesTheInvoiceAndItsLinesButKeepsStockAndCusto
     EXPECT_EQ(Grid().Row(), 2);
 
     Msgs().Expect(kDeleteQuestion, vbYes);
-    Click(Panel().cmdSimpleCalCancel);
+    Click(Child<QPushButton>(&Panel(), "cmdSimpleCalCancel"));
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM invoice WHERE ID = ?"), {Variant(gone)}),
               0);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM invoiceline WHERE InvoiceID = ?"),
@@ -345,7 +349,7 @@ TEST_F(InvoiceHistory, DeletingTheInvoiceOpenOnTheInvoicePanelLeavesNoneCurrent)
 
     // Open the second invoice, then come back to the list.
     ClickRow(2);
-    Click(Panel().cmdViewDetails);
+    Click(Child<QPushButton>(&Panel(), "cmdViewDetails"));
     ASSERT_EQ(P().Invoice().InvoiceID(), second);
     ASSERT_EQ(P().Invoice().CustomerID(), bob);
     ShowHistory();
@@ -354,19 +358,19 @@ TEST_F(InvoiceHistory, DeletingTheInvoiceOpenOnTheInvoicePanelLeavesNoneCurrent)
     ClickRow(1);
     ASSERT_EQ(Grid().RowData(1), first);
     Msgs().Expect(kDeleteQuestion, vbYes);
-    Click(Panel().cmdSimpleCalCancel);
+    Click(Child<QPushButton>(&Panel(), "cmdSimpleCalCancel"));
     EXPECT_EQ(P().Invoice().InvoiceID(), second);
     EXPECT_EQ(P().Invoice().CustomerID(), bob);
 
     ClickRow(1);
     ASSERT_EQ(Grid().RowData(1), second);
     Msgs().Expect(kDeleteQuestion, vbYes);
-    Click(Panel().cmdSimpleCalCancel);
+    Click(Child<QPushButton>(&Panel(), "cmdSimpleCalCancel"));
     EXPECT_EQ(P().Invoice().InvoiceID(), -1);
     EXPECT_EQ(P().Invoice().CustomerID(), -1);
 
     // "New Invoice" now starts a fresh invoice rather than reopening a deleted row.
-    Click(Panel().cmdAddReservation);
+    Click(Child<QPushButton>(&Panel(), "cmdAddReservation"));
     EXPECT_EQ(m_main->Label1(1)->text(), "New Invoice");
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM invoice WHERE ID = ?"),
                     {Variant(qint64(P().Invoice().InvoiceID()))}),

@@ -1,4 +1,5 @@
 #include "GridTestHelpers.h"
+#include "InvoiceEditorTestSeam.h"
 #include "MainWindowFixture.h"
 
 #include "app/frmMain.h"
@@ -32,7 +33,7 @@ protected:
         AppFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(LoadMain());
         m_invoice = qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) VALUES ('1')")));
-        P().Invoice().SetInvoice(m_invoice);
+        InvoiceEditorTestSeam::SetInvoice(P().Invoice(), m_invoice);
     }
 
     NewInvoicePanel& Panel() { return P(); }
@@ -169,7 +170,8 @@ TEST_F(InvoiceLinesTest, ASecondAddOfTheSameItemRaisesTheQuantityAndKeepsThePric
     EXPECT_EQ(Total(), "$73.00");
 
     // The same item on another invoice gets a line of its own there.
-    P().Invoice().SetInvoice(
+    InvoiceEditorTestSeam::SetInvoice(
+        P().Invoice(),
         qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) VALUES ('2')"))));
     ASSERT_TRUE(P().AddNewOrderItemToDB(item, 1, 0, false, Money("4")));
     EXPECT_EQ(Lines().size(), 2);

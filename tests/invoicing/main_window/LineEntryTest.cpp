@@ -1,4 +1,5 @@
 #include "GridTestHelpers.h"
+#include "InvoiceEditorTestSeam.h"
 #include "MainWindowFixture.h"
 #include "TypedNumbers.h"
 
@@ -342,7 +343,7 @@ TEST_F(LineEntry, AScanIsPricedAtTheListTheBoxShowsAfterTheProgramChoseIt) {
         SCOPED_TRACE(c.what);
         ShowPanel(PanelId::InvoiceHistory);
         c.before();
-        P().Invoice().SetInvoice(c.invoice);
+        InvoiceEditorTestSeam::SetInvoice(P().Invoice(), c.invoice);
         NewInvoice();
         ASSERT_EQ(box.Text(), c.shown);
 
