@@ -1,4 +1,5 @@
 #include "GridTestHelpers.h"
+#include "InvoiceEditorTestSeam.h"
 #include "MainWindowFixture.h"
 #include "RenderedPage.h"
 
@@ -476,8 +477,9 @@ TEST_F(PrintInvoice, TheLineGridsMoneyColumnsGrowToTheirWidestFigure) {
         SCOPED_TRACE(c.what);
         SetCurrentLocale(c.locale);
         // Each case on an invoice of its own.
-        P().Invoice().SetInvoice(qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) "
-                                                              "VALUES ('W')"))));
+        InvoiceEditorTestSeam::SetInvoice(
+            P().Invoice(), qint32(Insert(QStringLiteral("INSERT INTO invoice (InvoiceNo) "
+                                                        "VALUES ('W')"))));
         FlexGrid& grid = *Ctl<FlexGrid>("gNewInvoice");
         const int nameWidth = grid.ColWidth(2);
         AddLine(AddItem("P-9", "Pump"), c.quantity, c.price);
