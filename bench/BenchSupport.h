@@ -320,7 +320,9 @@ inline int RunFreshProgram(int argc, char** argv, const std::function<bool(Bench
         ReplaceWithCopy(FreshShop(), program.path);
     int boxes = 0;
     CountMessageBoxes(boxes);
-    return work(program) && boxes == 0 ? 0 : 1;
+    const bool done = work(program);
+    PrintFreshFigure("messages", boxes);
+    return done && boxes == 0 ? 0 : 1;
 }
 
 // A fresh process's copy of the shop handed over, in `folder`, for a bare side.
@@ -424,6 +426,26 @@ inline void TimeEachInTurns(int runs, const std::vector<std::function<void()>>& 
     for (int i = 0; i < runs; ++i)
         for (size_t w = 0; w < work.size(); ++w)
             times[w]->push_back(timeOnce(work[w]));
+}
+
+// Megabytes of the fields of a /proc file whose names start with `prefix`,
+// summed; -1 when the file cannot be read (not Linux).
+inline double ProcMegabytes(const char* file, const QByteArray& prefix) {
+    QFile proc(QString::fromLatin1(file));
+    if (!proc.open(QIODevice::ReadOnly))
+        return -1;
+    long kilobytes = 0;
+    for (const QByteArray& line : proc.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            kilobytes += line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLong();
+    return kilobytes / 1024.0;
+}
+
+// Megabytes the process has written and holds alone (its heap and stacks):
+// clean pages of mapped files, which the system can drop and read again, are
+// not counted.
+inline double PrivateMegabytes() {
+    return ProcMegabytes("/proc/self/smaps_rollup", "Private_Dirty");
 }
 
 // A box would wait for a user who is not there: each one is counted in

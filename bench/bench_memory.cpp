@@ -19,23 +19,10 @@
 #include "app/frmMain.h"
 
 #include <QApplication>
-#include <QFile>
 #include <cstdio>
 #include <map>
 
 namespace {
-
-// Kilobytes of the fields of a /proc file whose names start with `prefix`, summed.
-long kilobytes(const char* file, const QByteArray& prefix) {
-    QFile proc(QString::fromLatin1(file));
-    if (!proc.open(QIODevice::ReadOnly))
-        return -1;
-    long sum = 0;
-    for (const QByteArray& line : proc.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            sum += line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLong();
-    return sum;
-}
 
 // One measurement, in a fresh process: the program started on the shop, its
 // three figures printed for the first process.
@@ -46,11 +33,10 @@ int measure(int argc, char** argv, bool grown) {
         frmMain main;
         if (!LoadAndShowMain(main, program.app))
             return false;
-        PrintFreshFigure("resident", kilobytes("/proc/self/status", "VmRSS") / 1024.0);
-        PrintFreshFigure("private", kilobytes("/proc/self/smaps_rollup", "Private_Dirty") / 1024.0);
-        PrintFreshFigure("clean", (kilobytes("/proc/self/smaps_rollup", "Private_Clean") +
-                                   kilobytes("/proc/self/smaps_rollup", "Shared_Clean")) /
-                                      1024.0);
+        PrintFreshFigure("resident", ProcMegabytes("/proc/self/status", "VmRSS"));
+        PrintFreshFigure("private", PrivateMegabytes());
+        PrintFreshFigure("clean", ProcMegabytes("/proc/self/smaps_rollup", "Private_Clean") +
+                                      ProcMegabytes("/proc/self/smaps_rollup", "Shared_Clean"));
         return true;
     });
 }

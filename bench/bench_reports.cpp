@@ -12,17 +12,17 @@
 // connection with the program's text rules). For comparison it also prints
 // the bare statement with every column read as text.
 //
-// Then the Stock Level preview as a user meets it, in a process of its own
-// started from this one: the program started and its main window loaded and
-// drawn, the preview opened once from the menu's command (the first opening,
-// what the user waits for: the report connection opened, rows read, pages
-// found, window shown and its first page drawn), closed, and opened again
-// warm; each opening beside the bare statement on a bare connection kept open
-// and warm, the two run in turns. Prints the private memory the preview
-// adds while shown and what is left of it once it is closed (of that, the
-// rows the recordset keeps open, as the data source does after a report
-// window closes), as bench_memory measures private memory, and the goals
-// beside the figures. Prints figures only.
+// Then the Stock Level preview as a user meets it, in a fresh process of its
+// own started from this one (RunFreshProcess): the program started and its
+// main window loaded and drawn, the preview opened once from the menu's
+// command (the first opening, what the user waits for: the report connection
+// opened, rows read, pages found, window shown and its first page drawn),
+// closed, and opened again warm; each opening beside the bare statement on a
+// bare connection kept open and warm, the two run in turns. Prints the private
+// memory the preview adds while shown and what is left of it once it is
+// closed (of that, the rows the recordset keeps open, as the data source does
+// after a report window closes), read as bench_memory reads it
+// (PrivateMegabytes), and the goals beside the figures. Prints figures only.
 //
 // Run from build-test/ once scripts/test.sh has built it:
 //     QT_QPA_PLATFORM=offscreen bench/bench_reports [path/to/db.mdb]
@@ -40,12 +40,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QWidget>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
+#include <map>
 #include <sqlite3.h>
 #include <vector>
 
@@ -197,18 +196,6 @@ void print(const char* name, const ReportTimes& times) {
     std::printf("  bare, every column as text %9.1f ms\n", percentile(times.bareText, 0.5));
 }
 
-// Megabytes the process has written and holds alone (its heap and stacks),
-// as bench_memory reads them: clean pages of mapped files are not counted.
-double privateMegabytes() {
-    QFile proc(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!proc.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : proc.readAll().split('\n'))
-        if (line.startsWith("Private_Dirty"))
-            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLong() / 1024.0;
-    return -1;
-}
-
 // Opens the Stock Level preview from the menu's command and runs until its
 // window is shown and drawn.
 void openStockLevel(QApplication& app) {
@@ -226,91 +213,90 @@ void closePreviews(QApplication& app) {
     app.processEvents();
 }
 
-// The process started for the first opening: the program started on the shop
-// argv[1] names, then the preview opened once, closed, and opened warm.
+// The fresh process for the first opening: the program started on the shop
+// handed over, then the preview opened once, closed, and opened warm; its
+// figures printed for the first process.
 int firstOpening(int argc, char** argv) {
-    BenchProgram program(argc, argv);
-    if (program.path.isEmpty())
-        return 1;
-    int boxes = 0;
-    CountMessageBoxes(boxes);
-    frmMain main;
-    if (!LoadAndShowMain(main, program.app))
-        return 1;
+    return RunFreshProgram(argc, argv, [](BenchProgram& program) {
+        frmMain main;
+        if (!LoadAndShowMain(main, program.app))
+            return false;
 
-    const double started = privateMegabytes();
-    const double first = timeOnce([&] { openStockLevel(program.app); });
-    const double shown = privateMegabytes();
-    closePreviews(program.app);
-    const double closed = privateMegabytes();
-    // The recordset stays open after its report window closes, holding the
-    // rows read; closed here to tell its rows from what the preview left.
-    DataEnvironment& source = MainDataEnvironment();
-    source.rsrepStockLevel.Close();
-    // The C library keeps what is freed for itself until told; the program
-    // tells it when a preview closes, not when a recordset does.
-    malloc_trim(0);
-    const double rowsClosed = privateMegabytes();
-    sqlite3* bare = OpenBareConnection(program.path, true);
-    RegisterJetFunctions(bare);
-    RegisterTextRules(bare);
-    const QByteArray sql = PreferIndexOrder(source.MainConn.Handle(),
-                                            TranslateJetSql(source.repStockLevel.CommandText))
-                               .toUtf8();
-    const ReportFieldsRead fields = FieldsReadBy(drepStockLevel());
-    const std::vector<int> columns = columnsOf(bare, sql, fields.own + fields.child);
-    // Warmed once untimed, as the program's connection is by its first opening.
-    int rows = bareRows(bare, sql, columns);
-    std::vector<double> warm, bareTimes;
-    TimeInTurns(
-        kRuns,
-        [&] {
-            openStockLevel(program.app);
-            closePreviews(program.app);
-        },
-        [&] { rows = bareRows(bare, sql, columns); }, warm, bareTimes);
-    sqlite3_close(bare);
-    const double bareMs = percentile(bareTimes, 0.5);
-    const double warmMs = percentile(warm, 0.5);
+        const double started = PrivateMegabytes();
+        const double first = timeOnce([&] { openStockLevel(program.app); });
+        const double shown = PrivateMegabytes();
+        closePreviews(program.app);
+        const double closed = PrivateMegabytes();
+        // The recordset stays open after its report window closes, holding the
+        // rows read; closed here to tell its rows from what the preview left.
+        DataEnvironment& source = MainDataEnvironment();
+        source.rsrepStockLevel.Close();
+        // The C library keeps what is freed for itself until told; the program
+        // tells it when a preview closes, not when a recordset does.
+        malloc_trim(0);
+        const double rowsClosed = PrivateMegabytes();
+        sqlite3* bare = OpenBareConnection(program.path, true);
+        RegisterJetFunctions(bare);
+        RegisterTextRules(bare);
+        const QByteArray sql = PreferIndexOrder(source.MainConn.Handle(),
+                                                TranslateJetSql(source.repStockLevel.CommandText))
+                                   .toUtf8();
+        const ReportFieldsRead fields = FieldsReadBy(drepStockLevel());
+        const std::vector<int> columns = columnsOf(bare, sql, fields.own + fields.child);
+        // Warmed once untimed, as the program's connection is by its first opening.
+        int rows = bareRows(bare, sql, columns);
+        std::vector<double> warm, bareTimes;
+        TimeInTurns(
+            kRuns,
+            [&] {
+                openStockLevel(program.app);
+                closePreviews(program.app);
+            },
+            [&] { rows = bareRows(bare, sql, columns); }, warm, bareTimes);
+        sqlite3_close(bare);
 
-    std::printf("Stock Level preview in a fresh process (main window loaded first)\n");
-    std::printf("  bare statement, warm       %9.1f ms  %d rows, %d columns read, median of %d\n",
-                bareMs, rows, int(columns.size()), kRuns);
-    std::printf("  first opening              %9.1f ms  ratio %5.2f   goal <= 1.50\n", first,
-                first / bareMs);
-    std::printf("  warm opening (and close)   %9.1f ms  ratio %5.2f   median of %d\n", warmMs,
-                warmMs / bareMs, kRuns);
-    std::printf("  private memory at start    %9.1f MB\n", started);
-    std::printf("  added by the preview       %9.1f MB              goal <= 30\n", shown - started);
-    std::printf("  left after it closed       %9.1f MB              goal 0 (given back)\n",
-                closed - started);
-    std::printf("    the open recordset's rows%9.1f MB  (kept after the window closes)\n",
-                closed - rowsClosed);
-    std::printf("    the rest                 %9.1f MB  (the report connection, fonts, ...)\n",
-                rowsClosed - started);
-    std::printf("  after %d more openings     %9.1f MB over the start\n", kRuns,
-                privateMegabytes() - started);
-    std::printf("  messages shown             %9d\n", boxes);
-    return boxes == 0 ? 0 : 1;
+        PrintFreshFigure("bare", percentile(bareTimes, 0.5));
+        PrintFreshFigure("rows", rows);
+        PrintFreshFigure("columns", double(columns.size()));
+        PrintFreshFigure("first", first);
+        PrintFreshFigure("warm", percentile(warm, 0.5));
+        PrintFreshFigure("started", started);
+        PrintFreshFigure("added", shown - started);
+        PrintFreshFigure("left", closed - started);
+        PrintFreshFigure("left-rows", closed - rowsClosed);
+        PrintFreshFigure("left-rest", rowsClosed - started);
+        PrintFreshFigure("after-openings", PrivateMegabytes() - started);
+        return true;
+    });
 }
 
-// Runs firstOpening in a process of its own on the shop at `path`.
-bool runFirstOpening(const char* program, const QString& path) {
-    std::fflush(stdout);
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("BENCH_REPORTS_FIRST_OPENING"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.start(QString::fromLocal8Bit(program), {path});
-    return child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit &&
-           child.exitCode() == 0;
+// The figures of the fresh process for the first opening, beside their goals.
+void printFirstOpening(std::map<QByteArray, double>& fresh) {
+    const double bareMs = fresh["bare"];
+    std::printf("Stock Level preview in a fresh process (main window loaded first)\n");
+    std::printf("  bare statement, warm       %9.1f ms  %d rows, %d columns read, median of %d\n",
+                bareMs, int(fresh["rows"]), int(fresh["columns"]), kRuns);
+    std::printf("  first opening              %9.1f ms  ratio %5.2f   goal <= 1.50\n",
+                fresh["first"], fresh["first"] / bareMs);
+    std::printf("  warm opening (and close)   %9.1f ms  ratio %5.2f   median of %d\n",
+                fresh["warm"], fresh["warm"] / bareMs, kRuns);
+    std::printf("  private memory at start    %9.1f MB\n", fresh["started"]);
+    std::printf("  added by the preview       %9.1f MB              goal <= 30\n", fresh["added"]);
+    std::printf("  left after it closed       %9.1f MB              goal 0 (given back)\n",
+                fresh["left"]);
+    std::printf("    the open recordset's rows%9.1f MB  (kept after the window closes)\n",
+                fresh["left-rows"]);
+    std::printf("    the rest                 %9.1f MB  (the report connection, fonts, ...)\n",
+                fresh["left-rest"]);
+    std::printf("  after %d more openings     %9.1f MB over the start\n", kRuns,
+                fresh["after-openings"]);
+    std::printf("  messages shown             %9d\n", int(fresh["messages"]));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsEmpty("BENCH_REPORTS_FIRST_OPENING"))
+    if (FreshPart() == "first-opening")
         return firstOpening(argc, argv);
     BenchProgram program(argc, argv);
     if (program.path.isEmpty())
@@ -332,5 +318,7 @@ int main(int argc, char** argv) {
     print("Stock Level report", stockLevel);
     print("Reorder report", reorder);
     std::printf("  messages shown             %9d\n", boxes);
-    return runFirstOpening(argv[0], program.path) ? 0 : 1;
+    std::map<QByteArray, double> fresh = RunFreshProcess(argc, argv, "first-opening", program.path);
+    printFirstOpening(fresh);
+    return 0;
 }
