@@ -164,7 +164,8 @@ std::vector<std::pair<const char*, LocaleProfile>> AwkwardLocales() {
     add("designator first", "d/M/yy", "tt h:mm:ss", "vorm.", "nachm.");
     add("no seconds", "yyyy-MM-dd", "HH:mm", "AM", "PM");
     add("one-digit fields", "d.M.yyyy", "H:m:s t", "\u5348\u524d", "\u5348\u5f8c");
-    add("quotes in pictures", "d\"M\"yyyy", "h\"mm\"ss tt", "\"am\"", "pm");
+    add("quotes in the day", "d\"M\"yyyy", "h:mm:ss tt", "AM", "PM");
+    add("quotes in the time", "M/d/yyyy", "h\"mm\"ss tt", "\"am\"", "pm");
     add("long designators", "M/d/yyyy", "h:mm:ss tt", "in the forenoon", "in the afternoon");
     add("day in the time", "M/d/yyyy", "dd HH:mm:ss", "AM", "PM");
     add("time in the day", "M/d/yyyy HH:mm", "h:mm:ss tt", "AM", "PM");
@@ -263,7 +264,7 @@ TEST_F(DbReaderTest, QuotesEachCellAsTheFieldOfItsText) {
                     ByteAppender out(line);
                     reader.AppendQuotedUtf8Row(out);
                 }
-                EXPECT_EQ(line, "x" + expected);
+                EXPECT_EQ(line.toStdString(), ("x" + expected).toStdString());
             }
             for (int c = 0; c < reader.FieldCount(); ++c) {
                 QByteArray field;
@@ -271,7 +272,8 @@ TEST_F(DbReaderTest, QuotesEachCellAsTheFieldOfItsText) {
                     ByteAppender out(field);
                     reader.AppendQuotedUtf8Text(c, out);
                 }
-                EXPECT_EQ(field, QuotedField(reader.Text(c))) << "column " << c;
+                EXPECT_EQ(field.toStdString(), QuotedField(reader.Text(c)).toStdString())
+                    << "column " << c;
             }
             ++read;
         }
@@ -287,7 +289,7 @@ TEST_F(DbReaderTest, QuotesEachCellAsTheFieldOfItsText) {
             ByteAppender out(line);
             reader.AppendQuotedUtf8Row(out);
         }
-        EXPECT_EQ(line, expectedRow(reader));
+        EXPECT_EQ(line.toStdString(), expectedRow(reader).toStdString());
     }
     DbReader done = db.OpenReader(QStringLiteral("SELECT d FROM cell WHERE 0"));
     QByteArray out;
