@@ -6,14 +6,14 @@
 #include "shared/core/SharedProcedures.h"
 
 #include <QHash>
-#include <algorithm>
-#include <cstring>
+#include <exception>
 #include <utility>
 
 namespace {
 
-// The files' text is built in UTF-8 as it goes: a field's bytes go from the
-// statement into the text without a QString in between wherever they can.
+// The files' text is built in UTF-8 as it goes: a row's fields go from the
+// statement into the text (DbReader::AppendQuotedUtf8Row) without a QString
+// in between wherever they can.
 constexpr char kLineEnd[] = "\r\n";
 
 QString quoted(const QString& text) {

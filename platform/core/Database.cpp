@@ -845,8 +845,7 @@ void appendDate(ByteAppender& out, const QDate& date, const QTime& time) {
 
 } // namespace
 
-const DbReader::Impl::ShownDay* DbReader::Impl::shownDay(int index, const char* text,
-                                                         int length) {
+const DbReader::Impl::ShownDay* DbReader::Impl::shownDay(int index, const char* text, int length) {
     if (shownDays.empty())
         shownDays.resize(columnCount);
     ShownDay& shown = shownDays[size_t(index)];
@@ -1071,10 +1070,12 @@ void DbReader::Impl::quotedDate(const DbReader& reader, int index, ByteAppender&
         if (day && !day->dayZero) {
             // The text is a valid stored date: "YYYY-MM-DD", then " HH:MM" or
             // "THH:MM", then ":SS".
-            const auto number = [text](int at) { return (text[at] - '0') * 10 + text[at + 1] - '0'; };
+            const auto number = [text](int at) {
+                return (text[at] - '0') * 10 + text[at + 1] - '0';
+            };
             const int second = length == 10 ? 0
-                                             : (number(11) * 60 + number(14)) * 60 +
-                                                   (length == 19 ? number(17) : 0);
+                                            : (number(11) * 60 + number(14)) * 60 +
+                                                  (length == 19 ? number(17) : 0);
             out.Reserve(day->text.size() + 1);
             char* at = out.Cursor();
             *at = '"';

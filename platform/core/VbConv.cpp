@@ -775,8 +775,7 @@ void CompiledPicture::appendTimeUtf8(ByteAppender& out, const QTime& time, qsize
 
 bool CompiledPicture::AppendSpacedTime(ByteAppender& out, int second) {
     constexpr int kSecondsOfDay = 24 * 60 * 60;
-    if (!m_usesTime || !m_timeOnly || m_secondFields > 1 || second < 0 ||
-        second >= kSecondsOfDay)
+    if (!m_usesTime || !m_timeOnly || m_secondFields > 1 || second < 0 || second >= kSecondsOfDay)
         return false;
     const quint64 locale = CurrentLocaleSerial();
     if (m_minutes.empty() || m_timesLocale != locale) {
@@ -790,8 +789,7 @@ bool CompiledPicture::AppendSpacedTime(ByteAppender& out, int second) {
         {
             ByteAppender made(text);
             made.Append(' ');
-            appendTimeUtf8(made, QTime::fromMSecsSinceStartOfDay(second / 60 * 60000),
-                           &secondAt);
+            appendTimeUtf8(made, QTime::fromMSecsSinceStartOfDay(second / 60 * 60000), &secondAt);
         }
         if (text.size() > kMinuteText) {
             // Long designators: made each time.

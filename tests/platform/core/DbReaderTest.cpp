@@ -152,8 +152,8 @@ QByteArray QuotedField(const QString& text) {
 std::vector<std::pair<const char*, LocaleProfile>> AwkwardLocales() {
     std::vector<std::pair<const char*, LocaleProfile>> locales = {
         {"US", LocaleProfile::EnglishUS()}, {"German", LocaleProfile::GermanGermany()}};
-    const auto add = [&locales](const char* name, const QString& shortDate,
-                                const QString& longTime, const QString& am, const QString& pm) {
+    const auto add = [&locales](const char* name, const QString& shortDate, const QString& longTime,
+                                const QString& am, const QString& pm) {
         LocaleProfile profile = LocaleProfile::EnglishUS();
         profile.shortDatePicture = shortDate;
         profile.longTimePicture = longTime;
@@ -185,18 +185,42 @@ TEST_F(DbReaderTest, QuotesEachCellAsTheFieldOfItsText) {
     db.Execute(QStringLiteral("CREATE TABLE cell (d DATETIME, n INTEGER, v, s TEXT, c CURRENCY, "
                               "b YESNO)"));
     // The date column's stored values, in the order read.
-    const char* const dates[] = {
-        "'2026-03-07 00:00:00'", "'2026-03-07 00:00:01'", "'2026-03-07 00:59:59'",
-        "'2026-03-07 11:59:59'", "'2026-03-07 12:00:00'", "'2026-03-07 12:00:00'",
-        "'2026-03-07 12:59:59'", "'2026-03-07 13:05:09'", "'2026-03-07 23:59:59'",
-        "'2026-03-07'", "'2026-03-07T09:05'", "'2026-03-07 09:05'", "'2026-03-07T09:05:07'",
-        "'2026-03-07 24:00:00'", "'2026-03-07 10:60:00'", "'2026-03-07 10:00:60'",
-        "'2026-03-07 1:00:00'", "'2026-03-07  10:00:00'", "'2026-03-07 10:00:0x'",
-        "'2026-03-07 13:05:09'", "'2026-03-08 13:05:09'", "'2026-02-29 10:00:00'",
-        "'2024-02-29 10:00:00'", "'1899-12-30 10:11:12'", "'1899-12-30'",
-        "'1899-12-30 00:00:00'", "'1899-12-31 00:00:01'", "'0001-01-01 00:00:01'",
-        "'9999-12-31 23:59:59'", "'soon'", "''", "5", "2.5", "x'00'", "NULL",
-        "'2026-03-07 08:30:00'"};
+    const char* const dates[] = {"'2026-03-07 00:00:00'",
+                                 "'2026-03-07 00:00:01'",
+                                 "'2026-03-07 00:59:59'",
+                                 "'2026-03-07 11:59:59'",
+                                 "'2026-03-07 12:00:00'",
+                                 "'2026-03-07 12:00:00'",
+                                 "'2026-03-07 12:59:59'",
+                                 "'2026-03-07 13:05:09'",
+                                 "'2026-03-07 23:59:59'",
+                                 "'2026-03-07'",
+                                 "'2026-03-07T09:05'",
+                                 "'2026-03-07 09:05'",
+                                 "'2026-03-07T09:05:07'",
+                                 "'2026-03-07 24:00:00'",
+                                 "'2026-03-07 10:60:00'",
+                                 "'2026-03-07 10:00:60'",
+                                 "'2026-03-07 1:00:00'",
+                                 "'2026-03-07  10:00:00'",
+                                 "'2026-03-07 10:00:0x'",
+                                 "'2026-03-07 13:05:09'",
+                                 "'2026-03-08 13:05:09'",
+                                 "'2026-02-29 10:00:00'",
+                                 "'2024-02-29 10:00:00'",
+                                 "'1899-12-30 10:11:12'",
+                                 "'1899-12-30'",
+                                 "'1899-12-30 00:00:00'",
+                                 "'1899-12-31 00:00:01'",
+                                 "'0001-01-01 00:00:01'",
+                                 "'9999-12-31 23:59:59'",
+                                 "'soon'",
+                                 "''",
+                                 "5",
+                                 "2.5",
+                                 "x'00'",
+                                 "NULL",
+                                 "'2026-03-07 08:30:00'"};
     const char* const numbers[] = {"0",
                                    "-1",
                                    "9223372036854775807",
