@@ -686,8 +686,8 @@ struct DbReader::Impl {
     static void quotedNumber(const DbReader& reader, int index, ByteAppender& out);
     static void quotedString(const DbReader& reader, int index, ByteAppender& out);
     static void quotedDate(const DbReader& reader, int index, ByteAppender& out);
-    static void quotedTextValue(const DbReader& reader, sqlite3_value* value, int index,
-                                ByteAppender& out);
+    static void quotedStored(const DbReader& reader, sqlite3_value* value, int index,
+                             ByteAppender& out);
 };
 
 DbReader::DbReader() = default;
@@ -995,19 +995,30 @@ void DbReader::Impl::chooseWriters() {
     }
 }
 
-// Text stored in a column other than a date's: its bytes as Text gives them.
-void DbReader::Impl::quotedTextValue(const DbReader& reader, sqlite3_value* value, int index,
-                                     ByteAppender& out) {
-    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    const int size = sqlite3_value_bytes(value);
-    out.Reserve(size + 2);
-    char* at = out.Cursor();
-    *at = '"';
-    ByteAppender::Copy(at + 1, QByteArrayView(text, size));
-    if (plainAscii(at + 1, size)) [[likely]] {
-        at[size + 1] = '"';
-        out.Advance(size + 2);
+// A cell of a column other than a date's: stored text as its bytes, when
+// Text gives them and they need no quote doubled.
+void DbReader::Impl::quotedStored(const DbReader& reader, sqlite3_value* value, int index,
+                                  ByteAppender& out) {
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_TEXT: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int size = sqlite3_value_bytes(value);
+        out.Reserve(size + 2);
+        char* at = out.Cursor();
+        *at = '"';
+        ByteAppender::Copy(at + 1, QByteArrayView(text, size));
+        if (plainAscii(at + 1, size)) [[likely]] {
+            at[size + 1] = '"';
+            out.Advance(size + 2);
+            return;
+        }
+        break;
+    }
+    case SQLITE_NULL:
+        out.Append(kEmptyField);
         return;
+    default:
+        break;
     }
     reader.appendQuotedText(index, out);
 }
@@ -1015,42 +1026,21 @@ void DbReader::Impl::quotedTextValue(const DbReader& reader, sqlite3_value* valu
 // A whole-number or untyped column: whole numbers as their digits.
 void DbReader::Impl::quotedNumber(const DbReader& reader, int index, ByteAppender& out) {
     sqlite3_value* value = sqlite3_column_value(reader.m_impl->st, index);
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER: {
-        // A sign and 19 digits at most, between the quotes.
-        out.Reserve(22);
-        char* at = out.Cursor();
-        *at++ = '"';
-        at = std::to_chars(at, at + 20, sqlite3_value_int64(value)).ptr;
-        *at++ = '"';
-        out.Advance(at - out.Cursor());
+    if (sqlite3_value_type(value) != SQLITE_INTEGER) {
+        quotedStored(reader, value, index, out);
         return;
     }
-    case SQLITE_TEXT:
-        quotedTextValue(reader, value, index, out);
-        return;
-    case SQLITE_NULL:
-        out.Append(kEmptyField);
-        return;
-    default:
-        reader.appendQuotedText(index, out);
-        return;
-    }
+    // A sign and 19 digits at most, between the quotes.
+    out.Reserve(22);
+    char* at = out.Cursor();
+    *at++ = '"';
+    at = std::to_chars(at, at + 20, sqlite3_value_int64(value)).ptr;
+    *at++ = '"';
+    out.Advance(at - out.Cursor());
 }
 
 void DbReader::Impl::quotedString(const DbReader& reader, int index, ByteAppender& out) {
-    sqlite3_value* value = sqlite3_column_value(reader.m_impl->st, index);
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_TEXT:
-        quotedTextValue(reader, value, index, out);
-        return;
-    case SQLITE_NULL:
-        out.Append(kEmptyField);
-        return;
-    default:
-        reader.appendQuotedText(index, out);
-        return;
-    }
+    quotedStored(reader, sqlite3_column_value(reader.m_impl->st, index), index, out);
 }
 
 // A stored date: its day's text, kept while the day stays, then its time's
