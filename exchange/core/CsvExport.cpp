@@ -6,14 +6,14 @@
 #include "shared/core/SharedProcedures.h"
 
 #include <QHash>
-#include <algorithm>
-#include <cstring>
+#include <exception>
 #include <utility>
 
 namespace {
 
-// The files' text is built in UTF-8 as it goes: a field's bytes go from the
-// statement into the text without a QString in between wherever they can.
+// The files' text is built in UTF-8 as it goes: a row's fields go from the
+// statement into the text (DbReader::AppendQuotedUtf8Row) without a QString
+// in between wherever they can.
 constexpr char kLineEnd[] = "\r\n";
 
 QString quoted(const QString& text) {
@@ -49,53 +49,6 @@ struct CsvOutput {
     struct FileWriteFailed : std::exception {};
     static constexpr qsizetype kPieceBytes = 512 * 1024;
 };
-
-constexpr qsizetype kShortField = 12;
-
-// Doubles every double quote in `out` from `start` on.
-void doubleQuotesFrom(ByteAppender& out, qsizetype start) {
-    const char* written = out.Data() + start;
-    const qsizetype length = out.Size() - start;
-    // Most fields are short and hold none: a plain look for the first (a
-    // call of memchr costs more than these few bytes); longer ones, such as
-    // a date with its time, are looked through by memchr.
-    const char* first = length < kShortField
-                            ? std::find(written, written + length, '"')
-                            : static_cast<const char*>(std::memchr(written, '"', size_t(length)));
-    if (!first || first == written + length)
-        return;
-    const qsizetype quotes = std::count(first, written + length, '"');
-    out.Reserve(quotes);
-    char* data = out.Data();
-    qsizetype from = out.Size();
-    qsizetype to = from + quotes;
-    out.Advance(quotes);
-    while (from > start) {
-        const char c = data[--from];
-        data[--to] = c;
-        if (c == '"')
-            data[--to] = '"';
-    }
-}
-
-// The cell as `q` writes its value.
-void appendQuoted(ByteAppender& out, const DbReader& reader, int index) {
-    out.Append('"');
-    const qsizetype start = out.Size();
-    reader.AppendUtf8Text(index, out);
-    doubleQuotesFrom(out, start);
-    out.Append('"');
-}
-
-// Every field of the reader's current row through `q`, joined by commas.
-void appendFields(ByteAppender& out, const DbReader& reader) {
-    const int fields = reader.FieldCount();
-    for (int i = 0; i < fields; ++i) {
-        if (i > 0)
-            out.Append(',');
-        appendQuoted(out, reader, i);
-    }
-}
 
 // A price's field. Many items share a price, so each price's text is made
 // once; the texts kept are few and cleared should they grow many.
@@ -154,7 +107,7 @@ void inventoryText(Connection& db, CsvOutput& output) {
         "SELECT id, MinStockLevel, ReorderLevel, Barcode, LocationID, SubCategoryID, VendorID, "
         "NoInStock, name, description, TaxRateID FROM item ORDER BY id"));
     while (items.Read()) {
-        appendFields(out, items);
+        items.AppendQuotedUtf8Row(out);
         const qint64 itemId = items.Long(0);
         while (pricesLeft && prices.Long(0) < itemId)
             pricesLeft = prices.Read();
@@ -180,7 +133,7 @@ void plainText(Connection& db, const QString& header, const QString& sql, CsvOut
     out.Append(kLineEnd);
     DbReader reader = db.OpenReader(sql);
     while (reader.Read()) {
-        appendFields(out, reader);
+        reader.AppendQuotedUtf8Row(out);
         out.Append(kLineEnd);
         output.Spill();
     }
@@ -205,7 +158,7 @@ void bookingText(Connection& db, CsvOutput& output) {
                 const bool member = !reader.IsNull(i) && reader.Fields(i).toBool();
                 out.Append(member ? "\"Yes\"" : "\"No\"");
             } else {
-                appendQuoted(out, reader, i);
+                reader.AppendQuotedUtf8Text(i, out);
             }
         }
         out.Append(kLineEnd);

@@ -48,6 +48,31 @@ public:
         m_at = Copy(m_at, bytes);
     }
 
+    // Doubles every `c` written from `start` on: a CSV field's quotes.
+    void DoubleEvery(char c, qsizetype start) {
+        const char* written = m_begin + start;
+        const qsizetype length = Size() - start;
+        // Most fields are short and hold none: a plain look for the first (a
+        // call of memchr costs more than these few bytes); longer ones, such
+        // as a date with its time, are looked through by memchr.
+        const char* first = length < kShortText
+                                ? std::find(written, written + length, c)
+                                : static_cast<const char*>(std::memchr(written, c, size_t(length)));
+        if (!first || first == written + length)
+            return;
+        const qsizetype found = std::count(first, written + length, c);
+        Reserve(found);
+        qsizetype from = Size();
+        qsizetype to = from + found;
+        m_at += found;
+        while (from > start) {
+            const char next = m_begin[--from];
+            m_begin[--to] = next;
+            if (next == c)
+                m_begin[--to] = c;
+        }
+    }
+
     // Copies `bytes` to `to` (room there is the caller's), the way Append
     // does; gives the end of the copy.
     static char* Copy(char* to, QByteArrayView bytes) {
@@ -57,6 +82,8 @@ public:
     }
 
 private:
+    static constexpr qsizetype kShortText = 12;
+
     // Most pieces are a few bytes (a number, a separator, a short name): they
     // are copied in two overlapping words or halves, without a call.
     static void copy(char* to, const char* from, qsizetype size) {

@@ -660,15 +660,38 @@ struct DbReader::Impl {
     // false also when that step found no row at all.
     bool firstRowWaiting = false;
     bool readOnce = false; // Read has been called
-    // The short date of the day read last (ShortDateAsBytes), for as long as
-    // every time of that day reads the same: a list in date order meets each
-    // day many times in a row.
+    // A date column's short date of the day read last, for as long as every
+    // time of that day reads the same: a list in date order meets each day
+    // many times in a row.
     struct ShownDay {
-        int index = -1;
+        bool kept = false;
         char day[10] = {};
         quint64 locale = 0;
         QByteArray text;
-    } shownDay;
+        bool dayZero = false; // CStr writes that day's dates without it
+        bool quote = false;   // the text holds a double quote
+    };
+    std::vector<ShownDay> shownDays; // by column, made on first use
+    // The day of the stored date `text` in column `index`, its text made once
+    // per day; null when the text is no stored date or the locale's short
+    // date shows a time.
+    const ShownDay* shownDay(int index, const char* text, int length);
+
+    // How AppendQuotedUtf8Text writes each column, chosen once by its kind:
+    // the usual stored values straight, the rest through quotedText.
+    using QuotedWriter = void (*)(const DbReader& reader, int index, ByteAppender& out);
+    std::vector<QuotedWriter> quotedWriters;
+    const QuotedWriter* writers() {
+        if (quotedWriters.empty()) [[unlikely]]
+            chooseWriters();
+        return quotedWriters.data();
+    }
+    void chooseWriters();
+    static void quotedNumber(const DbReader& reader, int index, ByteAppender& out);
+    static void quotedString(const DbReader& reader, int index, ByteAppender& out);
+    static void quotedDate(const DbReader& reader, int index, ByteAppender& out);
+    static void quotedStored(const DbReader& reader, sqlite3_value* value, int index,
+                             ByteAppender& out);
 };
 
 DbReader::DbReader() = default;
@@ -826,6 +849,30 @@ void appendDate(ByteAppender& out, const QDate& date, const QTime& time) {
 
 } // namespace
 
+const DbReader::Impl::ShownDay* DbReader::Impl::shownDay(int index, const char* text, int length) {
+    if (shownDays.empty())
+        shownDays.resize(columnCount);
+    ShownDay& shown = shownDays[size_t(index)];
+    const quint64 locale = CurrentLocaleSerial();
+    if (shown.kept && shown.locale == locale && DbTextOnDay(text, length, shown.day))
+        return &shown;
+    QDate day;
+    QTime time;
+    if (!DbTextToDateParts(text, length, &day, &time))
+        return nullptr;
+    bool wholeDay = false;
+    const QByteArrayView utf8 = ShortDateUtf8(day, time, &wholeDay);
+    if (!wholeDay)
+        return nullptr;
+    std::memcpy(shown.day, text, sizeof shown.day);
+    shown.locale = locale;
+    shown.text = utf8.toByteArray();
+    shown.dayZero = day == QDate(1899, 12, 30);
+    shown.quote = shown.text.contains('"');
+    shown.kept = true;
+    return &shown;
+}
+
 DbReader::TextBytes DbReader::ShortDateAsBytes(int index) const {
     requireRow(index);
     sqlite3_value* value = sqlite3_column_value(m_impl->st, index);
@@ -836,23 +883,14 @@ DbReader::TextBytes DbReader::ShortDateAsBytes(int index) const {
         if (m_impl->kinds[size_t(index)] == DbColumnKind::Date) {
             const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
             const int length = sqlite3_value_bytes(value);
-            Impl::ShownDay& shown = m_impl->shownDay;
-            if (shown.index == index && shown.locale == CurrentLocaleSerial() &&
-                DbTextOnDay(text, length, shown.day))
-                return {TextBytes::Utf8, shown.text};
+            if (const Impl::ShownDay* shown = m_impl->shownDay(index, text, length))
+                return {TextBytes::Utf8, shown->text};
+            // A short date that shows the time, made for each.
             QDate day;
             QTime time;
             if (!DbTextToDateParts(text, length, &day, &time))
                 break;
-            bool wholeDay = false;
-            const QByteArrayView utf8 = ShortDateUtf8(day, time, &wholeDay);
-            if (!wholeDay)
-                return {TextBytes::Utf8, utf8};
-            shown.index = index;
-            std::memcpy(shown.day, text, sizeof shown.day);
-            shown.locale = CurrentLocaleSerial();
-            shown.text = utf8.toByteArray();
-            return {TextBytes::Utf8, shown.text};
+            return {TextBytes::Utf8, ShortDateUtf8(day, time)};
         }
         break;
     default:
@@ -904,6 +942,176 @@ template <typename Out> void DbReader::appendUtf8Text(int index, Out& out) const
         return;
     }
     appendBytes(out, Text(index).toUtf8());
+}
+
+namespace {
+
+// Whether `size` bytes at `text` are ASCII without a double quote: text that
+// goes into a CSV field as it is. Eight bytes at a time, without a branch per
+// byte.
+bool plainAscii(const char* text, qsizetype size) {
+    constexpr quint64 kOnes = 0x0101010101010101;
+    constexpr quint64 kHighs = 0x8080808080808080;
+    constexpr quint64 kQuotes = kOnes * '"';
+    // Any byte with its high bit set, or equal to '"' (zero once xored).
+    const auto unplain = [](quint64 word) {
+        const quint64 x = word ^ kQuotes;
+        return (((x - kOnes) & ~x) | word) & kHighs;
+    };
+    quint64 found = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, text + i, 8);
+        found |= unplain(word);
+    }
+    if (i < size) {
+        // The rest padded with spaces, which are plain.
+        quint64 word = kOnes * ' ';
+        for (qsizetype k = 0; i + k < size; ++k)
+            reinterpret_cast<unsigned char*>(&word)[k] = static_cast<unsigned char>(text[i + k]);
+        found |= unplain(word);
+    }
+    return found == 0;
+}
+
+constexpr char kEmptyField[] = "\"\"";
+
+} // namespace
+
+// Each column's writer gives the bytes appendQuotedText gives for its usual
+// stored values and hands it the rest.
+void DbReader::Impl::chooseWriters() {
+    quotedWriters.resize(columnCount);
+    for (size_t i = 0; i < columnCount; ++i) {
+        switch (kinds[i]) {
+        case DbColumnKind::Long:
+        case DbColumnKind::Untyped:
+            quotedWriters[i] = quotedNumber;
+            break;
+        case DbColumnKind::Date:
+            quotedWriters[i] = quotedDate;
+            break;
+        default:
+            quotedWriters[i] = quotedString;
+            break;
+        }
+    }
+}
+
+// A cell of a column other than a date's: stored text as its bytes, when
+// Text gives them and they need no quote doubled.
+void DbReader::Impl::quotedStored(const DbReader& reader, sqlite3_value* value, int index,
+                                  ByteAppender& out) {
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_TEXT: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int size = sqlite3_value_bytes(value);
+        out.Reserve(size + 2);
+        char* at = out.Cursor();
+        *at = '"';
+        ByteAppender::Copy(at + 1, QByteArrayView(text, size));
+        if (plainAscii(at + 1, size)) [[likely]] {
+            at[size + 1] = '"';
+            out.Advance(size + 2);
+            return;
+        }
+        break;
+    }
+    case SQLITE_NULL:
+        out.Append(kEmptyField);
+        return;
+    default:
+        break;
+    }
+    reader.appendQuotedText(index, out);
+}
+
+// A whole-number or untyped column: whole numbers as their digits.
+void DbReader::Impl::quotedNumber(const DbReader& reader, int index, ByteAppender& out) {
+    sqlite3_value* value = sqlite3_column_value(reader.m_impl->st, index);
+    if (sqlite3_value_type(value) != SQLITE_INTEGER) {
+        quotedStored(reader, value, index, out);
+        return;
+    }
+    // A sign and 19 digits at most, between the quotes.
+    out.Reserve(22);
+    char* at = out.Cursor();
+    *at++ = '"';
+    at = std::to_chars(at, at + 20, sqlite3_value_int64(value)).ptr;
+    *at++ = '"';
+    out.Advance(at - out.Cursor());
+}
+
+void DbReader::Impl::quotedString(const DbReader& reader, int index, ByteAppender& out) {
+    quotedStored(reader, sqlite3_column_value(reader.m_impl->st, index), index, out);
+}
+
+// A stored date: its day's text, kept while the day stays, then its time's
+// (see AppendDateTimeUtf8).
+void DbReader::Impl::quotedDate(const DbReader& reader, int index, ByteAppender& out) {
+    Impl& impl = *reader.m_impl;
+    sqlite3_value* value = sqlite3_column_value(impl.st, index);
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_NULL) {
+        out.Append(kEmptyField);
+        return;
+    }
+    if (type == SQLITE_TEXT) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int length = sqlite3_value_bytes(value);
+        const ShownDay* day = impl.shownDay(index, text, length);
+        if (day && !day->dayZero) {
+            // The text is a valid stored date: "YYYY-MM-DD", then " HH:MM" or
+            // "THH:MM", then ":SS".
+            const auto number = [text](int at) {
+                return (text[at] - '0') * 10 + text[at + 1] - '0';
+            };
+            const int second = length == 10 ? 0
+                                            : (number(11) * 60 + number(14)) * 60 +
+                                                  (length == 19 ? number(17) : 0);
+            out.Reserve(day->text.size() + 1);
+            char* at = out.Cursor();
+            *at = '"';
+            ByteAppender::Copy(at + 1, day->text);
+            out.Advance(day->text.size() + 1);
+            const qsizetype time = out.Size();
+            if (second == 0 || AppendDateTimeUtf8(out, second)) [[likely]] {
+                char* end = out.Data() + out.Size();
+                if (day->quote || std::find(out.Data() + time, end, '"') != end) [[unlikely]]
+                    out.DoubleEvery('"', time - day->text.size());
+                out.Append('"');
+                return;
+            }
+            out.Advance(-(day->text.size() + 1));
+        }
+    }
+    reader.appendQuotedText(index, out);
+}
+
+// Any cell: its Text's bytes, quoted.
+void DbReader::appendQuotedText(int index, ByteAppender& out) const {
+    out.Append('"');
+    const qsizetype start = out.Size();
+    appendUtf8Text(index, out);
+    out.DoubleEvery('"', start);
+    out.Append('"');
+}
+
+void DbReader::AppendQuotedUtf8Text(int index, ByteAppender& out) const {
+    requireRow(index);
+    m_impl->writers()[index](*this, index, out);
+}
+
+void DbReader::AppendQuotedUtf8Row(ByteAppender& out) const {
+    requireRow(0);
+    const Impl::QuotedWriter* writers = m_impl->writers();
+    const int columns = int(m_impl->columnCount);
+    writers[0](*this, 0, out);
+    for (int i = 1; i < columns; ++i) {
+        out.Append(',');
+        writers[i](*this, i, out);
+    }
 }
 
 void DbReader::AppendStoredValue(int index, QByteArray& out) const {

@@ -148,6 +148,13 @@ public:
     // QString, for whole numbers, text of ASCII only and dates.
     void AppendUtf8Text(int index, QByteArray& out) const;
     void AppendUtf8Text(int index, ByteAppender& out) const;
+    // The same bytes as a CSV field: between double quotes, each double quote
+    // in them doubled. The usual cells (whole numbers, ASCII text, stored
+    // dates) go straight in, a date's day and time each made once.
+    void AppendQuotedUtf8Text(int index, ByteAppender& out) const;
+    // Every cell of the current row so, parted by commas: a CSV line without
+    // its end.
+    void AppendQuotedUtf8Row(ByteAppender& out) const;
     // Appends the cell's stored value as bytes (its storage class, then the
     // value) that differ whenever two stored values differ: a cheap key for
     // what a row held, to tell later whether it is still the same.
@@ -177,6 +184,7 @@ private:
     void requireRow(int index) const;
     [[noreturn]] void failRow(int index) const;
     template <typename Out> void appendUtf8Text(int index, Out& out) const;
+    void appendQuotedText(int index, ByteAppender& out) const;
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -415,6 +415,11 @@ public:
     QByteArrayView Utf8(const QDate& date, const QTime& time);
     // Whether the picture shows a time: else a day has one text.
     bool UsesTime() const { return m_usesTime; }
+    // For a picture of a time alone, with seconds in one place at most:
+    // appends a space and Append's text of the time `second` seconds after
+    // midnight, the rest of its minute made once per locale. False (nothing
+    // appended) for other pictures.
+    bool AppendSpacedTime(ByteAppender& out, int second);
 
 private:
     // Numbers (Day to Second) are written with one or two digits at least.
@@ -452,7 +457,8 @@ private:
     // appendFields in UTF-8 for a picture of a time alone (m_timeOnly):
     // written straight into the appender, the designators' bytes made once
     // per locale; a list of times meets one picture on every row.
-    void appendTimeUtf8(ByteAppender& out, const QTime& time);
+    // With `secondAt`, the seconds are left out and where they go is told.
+    void appendTimeUtf8(ByteAppender& out, const QTime& time, qsizetype* secondAt = nullptr);
     void add(Kind kind, const QString& literal = QString());
     void addNumber(Kind kind, int run) { m_fields.push_back({kind, run > 1, {}, {}}); }
     const DayText& dayText(const QDate& date);
@@ -475,6 +481,20 @@ private:
     // The day met last, valid until m_days next changes.
     const DayText* m_lastDay = nullptr;
     qint64 m_lastJulian = 0;
+    // AppendSpacedTime's texts by minute of the day without their seconds,
+    // for the locale whose serial is m_timesLocale: a look-up per second
+    // would touch memory far apart for each time, these few fit in a cache.
+    // A slot has room to copy a whole text's width from any place in it.
+    static constexpr int kMinuteText = 15;
+    struct MinuteSlot {
+        quint8 length = 0;   // of the text, plus 1; 0 for one not made yet
+        qint8 secondAt = -1; // where the seconds go, -1 for none
+        char text[2 * kMinuteText] = {};
+    };
+    std::vector<MinuteSlot> m_minutes;
+    int m_secondFields = 0;
+    bool m_twoDigitSeconds = false;
+    quint64 m_timesLocale = 0;
 };
 
 void CompiledPicture::add(Kind kind, const QString& literal) {
@@ -570,10 +590,14 @@ CompiledPicture::CompiledPicture(const QString& picture)
         case Kind::Literal:
             m_mostTimeBytes += field.literalUtf8.size();
             break;
+        case Kind::Second:
+            ++m_secondFields;
+            m_twoDigitSeconds = field.twoDigits;
+            m_mostTimeBytes += kMostNumberBytes;
+            break;
         case Kind::Hour12:
         case Kind::Hour:
         case Kind::Minute:
-        case Kind::Second:
             m_mostTimeBytes += kMostNumberBytes;
             break;
         case Kind::DesignatorLetter:
@@ -702,7 +726,7 @@ void CompiledPicture::appendFields(Text& out, const QDate& date, const QTime& ti
     }
 }
 
-void CompiledPicture::appendTimeUtf8(ByteAppender& out, const QTime& time) {
+void CompiledPicture::appendTimeUtf8(ByteAppender& out, const QTime& time, qsizetype* secondAt) {
     const quint64 locale = CurrentLocaleSerial();
     if (m_designatorsLocale != locale) {
         const LocaleProfile& loc = CurrentLocale();
@@ -733,7 +757,10 @@ void CompiledPicture::appendTimeUtf8(ByteAppender& out, const QTime& time) {
             at = writeNumber(at, minute, field.twoDigits);
             break;
         case Kind::Second:
-            at = writeNumber(at, second, field.twoDigits);
+            if (secondAt)
+                *secondAt = at - out.Cursor();
+            else
+                at = writeNumber(at, second, field.twoDigits);
             break;
         case Kind::DesignatorLetter:
             copy(letter);
@@ -744,6 +771,50 @@ void CompiledPicture::appendTimeUtf8(ByteAppender& out, const QTime& time) {
         }
     }
     out.Advance(at - out.Cursor());
+}
+
+bool CompiledPicture::AppendSpacedTime(ByteAppender& out, int second) {
+    constexpr int kSecondsOfDay = 24 * 60 * 60;
+    if (!m_usesTime || !m_timeOnly || m_secondFields > 1 || second < 0 || second >= kSecondsOfDay)
+        return false;
+    const quint64 locale = CurrentLocaleSerial();
+    if (m_minutes.empty() || m_timesLocale != locale) {
+        m_minutes.assign(kSecondsOfDay / 60, MinuteSlot());
+        m_timesLocale = locale;
+    }
+    MinuteSlot& slot = m_minutes[size_t(second / 60)];
+    if (!slot.length) [[unlikely]] {
+        QByteArray text;
+        qsizetype secondAt = -1;
+        {
+            ByteAppender made(text);
+            made.Append(' ');
+            appendTimeUtf8(made, QTime::fromMSecsSinceStartOfDay(second / 60 * 60000), &secondAt);
+        }
+        if (text.size() > kMinuteText) {
+            // Long designators: made each time.
+            out.Append(' ');
+            appendTimeUtf8(out, QTime::fromMSecsSinceStartOfDay(second * 1000));
+            return true;
+        }
+        std::memcpy(slot.text, text.constData(), size_t(text.size()));
+        slot.secondAt = qint8(m_secondFields ? secondAt + 1 : -1); // past the space
+        slot.length = quint8(text.size() + 1);
+    }
+    // Whole widths copied, the seconds written over the rest, which is
+    // copied again after them.
+    out.Reserve(2 * kMinuteText + kMostNumberBytes);
+    char* at = out.Cursor();
+    std::memcpy(at, slot.text, kMinuteText);
+    qsizetype written = slot.length - 1;
+    if (slot.secondAt >= 0) {
+        char* digits = at + slot.secondAt;
+        char* after = writeNumber(digits, second % 60, m_twoDigitSeconds);
+        std::memcpy(after, slot.text + slot.secondAt, kMinuteText);
+        written += after - digits;
+    }
+    out.Advance(written);
+    return true;
 }
 
 const CompiledPicture::DayText& CompiledPicture::dayText(const QDate& date) {
@@ -2302,6 +2373,10 @@ QByteArrayView ShortDateUtf8(const QDate& date, const QTime& time, bool* wholeDa
     if (wholeDay)
         *wholeDay = !picture.UsesTime();
     return picture.Utf8(date, time);
+}
+
+bool AppendDateTimeUtf8(ByteAppender& out, int second) {
+    return datePictures().longTime->AppendSpacedTime(out, second);
 }
 
 QString FormatPicture(const QDateTime& dt, const QString& picture) {

@@ -123,3 +123,11 @@ void AppendDateUtf8(ByteAppender& out, const QDate& date, const QTime& time);
 // `wholeDay`, when given, tells whether every time of that day gives the
 // same text (the locale's picture shows no time).
 QByteArrayView ShortDateUtf8(const QDate& date, const QTime& time, bool* wholeDay = nullptr);
+// Appends the time of day `second` seconds after midnight (0 to 86,399) as
+// CStr writes it after a date's day, space included, as UTF-8: for writing
+// many dates, the text of each minute made once per locale. False (nothing
+// appended) when the locale's long-time picture shows more than a time of day
+// or seconds twice. Else CStr of a date on a day other than 12/30/1899 for
+// which ShortDateUtf8 gives a whole day's text is that text, then this one
+// unless the time is midnight.
+bool AppendDateTimeUtf8(ByteAppender& out, int second);

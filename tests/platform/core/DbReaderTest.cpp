@@ -1,6 +1,8 @@
 #include "TestHelpers.h"
 
+#include "platform/core/ByteAppender.h"
 #include "platform/core/Database.h"
+#include "platform/core/LocaleProfile.h"
 #include "platform/core/VbConv.h"
 
 #include <QTemporaryDir>
@@ -136,6 +138,188 @@ TEST_F(DbReaderTest, AppendsEachCellsTextAsItsUtf8) {
     EXPECT_THROW(done.AppendUtf8Text(0, out), DbError); // no current row
     DbReader::Digits digits;
     EXPECT_THROW(done.TextAsBytes(0, digits), DbError);
+}
+
+namespace {
+
+// A CSV field of Text's text, made the plain way.
+QByteArray QuotedField(const QString& text) {
+    return '"' + text.toUtf8().replace('"', "\"\"") + '"';
+}
+
+// Locales whose pictures take each way a date's text is made: the usual
+// ones, and ones where the day or the time cannot be made apart.
+std::vector<std::pair<const char*, LocaleProfile>> AwkwardLocales() {
+    std::vector<std::pair<const char*, LocaleProfile>> locales = {
+        {"US", LocaleProfile::EnglishUS()}, {"German", LocaleProfile::GermanGermany()}};
+    const auto add = [&locales](const char* name, const QString& shortDate, const QString& longTime,
+                                const QString& am, const QString& pm) {
+        LocaleProfile profile = LocaleProfile::EnglishUS();
+        profile.shortDatePicture = shortDate;
+        profile.longTimePicture = longTime;
+        profile.amDesignator = am;
+        profile.pmDesignator = pm;
+        locales.emplace_back(name, profile);
+    };
+    add("designator first", "d/M/yy", "tt h:mm:ss", "vorm.", "nachm.");
+    add("no seconds", "yyyy-MM-dd", "HH:mm", "AM", "PM");
+    add("one-digit fields", "d.M.yyyy", "H:m:s t", "\u5348\u524d", "\u5348\u5f8c");
+    add("quotes in the day", "d\"M\"yyyy", "h:mm:ss tt", "AM", "PM");
+    add("quotes in the time", "M/d/yyyy", "h\"mm\"ss tt", "\"am\"", "pm");
+    add("long designators", "M/d/yyyy", "h:mm:ss tt", "in the forenoon", "in the afternoon");
+    add("day in the time", "M/d/yyyy", "dd HH:mm:ss", "AM", "PM");
+    add("time in the day", "M/d/yyyy HH:mm", "h:mm:ss tt", "AM", "PM");
+    add("seconds twice", "M/d/yyyy", "HH:mm:ss (ss)", "AM", "PM");
+    add("no time fields", "MMM d, yyyy", "'all day'", "AM", "PM");
+    return locales;
+}
+
+} // namespace
+
+// AppendQuotedUtf8Text and AppendQuotedUtf8Row write each cell as a CSV field
+// of Text's text, whichever way they take it: straight for the usual stored
+// values (whole numbers, ASCII text, dates by their day and minute made once),
+// through Text for the rest. Rows on one day follow each other, so that the
+// kept day and times are met again, also with other locales between.
+TEST_F(DbReaderTest, QuotesEachCellAsTheFieldOfItsText) {
+    db.Execute(QStringLiteral("CREATE TABLE cell (d DATETIME, n INTEGER, v, s TEXT, c CURRENCY, "
+                              "b YESNO)"));
+    // The date column's stored values, in the order read.
+    const char* const dates[] = {"'2026-03-07 00:00:00'",
+                                 "'2026-03-07 00:00:01'",
+                                 "'2026-03-07 00:59:59'",
+                                 "'2026-03-07 11:59:59'",
+                                 "'2026-03-07 12:00:00'",
+                                 "'2026-03-07 12:00:00'",
+                                 "'2026-03-07 12:59:59'",
+                                 "'2026-03-07 13:05:09'",
+                                 "'2026-03-07 23:59:59'",
+                                 "'2026-03-07'",
+                                 "'2026-03-07T09:05'",
+                                 "'2026-03-07 09:05'",
+                                 "'2026-03-07T09:05:07'",
+                                 "'2026-03-07 24:00:00'",
+                                 "'2026-03-07 10:60:00'",
+                                 "'2026-03-07 10:00:60'",
+                                 "'2026-03-07 1:00:00'",
+                                 "'2026-03-07  10:00:00'",
+                                 "'2026-03-07 10:00:0x'",
+                                 "'2026-03-07 13:05:09'",
+                                 "'2026-03-08 13:05:09'",
+                                 "'2026-02-29 10:00:00'",
+                                 "'2024-02-29 10:00:00'",
+                                 "'1899-12-30 10:11:12'",
+                                 "'1899-12-30'",
+                                 "'1899-12-30 00:00:00'",
+                                 "'1899-12-31 00:00:01'",
+                                 "'0001-01-01 00:00:01'",
+                                 "'9999-12-31 23:59:59'",
+                                 "'soon'",
+                                 "''",
+                                 "5",
+                                 "2.5",
+                                 "x'00'",
+                                 "NULL",
+                                 "'2026-03-07 08:30:00'"};
+    const char* const numbers[] = {"0",
+                                   "-1",
+                                   "9223372036854775807",
+                                   "-9223372036854775808",
+                                   "42",
+                                   "'00041'",
+                                   "'a\"b'",
+                                   "'M\u00fcller'",
+                                   "2.5",
+                                   "NULL",
+                                   "x'41'",
+                                   "''",
+                                   "1e300"};
+    const char* const texts[] = {"''",
+                                 "'plain'",
+                                 "'Say \"hi\"'",
+                                 "'\"'",
+                                 "'a,b' || char(13, 10) || 'c'",
+                                 "'Zo\u00eb'",
+                                 "CAST(x'c3' AS TEXT)",
+                                 "CAST(x'410042' AS TEXT)",
+                                 "12",
+                                 "-7",
+                                 "2.5",
+                                 "NULL",
+                                 "'abcdefgh'",
+                                 "'abcdefg\"'",
+                                 "'abcdefghijklmnop\"'",
+                                 "'abcdefghijklmno\u00e9'",
+                                 "'\"abcdefghijklmnopqrstuvwxyz'",
+                                 "x'4142'"};
+    const char* const currencies[] = {"1234.5", "NULL", "0.0001", "-0.5", "'x'", "7"};
+    const char* const yesNos[] = {"1", "0", "NULL", "2", "'yes'"};
+    const int rows = int(std::size(dates));
+    for (int i = 0; i < rows; ++i) {
+        const auto pick = [i](const auto& values) { return values[size_t(i) % std::size(values)]; };
+        db.Execute(QStringLiteral("INSERT INTO cell VALUES (%1, %2, %3, %4, %5, %6)")
+                       .arg(QString::fromUtf8(dates[i]), QString::fromUtf8(pick(numbers)),
+                            QString::fromUtf8(pick(texts)), QString::fromUtf8(pick(texts)),
+                            QString::fromUtf8(pick(currencies)), QString::fromUtf8(pick(yesNos))));
+    }
+    const QString query = QStringLiteral("SELECT d, n, s AS v, v AS s, c, b, d AS again, "
+                                         "n AS untyped FROM cell ORDER BY rowid");
+    const auto locales = AwkwardLocales();
+    // The fields of the reader's row as Text gives each.
+    const auto expectedRow = [](const DbReader& reader) {
+        QByteArray line;
+        for (int c = 0; c < reader.FieldCount(); ++c)
+            line += (c > 0 ? "," : "") + QuotedField(reader.Text(c));
+        return line;
+    };
+    // One reader per locale, each row written twice (the second time from
+    // what the first kept), then one reader changing the locale every row.
+    for (const auto& [name, profile] : locales) {
+        SCOPED_TRACE(name);
+        SetCurrentLocale(profile);
+        DbReader reader = db.OpenReader(query);
+        int read = 0;
+        while (reader.Read()) {
+            SCOPED_TRACE("row " + std::to_string(read));
+            const QByteArray expected = expectedRow(reader);
+            for (int pass = 0; pass < 2; ++pass) {
+                QByteArray line = "x";
+                {
+                    ByteAppender out(line);
+                    reader.AppendQuotedUtf8Row(out);
+                }
+                EXPECT_EQ(line.toStdString(), ("x" + expected).toStdString());
+            }
+            for (int c = 0; c < reader.FieldCount(); ++c) {
+                QByteArray field;
+                {
+                    ByteAppender out(field);
+                    reader.AppendQuotedUtf8Text(c, out);
+                }
+                EXPECT_EQ(field.toStdString(), QuotedField(reader.Text(c)).toStdString())
+                    << "column " << c;
+            }
+            ++read;
+        }
+        EXPECT_EQ(read, rows);
+    }
+    DbReader reader = db.OpenReader(query);
+    for (int read = 0; reader.Read(); ++read) {
+        const auto& [name, profile] = locales[size_t(read) % locales.size()];
+        SCOPED_TRACE(std::string(name) + " row " + std::to_string(read));
+        SetCurrentLocale(profile);
+        QByteArray line;
+        {
+            ByteAppender out(line);
+            reader.AppendQuotedUtf8Row(out);
+        }
+        EXPECT_EQ(line.toStdString(), expectedRow(reader).toStdString());
+    }
+    DbReader done = db.OpenReader(QStringLiteral("SELECT d FROM cell WHERE 0"));
+    QByteArray out;
+    ByteAppender appender(out);
+    EXPECT_THROW(done.AppendQuotedUtf8Row(appender), DbError); // no current row
+    EXPECT_THROW(done.AppendQuotedUtf8Text(0, appender), DbError);
 }
 
 TEST_F(DbReaderTest, FieldsByNameWholeNumbersAndBoundValues) {
