@@ -65,8 +65,7 @@ InvoiceHeader NewInvoicePanel::HeaderFromControls() {
     header.notes = txtNotes->toPlainText();
     // The figure as the panel shows it, formatted text and all (empty while
     // the amounts are too large to show).
-    const std::optional<InvoiceTotals>& totals = m_invoice.Totals();
-    header.secondTaxText = totals ? FormatCurrency(Variant(totals->secondTax)) : QString();
+    header.secondTaxText = m_invoice.SecondTaxText();
     return header;
 }
 

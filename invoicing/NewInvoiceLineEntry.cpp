@@ -23,8 +23,10 @@
 #include <algorithm>
 
 // Changing the lines of the current invoice: bar code, the item dialogs,
-// editing and deleting a line. Every change moves stock at once; the stock
-// and the line are written in one transaction.
+// editing and deleting a line. Every change moves stock at once; the stock,
+// the line and the second tax that follows are written in one transaction by
+// the editor. A command opened with the header typed but not yet stored
+// stores it first (StoreTyped): a refusal keeps the user on it.
 
 namespace {
 
@@ -97,6 +99,8 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
 }
 
 void NewInvoicePanel::cmdAddOrderItem_Click() {
+    if (!StoreTyped())
+        return;
     const std::optional<double> discount = LineDiscount();
     if (!discount)
         return;
@@ -110,10 +114,11 @@ void NewInvoicePanel::cmdAddOrderItem_Click() {
     if (choice)
         AddNewOrderItemToDB(choice->itemId, choice->quantity, *discount, LineWarranty(),
                             choice->price);
-    UpdateInvoiceEdit();
 }
 
 void NewInvoicePanel::cmdAddGroupItems_Click() {
+    if (!StoreTyped())
+        return;
     QList<GroupItem> members;
     {
         frmAddGroupItems dialog(m_main.Window(), DialogPriceList(m_invoice));
@@ -131,14 +136,14 @@ void NewInvoicePanel::cmdAddGroupItems_Click() {
     if (refused)
         MsgBox(QStringLiteral("Not all items have enough stock to be added to the invoice."),
                vbOKOnly + vbInformation);
-    UpdateInvoiceEdit();
 }
 
 void NewInvoicePanel::cmdEditOrderItem_Click() {
+    if (!StoreTyped())
+        return;
     const qint64 lineId = gNewInvoice->RowData(gNewInvoice->Row());
     if (lineId != 0)
         EditLine(lineId);
-    UpdateInvoiceEdit();
 }
 
 void NewInvoicePanel::gNewInvoice_DblClick() {
@@ -188,6 +193,8 @@ void NewInvoicePanel::EditLine(qint64 lineId) {
 }
 
 void NewInvoicePanel::cmdDeleteOrderItem_Click() {
+    if (!StoreTyped())
+        return;
     const qint64 lineId = gNewInvoice->RowData(gNewInvoice->Row());
     if (lineId != 0 &&
         MsgBox(QStringLiteral("Delete item from invoice?"), vbYesNo + vbQuestion) == vbYes) {
@@ -195,5 +202,4 @@ void NewInvoicePanel::cmdDeleteOrderItem_Click() {
         if (Tell(m_invoice.DeleteLine(lineId)))
             DrawLines(1, 0);
     }
-    UpdateInvoiceEdit();
 }

@@ -231,7 +231,7 @@ private:
     void ShowInvoice();
     void OpenInvoice();
     // What the user typed stored before the invoice shown is left or opened
-    // afresh (the editor's OnLeave): a header save when the controls no
+    // afresh (the editor's OnLeave) and before a line command: a header save when the controls no
     // longer show what was drawn or saved. False when the save refused.
     bool StoreTyped();
     // The header as the controls show it: what a save would store, with the

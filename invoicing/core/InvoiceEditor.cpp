@@ -286,20 +286,52 @@ HeaderSaveResult InvoiceEditor::SaveHeader(const InvoiceHeader& header,
     return SaveHeaderNow(header, postCodeName);
 }
 
+EditResult InvoiceEditor::ChangeLines(const std::function<bool()>& change) {
+    // The lines as held before, put back when the lines read inside the
+    // transaction are undone with it.
+    const std::vector<InvoiceLine> lines = m_lines;
+    const std::optional<InvoiceTotals> totals = m_totals;
+    bool read = false;
+    auto putBack = [&] {
+        if (!read)
+            return;
+        m_lines = lines;
+        m_totals = totals;
+    };
+    EditResult result;
+    try {
+        result = Write([&] {
+            return ChangeInvoice(m_invoiceId, [&](Connection&) {
+                if (!change())
+                    return;
+                read = true;
+                ReadLines();
+                // The figure the panel now shows is the invoice's with its lines.
+                StoreSecondTaxText(m_invoiceId, SecondTaxText());
+            });
+        });
+    } catch (...) {
+        putBack();
+        throw;
+    }
+    if (result.outcome == EditResult::Outcome::Refused)
+        putBack();
+    return result;
+}
+
 LineAddResult InvoiceEditor::AddItem(qint32 itemId, qint32 quantity, double discount, bool warranty,
                                      Currency price) {
     // Stock and line change together or not at all, and only for an invoice
-    // that still exists. A caller that already holds a transaction keeps it
-    // for all its lines.
+    // that still exists.
     LineAddResult result;
-    static_cast<EditResult&>(result) = Write([&] {
+    static_cast<EditResult&>(result) = ChangeLines([&] {
         result.added = ::AddLine(m_invoiceId, itemId, quantity, discount, warranty, price);
-        return result.added != LineAdd::InvoiceGone;
+        return result.added != LineAdd::NotEnoughStock;
     });
+    if (result.outcome == EditResult::Outcome::Gone)
+        result.added = LineAdd::InvoiceGone;
     if (!result.Written())
         return result;
-    if (result.added != LineAdd::NotEnoughStock)
-        ReadLines();
     switch (result.added) {
     case LineAdd::ItemNotFound:
         result.message = QStringLiteral("Item not found.");
@@ -357,19 +389,12 @@ LineAddResult InvoiceEditor::AddByBarcode(const QString& code, const QString& di
 
 EditResult InvoiceEditor::ChangeLine(qint64 lineId, qint32 quantity,
                                      std::optional<Currency> price) {
-    const EditResult result =
-        Write([&] { return ::ChangeLine(m_invoiceId, lineId, quantity, price); });
-    if (result.Written())
-        ReadLines();
-    return result;
+    return ChangeLines([&] { return ::ChangeLine(m_invoiceId, lineId, quantity, price); });
 }
 
 EditResult InvoiceEditor::DeleteLine(qint64 lineId) {
     // The units go back to stock with the line, or neither happens.
-    const EditResult result = Write([&] { return ::DeleteLine(m_invoiceId, lineId); });
-    if (result.Written())
-        ReadLines();
-    return result;
+    return ChangeLines([&] { return ::DeleteLine(m_invoiceId, lineId); });
 }
 
 HeaderSaveResult InvoiceEditor::Close(const InvoiceHeader& header, const QString& postCodeName) {
@@ -420,6 +445,10 @@ void InvoiceEditor::Finished() {
 EditResult InvoiceEditor::ChangePriceList(qint64 priceListId) {
     m_priceListId = priceListId;
     return {};
+}
+
+QString InvoiceEditor::SecondTaxText() const {
+    return m_totals ? FormatCurrency(Variant(m_totals->secondTax)) : QString();
 }
 
 void InvoiceEditor::ReadLines() {

@@ -187,7 +187,8 @@ public:
     // item carries the code, the discount then not read further); a
     // line's quantity and, when given, its price; a line deleted, its units
     // back in stock. The lines are read again after each (but an add refused
-    // or short of stock, which changed nothing).
+    // or short of stock, which changed nothing), and the second tax that
+    // follows from them is stored in the same transaction (SecondTaxText).
     LineAddResult AddItem(qint32 itemId, qint32 quantity, double discount, bool warranty,
                           Currency price);
     LineAddResult AddByBarcode(const QString& code, const QString& discountText, bool warranty);
@@ -224,6 +225,10 @@ public:
     // too) stores the second tax as shown from them.
     const std::vector<InvoiceLine>& Lines() const { return m_lines; }
     const std::optional<InvoiceTotals>& Totals() const { return m_totals; }
+    // The second-tax figure of Totals() as the panel shows it and the
+    // invoice stores it: formatted money, or empty while the amounts are too
+    // large to show.
+    QString SecondTaxText() const;
     // Reads the lines again, for what was changed behind the editor (another
     // window, another copy of the program). A read that fails throws, the
     // lines kept as they were.
@@ -235,6 +240,11 @@ private:
     // and the view told; an amount beyond the money range is refused (in the
     // editor's own transaction; inside a caller's the "Overflow" goes on).
     EditResult Write(const std::function<bool()>& write);
+    // A change of the lines for the current invoice, in one transaction:
+    // when `change` gives true (the lines changed), the lines are read again
+    // and the second tax that follows from them is stored with them. Gone
+    // and "Overflow" as Write.
+    EditResult ChangeLines(const std::function<bool()>& change);
     // The header save itself, inside the caller's transaction.
     HeaderSaveResult SaveHeaderNow(const InvoiceHeader& header, const QString& postCodeName);
     // The header save and then `thenWrite`, in one transaction, once it is

@@ -469,6 +469,12 @@ bool DeleteLine(qint64 invoiceId, qint64 lineId) {
     });
 }
 
+void StoreSecondTaxText(qint64 invoiceId, const QString& text) {
+    // Bound as the header save binds it, so both store the same bytes.
+    DbConnection().Execute(QStringLiteral("UPDATE invoice SET Total2ndTax = ? WHERE id = ?"),
+                           {Variant(text), Variant(invoiceId)});
+}
+
 bool CancelInvoice(qint64 invoiceId) {
     // Stock, lines and invoice go together: a failure half-way must not
     // leave units given back for lines that still exist. Each line gives back

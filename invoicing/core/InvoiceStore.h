@@ -97,6 +97,10 @@ bool ChangeLine(qint64 invoiceId, qint64 lineId, qint32 quantity, std::optional<
 // False when the invoice is gone.
 bool DeleteLine(qint64 invoiceId, qint64 lineId);
 
+// Stores the second-tax figure of the invoice as the text shown (Total2ndTax,
+// as the header save stores it). Runs in the caller's transaction, if any.
+void StoreSecondTaxText(qint64 invoiceId, const QString& text);
+
 // Deletes the invoice with its lines, each giving its stored units back to
 // stock. False when the invoice is gone.
 bool CancelInvoice(qint64 invoiceId);

@@ -12,6 +12,7 @@
 #include "shared/core/Globals.h"
 
 #include <limits>
+#include <sqlite3.h>
 
 namespace {
 
@@ -596,6 +597,79 @@ TEST_F(InvoiceEditorTest, EachChangeOfTheLinesReadsThemAgainWithTheirTotals) {
 
     ASSERT_TRUE(editor.Cancel().Written());
     EXPECT_EQ(held(), QStringList({"0"}));
+}
+
+// Counts the transactions committed on the program's connection while it lives.
+class CommitCount {
+public:
+    CommitCount() { sqlite3_commit_hook(DbConnection().Handle(), &Count, &m_commits); }
+    ~CommitCount() { sqlite3_commit_hook(DbConnection().Handle(), nullptr, nullptr); }
+    int operator()() const { return m_commits; }
+
+private:
+    static int Count(void* commits) {
+        ++*static_cast<int*>(commits);
+        return 0;
+    }
+    int m_commits = 0;
+};
+
+// Each change of the lines stores the second tax that follows from them, as
+// the text shown and the header save stores, with the line in one
+// transaction; a change refused stores nothing.
+TEST_F(InvoiceEditorTest, EachChangeOfTheLinesStoresItsSecondTaxInTheSameTransaction) {
+    StoreSecondTax(true, 10, QStringLiteral("PST"));
+    const qint32 a = qint32(Insert("INSERT INTO item (Number, Name, Barcode, NoInStock, TaxRateID) "
+                                   "VALUES ('A', 'A', '4001', 10, 1)"));
+    Insert("INSERT INTO itempricelist (itemid, pricelistid, price) VALUES (?, 1, ?)",
+           {a, Money("2.5")});
+    const qint32 b = qint32(
+        Insert("INSERT INTO item (Number, Name, NoInStock, TaxRateID) VALUES ('B', 'B', 10, 1)"));
+    editor.ChangePriceList(1);
+    auto lineOf = [this](qint32 itemId) {
+        return Scalar("SELECT id FROM InvoiceLine WHERE ItemID = ?", {itemId}).toLong();
+    };
+    auto stored = [this] {
+        return Rows("SELECT typeof(Total2ndTax) || ':' || Total2ndTax FROM invoice WHERE id = ?",
+                    {invoice})
+            .value(0)
+            .value(0);
+    };
+    struct Case {
+        const char* what;
+        std::function<EditResult()> change;
+        const char* secondTax; // stored, as shown
+        int commits;           // a stock check that finds too few writes nothing
+    };
+    const Case cases[] = {
+        {"an item added", [&] { return editor.AddItem(a, 2, 0, false, Money("5")); }, "text:$1.00",
+         1},
+        {"a scan merged", [&] { return editor.AddByBarcode("4001", "0", false); }, "text:$1.50", 1},
+        {"another item", [&] { return editor.AddItem(b, 1, 50, false, Money("3")); }, "text:$1.65",
+         1},
+        {"a line changed", [&] { return editor.ChangeLine(lineOf(b), 4, std::nullopt); },
+         "text:$2.10", 1},
+        {"short of stock", [&] { return editor.AddItem(b, 99, 0, false, Money("1")); },
+         "text:$2.10", 1},
+        {"an amount too large",
+         [&] {
+             return editor.ChangeLine(lineOf(b), 1,
+                                      Currency::fromRaw(std::numeric_limits<std::int64_t>::max()));
+         },
+         "text:$2.10", 0},
+        {"a line deleted", [&] { return editor.DeleteLine(lineOf(a)); }, "text:$0.60", 1},
+        {"the last line deleted", [&] { return editor.DeleteLine(lineOf(b)); }, "text:$0.00", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommitCount commits;
+        c.change();
+        EXPECT_EQ(stored(), c.secondTax);
+        EXPECT_EQ(commits(), c.commits);
+        // What the panel shows is what is stored.
+        EXPECT_EQ("text:" + editor.SecondTaxText(), c.secondTax);
+        EXPECT_FALSE(DbConnection().InTransaction());
+    }
 }
 
 // An add that would take the invoice beyond the money range is refused with
