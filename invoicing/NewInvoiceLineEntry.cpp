@@ -119,21 +119,22 @@ void NewInvoicePanel::cmdAddOrderItem_Click() {
 void NewInvoicePanel::cmdAddGroupItems_Click() {
     if (!StoreTyped())
         return;
-    QList<GroupItem> members;
+    std::vector<GroupMember> members;
     {
         frmAddGroupItems dialog(m_main.Window(), DialogPriceList(m_invoice));
         ShowModal(&dialog);
-        members = dialog.ChosenItems();
+        for (const GroupItem& item : dialog.ChosenItems())
+            members.push_back({item.ItemID, item.Quantity, item.Price});
     }
-    // Group lines take their list price: no discount, and no warranty either.
-    bool refused = false;
-    // An invoice found gone on the way is let go of: the rest is not tried.
-    for (qsizetype i = 0; i < members.size() && m_invoice.HasInvoice(); ++i) {
-        const GroupItem& member = members.at(i);
-        if (!AddNewOrderItemToDB(member.ItemID, member.Quantity, 0, false, member.Price))
-            refused = true;
-    }
-    if (refused)
+    if (members.empty())
+        return;
+    const GroupAddResult result = m_invoice.AddGroup(members);
+    if (!Tell(result))
+        return;
+    for (const QString& message : result.memberMessages)
+        MsgBox(message, vbOKOnly + vbCritical);
+    ShowLinesChanged();
+    if (result.shortOfStock)
         MsgBox(QStringLiteral("Not all items have enough stock to be added to the invoice."),
                vbOKOnly + vbInformation);
 }

@@ -89,9 +89,13 @@ bool NewInvoicePanel::ShowLineAdd(const LineAddResult& result) {
         return true;
     if (result.added == LineAdd::NotEnoughStock)
         return false;
+    ShowLinesChanged();
+    return true;
+}
+
+void NewInvoicePanel::ShowLinesChanged() {
     const QScopedValueRollback inPlace(linesUpdateInPlace, true);
     DrawLines(1, 0);
-    return true;
 }
 
 void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID) {

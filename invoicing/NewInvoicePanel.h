@@ -93,6 +93,8 @@ public:
     // What an add did shown: its message told, the lines redrawn in place;
     // false only for too few units in stock.
     bool ShowLineAdd(const LineAddResult& result);
+    // The editor's lines redrawn in place after a change of them.
+    void ShowLinesChanged();
     // The editor reads the lines again (a change made behind it), and they
     // are drawn.
     void RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID);

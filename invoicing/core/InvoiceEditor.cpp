@@ -73,6 +73,22 @@ std::optional<std::pair<HeaderField, QString>> TooLongField(const InvoiceHeader&
     return std::nullopt;
 }
 
+// What to tell of an add of an item that wrote nothing for its item.
+QString LineAddMessage(LineAdd added) {
+    switch (added) {
+    case LineAdd::ItemNotFound:
+        return QStringLiteral("Item not found.");
+    case LineAdd::NoTaxRate:
+        return QStringLiteral("This item has no tax rate, so it cannot be added to the invoice. "
+                              "Choose a tax rate for the item first.");
+    case LineAdd::NotEnoughStock:
+    case LineAdd::Added:
+    case LineAdd::InvoiceGone:
+        break;
+    }
+    return QString();
+}
+
 } // namespace
 
 const std::array<HeaderTextField, 13>& HeaderTextFields() {
@@ -330,21 +346,30 @@ LineAddResult InvoiceEditor::AddItem(qint32 itemId, qint32 quantity, double disc
     });
     if (result.outcome == EditResult::Outcome::Gone)
         result.added = LineAdd::InvoiceGone;
+    if (result.Written())
+        result.message = LineAddMessage(result.added);
+    return result;
+}
+
+GroupAddResult InvoiceEditor::AddGroup(const std::vector<GroupMember>& members) {
+    GroupAddResult result;
+    std::vector<LineAdd> added;
+    static_cast<EditResult&>(result) = ChangeLines([&] {
+        bool changed = false;
+        for (const GroupMember& member : members) {
+            // Group lines take their list price: no discount, and no warranty either.
+            added.push_back(
+                ::AddLine(m_invoiceId, member.itemId, member.quantity, 0, false, member.price));
+            changed = changed || added.back() != LineAdd::NotEnoughStock;
+        }
+        return changed;
+    });
     if (!result.Written())
         return result;
-    switch (result.added) {
-    case LineAdd::ItemNotFound:
-        result.message = QStringLiteral("Item not found.");
-        break;
-    case LineAdd::NoTaxRate:
-        result.message =
-            QStringLiteral("This item has no tax rate, so it cannot be added to the invoice. "
-                           "Choose a tax rate for the item first.");
-        break;
-    case LineAdd::NotEnoughStock:
-    case LineAdd::Added:
-    case LineAdd::InvoiceGone:
-        break;
+    for (const LineAdd add : added) {
+        result.shortOfStock = result.shortOfStock || add == LineAdd::NotEnoughStock;
+        if (QString message = LineAddMessage(add); !message.isEmpty())
+            result.memberMessages.push_back(std::move(message));
     }
     return result;
 }

@@ -72,6 +72,21 @@ struct LineAddResult : EditResult {
     bool discountUnreadable = false;
 };
 
+// One member of an item group to add: its units at the price it has on the
+// invoice's price list.
+struct GroupMember {
+    qint32 itemId = 0;
+    qint32 quantity = 1;
+    Currency price;
+};
+
+// What an add of an item group did: whether a member was short of stock (not
+// added), and the messages of the members refused for their item, in order.
+struct GroupAddResult : EditResult {
+    bool shortOfStock = false;
+    std::vector<QString> memberMessages;
+};
+
 // How the discount box reads: the number the header save stores and every
 // line add uses; text the user's number format cannot read counts as 0 and
 // is shown as "0". A number typed with its separators misplaced is not read
@@ -192,6 +207,11 @@ public:
     LineAddResult AddItem(qint32 itemId, qint32 quantity, double discount, bool warranty,
                           Currency price);
     LineAddResult AddByBarcode(const QString& code, const QString& discountText, bool warranty);
+    // Add Group Items: every member added as AddItem adds it, without a
+    // discount or warranty, in one transaction: a member short of stock or
+    // refused for its item is left out, and a group that would go beyond the
+    // money range adds nothing.
+    GroupAddResult AddGroup(const std::vector<GroupMember>& members);
     EditResult ChangeLine(qint64 lineId, qint32 quantity, std::optional<Currency> price);
     EditResult DeleteLine(qint64 lineId);
 

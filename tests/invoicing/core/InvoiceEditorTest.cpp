@@ -672,6 +672,61 @@ TEST_F(InvoiceEditorTest, EachChangeOfTheLinesStoresItsSecondTaxInTheSameTransac
     }
 }
 
+// A group is added in one transaction: members short of stock or without a
+// tax rate are left out and said, the rest added; one member beyond the money
+// range and nothing of the group is added.
+TEST_F(InvoiceEditorTest, AGroupIsAddedInOneTransactionWholeOrNotAtAll) {
+    StoreSecondTax(true, 10, QStringLiteral("PST"));
+    auto item = [this](const char* name, int inStock, int taxRate) {
+        return qint32(Insert("INSERT INTO item (Number, Name, NoInStock, TaxRateID) "
+                             "VALUES (?, ?, ?, ?)",
+                             {QString::fromUtf8(name), QString::fromUtf8(name), inStock, taxRate}));
+    };
+    const qint32 a = item("A", 5, 1);
+    const qint32 shortOne = item("Short", 0, 1);
+    const qint32 noRate = item("NoRate", 5, 999);
+    const qint32 b = item("B", 5, 1);
+    auto lines = [this] {
+        return Rows("SELECT Name, Quantity, Amount FROM InvoiceLine WHERE InvoiceID = ? "
+                    "ORDER BY Name",
+                    {invoice});
+    };
+    auto stock = [this] { return Rows("SELECT Name, NoInStock FROM item ORDER BY Name"); };
+
+    {
+        const CommitCount commits;
+        const GroupAddResult added = editor.AddGroup({{a, 1, Money("2")},
+                                                      {shortOne, 1, Money("1")},
+                                                      {noRate, 1, Money("1")},
+                                                      {a, 1, Money("2")}});
+        EXPECT_TRUE(added.Written());
+        EXPECT_EQ(commits(), 1);
+        EXPECT_TRUE(added.shortOfStock);
+        EXPECT_EQ(added.memberMessages,
+                  std::vector<QString>({"This item has no tax rate, so it cannot be added to "
+                                        "the invoice. Choose a tax rate for the item first."}));
+    }
+    EXPECT_EQ(lines(), QList<QStringList>({{"A", "2", "2"}}));
+    EXPECT_EQ(Rows("SELECT Total2ndTax FROM invoice WHERE id = ?", {invoice}),
+              QList<QStringList>({{"$0.40"}}));
+    EXPECT_EQ(editor.Lines().size(), 1u);
+
+    // B fits, but C's line would go beyond the money range: neither is added.
+    const qint32 c = item("C", 5, 1);
+    const QList<QStringList> stockBefore = stock();
+    const GroupAddResult refused =
+        editor.AddGroup({{b, 1, Money("1")},
+                         {c, 2, Currency::fromRaw(std::numeric_limits<std::int64_t>::max() / 2)}});
+    EXPECT_EQ(refused.outcome, EditResult::Outcome::Refused);
+    EXPECT_EQ(refused.message,
+              "Overflow: this change would make an amount of the invoice too large, so nothing "
+              "was changed.");
+    EXPECT_EQ(lines(), QList<QStringList>({{"A", "2", "2"}}));
+    EXPECT_EQ(stock(), stockBefore);
+    EXPECT_EQ(editor.Lines().size(), 1u);
+    EXPECT_FALSE(DbConnection().InTransaction());
+}
+
 // An add that would take the invoice beyond the money range is refused with
 // its message, nothing written.
 TEST_F(InvoiceEditorTest, AnAmountBeyondTheMoneyRangeIsRefused) {
