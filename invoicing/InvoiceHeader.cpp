@@ -70,13 +70,17 @@ InvoiceHeader NewInvoicePanel::HeaderFromControls() {
 }
 
 bool NewInvoicePanel::UpdateInvoiceEdit() {
+    return StoreHeader([this](const InvoiceHeader& header, const QString& postCodeName) {
+        return m_invoice.SaveHeader(header, postCodeName);
+    });
+}
+
+bool NewInvoicePanel::StoreHeader(
+    const std::function<HeaderSaveResult(const InvoiceHeader&, const QString&)>& save) {
     // Without a current invoice there is no header to write.
     if (!m_invoice.HasInvoice())
         return false;
-    const bool written = TellHeaderSave(
-        SaveHeaderWith([this](const InvoiceHeader& header, const QString& postCodeName) {
-            return m_invoice.SaveHeader(header, postCodeName);
-        }));
+    const bool written = TellHeaderSave(SaveHeaderWith(save));
     // What the panel shows is stored now.
     if (written)
         RememberShown();

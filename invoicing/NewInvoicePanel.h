@@ -67,6 +67,10 @@ public:
     // refuses told. Returns whether the header was written. Database
     // failures reach the caller.
     bool UpdateInvoiceEdit();
+    // A header save through `save` (SaveHeader, or an editor call that
+    // saves the header with its change), told; what is shown is then stored.
+    bool
+    StoreHeader(const std::function<HeaderSaveResult(const InvoiceHeader&, const QString&)>& save);
     // The discount box read as the editor reads it; text it cannot read
     // becomes "0" in the box and counts as 0.
     double CheckedDiscount();

@@ -171,9 +171,14 @@ CustomerRecord InvoiceEditor::ShownCustomer(const std::optional<CustomerRecord>&
     return shown;
 }
 
-CustomerRecord InvoiceEditor::ChooseCustomer(qint32 customerId) {
-    m_customerId = customerId;
+CustomerRecord InvoiceEditor::CustomerToShow(qint32 customerId) {
     return ShownCustomer(ReadCustomer(customerId));
+}
+
+HeaderSaveResult InvoiceEditor::ChooseCustomer(qint32 customerId, const InvoiceHeader& header,
+                                               const QString& postCodeName) {
+    m_customerId = customerId;
+    return SaveHeader(header, postCodeName);
 }
 
 NewInvoice InvoiceEditor::CreateNew(const QDateTime& created) {

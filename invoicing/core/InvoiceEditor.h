@@ -157,10 +157,16 @@ public:
     // go of it and its customer and tells its view.
     void Deleted(qint32 invoiceId);
 
-    // Customer Search's pick: the customer the next header save writes (the
-    // panel saves at once), given as the panel shows it (ShownCustomer). And
-    // Reset Customer: the next header save inserts a new customer.
-    CustomerRecord ChooseCustomer(qint32 customerId);
+    // The customer's details as the panel draws them when the user picks
+    // the customer (ShownCustomer of its row).
+    static CustomerRecord CustomerToShow(qint32 customerId);
+    // Customer Search's pick: the customer becomes the invoice's, and the
+    // header as the panel now shows it (with the customer's details drawn)
+    // is saved, as SaveHeader; a refused save keeps the customer chosen for
+    // the next one. And Reset Customer: the next header save inserts a new
+    // customer.
+    HeaderSaveResult ChooseCustomer(qint32 customerId, const InvoiceHeader& header,
+                                    const QString& postCodeName);
     void ResetCustomer() { m_customerId = -1; }
     // No invoice, no customer and no lines any more; the view is not told.
     void LetGo();

@@ -727,6 +727,45 @@ TEST_F(InvoiceEditorTest, AGroupIsAddedInOneTransactionWholeOrNotAtAll) {
     EXPECT_FALSE(DbConnection().InTransaction());
 }
 
+// Customer Search's pick is one call: the customer becomes the invoice's and
+// the header shown is saved into its row in one transaction; a refused save
+// writes nothing and keeps the customer for the next save.
+TEST_F(InvoiceEditorTest, ACustomerPickedIsTheInvoicesWithTheHeaderSavedInOneCall) {
+    const qint32 smith = qint32(Insert("INSERT INTO customer (FirstName, LastName, Discount) "
+                                       "VALUES ('Sam', 'Smith', 7.5)"));
+    const CustomerRecord shown = InvoiceEditor::CustomerToShow(smith);
+    EXPECT_EQ(shown.lastName, "Smith");
+    EXPECT_EQ(CDbl(shown.discount), 7.5);
+    ASSERT_TRUE(shown.priceListId);
+    EXPECT_EQ(shown.priceListId->toLong(), 1) << "no list of its own: list 1";
+
+    InvoiceHeader header = FullHeader();
+    header.customer = shown;
+    header.customer.city = QString(256, u'x');
+    const qint64 customers = Scalar("SELECT COUNT(*) FROM customer").toLong();
+    {
+        const CommitCount commits;
+        const HeaderSaveResult refused = editor.ChooseCustomer(smith, header, "Post Code");
+        EXPECT_EQ(refused.tooLong, std::optional(HeaderField::City));
+        EXPECT_EQ(commits(), 0);
+    }
+    EXPECT_TRUE(Scalar("SELECT CustomerID FROM invoice WHERE id = ?", {invoice}).isNull());
+    EXPECT_EQ(editor.CustomerID(), smith) << "kept for the next save";
+
+    header.customer.city = QStringLiteral("Leeds");
+    {
+        const CommitCount commits;
+        ASSERT_TRUE(editor.ChooseCustomer(smith, header, "Post Code").Written());
+        EXPECT_EQ(commits(), 1);
+    }
+    EXPECT_EQ(Scalar("SELECT CustomerID FROM invoice WHERE id = ?", {invoice}).toLong(), smith);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM customer").toLong(), customers) << "updated, not added";
+    EXPECT_EQ(Rows("SELECT FirstName, LastName, City, Discount, PriceListID FROM customer "
+                   "WHERE id = ?",
+                   {smith}),
+              QList<QStringList>({{"Sam", "Smith", "Leeds", "7.5", "1"}}));
+}
+
 // An add that would take the invoice beyond the money range is refused with
 // its message, nothing written.
 TEST_F(InvoiceEditorTest, AnAmountBeyondTheMoneyRangeIsRefused) {
