@@ -283,10 +283,13 @@ private:
 
     // Code choosing the invoice's price list, by its place in the box (-1:
     // none) or by its id (a list the box does not hold leaves both as they
-    // were): the editor is told first and the box then shows it, so that
-    // the two never differ.
+    // were): the box's Click tells the editor once (the emptied box, which
+    // clicks nothing, tells it here), so that the two never differ. The
+    // lines are not read for it: whoever chose the list draws them.
     void ChoosePriceList(int index);
     void ChoosePriceListByID(qint64 priceListId);
+    // Set while code chooses the price list.
+    bool m_choosingPriceList = false;
 
     MainShell& m_main;
     InvoiceEditor m_invoice;
