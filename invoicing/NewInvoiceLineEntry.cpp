@@ -93,9 +93,7 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
     txtBarcode->setFocus();
     // A scan that adds nothing must not go unnoticed at the till.
     if (!added)
-        MsgBox(QStringLiteral("This item does not have enough items in stock. To add this item "
-                              "first increase the total number in stock."),
-               vbOKOnly + vbCritical);
+        MsgBox(NotEnoughStockMessage(), vbOKOnly + vbCritical);
 }
 
 void NewInvoicePanel::cmdAddOrderItem_Click() {

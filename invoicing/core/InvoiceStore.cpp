@@ -495,12 +495,36 @@ void DeleteInvoice(qint64 invoiceId) {
     transaction.Commit();
 }
 
+namespace {
+
+const QString kListPrice =
+    QStringLiteral("SELECT price FROM itempricelist WHERE itemid = ? AND pricelistid = ?");
+
+} // namespace
+
+Variant ItemListPrice(qint64 itemId, qint64 priceListId) {
+    const Recordset listed = DbConnection().OpenRecordset(kListPrice, {itemId, priceListId});
+    return listed.EOF() ? Variant::Null() : listed.Fields(0);
+}
+
+bool EnoughInStock(qint64 itemId, qint64 quantity) {
+    const Recordset stock = DbConnection().OpenRecordset(
+        QStringLiteral("SELECT noinstock FROM item WHERE id = ?"), {itemId});
+    if (stock.EOF())
+        return true;
+    const Variant inStock = stock.Fields(0);
+    return inStock.isNull() || quantity <= CLng(inStock);
+}
+
+QString NotEnoughStockMessage() {
+    return QStringLiteral("This item does not have enough items in stock. To add this item first "
+                          "increase the total number in stock.");
+}
+
 Currency ScannedItemPrice(qint32 itemId, std::optional<qint64> priceListId) {
     Currency price;
     if (priceListId) {
-        DbReader listed = DbConnection().OpenReader(
-            QStringLiteral("SELECT price FROM itempricelist WHERE itemid = ? AND pricelistid = ?"),
-            {itemId, *priceListId});
+        DbReader listed = DbConnection().OpenReader(kListPrice, {itemId, *priceListId});
         if (listed.Read() && !listed.IsNull(0))
             price = CCur(listed.Fields(0));
     }
