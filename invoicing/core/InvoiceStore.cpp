@@ -470,9 +470,12 @@ bool DeleteLine(qint64 invoiceId, qint64 lineId) {
 }
 
 void StoreSecondTaxText(qint64 invoiceId, const QString& text) {
-    // Bound as the header save binds it, so both store the same bytes.
-    DbConnection().Execute(QStringLiteral("UPDATE invoice SET Total2ndTax = ? WHERE id = ?"),
-                           {Variant(text), Variant(invoiceId)});
+    // Bound as the header save binds it, so both store the same bytes. A
+    // figure already stored is not written again: most scans leave it as it
+    // was, and an unchanged row adds nothing to the commit.
+    DbConnection().Execute(
+        QStringLiteral("UPDATE invoice SET Total2ndTax = ? WHERE id = ? AND Total2ndTax IS NOT ?"),
+        {Variant(text), Variant(invoiceId), Variant(text)});
 }
 
 bool CancelInvoice(qint64 invoiceId) {
