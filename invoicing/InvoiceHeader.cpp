@@ -65,19 +65,22 @@ InvoiceHeader NewInvoicePanel::HeaderFromControls() {
     header.notes = txtNotes->toPlainText();
     // The figure as the panel shows it, formatted text and all (empty while
     // the amounts are too large to show).
-    const std::optional<InvoiceTotals>& totals = m_invoice.Totals();
-    header.secondTaxText = totals ? FormatCurrency(Variant(totals->secondTax)) : QString();
+    header.secondTaxText = m_invoice.SecondTaxText();
     return header;
 }
 
 bool NewInvoicePanel::UpdateInvoiceEdit() {
+    return StoreHeader([this](const InvoiceHeader& header, const QString& postCodeName) {
+        return m_invoice.SaveHeader(header, postCodeName);
+    });
+}
+
+bool NewInvoicePanel::StoreHeader(
+    const std::function<HeaderSaveResult(const InvoiceHeader&, const QString&)>& save) {
     // Without a current invoice there is no header to write.
     if (!m_invoice.HasInvoice())
         return false;
-    const bool written = TellHeaderSave(
-        SaveHeaderWith([this](const InvoiceHeader& header, const QString& postCodeName) {
-            return m_invoice.SaveHeader(header, postCodeName);
-        }));
+    const bool written = TellHeaderSave(SaveHeaderWith(save));
     // What the panel shows is stored now.
     if (written)
         RememberShown();

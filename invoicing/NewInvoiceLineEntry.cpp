@@ -23,8 +23,10 @@
 #include <algorithm>
 
 // Changing the lines of the current invoice: bar code, the item dialogs,
-// editing and deleting a line. Every change moves stock at once; the stock
-// and the line are written in one transaction.
+// editing and deleting a line. Every change moves stock at once; the stock,
+// the line and the second tax that follows are written in one transaction by
+// the editor. A command opened with the header typed but not yet stored
+// stores it first (StoreTyped): a refusal keeps the user on it.
 
 namespace {
 
@@ -91,12 +93,12 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
     txtBarcode->setFocus();
     // A scan that adds nothing must not go unnoticed at the till.
     if (!added)
-        MsgBox(QStringLiteral("This item does not have enough items in stock. To add this item "
-                              "first increase the total number in stock."),
-               vbOKOnly + vbCritical);
+        MsgBox(NotEnoughStockMessage(), vbOKOnly + vbCritical);
 }
 
 void NewInvoicePanel::cmdAddOrderItem_Click() {
+    if (!StoreTyped())
+        return;
     const std::optional<double> discount = LineDiscount();
     if (!discount)
         return;
@@ -110,35 +112,37 @@ void NewInvoicePanel::cmdAddOrderItem_Click() {
     if (choice)
         AddNewOrderItemToDB(choice->itemId, choice->quantity, *discount, LineWarranty(),
                             choice->price);
-    UpdateInvoiceEdit();
 }
 
 void NewInvoicePanel::cmdAddGroupItems_Click() {
-    QList<GroupItem> members;
+    if (!StoreTyped())
+        return;
+    std::vector<GroupMember> members;
     {
         frmAddGroupItems dialog(m_main.Window(), DialogPriceList(m_invoice));
         ShowModal(&dialog);
-        members = dialog.ChosenItems();
+        for (const GroupItem& item : dialog.ChosenItems())
+            members.push_back({item.ItemID, item.Quantity, item.Price});
     }
-    // Group lines take their list price: no discount, and no warranty either.
-    bool refused = false;
-    // An invoice found gone on the way is let go of: the rest is not tried.
-    for (qsizetype i = 0; i < members.size() && m_invoice.HasInvoice(); ++i) {
-        const GroupItem& member = members.at(i);
-        if (!AddNewOrderItemToDB(member.ItemID, member.Quantity, 0, false, member.Price))
-            refused = true;
-    }
-    if (refused)
+    if (members.empty())
+        return;
+    const GroupAddResult result = m_invoice.AddGroup(members);
+    if (!Tell(result))
+        return;
+    for (const QString& message : result.memberMessages)
+        MsgBox(message, vbOKOnly + vbCritical);
+    ShowLinesChanged();
+    if (result.shortOfStock)
         MsgBox(QStringLiteral("Not all items have enough stock to be added to the invoice."),
                vbOKOnly + vbInformation);
-    UpdateInvoiceEdit();
 }
 
 void NewInvoicePanel::cmdEditOrderItem_Click() {
+    if (!StoreTyped())
+        return;
     const qint64 lineId = gNewInvoice->RowData(gNewInvoice->Row());
     if (lineId != 0)
         EditLine(lineId);
-    UpdateInvoiceEdit();
 }
 
 void NewInvoicePanel::gNewInvoice_DblClick() {
@@ -188,6 +192,8 @@ void NewInvoicePanel::EditLine(qint64 lineId) {
 }
 
 void NewInvoicePanel::cmdDeleteOrderItem_Click() {
+    if (!StoreTyped())
+        return;
     const qint64 lineId = gNewInvoice->RowData(gNewInvoice->Row());
     if (lineId != 0 &&
         MsgBox(QStringLiteral("Delete item from invoice?"), vbYesNo + vbQuestion) == vbYes) {
@@ -195,5 +201,4 @@ void NewInvoicePanel::cmdDeleteOrderItem_Click() {
         if (Tell(m_invoice.DeleteLine(lineId)))
             DrawLines(1, 0);
     }
-    UpdateInvoiceEdit();
 }

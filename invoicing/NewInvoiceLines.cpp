@@ -62,11 +62,16 @@ void NewInvoicePanel::cboPriceList_Click() {
     const int chosen = cboPriceList->ListIndex();
     m_invoice.ChangePriceList(chosen >= 0 ? cboPriceList->ItemData(chosen) : -1);
     gNewInvoice->setTextMatrix(0, colPrice, cboPriceList->Text());
-    RefreshNewInvoiceItemsList(1, 0);
+    // The user's choice shows the lines as they now stand; code choosing the
+    // list (opening an invoice, drawing a customer) draws them itself, once.
+    if (!m_choosingPriceList)
+        RefreshNewInvoiceItemsList(1, 0);
 }
 
 void NewInvoicePanel::ChoosePriceList(int index) {
-    m_invoice.ChangePriceList(index >= 0 ? cboPriceList->ItemData(index) : -1);
+    if (index < 0)
+        m_invoice.ChangePriceList(-1);
+    const QScopedValueRollback choosing(m_choosingPriceList, true);
     cboPriceList->setListIndex(index);
 }
 
@@ -89,9 +94,13 @@ bool NewInvoicePanel::ShowLineAdd(const LineAddResult& result) {
         return true;
     if (result.added == LineAdd::NotEnoughStock)
         return false;
+    ShowLinesChanged();
+    return true;
+}
+
+void NewInvoicePanel::ShowLinesChanged() {
     const QScopedValueRollback inPlace(linesUpdateInPlace, true);
     DrawLines(1, 0);
-    return true;
 }
 
 void NewInvoicePanel::RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID) {

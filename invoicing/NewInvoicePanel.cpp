@@ -448,8 +448,11 @@ void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
     }
     if (!chosen)
         return;
-    DrawCustomer(m_invoice.ChooseCustomer(static_cast<qint32>(*chosen)));
-    UpdateInvoiceEdit();
+    const qint32 customerId = static_cast<qint32>(*chosen);
+    DrawCustomer(InvoiceEditor::CustomerToShow(customerId));
+    StoreHeader([&](const InvoiceHeader& header, const QString& postCodeName) {
+        return m_invoice.ChooseCustomer(customerId, header, postCodeName);
+    });
 }
 
 void NewInvoicePanel::cmdNewInvoiceCustReset_Click() {

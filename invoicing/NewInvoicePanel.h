@@ -67,6 +67,10 @@ public:
     // refuses told. Returns whether the header was written. Database
     // failures reach the caller.
     bool UpdateInvoiceEdit();
+    // A header save through `save` (SaveHeader, or an editor call that
+    // saves the header with its change), told; what is shown is then stored.
+    bool
+    StoreHeader(const std::function<HeaderSaveResult(const InvoiceHeader&, const QString&)>& save);
     // The discount box read as the editor reads it; text it cannot read
     // becomes "0" in the box and counts as 0.
     double CheckedDiscount();
@@ -93,6 +97,8 @@ public:
     // What an add did shown: its message told, the lines redrawn in place;
     // false only for too few units in stock.
     bool ShowLineAdd(const LineAddResult& result);
+    // The editor's lines redrawn in place after a change of them.
+    void ShowLinesChanged();
     // The editor reads the lines again (a change made behind it), and they
     // are drawn.
     void RefreshNewInvoiceItemsList(int SelectRow, qint64 SelectID);
@@ -231,7 +237,7 @@ private:
     void ShowInvoice();
     void OpenInvoice();
     // What the user typed stored before the invoice shown is left or opened
-    // afresh (the editor's OnLeave): a header save when the controls no
+    // afresh (the editor's OnLeave) and before a line command: a header save when the controls no
     // longer show what was drawn or saved. False when the save refused.
     bool StoreTyped();
     // The header as the controls show it: what a save would store, with the
@@ -277,10 +283,13 @@ private:
 
     // Code choosing the invoice's price list, by its place in the box (-1:
     // none) or by its id (a list the box does not hold leaves both as they
-    // were): the editor is told first and the box then shows it, so that
-    // the two never differ.
+    // were): the box's Click tells the editor once (the emptied box, which
+    // clicks nothing, tells it here), so that the two never differ. The
+    // lines are not read for it: whoever chose the list draws them.
     void ChoosePriceList(int index);
     void ChoosePriceListByID(qint64 priceListId);
+    // Set while code chooses the price list.
+    bool m_choosingPriceList = false;
 
     MainShell& m_main;
     InvoiceEditor m_invoice;

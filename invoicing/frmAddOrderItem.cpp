@@ -2,6 +2,7 @@
 #include "platform/widgets/HourglassCursor.h"
 
 #include "NewInvoicePanel.h"
+#include "invoicing/core/InvoiceStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
@@ -36,9 +37,6 @@ const char* const kTitles[kColumns] = {"Number", "Name", "Description", "No In S
 constexpr FlexAlignment kAlignments[kColumns] = {flexAlignRightCenter, flexAlignLeftCenter,
                                                  flexAlignLeftCenter, flexAlignRightCenter,
                                                  flexAlignRightCenter};
-
-const QString kItemPrice =
-    QStringLiteral("SELECT price FROM itempricelist WHERE itemid = ? AND pricelistid = ?");
 
 // A price as the list and the price box show it; no price row reads as 0.
 QString PriceText(const Variant& price) {
@@ -320,16 +318,9 @@ void frmAddOrderItem::cmdOk_Click() {
     }
 
     const qint64 id = SelectedItemID();
-    const Recordset stock = DbConnection().OpenRecordset(
-        QStringLiteral("SELECT noinstock FROM item WHERE id = ?"), {id});
-    if (!stock.EOF()) {
-        const Variant inStock = stock.Fields(0);
-        if (!inStock.isNull() && chosenQuantity > CLng(inStock)) {
-            MsgBox(QStringLiteral("This item does not have enough items in stock. To add this "
-                                  "item first increase the total number in stock."),
-                   vbOKOnly + vbCritical);
-            return;
-        }
+    if (!EnoughInStock(id, chosenQuantity)) {
+        MsgBox(NotEnoughStockMessage(), vbOKOnly + vbCritical);
+        return;
     }
 
     m_choice = OrderItemChoice{.itemId = qint32(id), .quantity = chosenQuantity, .price = price};
@@ -358,6 +349,5 @@ qint64 frmAddOrderItem::SelectedPriceListID() const {
 }
 
 Variant frmAddOrderItem::PriceOf(qint64 itemId) const {
-    const Recordset rs = DbConnection().OpenRecordset(kItemPrice, {itemId, SelectedPriceListID()});
-    return rs.EOF() ? Variant::Null() : rs.Fields(0);
+    return ItemListPrice(itemId, SelectedPriceListID());
 }

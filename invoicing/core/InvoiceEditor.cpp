@@ -73,6 +73,22 @@ std::optional<std::pair<HeaderField, QString>> TooLongField(const InvoiceHeader&
     return std::nullopt;
 }
 
+// What to tell of an add of an item that wrote nothing for its item.
+QString LineAddMessage(LineAdd added) {
+    switch (added) {
+    case LineAdd::ItemNotFound:
+        return QStringLiteral("Item not found.");
+    case LineAdd::NoTaxRate:
+        return QStringLiteral("This item has no tax rate, so it cannot be added to the invoice. "
+                              "Choose a tax rate for the item first.");
+    case LineAdd::NotEnoughStock:
+    case LineAdd::Added:
+    case LineAdd::InvoiceGone:
+        break;
+    }
+    return QString();
+}
+
 } // namespace
 
 const std::array<HeaderTextField, 13>& HeaderTextFields() {
@@ -155,9 +171,14 @@ CustomerRecord InvoiceEditor::ShownCustomer(const std::optional<CustomerRecord>&
     return shown;
 }
 
-CustomerRecord InvoiceEditor::ChooseCustomer(qint32 customerId) {
-    m_customerId = customerId;
+CustomerRecord InvoiceEditor::CustomerToShow(qint32 customerId) {
     return ShownCustomer(ReadCustomer(customerId));
+}
+
+HeaderSaveResult InvoiceEditor::ChooseCustomer(qint32 customerId, const InvoiceHeader& header,
+                                               const QString& postCodeName) {
+    m_customerId = customerId;
+    return SaveHeader(header, postCodeName);
 }
 
 NewInvoice InvoiceEditor::CreateNew(const QDateTime& created) {
@@ -286,33 +307,74 @@ HeaderSaveResult InvoiceEditor::SaveHeader(const InvoiceHeader& header,
     return SaveHeaderNow(header, postCodeName);
 }
 
+EditResult InvoiceEditor::ChangeLines(const std::function<bool()>& change) {
+    // The lines as held before, put back when the lines read inside the
+    // transaction are undone with it.
+    const std::vector<InvoiceLine> lines = m_lines;
+    const std::optional<InvoiceTotals> totals = m_totals;
+    bool read = false;
+    auto putBack = [&] {
+        if (!read)
+            return;
+        m_lines = lines;
+        m_totals = totals;
+    };
+    EditResult result;
+    try {
+        result = Write([&] {
+            return ChangeInvoice(m_invoiceId, [&](Connection&) {
+                if (!change())
+                    return;
+                read = true;
+                ReadLines();
+                // The figure the panel now shows is the invoice's with its lines.
+                StoreSecondTaxText(m_invoiceId, SecondTaxText());
+            });
+        });
+    } catch (...) {
+        putBack();
+        throw;
+    }
+    if (result.outcome == EditResult::Outcome::Refused)
+        putBack();
+    return result;
+}
+
 LineAddResult InvoiceEditor::AddItem(qint32 itemId, qint32 quantity, double discount, bool warranty,
                                      Currency price) {
     // Stock and line change together or not at all, and only for an invoice
-    // that still exists. A caller that already holds a transaction keeps it
-    // for all its lines.
+    // that still exists.
     LineAddResult result;
-    static_cast<EditResult&>(result) = Write([&] {
+    static_cast<EditResult&>(result) = ChangeLines([&] {
         result.added = ::AddLine(m_invoiceId, itemId, quantity, discount, warranty, price);
-        return result.added != LineAdd::InvoiceGone;
+        return result.added != LineAdd::NotEnoughStock;
+    });
+    if (result.outcome == EditResult::Outcome::Gone)
+        result.added = LineAdd::InvoiceGone;
+    if (result.Written())
+        result.message = LineAddMessage(result.added);
+    return result;
+}
+
+GroupAddResult InvoiceEditor::AddGroup(const std::vector<GroupMember>& members) {
+    GroupAddResult result;
+    std::vector<LineAdd> added;
+    static_cast<EditResult&>(result) = ChangeLines([&] {
+        bool changed = false;
+        for (const GroupMember& member : members) {
+            // Group lines take their list price: no discount, and no warranty either.
+            added.push_back(
+                ::AddLine(m_invoiceId, member.itemId, member.quantity, 0, false, member.price));
+            changed = changed || added.back() != LineAdd::NotEnoughStock;
+        }
+        return changed;
     });
     if (!result.Written())
         return result;
-    if (result.added != LineAdd::NotEnoughStock)
-        ReadLines();
-    switch (result.added) {
-    case LineAdd::ItemNotFound:
-        result.message = QStringLiteral("Item not found.");
-        break;
-    case LineAdd::NoTaxRate:
-        result.message =
-            QStringLiteral("This item has no tax rate, so it cannot be added to the invoice. "
-                           "Choose a tax rate for the item first.");
-        break;
-    case LineAdd::NotEnoughStock:
-    case LineAdd::Added:
-    case LineAdd::InvoiceGone:
-        break;
+    for (const LineAdd add : added) {
+        result.shortOfStock = result.shortOfStock || add == LineAdd::NotEnoughStock;
+        if (QString message = LineAddMessage(add); !message.isEmpty())
+            result.memberMessages.push_back(std::move(message));
     }
     return result;
 }
@@ -357,19 +419,12 @@ LineAddResult InvoiceEditor::AddByBarcode(const QString& code, const QString& di
 
 EditResult InvoiceEditor::ChangeLine(qint64 lineId, qint32 quantity,
                                      std::optional<Currency> price) {
-    const EditResult result =
-        Write([&] { return ::ChangeLine(m_invoiceId, lineId, quantity, price); });
-    if (result.Written())
-        ReadLines();
-    return result;
+    return ChangeLines([&] { return ::ChangeLine(m_invoiceId, lineId, quantity, price); });
 }
 
 EditResult InvoiceEditor::DeleteLine(qint64 lineId) {
     // The units go back to stock with the line, or neither happens.
-    const EditResult result = Write([&] { return ::DeleteLine(m_invoiceId, lineId); });
-    if (result.Written())
-        ReadLines();
-    return result;
+    return ChangeLines([&] { return ::DeleteLine(m_invoiceId, lineId); });
 }
 
 HeaderSaveResult InvoiceEditor::Close(const InvoiceHeader& header, const QString& postCodeName) {
@@ -420,6 +475,10 @@ void InvoiceEditor::Finished() {
 EditResult InvoiceEditor::ChangePriceList(qint64 priceListId) {
     m_priceListId = priceListId;
     return {};
+}
+
+QString InvoiceEditor::SecondTaxText() const {
+    return m_totals ? FormatCurrency(Variant(m_totals->secondTax)) : QString();
 }
 
 void InvoiceEditor::ReadLines() {

@@ -72,6 +72,21 @@ struct LineAddResult : EditResult {
     bool discountUnreadable = false;
 };
 
+// One member of an item group to add: its units at the price it has on the
+// invoice's price list.
+struct GroupMember {
+    qint32 itemId = 0;
+    qint32 quantity = 1;
+    Currency price;
+};
+
+// What an add of an item group did: whether a member was short of stock (not
+// added), and the messages of the members refused for their item, in order.
+struct GroupAddResult : EditResult {
+    bool shortOfStock = false;
+    std::vector<QString> memberMessages;
+};
+
 // How the discount box reads: the number the header save stores and every
 // line add uses; text the user's number format cannot read counts as 0 and
 // is shown as "0". A number typed with its separators misplaced is not read
@@ -142,10 +157,16 @@ public:
     // go of it and its customer and tells its view.
     void Deleted(qint32 invoiceId);
 
-    // Customer Search's pick: the customer the next header save writes (the
-    // panel saves at once), given as the panel shows it (ShownCustomer). And
-    // Reset Customer: the next header save inserts a new customer.
-    CustomerRecord ChooseCustomer(qint32 customerId);
+    // The customer's details as the panel draws them when the user picks
+    // the customer (ShownCustomer of its row).
+    static CustomerRecord CustomerToShow(qint32 customerId);
+    // Customer Search's pick: the customer becomes the invoice's, and the
+    // header as the panel now shows it (with the customer's details drawn)
+    // is saved, as SaveHeader; a refused save keeps the customer chosen for
+    // the next one. And Reset Customer: the next header save inserts a new
+    // customer.
+    HeaderSaveResult ChooseCustomer(qint32 customerId, const InvoiceHeader& header,
+                                    const QString& postCodeName);
     void ResetCustomer() { m_customerId = -1; }
     // No invoice, no customer and no lines any more; the view is not told.
     void LetGo();
@@ -187,10 +208,16 @@ public:
     // item carries the code, the discount then not read further); a
     // line's quantity and, when given, its price; a line deleted, its units
     // back in stock. The lines are read again after each (but an add refused
-    // or short of stock, which changed nothing).
+    // or short of stock, which changed nothing), and the second tax that
+    // follows from them is stored in the same transaction (SecondTaxText).
     LineAddResult AddItem(qint32 itemId, qint32 quantity, double discount, bool warranty,
                           Currency price);
     LineAddResult AddByBarcode(const QString& code, const QString& discountText, bool warranty);
+    // Add Group Items: every member added as AddItem adds it, without a
+    // discount or warranty, in one transaction: a member short of stock or
+    // refused for its item is left out, and a group that would go beyond the
+    // money range adds nothing.
+    GroupAddResult AddGroup(const std::vector<GroupMember>& members);
     EditResult ChangeLine(qint64 lineId, qint32 quantity, std::optional<Currency> price);
     EditResult DeleteLine(qint64 lineId);
 
@@ -224,6 +251,10 @@ public:
     // too) stores the second tax as shown from them.
     const std::vector<InvoiceLine>& Lines() const { return m_lines; }
     const std::optional<InvoiceTotals>& Totals() const { return m_totals; }
+    // The second-tax figure of Totals() as the panel shows it and the
+    // invoice stores it: formatted money, or empty while the amounts are too
+    // large to show.
+    QString SecondTaxText() const;
     // Reads the lines again, for what was changed behind the editor (another
     // window, another copy of the program). A read that fails throws, the
     // lines kept as they were.
@@ -235,6 +266,11 @@ private:
     // and the view told; an amount beyond the money range is refused (in the
     // editor's own transaction; inside a caller's the "Overflow" goes on).
     EditResult Write(const std::function<bool()>& write);
+    // A change of the lines for the current invoice, in one transaction:
+    // when `change` gives true (the lines changed), the lines are read again
+    // and the second tax that follows from them is stored with them. Gone
+    // and "Overflow" as Write.
+    EditResult ChangeLines(const std::function<bool()>& change);
     // The header save itself, inside the caller's transaction.
     HeaderSaveResult SaveHeaderNow(const InvoiceHeader& header, const QString& postCodeName);
     // The header save and then `thenWrite`, in one transaction, once it is

@@ -469,6 +469,15 @@ bool DeleteLine(qint64 invoiceId, qint64 lineId) {
     });
 }
 
+void StoreSecondTaxText(qint64 invoiceId, const QString& text) {
+    // Bound as the header save binds it, so both store the same bytes. A
+    // figure already stored is not written again: most scans leave it as it
+    // was, and an unchanged row adds nothing to the commit.
+    DbConnection().Execute(
+        QStringLiteral("UPDATE invoice SET Total2ndTax = ? WHERE id = ? AND Total2ndTax IS NOT ?"),
+        {Variant(text), Variant(invoiceId), Variant(text)});
+}
+
 bool CancelInvoice(qint64 invoiceId) {
     // Stock, lines and invoice go together: a failure half-way must not
     // leave units given back for lines that still exist. Each line gives back
@@ -489,12 +498,36 @@ void DeleteInvoice(qint64 invoiceId) {
     transaction.Commit();
 }
 
+namespace {
+
+const QString kListPrice =
+    QStringLiteral("SELECT price FROM itempricelist WHERE itemid = ? AND pricelistid = ?");
+
+} // namespace
+
+Variant ItemListPrice(qint64 itemId, qint64 priceListId) {
+    const Recordset listed = DbConnection().OpenRecordset(kListPrice, {itemId, priceListId});
+    return listed.EOF() ? Variant::Null() : listed.Fields(0);
+}
+
+bool EnoughInStock(qint64 itemId, qint64 quantity) {
+    const Recordset stock = DbConnection().OpenRecordset(
+        QStringLiteral("SELECT noinstock FROM item WHERE id = ?"), {itemId});
+    if (stock.EOF())
+        return true;
+    const Variant inStock = stock.Fields(0);
+    return inStock.isNull() || quantity <= CLng(inStock);
+}
+
+QString NotEnoughStockMessage() {
+    return QStringLiteral("This item does not have enough items in stock. To add this item first "
+                          "increase the total number in stock.");
+}
+
 Currency ScannedItemPrice(qint32 itemId, std::optional<qint64> priceListId) {
     Currency price;
     if (priceListId) {
-        DbReader listed = DbConnection().OpenReader(
-            QStringLiteral("SELECT price FROM itempricelist WHERE itemid = ? AND pricelistid = ?"),
-            {itemId, *priceListId});
+        DbReader listed = DbConnection().OpenReader(kListPrice, {itemId, *priceListId});
         if (listed.Read() && !listed.IsNull(0))
             price = CCur(listed.Fields(0));
     }

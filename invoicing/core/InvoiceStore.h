@@ -83,6 +83,16 @@ enum class LineAdd { Added, NotEnoughStock, ItemNotFound, NoTaxRate, InvoiceGone
 LineAdd AddLine(qint64 invoiceId, qint32 itemId, qint32 quantity, double discount, bool warranty,
                 Currency price);
 
+// The item's price on the price list as stored; Null without a price there.
+Variant ItemListPrice(qint64 itemId, qint64 priceListId);
+
+// Whether the item has `quantity` units in stock to add (an item without a
+// count, or not found, is not refused here: AddLine decides).
+bool EnoughInStock(qint64 itemId, qint64 quantity);
+
+// What the user is told when an item has too few units in stock to add.
+QString NotEnoughStockMessage();
+
 // The price a scanned item is charged: its price on the price list (nothing
 // without a list or a price there), as the screens show it (8.991 becomes
 // 8.99 with two currency decimals).
@@ -96,6 +106,10 @@ bool ChangeLine(qint64 invoiceId, qint64 lineId, qint32 quantity, std::optional<
 // Deletes a line of the invoice, giving its stored units back to stock.
 // False when the invoice is gone.
 bool DeleteLine(qint64 invoiceId, qint64 lineId);
+
+// Stores the second-tax figure of the invoice as the text shown (Total2ndTax,
+// as the header save stores it). Runs in the caller's transaction, if any.
+void StoreSecondTaxText(qint64 invoiceId, const QString& text);
 
 // Deletes the invoice with its lines, each giving its stored units back to
 // stock. False when the invoice is gone.

@@ -12,6 +12,7 @@
 #include "shared/core/Globals.h"
 
 #include <limits>
+#include <sqlite3.h>
 
 namespace {
 
@@ -596,6 +597,173 @@ TEST_F(InvoiceEditorTest, EachChangeOfTheLinesReadsThemAgainWithTheirTotals) {
 
     ASSERT_TRUE(editor.Cancel().Written());
     EXPECT_EQ(held(), QStringList({"0"}));
+}
+
+// Counts the transactions committed on the program's connection while it lives.
+class CommitCount {
+public:
+    CommitCount() { sqlite3_commit_hook(DbConnection().Handle(), &Count, &m_commits); }
+    ~CommitCount() { sqlite3_commit_hook(DbConnection().Handle(), nullptr, nullptr); }
+    int operator()() const { return m_commits; }
+
+private:
+    static int Count(void* commits) {
+        ++*static_cast<int*>(commits);
+        return 0;
+    }
+    int m_commits = 0;
+};
+
+// Each change of the lines stores the second tax that follows from them, as
+// the text shown and the header save stores, with the line in one
+// transaction; a change refused stores nothing.
+TEST_F(InvoiceEditorTest, EachChangeOfTheLinesStoresItsSecondTaxInTheSameTransaction) {
+    StoreSecondTax(true, 10, QStringLiteral("PST"));
+    const qint32 a = qint32(Insert("INSERT INTO item (Number, Name, Barcode, NoInStock, TaxRateID) "
+                                   "VALUES ('A', 'A', '4001', 10, 1)"));
+    Insert("INSERT INTO itempricelist (itemid, pricelistid, price) VALUES (?, 1, ?)",
+           {a, Money("2.5")});
+    const qint32 b = qint32(
+        Insert("INSERT INTO item (Number, Name, NoInStock, TaxRateID) VALUES ('B', 'B', 10, 1)"));
+    editor.ChangePriceList(1);
+    auto lineOf = [this](qint32 itemId) {
+        return Scalar("SELECT id FROM InvoiceLine WHERE ItemID = ?", {itemId}).toLong();
+    };
+    auto stored = [this] {
+        return Rows("SELECT typeof(Total2ndTax) || ':' || Total2ndTax FROM invoice WHERE id = ?",
+                    {invoice})
+            .value(0)
+            .value(0);
+    };
+    struct Case {
+        const char* what;
+        std::function<EditResult()> change;
+        const char* secondTax; // stored, as shown
+        int commits;           // a stock check that finds too few writes nothing
+    };
+    const Case cases[] = {
+        {"an item added", [&] { return editor.AddItem(a, 2, 0, false, Money("5")); }, "text:$1.00",
+         1},
+        {"a scan merged", [&] { return editor.AddByBarcode("4001", "0", false); }, "text:$1.50", 1},
+        {"another item", [&] { return editor.AddItem(b, 1, 50, false, Money("3")); }, "text:$1.65",
+         1},
+        {"a line changed", [&] { return editor.ChangeLine(lineOf(b), 4, std::nullopt); },
+         "text:$2.10", 1},
+        {"short of stock", [&] { return editor.AddItem(b, 99, 0, false, Money("1")); },
+         "text:$2.10", 1},
+        {"an amount too large",
+         [&] {
+             return editor.ChangeLine(lineOf(b), 1,
+                                      Currency::fromRaw(std::numeric_limits<std::int64_t>::max()));
+         },
+         "text:$2.10", 0},
+        {"a line deleted", [&] { return editor.DeleteLine(lineOf(a)); }, "text:$0.60", 1},
+        {"the last line deleted", [&] { return editor.DeleteLine(lineOf(b)); }, "text:$0.00", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommitCount commits;
+        c.change();
+        EXPECT_EQ(stored(), c.secondTax);
+        EXPECT_EQ(commits(), c.commits);
+        // What the panel shows is what is stored.
+        EXPECT_EQ("text:" + editor.SecondTaxText(), c.secondTax);
+        EXPECT_FALSE(DbConnection().InTransaction());
+    }
+}
+
+// A group is added in one transaction: members short of stock or without a
+// tax rate are left out and said, the rest added; one member beyond the money
+// range and nothing of the group is added.
+TEST_F(InvoiceEditorTest, AGroupIsAddedInOneTransactionWholeOrNotAtAll) {
+    StoreSecondTax(true, 10, QStringLiteral("PST"));
+    auto item = [this](const char* name, int inStock, int taxRate) {
+        return qint32(Insert("INSERT INTO item (Number, Name, NoInStock, TaxRateID) "
+                             "VALUES (?, ?, ?, ?)",
+                             {QString::fromUtf8(name), QString::fromUtf8(name), inStock, taxRate}));
+    };
+    const qint32 a = item("A", 5, 1);
+    const qint32 shortOne = item("Short", 0, 1);
+    const qint32 noRate = item("NoRate", 5, 999);
+    const qint32 b = item("B", 5, 1);
+    auto lines = [this] {
+        return Rows("SELECT Name, Quantity, Amount FROM InvoiceLine WHERE InvoiceID = ? "
+                    "ORDER BY Name",
+                    {invoice});
+    };
+    auto stock = [this] { return Rows("SELECT Name, NoInStock FROM item ORDER BY Name"); };
+
+    {
+        const CommitCount commits;
+        const GroupAddResult added = editor.AddGroup({{a, 1, Money("2")},
+                                                      {shortOne, 1, Money("1")},
+                                                      {noRate, 1, Money("1")},
+                                                      {a, 1, Money("2")}});
+        EXPECT_TRUE(added.Written());
+        EXPECT_EQ(commits(), 1);
+        EXPECT_TRUE(added.shortOfStock);
+        EXPECT_EQ(added.memberMessages,
+                  std::vector<QString>({"This item has no tax rate, so it cannot be added to "
+                                        "the invoice. Choose a tax rate for the item first."}));
+    }
+    EXPECT_EQ(lines(), QList<QStringList>({{"A", "2", "2"}}));
+    EXPECT_EQ(Rows("SELECT Total2ndTax FROM invoice WHERE id = ?", {invoice}),
+              QList<QStringList>({{"$0.40"}}));
+    EXPECT_EQ(editor.Lines().size(), 1u);
+
+    // B fits, but C's line would go beyond the money range: neither is added.
+    const qint32 c = item("C", 5, 1);
+    const QList<QStringList> stockBefore = stock();
+    const GroupAddResult refused =
+        editor.AddGroup({{b, 1, Money("1")},
+                         {c, 2, Currency::fromRaw(std::numeric_limits<std::int64_t>::max() / 2)}});
+    EXPECT_EQ(refused.outcome, EditResult::Outcome::Refused);
+    EXPECT_EQ(refused.message,
+              "Overflow: this change would make an amount of the invoice too large, so nothing "
+              "was changed.");
+    EXPECT_EQ(lines(), QList<QStringList>({{"A", "2", "2"}}));
+    EXPECT_EQ(stock(), stockBefore);
+    EXPECT_EQ(editor.Lines().size(), 1u);
+    EXPECT_FALSE(DbConnection().InTransaction());
+}
+
+// Customer Search's pick is one call: the customer becomes the invoice's and
+// the header shown is saved into its row in one transaction; a refused save
+// writes nothing and keeps the customer for the next save.
+TEST_F(InvoiceEditorTest, ACustomerPickedIsTheInvoicesWithTheHeaderSavedInOneCall) {
+    const qint32 smith = qint32(Insert("INSERT INTO customer (FirstName, LastName, Discount) "
+                                       "VALUES ('Sam', 'Smith', 7.5)"));
+    const CustomerRecord shown = InvoiceEditor::CustomerToShow(smith);
+    EXPECT_EQ(shown.lastName, "Smith");
+    EXPECT_EQ(CDbl(shown.discount), 7.5);
+    ASSERT_TRUE(shown.priceListId);
+    EXPECT_EQ(shown.priceListId->toLong(), 1) << "no list of its own: list 1";
+
+    InvoiceHeader header = FullHeader();
+    header.customer = shown;
+    header.customer.city = QString(256, u'x');
+    const qint64 customers = Scalar("SELECT COUNT(*) FROM customer").toLong();
+    {
+        const CommitCount commits;
+        const HeaderSaveResult refused = editor.ChooseCustomer(smith, header, "Post Code");
+        EXPECT_EQ(refused.tooLong, std::optional(HeaderField::City));
+        EXPECT_EQ(commits(), 0);
+    }
+    EXPECT_TRUE(Scalar("SELECT CustomerID FROM invoice WHERE id = ?", {invoice}).isNull());
+    EXPECT_EQ(editor.CustomerID(), smith) << "kept for the next save";
+
+    header.customer.city = QStringLiteral("Leeds");
+    {
+        const CommitCount commits;
+        ASSERT_TRUE(editor.ChooseCustomer(smith, header, "Post Code").Written());
+        EXPECT_EQ(commits(), 1);
+    }
+    EXPECT_EQ(Scalar("SELECT CustomerID FROM invoice WHERE id = ?", {invoice}).toLong(), smith);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM customer").toLong(), customers) << "updated, not added";
+    EXPECT_EQ(Rows("SELECT FirstName, LastName, City, Discount, PriceListID FROM customer "
+                   "WHERE id = ?",
+                   {smith}),
+              QList<QStringList>({{"Sam", "Smith", "Leeds", "7.5", "1"}}));
 }
 
 // An add that would take the invoice beyond the money range is refused with

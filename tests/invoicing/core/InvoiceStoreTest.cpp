@@ -5,6 +5,7 @@
 #include "DbFixture.h"
 
 #include "invoicing/core/InvoiceStore.h"
+#include "platform/core/VbConv.h"
 #include "shared/core/Globals.h"
 
 #include <functional>
@@ -189,6 +190,31 @@ TEST_F(InvoiceStoreTest, AnItemWithoutStockCountIsAddedUnchecked) {
     EXPECT_EQ(AddLine(invoice, item, 1000, 0, false, Money("1")), LineAdd::Added);
     EXPECT_EQ(Lines(invoice), QList<QStringList>({{QString::number(item), "1000", "1"}}));
     EXPECT_EQ(Stock(item), "<null>");
+}
+
+// The item dialog's look-ups: the stock check before an add, and the price
+// on a list as stored (Null without a price there).
+TEST_F(InvoiceStoreTest, TheStockCheckAndTheListPriceOfAnItem) {
+    const qint32 three = AddItem("Three", 3);
+    const qint32 uncounted = AddItem("Uncounted", Variant::Null());
+    const struct {
+        qint64 item;
+        qint64 quantity;
+        bool enough;
+    } cases[] = {
+        {three, 3, true},        {three, 4, false},  {three, -5, true},
+        {uncounted, 1000, true}, {9999, 1000, true}, // the add itself finds no item
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.item << " x" << c.quantity);
+        EXPECT_EQ(EnoughInStock(c.item, c.quantity), c.enough);
+    }
+
+    Insert("INSERT INTO itempricelist (itemid, pricelistid, price) VALUES (?, 1, ?)",
+           {three, Money("8.991")});
+    EXPECT_EQ(CCur(ItemListPrice(three, 1)), Money("8.991")) << "every stored decimal";
+    EXPECT_TRUE(ItemListPrice(three, 2).isNull());
+    EXPECT_TRUE(ItemListPrice(uncounted, 1).isNull());
 }
 
 TEST_F(InvoiceStoreTest, ARefusedAddWritesNothing) {

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <memory>
 #include <ostream>
+#include <sqlite3.h>
 
 // Readable texts in failure messages.
 static void PrintTo(const QString& text, std::ostream* out) {
@@ -492,6 +493,41 @@ TEST_F(InvoiceLinesTest, ChoosingAPriceListTitlesThePriceColumnAndRefreshes) {
     lists.setListIndex(0);
     EXPECT_EQ(Grid().TextMatrix(0, 3), "Retail");
     EXPECT_EQ(Column(3), QStringList({"$7.50", "$2.00"}));
+}
+
+// Opening an invoice reads its lines once, although the price list is chosen
+// twice on the way (the box filled, then the customer's list).
+TEST_F(InvoiceLinesTest, OpeningAnInvoiceReadsItsLinesOnce) {
+    const qint64 wholesale =
+        Insert(QStringLiteral("INSERT INTO PriceList (name) VALUES ('Wholesale')"));
+    const qint64 customer =
+        Insert(QStringLiteral("INSERT INTO customer (FirstName, PriceListID) VALUES ('Sam', ?)"),
+               {wholesale});
+    DbConnection().Execute(QStringLiteral("UPDATE invoice SET CustomerID = ? WHERE id = ?"),
+                           {customer, m_invoice});
+    AddLine(m_invoice, 2, Money("7.5"), "N/A", 0, "Kept price");
+
+    // Counts the statements that read the invoice's lines.
+    int reads = 0;
+    sqlite3_trace_v2(
+        DbConnection().Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* count, void*, void* sql) {
+            if (QString::fromUtf8(static_cast<const char*>(sql))
+                    .contains(QStringLiteral("FROM invoiceline WHERE invoiceid"),
+                              Qt::CaseInsensitive))
+                ++*static_cast<int*>(count);
+            return 0;
+        },
+        &reads);
+    const auto untrace =
+        qScopeGuard([] { sqlite3_trace_v2(DbConnection().Handle(), 0, nullptr, nullptr); });
+    P().Invoice().Open(m_invoice);
+
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(P().Invoice().PriceListID(), wholesale);
+    EXPECT_EQ(Grid().TextMatrix(0, 3), "Wholesale");
+    EXPECT_EQ(GridRow(1), QStringList({"2", "N-1", "Kept price", "$7.50", "N/A (0%)", "$15.00"}));
+    EXPECT_EQ(Total(), "$15.00");
 }
 
 } // namespace
