@@ -126,13 +126,18 @@ void NewInvoicePanel::DrawLines(int SelectRow, qint64 SelectID) {
         grid.setTextMatrix(row, colQty, line.quantity);
         grid.setTextMatrix(row, colNumber, line.number);
         grid.setTextMatrix(row, colName, line.name);
-        grid.setTextMatrix(row, colPrice, lineMoneyText(line.amount));
+        const QString price = lineMoneyText(line.amount);
+        grid.setTextMatrix(row, colPrice, price);
         grid.setTextMatrix(row, colTaxRate,
                            line.taxRateName + QStringLiteral(" (") + line.taxRatePercentage +
                                QStringLiteral("%)"));
         // A line beyond the money range shows no total, never one wrapped round.
-        grid.setTextMatrix(row, colSubTotal,
-                           line.subTotal ? lineMoneyText(*line.subTotal) : QString());
+        const QString subTotal = line.subTotal ? lineMoneyText(*line.subTotal) : QString();
+        grid.setTextMatrix(row, colSubTotal, subTotal);
+        // The money columns show their widest figure whole: a row written is
+        // measured once, a row kept was measured when it was written.
+        grid.WidenColumnToText(colPrice, price);
+        grid.WidenColumnToText(colSubTotal, subTotal);
         m_drawnLines.insert(line.id, {line, locale});
     };
     // A row kept from before that shows the same line is not written again.
@@ -146,9 +151,7 @@ void NewInvoicePanel::DrawLines(int SelectRow, qint64 SelectID) {
                               stillShown);
     else
         RefreshListRows(*gNewInvoice, ids, kLineAlignments, writeRow, SelectRow, SelectID);
-    // The money columns show their widest figure whole; the name column gives way.
-    gNewInvoice->WidenColumnToText(colPrice);
-    gNewInvoice->WidenColumnToText(colSubTotal);
+    // The name column gives way to the money columns.
     StretchColumns();
 
     const std::optional<InvoiceTotals>& totals = m_invoice.Totals();

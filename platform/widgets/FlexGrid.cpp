@@ -444,17 +444,14 @@ void FlexGrid::setColWidth(int col, int twips) {
                                           twips < 0 ? defaultColumnPixels() : TwipsToPixels(twips));
 }
 
-void FlexGrid::WidenColumnToText(int col) {
+void FlexGrid::WidenColumnToText(int col, const QString& text) {
     checkCol(col);
-    const QFontMetrics metrics = fontMetrics();
-    int widest = 0;
-    for (int row = FixedRows(); row < m_rows; ++row)
-        widest = std::max(widest, metrics.horizontalAdvance(m_cells.text(row, col)));
-    if (widest == 0)
+    if (text.isEmpty())
         return;
+    const int wide = fontMetrics().horizontalAdvance(text);
     // A cell draws its text inside a margin either side, left of the grid line.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const int needed = widest + 2 * margin + (showGrid() ? 1 : 0);
+    const int needed = wide + 2 * margin + (showGrid() ? 1 : 0);
     if (needed > TwipsToPixels(ColWidth(col)))
         setColWidth(col, PixelsToTwips(needed) + 15);
 }

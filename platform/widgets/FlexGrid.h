@@ -103,9 +103,10 @@ public:
     // Column widths in twips; -1 restores the default width.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
-    // Widens the column, where it is too narrow, to show its widest text
-    // below the title row whole; it never narrows.
-    void WidenColumnToText(int col);
+    // Widens the column, where it is too narrow, to show `text` whole in one
+    // of its cells; it never narrows. A list calls it with each text it
+    // writes, so that a row kept as it was costs nothing.
+    void WidenColumnToText(int col, const QString& text);
 
     FlexAlignment ColAlignment(int col) const;
     void setColAlignment(int col, FlexAlignment alignment);
