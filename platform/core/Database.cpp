@@ -1493,34 +1493,39 @@ bool missingFile(const QByteArray& name) {
 // open (`madeLog`, `madeShm`), a plain file, the log still empty, and only
 // while SQLite's exclusive lock on the file is had, so that no connection
 // anywhere, this process's own included, has the database open to use them.
-// The lock is one of the open file (not of the process): it meets this
-// process's SQLite locks too, and closing the file after it cannot drop them.
+// The file is opened and locked through SQLite's own file layer: it knows
+// the descriptors this process already holds on the file, and closing ours
+// never drops their locks (a plain close() of any descriptor would).
 void removeMadeSideFiles(const QByteArray& database, bool madeLog, bool madeShm) {
     if (!madeLog && !madeShm)
         return;
-    const int handle =
-        ::open(database.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (handle < 0)
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    sqlite3_filename name = sqlite3_create_filename(database.constData(), "", "", 0, nullptr);
+    if (!vfs || !name)
         return;
-    // SQLite's lock bytes: pending, reserved and the shared range.
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0x40000000;
-    lock.l_len = 512;
-    if (::fcntl(handle, F_OFD_SETLK, &lock) == 0) {
-        const auto remove = [](const QByteArray& name, bool made, bool mustBeEmpty) {
-            struct stat info {};
-            if (made && ::lstat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
-                (!mustBeEmpty || info.st_size == 0))
-                ::unlink(name.constData());
-        };
-        remove(database + "-wal", madeLog, true);
-        remove(database + "-shm", madeShm, false);
-        lock.l_type = F_UNLCK;
-        ::fcntl(handle, F_OFD_SETLK, &lock);
+    std::vector<char> space(size_t(vfs->szOsFile));
+    auto* file = reinterpret_cast<sqlite3_file*>(space.data());
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_DB;
+    const int rc = vfs->xOpen(vfs, name, file, flags, &flags);
+    if (rc == SQLITE_OK) {
+        const sqlite3_io_methods& io = *file->pMethods;
+        if (io.xLock(file, SQLITE_LOCK_SHARED) == SQLITE_OK &&
+            io.xLock(file, SQLITE_LOCK_RESERVED) == SQLITE_OK &&
+            io.xLock(file, SQLITE_LOCK_EXCLUSIVE) == SQLITE_OK) {
+            const auto remove = [](const QByteArray& side, bool made, bool mustBeEmpty) {
+                struct stat info {};
+                if (made && ::lstat(side.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+                    (!mustBeEmpty || info.st_size == 0))
+                    ::unlink(side.constData());
+            };
+            remove(database + "-wal", madeLog, true);
+            remove(database + "-shm", madeShm, false);
+        }
+        io.xUnlock(file, SQLITE_LOCK_NONE);
     }
-    ::close(handle);
+    if (file->pMethods)
+        file->pMethods->xClose(file);
+    sqlite3_free_filename(name);
 }
 
 } // namespace
