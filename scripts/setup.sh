@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(qt6-base-dev qt6-charts-dev libsqlite3-dev libicu-dev sqlite3 libgtest-dev ninja-build cmake g++
           fonts-liberation2 libgl-dev libqt6opengl6-dev
-          clang libclang-rt-dev clang-format git)
+          clang libclang-rt-dev clang-format git poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -25,8 +25,10 @@ ReportLayout drepInvoice() {
         ReportSection& s = layout.AddSection(QStringLiteral("repInvoice_Header"),
                                              ReportSectionKind::GroupHeader, 3225);
         Image(s, QStringLiteral("imgLogo"), 270, 150, 1530, 1770);
-        Label(s, QStringLiteral("lblBusinessAddress"), QString(), 1890, 135, 2025, 1815);
-        Label(s, QStringLiteral("lblName"), QString(), 5430, 225, 2955);
+        // The seller's block and the customer's name are names, fitted to their boxes.
+        Label(s, QStringLiteral("lblBusinessAddress"), QString(), 1890, 135, 2025, 1815).fitToBox =
+            true;
+        Label(s, QStringLiteral("lblName"), QString(), 5430, 225, 2955).fitToBox = true;
         TextBox(s, QStringLiteral("txtBusinessName"), QString(), QStringLiteral("BusinessName"),
                 5430, 480, 2955);
         TextBox(s, QStringLiteral("txtAddress1"), QString(), QStringLiteral("Address1"), 5430, 720,

@@ -36,6 +36,9 @@ struct ReportControl {
     // side away from its alignment, as a label's does. A number's text always
     // does; this keeps a number held as text (an invoice number) whole too.
     bool keepWhole = false;
+    // Labels: the caption is a value the user named (a customer's name), not
+    // a designed caption, so it is fitted to its box as a text box's text is.
+    bool fitToBox = false;
     // Lines and shapes: the pen, in twips (0 = the thinnest line the device draws).
     int borderWidth = 0;
     // Properties never set on `font` (family, size, weight, ...) come from the

@@ -129,11 +129,12 @@ Block RenderSection(const ReportLayout& layout, const ReportSection& section, co
             item.text = text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                             .replace(QChar('\r'), QChar('\n'));
             // Text boxes wrap only when they may grow. A label keeps its line
-            // breaks but never wraps and is not clipped, so a caption a little
-            // wider than its box in this font still reads whole. Nor is an
+            // breaks but never wraps and is not fitted to its box, so a caption a
+            // little wider than its box in this font still reads whole. Nor is an
             // amount or a count: one cut at its box would print a wrong figure.
+            // Any other text is fitted to its room (FitTextsToTheirRoom).
             item.wrap = control.canGrow;
-            item.clip = !label && !control.keepWhole && !value.isNumber();
+            item.clip = label ? control.fitToBox : !control.keepWhole && !value.isNumber();
             if (control.canGrow) {
                 double needed = WrappedHeight(item);
                 if (needed > item.rect.height()) {
@@ -170,9 +171,11 @@ Block RenderSection(const ReportLayout& layout, const ReportSection& section, co
         }
         block.items.append(item);
     }
-    MakeRoomForRunningTexts(block.items, [](const PageItem& item, const QString& line) {
+    const TextAdvance advance = [](const PageItem& item, const QString& line) {
         return QFontMetricsF(TwipsFont(item.font)).horizontalAdvance(line);
-    });
+    };
+    MakeRoomForRunningTexts(block.items, advance);
+    FitTextsToTheirRoom(block.items, advance);
     return block;
 }
 
@@ -503,8 +506,12 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, double pixelsPer
             if (item.text.isEmpty())
                 break;
             painter.save();
+            // A fitted text's letters may reach a little past the advance
+            // they were measured by: none is cut, and the gap still shows.
             if (item.clip)
-                painter.setClipRect(item.rect, Qt::IntersectClip);
+                painter.setClipRect(
+                    item.rect.adjusted(-kPrintedTextGap / 3, 0, kPrintedTextGap / 3, 0),
+                    Qt::IntersectClip);
             painter.setFont(TwipsFont(item.font));
             painter.drawText(item.rect, TextFlags(item), item.text);
             painter.restore();

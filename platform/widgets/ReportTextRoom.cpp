@@ -1,5 +1,7 @@
 #include "platform/widgets/ReportTextRoom.h"
 
+#include <QStringList>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <vector>
 
@@ -106,5 +108,61 @@ void MakeRoomForRunningTexts(QList<PageItem>& items, const TextAdvance& advance)
         }
         if (!moved)
             break;
+    }
+}
+
+QString FitLine(const PageItem& item, const QString& line, double width,
+                const TextAdvance& advance) {
+    if (advance(item, line) <= width)
+        return line;
+    const QString mark = QString::fromUtf16(kCutTextMark);
+    // Where a character ends: a letter with its accents, a pair of surrogates.
+    QList<qsizetype> ends;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        ends.append(at);
+    const auto shown = [&](qsizetype end) {
+        while (end > 0 && line[end - 1].isSpace())
+            --end;
+        return line.left(end) + mark;
+    };
+    // The longest start that fits; lengths grow with the characters they hold.
+    qsizetype low = 0, high = ends.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (advance(item, shown(ends[mid - 1])) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    if (low > 0)
+        return shown(ends[low - 1]);
+    return advance(item, mark) <= width ? mark : QString();
+}
+
+void FitTextsToTheirRoom(QList<PageItem>& items, const TextAdvance& advance) {
+    std::vector<qsizetype> fitted;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (Arranged(items[i]) && items[i].clip)
+            fitted.push_back(i);
+    // Right to left: each yields to what the texts on its right finally draw.
+    std::sort(fitted.begin(), fitted.end(), [&](qsizetype a, qsizetype b) {
+        return items[a].rect.left() > items[b].rect.left();
+    });
+    for (const qsizetype i : fitted) {
+        PageItem& item = items[i];
+        double right = item.rect.right();
+        for (qsizetype j = 0; j < items.size(); ++j) {
+            const PageItem& other = items[j];
+            if (j == i || !Arranged(other) || !SameLine(item, other) ||
+                other.rect.left() <= item.rect.left())
+                continue;
+            right = std::min(right, Drawn(other, advance).left - kPrintedTextGap);
+        }
+        item.rect.setRight(std::max(item.rect.left(), right));
+        QStringList lines = item.text.split(u'\n');
+        for (QString& line : lines)
+            line = FitLine(item, line, item.rect.width(), advance);
+        item.text = lines.join(u'\n');
     }
 }

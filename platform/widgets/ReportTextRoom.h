@@ -19,3 +19,20 @@ using TextAdvance = std::function<double(const PageItem& item, const QString& li
 // text cut at its box); a caption with no room left to move to is drawn
 // smaller. The running text itself is never moved, shrunk nor cut.
 void MakeRoomForRunningTexts(QList<PageItem>& items, const TextAdvance& advance);
+
+// What a text cut at its box shows when it is too long: the whole characters
+// that fit, then this.
+inline constexpr char16_t kCutTextMark[] = u"...";
+
+// Fits each text cut at its box to the room its line leaves it, once the
+// running texts have made their way: it ends kPrintedTextGap before whatever
+// the next text on its line draws (the text on the left yields), and a line
+// too long for its room shows the whole characters that fit followed by
+// kCutTextMark, never part of a letter. Its box narrows to that room.
+void FitTextsToTheirRoom(QList<PageItem>& items, const TextAdvance& advance);
+
+// `line` as it fits in `width` twips: whole, or the longest run of its whole
+// characters that fits with kCutTextMark after it (nothing when not even the
+// mark fits).
+QString FitLine(const PageItem& item, const QString& line, double width,
+                const TextAdvance& advance);

@@ -439,8 +439,9 @@ TEST_F(ReportEngineTest, PainterDrawsItemsWhereTheirTwipsSay) {
 
 // Each text drawn alone, as the painter really draws it: in the report font's
 // face (Arial is Liberation Sans here), labels whole however narrow their box,
-// text boxes cut at their box unless they show a number (an amount, a count)
-// or are kept whole: those run out of the box on the side away from their
+// text boxes (and labels of a name) cut after the whole characters that fit
+// their box and marked so, unless they show a number (an amount, a count) or
+// are kept whole: those run out of the box on the side away from their
 // alignment, since a figure cut at its box reads as another figure.
 TEST_F(ReportEngineTest, TextIsDrawnInTheReportFaceAndLabelsAndNumbersWhole) {
     const QString number = QStringLiteral("Invoice Number:");
@@ -490,6 +491,14 @@ TEST_F(ReportEngineTest, TextIsDrawnInTheReportFaceAndLabelsAndNumbersWhole) {
          Qt::AlignHCenter,
          false,
          false},
+        {"narrow label of a name",
+         ReportControlKind::Label,
+         number,
+         {},
+         500,
+         Qt::AlignLeft,
+         false,
+         true},
         {"narrow text box",
          ReportControlKind::TextBox,
          number,
@@ -538,19 +547,27 @@ TEST_F(ReportEngineTest, TextIsDrawnInTheReportFaceAndLabelsAndNumbersWhole) {
         control.alignment = c.alignment;
         control.format = c.format;
         control.keepWhole = c.keepWhole;
+        control.fitToBox = label && c.clipped;
         const ReportDocument doc = OneControl(control, Row({{QStringLiteral("Value"), c.value}}));
         const PageItem item = doc.pages[0].Find(QStringLiteral("ctl")).value(0);
         ASSERT_FALSE(item.text.isEmpty());
 
         const QRectF ink = DrawnInk(doc.pages[0], item.rect.adjusted(-2000, -100, 2000, 100));
         ASSERT_FALSE(ink.isEmpty());
+        // Drawn whole, as its text reads: none of its letters cut.
         const QRectF whole = ExpectedInk(item, QStringLiteral("Liberation Sans"));
-        const bool cutLeft = c.clipped && (c.alignment & Qt::AlignRight);
-        const bool cutRight = c.clipped && !(c.alignment & Qt::AlignRight);
-        EXPECT_NEAR(ink.left(), cutLeft ? item.rect.left() : whole.left(), kInkSlackTwips);
-        EXPECT_NEAR(ink.right(), cutRight ? item.rect.right() : whole.right(), kInkSlackTwips);
-        // Every case but the designed labels is wider than its box.
-        if (c.width < 1000) {
+        EXPECT_NEAR(ink.left(), whole.left(), kInkSlackTwips);
+        EXPECT_NEAR(ink.right(), whole.right(), kInkSlackTwips);
+        if (c.clipped) {
+            // Its whole characters that fit, marked as cut, inside its box.
+            const QString mark = QString::fromUtf16(kCutTextMark);
+            EXPECT_TRUE(item.text.endsWith(mark)) << item.text.toStdString();
+            EXPECT_TRUE(c.value.toString().startsWith(item.text.chopped(mark.size())));
+            EXPECT_GE(item.text.size(), mark.size() + 2);
+            EXPECT_GE(ink.left(), item.rect.left() - kInkSlackTwips);
+            EXPECT_LE(ink.right(), item.rect.right() + kInkSlackTwips);
+        } else if (c.width < 1000) {
+            // Every case but the designed labels is wider than its box.
             EXPECT_GT(whole.width(), item.rect.width() + 2 * kInkSlackTwips);
         }
     }
@@ -799,6 +816,41 @@ TEST_F(ReportEngineTest, RowsOfATableGiveBackTheirValuesAsRead) {
 }
 
 // The preview window: modeless, titled with the caption, page by page.
+// The letters either side of the table's one-byte texts' last one print as
+// read: "ÿ" (U+00FF) is held in a byte, "Ā" (U+0100) is not, and a text
+// that mixes them is held as it comes.
+TEST_F(ReportEngineTest, LettersAtTheEndOfOneByteTextsPrintAsRead) {
+    const QStringList texts = {QString::fromUtf16(u"\u00ff"), QString::fromUtf16(u"\u0100"),
+                               QString::fromUtf16(u"Gr\u00fc\u00dfe \u00ff\u0100 Ende"),
+                               QString::fromUtf16(u"\u0100\u00ff\u0101")};
+    auto table = std::make_shared<ReportRowTable>(
+        std::make_shared<const ReportFieldNames>(QStringList{QStringLiteral("Name")}));
+    for (const QString& text : texts)
+        table->Append(Variant(text));
+    const std::shared_ptr<const ReportRowTable> shared = table;
+    ReportData data;
+    for (int i = 0; i < table->RowCount(); ++i)
+        data.rows.append(ReportRow(shared, i));
+    ReportLayout layout;
+    layout.AddSection(QStringLiteral("Detail"), ReportSectionKind::Detail, 300)
+        .controls.append(
+            TextBox(QStringLiteral("txtName"), QStringLiteral("Name"), {}, 0, 0, 4000));
+    const ReportDocument doc = LayoutReport(layout, data, Letter);
+    EXPECT_EQ(doc.Texts(QStringLiteral("txtName")).join(u'|').toStdString(),
+              texts.join(u'|').toStdString());
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("letters.pdf"));
+    ASSERT_TRUE(SaveReportPdf(doc, path));
+    bool found = false;
+    QStringList words;
+    for (const PdfWord& word : PdfWords(path, &found))
+        words << word.text;
+    ASSERT_TRUE(found) << "pdftotext (poppler-utils, scripts/setup.sh) is needed";
+    EXPECT_EQ(words.join(u' ').toStdString(), texts.join(u' ').toStdString());
+}
+
 class ReportPreviewTest : public PinnedLocaleTest {
 protected:
     void TearDown() override {

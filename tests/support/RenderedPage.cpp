@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 QImage RenderPageArea(const ReportPage& page, const QRectF& areaTwips, double pixelsPerTwip) {
     const QSize size = (areaTwips.size() * pixelsPerTwip).toSize();
@@ -62,4 +64,39 @@ QStringList PdfFontNames(const QByteArray& pdf) {
             names << name;
     }
     return names;
+}
+
+QList<PdfWord> PdfWords(const QString& path, bool* pdftotextFound) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotextFound)
+        *pdftotextFound = !program.isEmpty();
+    QList<PdfWord> words;
+    if (program.isEmpty())
+        return words;
+    QProcess process;
+    process.start(program, {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        return words;
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression tag(
+        QStringLiteral("<page\\b|<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" "
+                       "xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    int page = -1;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(5).isNull() && m.captured(1).isNull()) {
+            ++page;
+            continue;
+        }
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.append(PdfWord{page, text, QRectF(from, to)});
+    }
+    return words;
 }

@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QRectF>
+#include <QString>
 #include <QStringList>
 
 // What a report page looks like once really drawn, for tests that must see
@@ -31,3 +33,15 @@ QRectF ExpectedInk(const PageItem& item, const QString& family);
 // The fonts a PDF embeds, by their PostScript names without the subset tag
 // ("LiberationSans-Bold"), each once.
 QStringList PdfFontNames(const QByteArray& pdf);
+
+// A word of a PDF's text as poppler's pdftotext reads it, where its glyphs lie
+// on the page (points).
+struct PdfWord {
+    int page = 0; // from 0
+    QString text;
+    QRectF box;
+};
+
+// The words of every page of the PDF at `path` (pdftotext -bbox); none when
+// pdftotext fails. `pdftotextFound` says whether the program is there.
+QList<PdfWord> PdfWords(const QString& path, bool* pdftotextFound = nullptr);

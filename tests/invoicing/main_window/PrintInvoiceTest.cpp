@@ -656,7 +656,8 @@ TEST_F(PrintInvoice, ThePickingListPrintsEachLineWithItsPlaceAndTheInvoiceNumber
     // A line whose location has no warehouse is not on the list.
     EXPECT_EQ(doc.Texts("txtQuantity"), L({"4", "2"}));
     EXPECT_EQ(doc.Texts("txtName"), L({"Nails", "Screws"}));
-    EXPECT_EQ(doc.Texts("Text1"), L({"Store B", "Main Warehouse"}));
+    // The delivered warehouse's name is wider than its box at this size.
+    EXPECT_EQ(doc.Texts("Text1"), L({"Store B", "Main Warehou..."}));
     EXPECT_EQ(doc.Texts("txtLocationName"), L({"Shelf 3", "N/A"}));
     EXPECT_EQ(doc.Texts("txtInvoiceID"), L({"00041", "00041"}));
     EXPECT_EQ(previews.Shown()[1].Texts("txtQuantity"), L({"5", "2"}));
