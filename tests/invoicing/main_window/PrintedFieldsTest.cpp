@@ -30,6 +30,13 @@ const QString kItemName =
 const QString kOtherNumber = QStringLiteral("GRN-CONICAL-BURR-64");
 const QString kOtherName =
     QStringLiteral("Commercial Conical Burr Grinder with Sixty-Four Millimetre Set");
+// More items on the stock reports: numbers and names whose last letters differ
+// in width, so that some are cut close to the room they are left.
+const QStringList kMoreNumbers = {
+    QStringLiteral("1ESP-DUA-2040-XL"),    QStringLiteral("WESP-DUA-2040-XL"),
+    QStringLiteral("iESP-DUA-2040-XL"),    QStringLiteral("MM-ESP-DUA-2040-XL"),
+    QStringLiteral("ESP/DUA/2040/XL/1"),   QStringLiteral("ESP.DUA.2040.XL.WIDE"),
+    QStringLiteral("1234567890123456789"), QStringLiteral("fijlt-ESP-DUA-2040-XL")};
 const QString kVendor = QStringLiteral("Northern Regional Wholesale Distributors Pty Ltd");
 const QString kWarehouse = QStringLiteral("Northern Regional Distribution Centre");
 const QString kLocation = QStringLiteral("Aisle Fourteen, Upper Mezzanine Shelving Bay");
@@ -108,6 +115,9 @@ protected:
             item, {kItemNumber, kItemName, 12345678, 123456789, 987654321, tax, location, vendor}));
         m_grinder = qint32(Insert(
             item, {kOtherNumber, kOtherName, 9999999, 99999999, 87654321, tax, location, vendor}));
+        for (const QString& number : kMoreNumbers)
+            Insert(item, {number, kItemName.chopped(2) + number.right(2), 1, 99999999, 87654321,
+                          tax, location, vendor});
     }
 
     // A new invoice for the long-named customer with lines of 8 and 9 digits.
@@ -195,8 +205,9 @@ void ExpectDrawnInRoom(const ReportDocument& doc, double rightEdge) {
                 const double gap =
                     std::max(b.ink.left() - a.ink.right(), a.ink.left() - b.ink.right());
                 // The texts' letters stand a little inside their advances.
-                EXPECT_GE(gap, kPrintedTextGap / 2) << "beside " << b.item.control.toStdString()
-                                                    << " \"" << b.item.text.toStdString() << "\"";
+                EXPECT_GE(gap, kPrintedTextGap * 2 / 3)
+                    << "beside " << b.item.control.toStdString() << " \""
+                    << b.item.text.toStdString() << "\"";
             }
         }
     }
@@ -234,23 +245,33 @@ void ExpectPdfWordsApart(const ReportDocument& doc, double rightEdge) {
     }
 }
 
-// The long texts each report prints: whole, or cut after a whole character
-// and marked; and at least one is cut, or the case would prove nothing.
-void ExpectWholeOrMarkedCut(const ReportDocument& doc, const LongTexts& texts) {
+// The long texts each report prints: inside their boxes, whole or cut after
+// a whole character and marked; and at least one is cut, or the case would
+// prove nothing.
+void ExpectFittedToTheirBoxes(const ReportDocument& doc, const LongTexts& texts) {
     bool cut = false;
     for (const auto& [control, fulls] : texts) {
         SCOPED_TRACE(control);
-        const QStringList shown = doc.Texts(QString::fromLatin1(control));
-        ASSERT_FALSE(shown.isEmpty());
-        for (const QString& text : shown) {
-            for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-                const bool whole = fulls.contains(line);
-                EXPECT_TRUE(whole || std::any_of(fulls.cbegin(), fulls.cend(),
-                                                 [&](const QString& f) {
-                                                     return WholeOrMarkedCut(line, f);
-                                                 }))
-                    << line.toStdString();
-                cut = cut || !whole;
+        ASSERT_FALSE(doc.Texts(QString::fromLatin1(control)).isEmpty());
+        for (const ReportPage& page : doc.pages) {
+            for (const PageItem& item : page.Find(QString::fromLatin1(control))) {
+                for (const QString& line : item.text.split(u'\n', Qt::SkipEmptyParts)) {
+                    const bool whole = fulls.contains(line);
+                    EXPECT_TRUE(whole || std::any_of(fulls.cbegin(), fulls.cend(),
+                                                     [&](const QString& f) {
+                                                         return WholeOrMarkedCut(line, f);
+                                                     }))
+                        << line.toStdString();
+                    cut = cut || !whole;
+                }
+                ReportPage alone;
+                alone.items = {item};
+                const QRectF ink =
+                    DrawnInk(alone, QRectF(0, item.rect.top() - 120, doc.pageSize.width(),
+                                           item.rect.height() + 240));
+                EXPECT_GE(ink.left(), item.rect.left() - kInkSlackTwips) << item.text.toStdString();
+                EXPECT_LE(ink.right(), item.rect.right() + kInkSlackTwips)
+                    << item.text.toStdString();
             }
         }
     }
@@ -269,8 +290,10 @@ TEST_F(PrintedFields, EveryPrintedFieldStaysInItsRoom) {
         LongTexts longTexts;
     };
     const double wideRight = DefaultPageSizeTwips().width() - 720;
-    const QStringList numbers = {kItemNumber, kOtherNumber};
-    const QStringList names = {kItemName, kOtherName};
+    const QStringList numbers = QStringList{kItemNumber, kOtherNumber} + kMoreNumbers;
+    QStringList names = {kItemName, kOtherName};
+    for (const QString& number : kMoreNumbers)
+        names << kItemName.chopped(2) + number.right(2);
     const LongTexts stockTexts = {
         {"Text1", numbers}, {"txtName", names}, {"txtBusinessName", {kVendor}}};
     const Report reports[] = {
@@ -311,7 +334,7 @@ TEST_F(PrintedFields, EveryPrintedFieldStaysInItsRoom) {
             SCOPED_TRACE(std::string(r.name) + (german ? ", German" : ", English"));
             const ReportDocument doc = r.print();
             ASSERT_FALSE(doc.pages.isEmpty());
-            ExpectWholeOrMarkedCut(doc, r.longTexts);
+            ExpectFittedToTheirBoxes(doc, r.longTexts);
             ExpectDrawnInRoom(doc, r.rightEdge);
             ExpectPdfWordsApart(doc, r.rightEdge);
         }
