@@ -650,6 +650,67 @@ TEST_F(ReportEngineTest, ATextRunningOutOfItsBoxKeepsAGapFromItsNeighbour) {
     }
 }
 
+// Two names whose boxes overlap or touch: the left one yields to what the
+// right one draws, ending the printed gap before it, cut after a whole
+// character and marked; beside a box that draws nothing, or where both fit,
+// it keeps its box and its text.
+TEST_F(ReportEngineTest, ANameBesideAnotherYieldsToWhatThatOneDraws) {
+    const QString longCity = QStringLiteral("Wagga Wagga Riverina Region");
+    struct Case {
+        const char* name;
+        QString city, state;
+        int stateLeft;
+        bool cut;    // the city is cut
+        bool yields; // ... short of its box, clear of the state
+    };
+    const Case cases[] = {
+        {"overlapping boxes", longCity, QStringLiteral("New South Wales"), 6825, true, true},
+        {"touching boxes", longCity, QStringLiteral("NSW"), 6870, true, true},
+        {"beside a box that draws nothing", longCity, QString(), 6825, true, false},
+        {"both fit", QStringLiteral("Leeds"), QStringLiteral("WY"), 6825, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportLayout layout;
+        layout.AddSection(QStringLiteral("Detail"), ReportSectionKind::Detail, 300).controls = {
+            TextBox(QStringLiteral("txtCity"), QStringLiteral("City"), {}, 5430, 0, 1440),
+            TextBox(QStringLiteral("txtState"), QStringLiteral("State"), {}, c.stateLeft, 0, 870)};
+        ReportData data;
+        data.rows.append(
+            Row({{QStringLiteral("City"), c.city}, {QStringLiteral("State"), c.state}}));
+        const ReportDocument doc = LayoutReport(layout, data, Letter);
+        const PageItem city = doc.pages[0].Find(QStringLiteral("txtCity")).value(0);
+        const QString mark = QString::fromUtf16(kCutTextMark);
+        const double boxRight = layout.leftMargin + 5430 + 1440;
+        if (c.cut) {
+            EXPECT_TRUE(city.text.endsWith(mark)) << city.text.toStdString();
+            EXPECT_TRUE(c.city.startsWith(city.text.chopped(mark.size())));
+        } else {
+            EXPECT_EQ(city.text, c.city);
+        }
+        const auto inkOf = [&](const char* control) {
+            ReportPage alone;
+            alone.items = doc.pages[0].Find(QString::fromLatin1(control));
+            return DrawnInk(alone, QRectF(0, 0, Letter.width(), 2000));
+        };
+        const QRectF cityInk = inkOf("txtCity");
+        // Drawn whole, as its text reads.
+        const QRectF whole = ExpectedInk(city, QStringLiteral("Liberation Sans"));
+        EXPECT_NEAR(cityInk.left(), whole.left(), kInkSlackTwips);
+        EXPECT_NEAR(cityInk.right(), whole.right(), kInkSlackTwips);
+        EXPECT_LE(cityInk.right(), boxRight + kInkSlackTwips);
+        if (c.yields) {
+            const QRectF stateInk = inkOf("txtState");
+            ASSERT_FALSE(stateInk.isEmpty());
+            EXPECT_LE(city.rect.right(), stateInk.left() - kPrintedTextGap + kInkSlackTwips);
+            EXPECT_GE(stateInk.left() - cityInk.right(), kPrintedTextGap - 2 * kInkSlackTwips);
+        } else if (c.state.isEmpty()) {
+            EXPECT_DOUBLE_EQ(city.rect.right(), boxRight);
+        }
+        EXPECT_DOUBLE_EQ(city.rect.left(), layout.leftMargin + 5430);
+    }
+}
+
 // The PDF carries the faces the page was drawn in: the report font for every
 // control without a font of its own, whether it was given one at run time or not.
 TEST_F(ReportEngineTest, PdfAndPrinterEmbedTheReportFace) {
