@@ -111,6 +111,11 @@ void MakeRoomForRunningTexts(QList<PageItem>& items, const TextAdvance& advance)
     }
 }
 
+namespace {
+
+// `line` as it fits in `width` twips: whole, or the longest run of its whole
+// characters that fits with kCutTextMark after it (nothing when not even the
+// mark fits).
 QString FitLine(const PageItem& item, const QString& line, double width,
                 const TextAdvance& advance) {
     if (advance(item, line) <= width)
@@ -139,6 +144,8 @@ QString FitLine(const PageItem& item, const QString& line, double width,
         return shown(ends[low - 1]);
     return advance(item, mark) <= width ? mark : QString();
 }
+
+} // namespace
 
 void FitTextsToTheirRoom(QList<PageItem>& items, const TextAdvance& advance) {
     std::vector<qsizetype> fitted;

@@ -30,9 +30,3 @@ inline constexpr char16_t kCutTextMark[] = u"...";
 // too long for its room shows the whole characters that fit followed by
 // kCutTextMark, never part of a letter. Its box narrows to that room.
 void FitTextsToTheirRoom(QList<PageItem>& items, const TextAdvance& advance);
-
-// `line` as it fits in `width` twips: whole, or the longest run of its whole
-// characters that fits with kCutTextMark after it (nothing when not even the
-// mark fits).
-QString FitLine(const PageItem& item, const QString& line, double width,
-                const TextAdvance& advance);
