@@ -545,9 +545,9 @@ TEST_F(DatabaseBackup, NoNameInTheTargetsFolderIsOpenedByTheBackup) {
     ExpectSoundCopy(Target());
 }
 
-// Another process able to write the target's folder puts a link to its own
-// database under the temporary's name the moment that name shows: its
-// database is never written, and the target never becomes the link.
+// Another process able to write the target's folder puts a link (symbolic or
+// hard) to its own database under the temporary's name the moment that name
+// shows: its database is never written, and the target never becomes it.
 TEST_F(DatabaseBackup, ALinkPutUnderTheTemporarysNameIsNeverWritten) {
     const QString victim = Target("other.db");
     WriteFileBytes(victim, QByteArray());
@@ -561,8 +561,10 @@ TEST_F(DatabaseBackup, ALinkPutUnderTheTemporarysNameIsNeverWritten) {
     const QByteArray victimPath = QFile::encodeName(victim);
     const QByteArray swap = folder + "/swap";
     const QByteArray prefix = ".backup.mdb.velmora-backup-";
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        SCOPED_TRACE(attempt);
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const bool hard = attempt % 2 == 1;
+        SCOPED_TRACE(std::string(hard ? "hard" : "symbolic") + " link, try " +
+                     std::to_string(attempt / 2));
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
@@ -582,8 +584,10 @@ TEST_F(DatabaseBackup, ALinkPutUnderTheTemporarysNameIsNeverWritten) {
                         char named[4096];
                         std::snprintf(named, sizeof named, "%s/%s", folder.constData(),
                                       event->name);
-                        if (::symlink(victimPath.constData(), swap.constData()) == 0 &&
-                            ::rename(swap.constData(), named) == 0)
+                        const int linked =
+                            hard ? ::link(victimPath.constData(), swap.constData())
+                                 : ::symlink(victimPath.constData(), swap.constData());
+                        if (linked == 0 && ::rename(swap.constData(), named) == 0)
                             ::_exit(0);
                         ::_exit(2);
                     }
@@ -602,6 +606,7 @@ TEST_F(DatabaseBackup, ALinkPutUnderTheTemporarysNameIsNeverWritten) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the link was put";
         EXPECT_EQ(FileBytes(victim), victimBefore);
         EXPECT_FALSE(QFileInfo(Target()).isSymLink());
+        EXPECT_NE(FileNumber(Target()), FileNumber(victim));
         for (const QString& left : Leftovers())
             QFile::remove(Target(left));
     }
