@@ -12,9 +12,11 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -77,33 +79,48 @@ bool markAsSingleFile(int fd) {
            ::pwrite(fd, "\x01\x01", 2, kFormatVersionOffset) == 2 && ::fsync(fd) == 0;
 }
 
+// What the private folders of backups are named: this and six letters or
+// digits, in the system's folder for temporary files.
+constexpr char kPrivateFolderPrefix[] = "velmora-backup-";
+
 // A folder of the program's own, made afresh for one copy in the system's
 // folder for temporary files (where no one else may rename or remove it) and
-// open to its owner alone: no other process can put a name in it. Removed
-// with what it holds when it goes.
+// open to its owner alone: no other process can put a name in it. Held with a
+// lock while the backup lives, so that a later backup knows a folder left by
+// a killed one (removeDeadPrivateFolders). Removed with what it holds when it
+// goes.
 class PrivateFolder {
 public:
     PrivateFolder() {
-        QByteArray path = QFile::encodeName(QDir::tempPath()) + "/velmora-backup-XXXXXX";
-        if (!::mkdtemp(path.data()))
-            return;
-        m_path = path;
-        m_fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat info {};
-        if (m_fd >= 0 && (::fstat(m_fd, &info) != 0 || info.st_uid != ::geteuid() ||
-                          (info.st_mode & 077) != 0)) {
-            ::close(m_fd);
-            m_fd = -1;
+        // A later backup may take a folder just made, before its lock, for a
+        // dead one and remove it: then another is made.
+        for (int attempt = 0; attempt < 10 && m_fd < 0; ++attempt) {
+            QByteArray path =
+                QFile::encodeName(QDir::tempPath()) + '/' + kPrivateFolderPrefix + "XXXXXX";
+            if (!::mkdtemp(path.data()))
+                return;
+            const int fd =
+                ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat held {};
+            struct stat named {};
+            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+                held.st_uid == ::geteuid() && (held.st_mode & 077) == 0 &&
+                ::lstat(path.constData(), &named) == 0 && named.st_dev == held.st_dev &&
+                named.st_ino == held.st_ino) {
+                m_fd = fd;
+                m_path = path;
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
         }
     }
     ~PrivateFolder() {
-        if (m_fd >= 0) {
-            for (const char* side : {"", "-journal", "-wal", "-shm"})
-                ::unlinkat(m_fd, (QByteArray(kName) + side).constData(), 0);
-            ::close(m_fd);
-        }
-        if (!m_path.isEmpty())
-            ::rmdir(m_path.constData());
+        if (m_fd < 0)
+            return;
+        for (const char* side : {"", "-journal", "-wal", "-shm"})
+            ::unlinkat(m_fd, (QByteArray(kName) + side).constData(), 0);
+        ::rmdir(m_path.constData());
+        ::close(m_fd);
     }
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
@@ -201,6 +218,26 @@ bool isTemporaryName(const char* name, const QByteArray& prefix) {
     });
 }
 
+// The names in the folder open as `folder`, "." and ".." left out; nothing
+// when it cannot be listed.
+std::optional<std::vector<std::string>> namesIn(int folder) {
+    const int listFd = ::dup(folder);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
 // The value a backup sets in its temporary's header, as the file's change
 // counter and the copy of it at offset 92 (legal values for any database).
 // The temporary starts, before it has its name, as an empty database holding
@@ -294,21 +331,61 @@ bool removeIfDeadCopy(Connection& live, int folder, const char* name) {
 // the temporaries of backups to other names, and those under the names
 // earlier versions gave them (which any program might use).
 void removeLeftovers(Connection& live, int folder, const QByteArray& prefix) {
-    const int listFd = ::dup(folder);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0)
-            ::close(listFd);
+    for (const std::string& name : namesIn(folder).value_or(std::vector<std::string>())) {
+        if (isTemporaryName(name.c_str(), prefix))
+            removeIfDeadCopy(live, folder, name.c_str());
+    }
+}
+
+// True when the folder open as `folder` holds no name but a copy's.
+bool holdsOnlyTheCopy(int folder) {
+    const std::optional<std::vector<std::string>> names = namesIn(folder);
+    return names && std::all_of(names->begin(), names->end(), [](const std::string& name) {
+               return name == PrivateFolder::kName;
+           });
+}
+
+// Removes the private folders that killed backups left in the system's
+// folder for temporary files, each only once proven a backup's and dead: a
+// folder of this user's, open to no one else, named as a backup names it,
+// whose lock no live backup holds, and holding nothing but a copy (a
+// regular file that holds what a backup writes, or nothing at all, and is
+// not the database in use). A folder holding anything else stays whole.
+void removeDeadPrivateFolders(Connection& live) {
+    const int temporaries =
+        ::open(QFile::encodeName(QDir::tempPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (temporaries < 0)
         return;
+    const QByteArray prefix(kPrivateFolderPrefix);
+    for (const std::string& name : namesIn(temporaries).value_or(std::vector<std::string>())) {
+        if (!isTemporaryName(name.c_str(), prefix))
+            continue;
+        const int folder =
+            ::openat(temporaries, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0)
+            continue;
+        struct stat info {};
+        if (::fstat(folder, &info) == 0 && info.st_uid == ::geteuid() &&
+            (info.st_mode & 077) == 0 && ::flock(folder, LOCK_EX | LOCK_NB) == 0 &&
+            holdsOnlyTheCopy(folder)) {
+            const char* copy = PrivateFolder::kName;
+            struct stat found {};
+            if (::fstatat(folder, copy, &found, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(found.st_mode) && !live.OwnsFileAt(folder, copy)) {
+                const int fd = ::openat(folder, copy, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                struct stat opened {};
+                if (fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == found.st_dev &&
+                    opened.st_ino == found.st_ino && (opened.st_size == 0 || holdsCopyMark(fd)))
+                    ::unlinkat(folder, copy, 0);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            // Only an empty folder goes.
+            ::unlinkat(temporaries, name.c_str(), AT_REMOVEDIR);
+        }
+        ::close(folder);
     }
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (isTemporaryName(entry->d_name, prefix))
-            names.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
-    for (const std::string& name : names)
-        removeIfDeadCopy(live, folder, name.c_str());
+    ::close(temporaries);
 }
 
 } // namespace
@@ -326,6 +403,7 @@ BackupOutcome BackupDatabase(Connection& live, const QString& target) {
         return BackupOutcome::LogBeside;
     const QByteArray prefix = TemporaryPrefix(chosen.Name(), kTemporaryMark);
     removeLeftovers(live, chosen.Folder(), prefix);
+    removeDeadPrivateFolders(live);
     // A copy of the database is private to its owner, whatever file it
     // replaces: never writable by anyone else.
     const QByteArray start = startOfCopy();

@@ -869,6 +869,68 @@ TEST_F(DatabaseBackup, ATargetNameAtTheLengthLimitBacksUp) {
     }
 }
 
+// A backup killed part-way may also leave its private folder in the system's
+// folder for temporary files. The next backup removes such a folder once it
+// is proven a dead backup's: this user's, open to no one else, named as a
+// backup names it, its lock free, holding only a copy (or an empty file, or
+// nothing). Any other stays whole.
+TEST_F(DatabaseBackup, TheNextBackupRemovesOnlyDeadPrivateFolders) {
+    QTemporaryDir temporaries;
+    ASSERT_TRUE(temporaries.isValid());
+    struct TemporaryFolderSet {
+        explicit TemporaryFolderSet(const QString& path)
+            : saved(qgetenv("TMPDIR")) {
+            qputenv("TMPDIR", QFile::encodeName(path));
+        }
+        ~TemporaryFolderSet() { qputenv("TMPDIR", saved); }
+        QByteArray saved;
+    } inTemporaries(temporaries.path());
+    const auto entries = [&] {
+        return QDir(temporaries.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    Msgs().Expect(kSuccess, vbOK);
+    Backup(Target());
+    EXPECT_TRUE(entries().isEmpty()) << "a backup leaves nothing there";
+
+    const QByteArray copy = FileBytes(Target());
+    const auto folder = [&](const char* name, const QByteArray& content, mode_t mode = 0700) {
+        const QString path = temporaries.filePath(name);
+        EXPECT_EQ(::mkdir(QFile::encodeName(path).constData(), mode), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        if (!content.isNull())
+            WriteFileBytes(path + "/copy.mdb", content);
+        return path;
+    };
+    folder("velmora-backup-Ab12Cd", copy);
+    folder("velmora-backup-Ef34Gh", QByteArray("")); // killed as it made its file
+    folder("velmora-backup-Ij56Kl", QByteArray());   // killed before
+    const QString held = folder("velmora-backup-Mn78Op", copy);
+    const QString another = folder("velmora-backup-Qr90St", "another program's file");
+    const QString more = folder("velmora-backup-Uv12Wx", copy);
+    WriteFileBytes(more + "/notes.txt", "notes");
+    const QString shape = folder("velmora-backup-Yz34", copy);
+    const QString open = folder("velmora-backup-Za56Yb", copy, 0750);
+    // A live backup's lock, taken through a descriptor of its own.
+    const int lock = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+
+    Msgs().Expect(kSuccess, vbOK);
+    Backup(Target());
+    ::close(lock);
+    QStringList left = entries();
+    left.sort();
+    EXPECT_EQ(left, QStringList({"velmora-backup-Mn78Op", "velmora-backup-Qr90St",
+                                 "velmora-backup-Uv12Wx", "velmora-backup-Yz34",
+                                 "velmora-backup-Za56Yb"}));
+    for (const QString& kept : {held, more, shape, open})
+        EXPECT_EQ(FileBytes(kept + "/copy.mdb"), copy) << kept.toStdString();
+    EXPECT_EQ(FileBytes(another + "/copy.mdb"), "another program's file");
+    EXPECT_EQ(FileBytes(more + "/notes.txt"), "notes");
+    ExpectSoundCopy(Target());
+}
+
 // Backups run by another process: this test program started again with only
 // DatabaseBackupHelper selected, which backs up the database it is given into
 // the target it is given, `count` times (0: until it is killed), once told to
