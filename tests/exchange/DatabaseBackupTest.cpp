@@ -19,7 +19,6 @@
 #include <QProcess>
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -581,9 +580,13 @@ TEST_F(DatabaseBackup, ALinkPutUnderTheTemporarysNameIsNeverWritten) {
                     const auto* event = reinterpret_cast<const inotify_event*>(at);
                     if (event->len &&
                         std::strncmp(event->name, prefix.constData(), size_t(prefix.size())) == 0) {
-                        char named[4096];
-                        std::snprintf(named, sizeof named, "%s/%s", folder.constData(),
-                                      event->name);
+                        char named[4096] = {};
+                        const size_t length = std::strlen(event->name);
+                        if (size_t(folder.size()) + 1 + length >= sizeof named)
+                            ::_exit(4);
+                        std::memcpy(named, folder.constData(), size_t(folder.size()));
+                        named[folder.size()] = '/';
+                        std::memcpy(named + folder.size() + 1, event->name, length);
                         const int linked =
                             hard ? ::link(victimPath.constData(), swap.constData())
                                  : ::symlink(victimPath.constData(), swap.constData());
