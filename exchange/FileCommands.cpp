@@ -1,5 +1,6 @@
 #include "FileCommands.h"
 
+#include "exchange/core/ChosenFile.h"
 #include "exchange/core/DatabaseBackup.h"
 #include "exchange/core/TextFile.h"
 #include "platform/core/Database.h"
@@ -9,6 +10,7 @@
 #include "shared/MainShell.h"
 #include "shared/core/Globals.h"
 
+#include <QFile>
 #include <QString>
 #include <exception>
 #include <optional>
@@ -19,13 +21,30 @@ const QString kOwnBackupRefusal =
     QStringLiteral("This file is the database in use and cannot be its own backup. "
                    "Choose another file name.");
 
+// Why a backup may not go to `path`; empty when it may.
+QString backupRefusal(const QString& path) {
+    const ChosenFile chosen(path);
+    if (chosen.IsDatabaseOf(DbConnection()))
+        return kOwnBackupRefusal;
+    const QByteArray log = chosen.LogBeside();
+    if (!log.isEmpty())
+        return QStringLiteral("This file has a log file beside it (") + QFile::decodeName(log) +
+               QStringLiteral(") that may be another program's and would be played into the "
+                              "backup. Choose another file name.");
+    return QString();
+}
+
 } // namespace
 
-QString ChooseFileToWrite(const QString& filter, QWidget* parent, const QString& refusal) {
+QString ChooseFileToWrite(const QString& filter, QWidget* parent, const SaveRefusal& refusal) {
     MainShell* shell = TheMainShell();
     if (!parent && shell)
         parent = shell->Window();
-    return GetSaveFileName(parent, QString(), QString(), filter, [&refusal](const QString& path) {
+    return GetSaveFileName(parent, QString(), QString(), filter, refusal);
+}
+
+QString ChooseFileToWrite(const QString& filter, QWidget* parent, const QString& refusal) {
+    return ChooseFileToWrite(filter, parent, [&refusal](const QString& path) {
         return DbConnection().OwnsFile(path) ? refusal : QString();
     });
 }
@@ -60,7 +79,7 @@ void ExportCsvCommand(CsvExportKind kind) {
 
 void BackupDatabaseCommand() {
     const QString path =
-        ChooseFileToWrite(QStringLiteral("MDB (*.mdb)|*.mdb"), nullptr, kOwnBackupRefusal);
+        ChooseFileToWrite(QStringLiteral("MDB (*.mdb)|*.mdb"), nullptr, SaveRefusal(backupRefusal));
     if (path.isEmpty())
         return;
     BackupOutcome outcome;
@@ -75,8 +94,14 @@ void BackupDatabaseCommand() {
     case BackupOutcome::LiveDatabase:
         MsgBox(kOwnBackupRefusal, vbCritical);
         break;
-    case BackupOutcome::Failed:
-        MsgBox(QStringLiteral("Unable to write to file ") + path, vbCritical);
+    case BackupOutcome::LogBeside:
+    case BackupOutcome::Failed: {
+        // A log that shows only now is told as in the dialog's step.
+        const QString refused =
+            outcome == BackupOutcome::LogBeside ? backupRefusal(path) : QString();
+        MsgBox(refused.isEmpty() ? QStringLiteral("Unable to write to file ") + path : refused,
+               vbCritical);
         break;
+    }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "exchange/core/CsvExport.h"
 #include "exchange/core/TextFile.h"
+#include "platform/widgets/FileDialogs.h"
 
 #include <QString>
 
@@ -17,6 +18,8 @@ class QWidget;
 // replacing a file and before anything is read or written.
 QString ChooseFileToWrite(const QString& filter, QWidget* parent = nullptr,
                           const QString& refusal = DatabaseInUseMessage());
+// The same with the reasons to refuse a name given by `refusal`.
+QString ChooseFileToWrite(const QString& filter, QWidget* parent, const SaveRefusal& refusal);
 
 // Says why a file chosen for writing was not written: the database in use,
 // or `failure` for any other reason. Nothing for a file written.

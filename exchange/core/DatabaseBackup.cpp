@@ -1,11 +1,10 @@
 #include "exchange/core/DatabaseBackup.h"
 
+#include "exchange/core/ChosenFile.h"
 #include "platform/core/Database.h"
 
-#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
@@ -13,20 +12,16 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-std::filesystem::path fsPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 // Copies every page of `source` into `copy` in one step, which reads one
 // consistent snapshot; a writer holding the file briefly is waited for.
@@ -84,54 +79,131 @@ bool markAsSingleFile(int fd) {
            ::pwrite(fd, "\x01\x01", 2, kFormatVersionOffset) == 2 && ::fsync(fd) == 0;
 }
 
-// Backs up into the temporary file `path` (open as `fd`) and checks the copy.
-bool writeCopy(sqlite3* source, const QString& path, int fd) {
+// What the private folders of backups are named: this and six letters or
+// digits, in the system's folder for temporary files.
+constexpr char kPrivateFolderPrefix[] = "velmora-backup-";
+
+// A folder of the program's own, made afresh for one copy in the system's
+// folder for temporary files (where no one else may rename or remove it) and
+// open to its owner alone: no other process can put a name in it. Held with a
+// lock while the backup lives, so that a later backup knows a folder left by
+// a killed one (removeDeadPrivateFolders). Removed with what it holds when it
+// goes.
+class PrivateFolder {
+public:
+    PrivateFolder() {
+        // A later backup may take a folder just made, before its lock, for a
+        // dead one and remove it: then another is made.
+        for (int attempt = 0; attempt < 10 && m_fd < 0; ++attempt) {
+            QByteArray path =
+                QFile::encodeName(QDir::tempPath()) + '/' + kPrivateFolderPrefix + "XXXXXX";
+            if (!::mkdtemp(path.data()))
+                return;
+            const int fd =
+                ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat held {};
+            struct stat named {};
+            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+                held.st_uid == ::geteuid() && (held.st_mode & 077) == 0 &&
+                ::lstat(path.constData(), &named) == 0 && named.st_dev == held.st_dev &&
+                named.st_ino == held.st_ino) {
+                m_fd = fd;
+                m_path = path;
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    ~PrivateFolder() {
+        if (m_fd < 0)
+            return;
+        for (const char* side : {"", "-journal", "-wal", "-shm"})
+            ::unlinkat(m_fd, (QByteArray(kName) + side).constData(), 0);
+        ::rmdir(m_path.constData());
+        ::close(m_fd);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+    int Descriptor() const { return m_fd; }
+    // The copy's file in it, as SQLite is given it.
+    QByteArray FilePath() const { return m_path + '/' + kName; }
+
+    static constexpr char kName[] = "copy.mdb";
+
+private:
+    QByteArray m_path;
+    int m_fd = -1;
+};
+
+// Copies the whole of `from` over `to` from their starts, and gives `to`
+// its length.
+bool copyBytes(int from, int to) {
+    struct stat info {};
+    if (::fstat(from, &info) != 0)
+        return false;
+    const off_t length = info.st_size;
+    off_t in = 0;
+    off_t out = 0;
+    while (in < length) {
+        const ssize_t n = ::copy_file_range(from, &in, to, &out, size_t(length - in), 0);
+        if (n > 0)
+            continue;
+        if (n == 0 || (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP))
+            return false;
+        // Not between these file systems: copied through a buffer.
+        char buffer[64 * 1024];
+        while (in < length) {
+            const ssize_t read = ::pread(from, buffer, sizeof buffer, in);
+            if (read <= 0 || ::pwrite(to, buffer, size_t(read), out) != read)
+                return false;
+            in += read;
+            out += read;
+        }
+    }
+    return ::ftruncate(to, length) == 0;
+}
+
+// Backs up into the temporary file open as `fd`, which already holds
+// startOfCopy. SQLite makes and checks the copy in a private folder, in a
+// file that starts as the temporary did; the copy is then written into the
+// temporary through its descriptor. So SQLite opens no name in the target's
+// folder, where another process could have put a link or another file
+// under it.
+bool writeCopy(sqlite3* source, int fd, QByteArrayView start) {
+    const PrivateFolder folder;
+    if (folder.Descriptor() < 0)
+        return false;
+    const int made = ::openat(folder.Descriptor(), PrivateFolder::kName,
+                              O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (made < 0)
+        return false;
+    bool ok = ::pwrite(made, start.data(), size_t(start.size()), 0) == start.size();
     sqlite3* copy = nullptr;
-    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE, nullptr) ==
-              SQLITE_OK;
-    // No rollback journal: a copy that fails is thrown away whole, and a
-    // crash leaves no journal beside it.
+    ok = ok && sqlite3_open_v2(folder.FilePath().constData(), &copy, SQLITE_OPEN_READWRITE,
+                               nullptr) == SQLITE_OK;
+    // No rollback journal: a copy that fails is thrown away whole.
     ok =
         ok && sqlite3_exec(copy, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = ok && copyPages(source, copy);
     ok = closeDb(copy) && ok;
-    ok = ok && markAsSingleFile(fd);
-    if (!ok)
-        return false;
-    sqlite3* check = nullptr;
-    ok = sqlite3_open_v2(path.toUtf8().constData(), &check, SQLITE_OPEN_READONLY, nullptr) ==
-         SQLITE_OK;
-    ok = ok && copyReadsBackWhole(check);
-    return closeDb(check) && ok;
+    ok = ok && markAsSingleFile(made);
+    if (ok) {
+        sqlite3* check = nullptr;
+        ok = sqlite3_open_v2(folder.FilePath().constData(), &check, SQLITE_OPEN_READONLY,
+                             nullptr) == SQLITE_OK;
+        ok = ok && copyReadsBackWhole(check);
+        ok = closeDb(check) && ok;
+    }
+    ok = ok && copyBytes(made, fd);
+    ::close(made);
+    return ok;
 }
 
 // A temporary copy is named "." + the target's name + this mark + six letters
-// or digits: a shape no other program has a reason to use.
+// or digits (TemporaryPrefix): a shape no other program has a reason to use.
 constexpr char kTemporaryMark[] = ".velmora-backup-";
 constexpr int kRandomLength = 6;
-// The longest file name a folder takes, in bytes.
-constexpr int kNameMax = 255;
-
-// What every temporary of a backup to `targetName` begins with. Where the
-// whole name would make the temporary's name too long, the name is cut (at a
-// whole character) and a digest of it follows, so that backups to two long
-// names that begin alike still keep apart.
-QByteArray temporaryPrefix(const QString& targetName) {
-    const QByteArray mark(kTemporaryMark);
-    const QByteArray whole = QFile::encodeName(targetName);
-    if (1 + whole.size() + mark.size() + kRandomLength <= kNameMax)
-        return '.' + whole + mark;
-    const QByteArray digest =
-        '~' + QCryptographicHash::hash(whole, QCryptographicHash::Sha256).toHex().left(16);
-    QString cut = targetName;
-    QByteArray part = whole;
-    while (!cut.isEmpty() &&
-           1 + part.size() + digest.size() + mark.size() + kRandomLength > kNameMax) {
-        cut.chop(cut.size() >= 2 && cut.back().isLowSurrogate() ? 2 : 1);
-        part = QFile::encodeName(cut);
-    }
-    return '.' + part + digest + mark;
-}
 
 // The whole name is the prefix and six letters or digits, nothing before or
 // after (a compared name, not a pattern: nothing in the target's name can
@@ -144,6 +216,26 @@ bool isTemporaryName(const char* name, const QByteArray& prefix) {
     return std::all_of(whole.begin() + prefix.size(), whole.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     });
+}
+
+// The names in the folder open as `folder`, "." and ".." left out; nothing
+// when it cannot be listed.
+std::optional<std::vector<std::string>> namesIn(int folder) {
+    const int listFd = ::dup(folder);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 // The value a backup sets in its temporary's header, as the file's change
@@ -190,10 +282,6 @@ bool holdsCopyMark(int fd) {
     return counter == qFromBigEndian<quint32>(header + 92) && counter - kCopyMark < kCopyMarkSpan;
 }
 
-QByteArray descriptorPath(int fd) {
-    return "/proc/self/fd/" + QByteArray::number(fd);
-}
-
 // Removes the file `name` in `folder` (already known to carry a temporary's
 // name) only when it is proven a backup's own and dead:
 // - a regular file, looked at without following a link, and not the database
@@ -206,16 +294,16 @@ QByteArray descriptorPath(int fd) {
 //   none holds a lock of any kind on it), and until it ends no one can open
 //   it; each backup keeps its temporary open from before its name shows;
 // - it holds what a backup writes (holdsCopyMark).
-bool removeIfDeadCopy(Connection& live, int folder, const QString& folderPath, const char* name) {
+bool removeIfDeadCopy(Connection& live, int folder, const char* name) {
     const int pathFd = ::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (pathFd < 0)
         return false;
     bool removed = false;
     struct stat found {};
     if (::fstat(pathFd, &found) == 0 && S_ISREG(found.st_mode) &&
-        !live.OwnsFile(QFile::decodeName(descriptorPath(pathFd))) &&
-        !live.OwnsFile(folderPath + u'/' + QFile::decodeName(name))) {
-        const int fd = ::open(descriptorPath(pathFd).constData(),
+        !live.OwnsFile(QFile::decodeName(DescriptorPath(pathFd))) &&
+        !live.OwnsFileAt(folder, name)) {
+        const int fd = ::open(DescriptorPath(pathFd).constData(),
                               O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         struct stat opened {};
         // A lease broken by another's open is told with a signal: SIGURG's,
@@ -242,136 +330,86 @@ bool removeIfDeadCopy(Connection& live, int folder, const QString& folderPath, c
 // the folder is touched, however it looks: another program's hidden files,
 // the temporaries of backups to other names, and those under the names
 // earlier versions gave them (which any program might use).
-void removeLeftovers(Connection& live, int folder, const QString& folderPath,
-                     const QByteArray& prefix) {
-    const int listFd = ::dup(folder);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0)
-            ::close(listFd);
+void removeLeftovers(Connection& live, int folder, const QByteArray& prefix) {
+    for (const std::string& name : namesIn(folder).value_or(std::vector<std::string>())) {
+        if (isTemporaryName(name.c_str(), prefix))
+            removeIfDeadCopy(live, folder, name.c_str());
+    }
+}
+
+// True when the folder open as `folder` holds no name but a copy's.
+bool holdsOnlyTheCopy(int folder) {
+    const std::optional<std::vector<std::string>> names = namesIn(folder);
+    return names && std::all_of(names->begin(), names->end(), [](const std::string& name) {
+               return name == PrivateFolder::kName;
+           });
+}
+
+// Removes the private folders that killed backups left in the system's
+// folder for temporary files, each only once proven a backup's and dead: a
+// folder of this user's, open to no one else, named as a backup names it,
+// whose lock no live backup holds, and holding nothing but a copy (a
+// regular file that holds what a backup writes, or nothing at all, and is
+// not the database in use). A folder holding anything else stays whole.
+void removeDeadPrivateFolders(Connection& live) {
+    const int temporaries =
+        ::open(QFile::encodeName(QDir::tempPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (temporaries < 0)
         return;
-    }
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (isTemporaryName(entry->d_name, prefix))
-            names.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
-    for (const std::string& name : names)
-        removeIfDeadCopy(live, folder, folderPath, name.c_str());
-}
-
-QByteArray randomLetters() {
-    static constexpr char kLetters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray letters(kRandomLength, Qt::Uninitialized);
-    for (char& letter : letters)
-        letter = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
-    return letters;
-}
-
-struct Temporary {
-    int fd = -1;
-    QByteArray name;
-};
-
-// Makes the temporary beside the target, open for reading and writing, with
-// `permissions` and the start of a copy (startOfCopy). Where the file system
-// can, the file is made without a name, started, and only then named;
-// elsewhere it is started right after it is made. Either way the backup has
-// it open from before its name shows until the end, so that another backup
-// never takes it for a dead one.
-Temporary makeTemporary(int folder, const QByteArray& prefix, mode_t permissions) {
-    const QByteArray start = startOfCopy();
-    const auto started = [&](int fd) {
-        return !start.isEmpty() && ::fchmod(fd, permissions) == 0 &&
-               ::pwrite(fd, start.constData(), size_t(start.size()), 0) == start.size();
-    };
-    int unnamed = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (unnamed >= 0 && !started(unnamed)) {
-        ::close(unnamed);
-        return {};
-    }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = prefix + randomLetters();
-        if (unnamed >= 0) {
-            if (::linkat(AT_FDCWD, descriptorPath(unnamed).constData(), folder, name.constData(),
-                         AT_SYMLINK_FOLLOW) == 0)
-                return {unnamed, name};
-            if (errno == EEXIST)
-                continue;
-            ::close(unnamed); // cannot be named (no /proc): made the other way
-            unnamed = -1;
+    const QByteArray prefix(kPrivateFolderPrefix);
+    for (const std::string& name : namesIn(temporaries).value_or(std::vector<std::string>())) {
+        if (!isTemporaryName(name.c_str(), prefix))
+            continue;
+        const int folder =
+            ::openat(temporaries, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0)
+            continue;
+        struct stat info {};
+        if (::fstat(folder, &info) == 0 && info.st_uid == ::geteuid() &&
+            (info.st_mode & 077) == 0 && ::flock(folder, LOCK_EX | LOCK_NB) == 0 &&
+            holdsOnlyTheCopy(folder)) {
+            const char* copy = PrivateFolder::kName;
+            struct stat found {};
+            if (::fstatat(folder, copy, &found, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(found.st_mode) && !live.OwnsFileAt(folder, copy)) {
+                const int fd = ::openat(folder, copy, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                struct stat opened {};
+                if (fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == found.st_dev &&
+                    opened.st_ino == found.st_ino && (opened.st_size == 0 || holdsCopyMark(fd)))
+                    ::unlinkat(folder, copy, 0);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            // Only an empty folder goes.
+            ::unlinkat(temporaries, name.c_str(), AT_REMOVEDIR);
         }
-        const int fd = ::openat(folder, name.constData(),
-                                O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            if (started(fd))
-                return {fd, name};
-            ::unlinkat(folder, name.constData(), 0);
-            ::close(fd);
-            return {};
-        }
-        if (errno != EEXIST)
-            return {};
+        ::close(folder);
     }
-    if (unnamed >= 0)
-        ::close(unnamed);
-    return {};
-}
-
-// The permissions a copy gets: those an export would get (the replaced
-// file's own, or for a new file the user's default, read and write for all
-// less the umask), but never writable by anyone but its owner: a copy of the
-// database is private to its owner, whatever file it replaces.
-std::filesystem::perms PermissionsFor(const QString& target) {
-    using std::filesystem::perms;
-    std::error_code error;
-    const std::filesystem::file_status existing = std::filesystem::status(fsPath(target), error);
-    perms permissions;
-    if (!error && std::filesystem::is_regular_file(existing)) {
-        permissions = existing.permissions();
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        permissions = perms(0666 & ~mask);
-    }
-    return permissions & ~(perms::group_write | perms::others_write);
+    ::close(temporaries);
 }
 
 } // namespace
 
 BackupOutcome BackupDatabase(Connection& live, const QString& target) {
-    if (live.OwnsFile(target))
+    // The target's folder is opened once: what is judged below is what the
+    // copy replaces.
+    const ChosenFile chosen(target);
+    if (chosen.IsDatabaseOf(live))
         return BackupOutcome::LiveDatabase;
-    if (!live.IsOpen())
+    if (!live.IsOpen() || !chosen.Reached())
         return BackupOutcome::Failed;
-
-    const QFileInfo info(target);
-    const QString folderPath = info.absolutePath();
-    const int folder =
-        ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return BackupOutcome::Failed;
-    const QByteArray prefix = temporaryPrefix(info.fileName());
-    removeLeftovers(live, folder, folderPath, prefix);
-    // The temporary file is made private to the owner; the backup is not.
-    const Temporary temporary =
-        makeTemporary(folder, prefix, static_cast<mode_t>(PermissionsFor(target)));
-    bool ok = temporary.fd >= 0 &&
-              writeCopy(live.Handle(), folderPath + u'/' + QFile::decodeName(temporary.name),
-                        temporary.fd) &&
-              ::renameat(folder, temporary.name.constData(), folder,
-                         QFile::encodeName(info.fileName()).constData()) == 0;
-    if (temporary.fd >= 0) {
-        // Removed while still held: once let go, it is for others to judge.
-        if (!ok)
-            ::unlinkat(folder, temporary.name.constData(), 0);
-        ::close(temporary.fd);
-    }
-    // The change of names lasts through a power cut.
-    if (ok)
-        ::fsync(folder);
-    ::close(folder);
+    // Opened where it is, the copy would be read through that log.
+    if (!chosen.LogBeside().isEmpty())
+        return BackupOutcome::LogBeside;
+    const QByteArray prefix = TemporaryPrefix(chosen.Name(), kTemporaryMark);
+    removeLeftovers(live, chosen.Folder(), prefix);
+    removeDeadPrivateFolders(live);
+    // A copy of the database is private to its owner, whatever file it
+    // replaces: never writable by anyone else.
+    const QByteArray start = startOfCopy();
+    NewFile temporary(chosen, prefix, chosen.Permissions() & ~(S_IWGRP | S_IWOTH), start, true);
+    const bool ok = !start.isEmpty() && temporary.Made() &&
+                    writeCopy(live.Handle(), temporary.Descriptor(), start) &&
+                    temporary.PutInPlace();
     return ok ? BackupOutcome::Done : BackupOutcome::Failed;
 }

@@ -1,67 +1,76 @@
 #include "TextFile.h"
 
+#include "exchange/core/ChosenFile.h"
 #include "platform/core/Database.h"
 #include "shared/core/Globals.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-// Puts what the file holds on the disk before it takes the old file's place:
-// a full disk or a failing device shows here, never after the rename. A file
-// system that cannot sync at all is no failure of the write.
-bool syncToDisk(QSaveFile& file) {
-    if (::fsync(file.handle()) == 0)
-        return true;
-    return errno == EINVAL || errno == EROFS || errno == ENOTSUP;
-}
+// Marks the name of a file being written while it has one.
+constexpr char kWritingMark[] = ".velmora-save-";
 
 } // namespace
 
 WholeFileWriter::WholeFileWriter(const QString& path)
-    : m_file(std::make_unique<QSaveFile>(path)) {}
+    : m_path(path) {}
 
-// A save file let go before its commit takes its temporary file with it.
-WholeFileWriter::~WholeFileWriter() = default;
+// A file let go before Finish takes its new file with it.
+WholeFileWriter::~WholeFileWriter() {
+    m_file.reset();
+}
 
 FileWrite WholeFileWriter::Open() {
+    m_chosen = std::make_unique<ChosenFile>(m_path);
     // Replaced by anything else, the database would be lost; its log or
     // journal replaced, the next start would play garbage onto it.
-    if (DbConnection().OwnsFile(m_file->fileName()))
+    if (m_chosen->IsDatabaseOf(DbConnection()))
         return FileWrite::DatabaseInUse;
-    if (!m_file->open(QIODevice::WriteOnly))
+    if (!m_chosen->Reached())
         return FileWrite::Failed;
+    m_file = std::make_unique<NewFile>(*m_chosen, TemporaryPrefix(m_chosen->Name(), kWritingMark),
+                                       m_chosen->Permissions(), QByteArrayView(), false);
+    if (!m_file->Made()) {
+        m_file.reset();
+        return FileWrite::Failed;
+    }
     return FileWrite::Written;
 }
 
 bool WholeFileWriter::Write(QByteArrayView bytes) {
-    if (m_failed || !m_file->isOpen() ||
-        m_file->write(bytes.data(), bytes.size()) != bytes.size() || !m_file->flush()) {
+    if (m_failed || !m_file) {
         m_failed = true;
         return false;
     }
+    const int fd = m_file->Descriptor();
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_failed = true;
+            return false;
+        }
+        done += n;
+    }
+    m_written += bytes.size();
     // The disk starts on these bytes now, so that the sync in Finish waits
     // for little more than the last piece. Only a hint: Finish checks.
-    const qint64 written = m_file->pos();
-    ::sync_file_range(m_file->handle(), m_sent, written - m_sent, SYNC_FILE_RANGE_WRITE);
-    m_sent = written;
+    ::sync_file_range(fd, m_sent, m_written - m_sent, SYNC_FILE_RANGE_WRITE);
+    m_sent = m_written;
     return true;
 }
 
 FileWrite WholeFileWriter::Finish() {
-    // Up to 16 KB stay in the file's buffer until it is flushed, and the
-    // commit ignores a flush that fails: so the buffer is flushed and synced
-    // here, where a failure still leaves the old file as it was.
-    if (m_failed || !m_file->isOpen() || !m_file->flush() || !syncToDisk(*m_file)) {
-        if (m_file->isOpen())
-            m_file->cancelWriting();
-        return FileWrite::Failed;
-    }
-    return m_file->commit() ? FileWrite::Written : FileWrite::Failed;
+    // The new file is synced before it takes the name, so a full disk or a
+    // failing device shows here, where the old file is still as it was.
+    const bool placed = !m_failed && m_file && m_file->PutInPlace();
+    m_file.reset();
+    return placed ? FileWrite::Written : FileWrite::Failed;
 }
 
 FileWrite WriteWholeFile(const QString& path, const QByteArray& bytes) {

@@ -6,7 +6,8 @@
 #include <memory>
 #include <optional>
 
-class QSaveFile;
+class ChosenFile;
+class NewFile;
 
 // The files the program writes for other programs (the mailing list, the
 // exports, the web order page): the whole text in UTF-8, the encoding of this
@@ -22,8 +23,10 @@ enum class FileWrite {
 
 // Replaces the file `path` with `bytes` in one step: the old file stays whole
 // until the new one is complete, and is left untouched when the write fails.
-// The program's own open database (by any name, Connection::OwnsFile) and the
-// files SQLite keeps beside it are refused, with nothing written.
+// The program's own open database (by any name, Connection::OwnsFileAt) and
+// the files SQLite keeps beside it are refused, with nothing written. The
+// name is resolved once (ChosenFile): the file judged is the file replaced. A
+// link under the name is replaced by the file, never written through.
 FileWrite WriteWholeFile(const QString& path, const QByteArray& bytes);
 
 // WriteWholeFile for a file made a piece at a time: each piece written goes
@@ -44,7 +47,10 @@ public:
     FileWrite Finish();
 
 private:
-    std::unique_ptr<QSaveFile> m_file;
+    QString m_path;
+    std::unique_ptr<ChosenFile> m_chosen;
+    std::unique_ptr<NewFile> m_file;
+    qint64 m_written = 0;
     qint64 m_sent = 0; // bytes already on their way to the disk
     bool m_failed = false;
 };

@@ -1669,67 +1669,143 @@ bool Connection::ReserveLogSpace() {
 
 namespace {
 
-// Where a file name lands as the kernel resolves it, whether or not the file
-// exists: the folder it is in (by device and inode, so that a linked folder, a
-// "sublink/.." or a bind mount reach the same one) and its name there, with
-// the symbolic links of the name itself followed. Nothing when the name
-// cannot land anywhere (a folder that cannot be reached, a loop of links).
-struct Landing {
-    dev_t device = 0;
-    ino_t inode = 0;
-    QByteArray name;
+// A descriptor of ours, closed when it goes.
+class OwnDescriptor {
+public:
+    explicit OwnDescriptor(int fd = -1)
+        : m_fd(fd) {}
+    ~OwnDescriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OwnDescriptor(const OwnDescriptor&) = delete;
+    OwnDescriptor& operator=(const OwnDescriptor&) = delete;
+    void Reset(int fd) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
 };
 
-std::optional<Landing> landingOf(const QString& path) {
-    QByteArray name = QFile::encodeName(path);
+// A file as the kernel knows it: the disk and the file's number on it.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino};
+}
+
+// Where the name `name` in the folder open as `folder` lands as the kernel
+// resolves it, whether or not the file exists: the folder it is in (by device
+// and inode, so that a linked folder, a "sublink/.." or a bind mount reach the
+// same one) and its name there, with the symbolic links of the name itself
+// followed, each from the folder that holds it; and the file there, when there
+// is one. Nothing when the name cannot land anywhere (a folder that cannot be
+// reached, a loop of links). Only folders are opened on the way, and only as
+// paths: no file's descriptor is made.
+struct Landing {
+    FileIdentity folder;
+    QByteArray name;
+    std::optional<FileIdentity> file;
+};
+
+std::optional<Landing> landingAt(int folder, QByteArray name) {
+    OwnDescriptor reached;
+    int current = folder;
     for (int links = 0;; ++links) {
         struct stat info {};
-        if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+        if (name.isEmpty())
+            return std::nullopt;
+        if (::fstatat(current, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISLNK(info.st_mode))
             break;
         if (links == 40) // the kernel's own limit
             return std::nullopt;
         QByteArray target(PATH_MAX, Qt::Uninitialized);
-        const ssize_t length = ::readlink(name.constData(), target.data(), target.size());
+        const ssize_t length =
+            ::readlinkat(current, name.constData(), target.data(), size_t(target.size()));
         if (length <= 0 || length >= target.size())
             return std::nullopt;
         target.truncate(length);
-        const qsizetype slash = name.lastIndexOf('/');
-        name = target.startsWith('/') || slash < 0 ? target : name.left(slash + 1) + target;
+        const qsizetype slash = target.lastIndexOf('/');
+        name = target.mid(slash + 1);
+        if (slash >= 0) {
+            // A link's relative target starts from the folder the link is in.
+            const QByteArray where = slash == 0 ? QByteArray("/") : target.left(slash);
+            reached.Reset(::openat(current, where.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (reached.Get() < 0)
+                return std::nullopt;
+            current = reached.Get();
+        }
     }
-    const qsizetype slash = name.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : name.left(slash + 1);
-    Landing landing;
-    landing.name = name.mid(slash + 1);
     struct stat info {};
-    if (landing.name.isEmpty() || ::stat(folder.constData(), &info) != 0)
+    if (::fstat(current, &info) != 0)
         return std::nullopt;
-    landing.device = info.st_dev;
-    landing.inode = info.st_ino;
+    Landing landing;
+    landing.folder = identityOf(info);
+    landing.name = name;
+    if (::fstatat(current, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        landing.file = identityOf(info);
     return landing;
 }
 
-bool sameFile(const QString& a, const QString& b) {
-    struct stat one {};
-    struct stat other {};
-    return ::stat(QFile::encodeName(a).constData(), &one) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &other) == 0 && one.st_dev == other.st_dev &&
-           one.st_ino == other.st_ino;
+// The folder a path's text names, opened as a path only, and its last name.
+std::pair<int, QByteArray> openFolderOf(const QString& path) {
+    const QByteArray bytes = QFile::encodeName(path);
+    const qsizetype slash = bytes.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : bytes.left(qMax<qsizetype>(slash, 1));
+    return {::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC), bytes.mid(slash + 1)};
+}
+
+std::optional<Landing> landingOf(const QString& path) {
+    const auto [fd, name] = openFolderOf(path);
+    const OwnDescriptor folder(fd);
+    if (folder.Get() < 0)
+        return std::nullopt;
+    return landingAt(folder.Get(), name);
 }
 
 } // namespace
 
 bool Connection::OwnsFile(const QString& path) const {
-    if (!m_db || m_fileName.isEmpty() || path.isEmpty())
+    if (!m_db || path.isEmpty())
         return false;
+    const auto [fd, name] = openFolderOf(path);
+    const OwnDescriptor folder(fd);
+    return folder.Get() >= 0 && OwnsFileAt(folder.Get(), name);
+}
+
+bool Connection::OwnsFileAt(int folder, const QByteArray& name) const {
+    if (!m_db || m_fileName.isEmpty() || name.isEmpty())
+        return false;
+    const std::optional<Landing> chosen = landingAt(folder, name);
     // SQLite names the side files after the database's name with its links
     // followed, so they land where the database itself lands.
     const std::optional<Landing> database = landingOf(m_fileName);
-    const std::optional<Landing> chosen = landingOf(path);
+    // The files the name gives: where it lands, and the file as the kernel
+    // follows it too (a descriptor's own link in /proc, a path rather than a
+    // name, gives the very file it holds).
+    std::vector<FileIdentity> files;
+    if (chosen && chosen->file)
+        files.push_back(*chosen->file);
+    struct stat followed {};
+    if (::fstatat(folder, name.constData(), &followed, 0) == 0)
+        files.push_back(identityOf(followed));
     for (const char* side : {"", "-wal", "-shm", "-journal"}) {
-        if (sameFile(path, m_fileName + QLatin1String(side)))
+        struct stat info {};
+        if (!files.empty() &&
+            ::stat(QFile::encodeName(m_fileName + QLatin1String(side)).constData(), &info) == 0 &&
+            std::find(files.begin(), files.end(), identityOf(info)) != files.end())
             return true;
-        if (database && chosen && chosen->device == database->device &&
-            chosen->inode == database->inode && chosen->name == database->name + side)
+        if (database && chosen && chosen->folder == database->folder &&
+            chosen->name == database->name + side)
             return true;
     }
     return false;

@@ -307,6 +307,12 @@ public:
     // linked folder or another hard link. Whatever the program writes to a
     // chosen file is refused there.
     bool OwnsFile(const QString& path) const;
+    // OwnsFile for the file `name` in the folder open as `folder` (a
+    // descriptor, O_PATH will do): the file that folder and name give now,
+    // by disk and file number, and where the name lands when it is a link.
+    // A writer that opened the folder judges and then writes through that
+    // same descriptor, so both reach one file.
+    bool OwnsFileAt(int folder, const QByteArray& name) const;
     sqlite3* Handle() const { return m_db; }
 
     // Runs one statement; returns the rows it changed (-1 for a statement that

@@ -415,6 +415,209 @@ TEST_F(DatabaseBackup, MakesNoFileButItsTemporaryCopyBesideTheTarget) {
     ExpectSoundCopy(Target());
 }
 
+// The file a name holds now, by disk and number.
+std::pair<dev_t, ino_t> FileNumber(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {0, 0};
+    return {info.st_dev, info.st_ino};
+}
+
+// A linked folder and ".." after it: the copy lands where the system puts
+// the name, beside the folder the link leads to, as the check judged it; the
+// program's own database and log stay the files they were.
+TEST_F(DatabaseBackup, ALinkedFolderThenDotDotBacksUpWhereTheSystemPutsIt) {
+    ASSERT_TRUE(QDir(m_targets.path()).mkdir("shared"));
+    ASSERT_TRUE(QFile::link(Target("shared"), AppFolder() + "/docs"));
+    const qint64 marker = AddCustomer("in the log");
+    const auto database = FileNumber(DatabaseFile());
+    const auto log = FileNumber(DatabaseFile() + "-wal");
+    for (const char* name : {"db.mdb", "db.mdb-wal"}) {
+        SCOPED_TRACE(name);
+        Msgs().Expect(kSuccess, vbOK);
+        Backup(AppFolder() + "/docs/../" + name);
+        ExpectSoundCopy(Target(name));
+        RawDb copy(Target(name));
+        EXPECT_EQ(
+            copy.Text(QStringLiteral("SELECT FirstName FROM customer WHERE ID = %1").arg(marker)),
+            "in the log");
+        EXPECT_EQ(FileNumber(DatabaseFile()), database);
+        EXPECT_EQ(FileNumber(DatabaseFile() + "-wal"), log);
+    }
+    EXPECT_EQ(Scalar("SELECT FirstName FROM customer WHERE ID = ?", {marker}).toString(),
+              "in the log");
+    EXPECT_EQ(Scalar("PRAGMA integrity_check").toString(), "ok");
+    ExpectDatabaseInUse();
+}
+
+// A log or journal left beside the target (by a program that was killed)
+// would be played into the copy wherever it is opened: such a target is
+// refused in the dialog's step, before the question about replacing it, and
+// by the backup itself, with nothing written.
+TEST_F(DatabaseBackup, ATargetWithALogBesideItIsRefused) {
+    const QString target = Target("copy.mdb");
+    const QByteArray old = "the old copy";
+    const QByteArray stale = "another program's log";
+    for (const char* side : {"-wal", "-journal"}) {
+        for (const bool exists : {true, false}) {
+            SCOPED_TRACE(std::string(side) + (exists ? " beside a file" : " alone"));
+            if (exists)
+                WriteFileBytes(target, old);
+            WriteFileBytes(target + side, stale);
+            const QString refusal = "This file has a log file beside it (copy.mdb" +
+                                    QString::fromLatin1(side) +
+                                    ") that may be another program's and would be played into "
+                                    "the backup. Choose another file name.";
+            Msgs().Expect(refusal, vbOK);
+            Files().AnswerSave(target);
+            Files().AnswerSave("");
+            mnuFileBackup_Click();
+            EXPECT_EQ(Msgs().Log().constLast().icon, vbCritical);
+            EXPECT_EQ(BackupDatabase(DbConnection(), target), BackupOutcome::LogBeside);
+            EXPECT_EQ(FileBytes(target), exists ? old : QByteArray("<missing>"));
+            EXPECT_EQ(FileBytes(target + side), stale);
+            EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(", ").toStdString();
+            QFile::remove(target);
+            QFile::remove(target + side);
+        }
+    }
+    // A link under that name counts too, wherever it leads.
+    ASSERT_TRUE(QFile::link(Target("nowhere"), target + "-wal"));
+    EXPECT_EQ(BackupDatabase(DbConnection(), target), BackupOutcome::LogBeside);
+    EXPECT_FALSE(QFile::exists(target));
+    ExpectDatabaseInUse();
+}
+
+// A folder so deep that its path with the temporary's name passes what a path
+// given to SQLite may hold: the backup to a long name there works as the
+// export to that name does, since nothing there is reached by its whole path.
+TEST_F(DatabaseBackup, ALongNameInADeepFolderBacksUpAsItExports) {
+    QString folder = m_targets.path();
+    while (folder.size() <= 300)
+        folder += u'/' + QString(60, u'd');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString name = QString(246, u'n') + ".mdb";
+    ASSERT_EQ(name.size(), 250);
+    const QString exported = folder + u'/' + name.chopped(4) + ".csv";
+    ASSERT_EQ(WriteTextFile(exported, QStringLiteral("a,b\r\n")), FileWrite::Written);
+    Msgs().Expect(kSuccess, vbOK);
+    Backup(folder + u'/' + name);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    // Checked where SQLite can open it.
+    WriteFileBytes(Target(), FileBytes(folder + u'/' + name));
+    ExpectSoundCopy(Target());
+}
+
+// The temporary the backup makes is never reached again by its name (nor is
+// the target): SQLite writes the copy in a private folder of the program's,
+// and the copy goes into the temporary through the descriptor the backup made
+// it with. So a link or another file that another process puts under the
+// temporary's name is never written.
+TEST_F(DatabaseBackup, NoNameInTheTargetsFolderIsOpenedByTheBackup) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(m_targets.path()).constData(),
+                                  IN_OPEN | IN_CREATE | IN_MOVED_TO),
+              0);
+    for (int i = 0; i < 2; ++i) { // a new file, then one replaced
+        Msgs().Expect(kSuccess, vbOK);
+        Backup(Target());
+    }
+    QStringList made;
+    QStringList opened;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            const QString name = event->len ? QString::fromUtf8(event->name) : QString();
+            if (event->mask & (IN_CREATE | IN_MOVED_TO))
+                made << name;
+            else if ((event->mask & IN_OPEN) && !name.isEmpty())
+                opened << name;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    ASSERT_EQ(made.size(), 4) << made.join(", ").toStdString();
+    for (const QString& name : made)
+        EXPECT_FALSE(opened.contains(name)) << name.toStdString();
+    ExpectSoundCopy(Target());
+}
+
+// Another process able to write the target's folder puts a link (symbolic or
+// hard) to its own database under the temporary's name the moment that name
+// shows: its database is never written, and the target never becomes it.
+TEST_F(DatabaseBackup, ALinkPutUnderTheTemporarysNameIsNeverWritten) {
+    const QString victim = Target("other.db");
+    WriteFileBytes(victim, QByteArray());
+    {
+        RawDb other(victim);
+        ASSERT_TRUE(other.Exec("CREATE TABLE mine (a); INSERT INTO mine VALUES (1)"));
+    }
+    const QByteArray victimBefore = FileBytes(victim);
+    ASSERT_TRUE(victimBefore.startsWith("SQLite format 3"));
+    const QByteArray folder = QFile::encodeName(m_targets.path());
+    const QByteArray victimPath = QFile::encodeName(victim);
+    const QByteArray swap = folder + "/swap";
+    const QByteArray prefix = ".backup.mdb.velmora-backup-";
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const bool hard = attempt % 2 == 1;
+        SCOPED_TRACE(std::string(hard ? "hard" : "symbolic") + " link, try " +
+                     std::to_string(attempt / 2));
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Plain system calls only, as befits a forked child.
+            const int watch = ::inotify_init1(IN_CLOEXEC);
+            if (watch < 0 || ::inotify_add_watch(watch, folder.constData(), IN_CREATE) < 0)
+                ::_exit(1);
+            (void)!::write(ready[1], "r", 1);
+            alignas(inotify_event) char buffer[4096];
+            for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+                for (char* at = buffer; at < buffer + n;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(at);
+                    if (event->len &&
+                        std::strncmp(event->name, prefix.constData(), size_t(prefix.size())) == 0) {
+                        char named[4096] = {};
+                        const size_t length = std::strlen(event->name);
+                        if (size_t(folder.size()) + 1 + length >= sizeof named)
+                            ::_exit(4);
+                        std::memcpy(named, folder.constData(), size_t(folder.size()));
+                        named[folder.size()] = '/';
+                        std::memcpy(named + folder.size() + 1, event->name, length);
+                        const int linked =
+                            hard ? ::link(victimPath.constData(), swap.constData())
+                                 : ::symlink(victimPath.constData(), swap.constData());
+                        if (linked == 0 && ::rename(swap.constData(), named) == 0)
+                            ::_exit(0);
+                        ::_exit(2);
+                    }
+                    at += sizeof(inotify_event) + event->len;
+                }
+            }
+            ::_exit(3);
+        }
+        ::close(ready[1]);
+        char said = 0;
+        ASSERT_EQ(::read(ready[0], &said, 1), 1);
+        ::close(ready[0]);
+        BackupDatabase(DbConnection(), Target());
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the link was put";
+        EXPECT_EQ(FileBytes(victim), victimBefore);
+        EXPECT_FALSE(QFileInfo(Target()).isSymLink());
+        EXPECT_NE(FileNumber(Target()), FileNumber(victim));
+        for (const QString& left : Leftovers())
+            QFile::remove(Target(left));
+    }
+    RawDb other(victim);
+    EXPECT_EQ(other.Text("SELECT count(*) FROM mine"), "1");
+    ExpectDatabaseInUse();
+}
+
 // A lock another process holds on a file, as that process sees it: the pid
 // of a holder whose lock stands in the way of a write lock on the whole file,
 // or 0. Asked from a child process, which cannot drop this one's locks.
@@ -667,6 +870,68 @@ TEST_F(DatabaseBackup, ATargetNameAtTheLengthLimitBacksUp) {
         EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(", ").toStdString();
         ExpectSoundCopy(Target(name));
     }
+}
+
+// A backup killed part-way may also leave its private folder in the system's
+// folder for temporary files. The next backup removes such a folder once it
+// is proven a dead backup's: this user's, open to no one else, named as a
+// backup names it, its lock free, holding only a copy (or an empty file, or
+// nothing). Any other stays whole.
+TEST_F(DatabaseBackup, TheNextBackupRemovesOnlyDeadPrivateFolders) {
+    QTemporaryDir temporaries;
+    ASSERT_TRUE(temporaries.isValid());
+    struct TemporaryFolderSet {
+        explicit TemporaryFolderSet(const QString& path)
+            : saved(qgetenv("TMPDIR")) {
+            qputenv("TMPDIR", QFile::encodeName(path));
+        }
+        ~TemporaryFolderSet() { qputenv("TMPDIR", saved); }
+        QByteArray saved;
+    } inTemporaries(temporaries.path());
+    const auto entries = [&] {
+        return QDir(temporaries.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    Msgs().Expect(kSuccess, vbOK);
+    Backup(Target());
+    EXPECT_TRUE(entries().isEmpty()) << "a backup leaves nothing there";
+
+    const QByteArray copy = FileBytes(Target());
+    const auto folder = [&](const char* name, const QByteArray& content, mode_t mode = 0700) {
+        const QString path = temporaries.filePath(name);
+        EXPECT_EQ(::mkdir(QFile::encodeName(path).constData(), mode), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        if (!content.isNull())
+            WriteFileBytes(path + "/copy.mdb", content);
+        return path;
+    };
+    folder("velmora-backup-Ab12Cd", copy);
+    folder("velmora-backup-Ef34Gh", QByteArray("")); // killed as it made its file
+    folder("velmora-backup-Ij56Kl", QByteArray());   // killed before
+    const QString held = folder("velmora-backup-Mn78Op", copy);
+    const QString another = folder("velmora-backup-Qr90St", "another program's file");
+    const QString more = folder("velmora-backup-Uv12Wx", copy);
+    WriteFileBytes(more + "/notes.txt", "notes");
+    const QString shape = folder("velmora-backup-Yz34", copy);
+    const QString open = folder("velmora-backup-Za56Yb", copy, 0750);
+    // A live backup's lock, taken through a descriptor of its own.
+    const int lock = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+
+    Msgs().Expect(kSuccess, vbOK);
+    Backup(Target());
+    ::close(lock);
+    QStringList left = entries();
+    left.sort();
+    EXPECT_EQ(left, QStringList({"velmora-backup-Mn78Op", "velmora-backup-Qr90St",
+                                 "velmora-backup-Uv12Wx", "velmora-backup-Yz34",
+                                 "velmora-backup-Za56Yb"}));
+    for (const QString& kept : {held, more, shape, open})
+        EXPECT_EQ(FileBytes(kept + "/copy.mdb"), copy) << kept.toStdString();
+    EXPECT_EQ(FileBytes(another + "/copy.mdb"), "another program's file");
+    EXPECT_EQ(FileBytes(more + "/notes.txt"), "notes");
+    ExpectSoundCopy(Target());
 }
 
 // Backups run by another process: this test program started again with only

@@ -55,8 +55,8 @@ private:
 } // namespace
 
 TEST_P(FullDiskWrites, AWholeFileIsWrittenOnlyWhenItFitsAndTheOldOneIsKeptOtherwise) {
-    // The file's own buffer holds 16 KB: smaller writes fail only when it is
-    // flushed, larger ones already in the write.
+    // Sizes below and above the 16 KB a buffered writer would hold back until
+    // it is flushed: each fails in its write or its sync, before the rename.
     const struct {
         const char* name;
         qsizetype size;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -253,4 +254,45 @@ TEST(DatabaseFiles, EveryNameThatLandsOnTheDatabaseOrASideFileIsOwned) {
     }
     db.Close();
     EXPECT_FALSE(db.OwnsFile(file)) << "a closed connection owns nothing";
+}
+
+// A file is known by its disk and its number on that disk: a file on another
+// disk that has the database's number, or a side file's, is another file.
+TEST(DatabaseFiles, AFileOnAnotherDiskWithTheDatabasesNumberIsNotOwned) {
+    // Two fresh disks number their files alike, from the same start.
+    FullDisk first(FullDisk::Way::RealTmpfs, 1024);
+    FullDisk second(FullDisk::Way::RealTmpfs, 1024);
+    if (!first.Usable() || !second.Usable())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString file = first.FilePath("db.mdb");
+    sqlite3* made = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &made), SQLITE_OK);
+    RunSql(made, "CREATE TABLE keep (a)");
+    sqlite3_close(made);
+    Connection db;
+    ASSERT_NO_THROW(db.Open(connectionStringFor(file)));
+    db.OpenRecordset("SELECT count(*) FROM keep");
+    ASSERT_TRUE(QFile::exists(file + "-wal"));
+
+    for (const char* side : {"", "-wal"}) {
+        SCOPED_TRACE(side);
+        struct stat database {};
+        ASSERT_EQ(::stat(QFile::encodeName(file + side).constData(), &database), 0);
+        // Files made on the other disk until one has that number.
+        QString twin;
+        for (int i = 0; i < 1000 && twin.isEmpty(); ++i) {
+            const QString name = second.FilePath(QStringLiteral("%1%2.csv").arg(side).arg(i));
+            QFile made(name);
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+            made.close();
+            struct stat info {};
+            ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &info), 0);
+            if (info.st_ino == database.st_ino)
+                twin = name;
+        }
+        ASSERT_FALSE(twin.isEmpty()) << "no file on the other disk got the number";
+        EXPECT_FALSE(db.OwnsFile(twin)) << twin.toStdString();
+        EXPECT_TRUE(db.OwnsFile(file + side));
+    }
+    db.Close();
 }
