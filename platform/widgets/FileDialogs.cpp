@@ -3,12 +3,72 @@
 #include "platform/widgets/MsgBox.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QRegularExpression>
 
 namespace {
 FileDialogHandler g_handler;
+
+// Icons and types of the listed entries from what the system says of each
+// name (its kind and its extension), never from the file's content: Qt's own
+// guess reads the first bytes of every file without a known extension, here
+// in the program's process, and closing that descriptor drops every lock the
+// process holds on the same file, the live database reached through a link
+// among them. A name like /proc/kmsg would even stop the program in the read.
+class NameOnlyIconProvider final : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot())
+            return QFileIconProvider::icon(Drive);
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override {
+        // Folders, links that lead nowhere and other entries Qt names by kind alone.
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType mime =
+            QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+};
+
+// Qt's own dialog, never the platform's (whose code guesses types in this
+// process too, out of our reach), listing by name only. It opens where Qt's
+// static dialogs open for `dir`: that folder, or the folder of the file it
+// names with that name chosen. The provider is in place before the dialog is
+// sent to a folder a file in which could be looked at.
+QString RunFileDialog(QWidget* parent, const QString& title, const QString& dir,
+                      const QString& filter, QFileDialog::FileMode mode,
+                      QFileDialog::AcceptMode acceptMode, QFileDialog::Options options) {
+    QString folder;
+    QString name;
+    if (!dir.isEmpty()) {
+        const QFileInfo start(dir);
+        if (start.isDir()) {
+            folder = start.absoluteFilePath();
+        } else {
+            if (QFileInfo(start.absolutePath()).isDir())
+                folder = start.absolutePath();
+            name = start.fileName();
+        }
+    }
+    NameOnlyIconProvider icons;
+    QFileDialog dialog(parent, title, QString(), QtFileFilter(filter));
+    dialog.setOptions(options | QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(acceptMode);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (!name.isEmpty())
+        dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
 
 QString KindName(FileDialogRequest::Kind kind) {
     switch (kind) {
@@ -62,7 +122,8 @@ QString GetOpenFileName(QWidget* parent, const QString& title, const QString& di
                         const QString& filter) {
     if (g_handler)
         return Ask(FileDialogRequest::Kind::Open, title, dir, filter);
-    return QFileDialog::getOpenFileName(parent, title, dir, QtFileFilter(filter));
+    return RunFileDialog(parent, title, dir, filter, QFileDialog::ExistingFile,
+                         QFileDialog::AcceptOpen, {});
 }
 
 QString GetSaveFileName(QWidget* parent, const QString& title, const QString& dir,
@@ -70,15 +131,16 @@ QString GetSaveFileName(QWidget* parent, const QString& title, const QString& di
     if (!refusal) {
         if (g_handler)
             return Ask(FileDialogRequest::Kind::Save, title, dir, filter);
-        return QFileDialog::getSaveFileName(parent, title, dir, QtFileFilter(filter));
+        return RunFileDialog(parent, title, dir, filter, QFileDialog::AnyFile,
+                             QFileDialog::AcceptSave, {});
     }
     QString start = dir;
     for (;;) {
         // A scripted answer stands for the dialog with its own question.
         const QString path =
             g_handler ? Ask(FileDialogRequest::Kind::Save, title, start, filter)
-                      : QFileDialog::getSaveFileName(parent, title, start, QtFileFilter(filter),
-                                                     nullptr, QFileDialog::DontConfirmOverwrite);
+                      : RunFileDialog(parent, title, start, filter, QFileDialog::AnyFile,
+                                      QFileDialog::AcceptSave, QFileDialog::DontConfirmOverwrite);
         if (path.isEmpty())
             return path;
         start = path;
