@@ -2,9 +2,12 @@
 
 #include "platform/widgets/MsgBox.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QRegularExpression>
@@ -68,6 +71,29 @@ QString RunFileDialog(QWidget* parent, const QString& title, const QString& dir,
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
+}
+
+// The print dialog's "..." beside the file to print to opens Qt's static save
+// dialog, which guesses types from content; it opens ours instead, as Qt's
+// does: starting at the name in the box, which takes the chosen name and
+// turns the printer to the file.
+void BrowseForPrintFileByName(QPrintDialog& dialog) {
+    auto* browse = dialog.findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    if (!browse || !name)
+        return;
+    QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
+    QObject::connect(browse, &QAbstractButton::clicked, &dialog, [&dialog, name, printers] {
+        const QString chosen = RunFileDialog(
+            &dialog, QPrintDialog::tr("Print To File ..."), name->text(), QString(),
+            QFileDialog::AnyFile, QFileDialog::AcceptSave, QFileDialog::DontConfirmOverwrite);
+        if (chosen.isEmpty())
+            return;
+        name->setText(chosen);
+        if (printers)
+            printers->setCurrentIndex(printers->count() - 1);
+    });
 }
 
 QString KindName(FileDialogRequest::Kind kind) {
@@ -163,6 +189,7 @@ bool ShowPrintDialog(QPrinter* printer, QWidget* parent) {
     if (g_handler)
         return !Ask(FileDialogRequest::Kind::Print, QString(), QString(), QString()).isEmpty();
     QPrintDialog dialog(printer, parent);
+    BrowseForPrintFileByName(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

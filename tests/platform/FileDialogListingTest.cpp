@@ -7,6 +7,7 @@
 #include "platform/core/Database.h"
 #include "platform/widgets/FileDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,33 +87,47 @@ QString Canonical(const QString& folder) {
     return QFileInfo(folder).canonicalFilePath();
 }
 
-// The real dialog the service shows, used as a user would: once the folder it
-// opened in is listed, the user types `typed` where the focus is (if given)
-// and waits for its folder to be listed too, then presses Esc until the
-// dialog has gone.
-class UserEscapesOnceListed : public QObject {
+// The real dialogs the services show, used as a user would. Once the folder
+// a file dialog opened in is listed, the user types `typed` where the focus
+// is (if given) and waits for its folder to be listed too, then presses Esc
+// until the dialog has gone. A print dialog has its "..." for the file to
+// print to clicked, then is cancelled.
+class DialogUser : public QObject {
 public:
-    explicit UserEscapesOnceListed(const QString& folder, QString typed = {})
+    explicit DialogUser(const QString& folder, QString typed = {})
         : m_folder(Canonical(folder))
         , m_typed(std::move(typed))
         , m_previous(SetFileDialogHandler({})) {
         qApp->installEventFilter(this);
     }
-    ~UserEscapesOnceListed() override {
+    ~DialogUser() override {
         qApp->removeEventFilter(this);
         SetFileDialogHandler(std::move(m_previous));
     }
 
+    // Instead of Esc, the user types this name and presses Enter; the print
+    // dialog is then confirmed.
+    QString choose;
+
+    QStringList titles; // of the file dialogs shown
     int shown = 0;
+    int printShown = 0;
     bool listed = false;
-    bool activeBeforeTyping = false;
+    bool active = false;
     bool typedListed = false;
     QString typedInto; // objectName of the control the name was typed into
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto* print = qobject_cast<QPrintDialog*>(watched)) {
+            ++printShown;
+            QTimer::singleShot(0, print, [this, print] { Browse(print); });
+            return false;
+        }
         auto* dialog = qobject_cast<QFileDialog*>(watched);
-        if (!dialog || event->type() != QEvent::Show)
+        if (!dialog)
             return false;
         ++shown;
         // Nothing the dialog's model learns is delivered before it shows.
@@ -123,11 +140,29 @@ protected:
     }
 
 private:
+    // Clicks the print dialog's "..." for the file to print to; once the file
+    // dialog has gone, the print dialog is cancelled.
+    void Browse(QPrintDialog* print) {
+        QPointer<QPrintDialog> alive(print);
+        auto* browse = print->findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
+        if (!browse)
+            ADD_FAILURE() << "the print dialog has no \"...\" for its file";
+        else
+            QTest::mouseClick(browse, Qt::LeftButton);
+        if (!alive)
+            return;
+        if (choose.isEmpty())
+            alive->reject();
+        else
+            alive->accept();
+    }
+
     void Use(QFileDialog* dialog) {
         QPointer<QFileDialog> alive(dialog);
+        titles << dialog->windowTitle();
         listed = QTest::qWaitFor([this] { return m_loaded.contains(m_folder); }, kPatienceMs);
+        active = alive && QTest::qWaitForWindowActive(alive.data(), kPatienceMs);
         if (alive && !m_typed.isEmpty()) {
-            activeBeforeTyping = QTest::qWaitForWindowActive(alive.data(), kPatienceMs);
             QWidget* focus = QApplication::focusWidget();
             typedInto = focus ? focus->objectName() : QString();
             if (focus)
@@ -136,12 +171,19 @@ private:
             typedListed = QTest::qWaitFor(
                 [this, typedFolder] { return m_loaded.contains(typedFolder); }, kPatienceMs);
         }
+        if (alive && !choose.isEmpty()) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClicks(focus ? focus : alive.data(), choose);
+            QTest::keyClick(focus ? focus : alive.data(), Qt::Key_Return);
+        }
         // The first Esc may close the name box's list of completions.
         for (int press = 0; alive && alive->isVisible() && press < 3; ++press) {
             QWidget* target = QApplication::activePopupWidget();
             if (!target)
                 target = QApplication::focusWidget();
-            QTest::keyClick(target ? target : alive.data(), Qt::Key_Escape);
+            if (!target || (target != alive && target->window() != alive))
+                target = alive;
+            QTest::keyClick(target, Qt::Key_Escape);
         }
         if (alive && alive->isVisible()) {
             ADD_FAILURE() << "Esc did not close the dialog";
@@ -166,13 +208,70 @@ ino_t Inode(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
+// A live database ("app/db.mdb", a commit in its log) and a folder that
+// holds a link to it under a name Qt knows no type for ("listed/shop"), with
+// a file without an extension and a CSV file beside it.
+class LinkedDatabase {
+public:
+    void Make(bool hard) {
+        ASSERT_TRUE(m_root.isValid());
+        ASSERT_TRUE(QDir(m_root.path()).mkdir("app"));
+        ASSERT_TRUE(QDir(m_root.path()).mkdir("listed"));
+        file = m_root.filePath("app/db.mdb");
+        listed = m_root.filePath("listed");
+        ASSERT_TRUE(QFile::copy(DELIVERED_DB, file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        db.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file);
+        db.Execute(QStringLiteral("INSERT INTO category (name) VALUES ('Hats')"));
+        m_logInode = Inode(file + "-wal");
+        ASSERT_NE(m_logInode, 0u) << "the commit is in the log";
+
+        const QByteArray shop = QFile::encodeName(listed + "/shop");
+        ASSERT_EQ(hard ? ::link(QFile::encodeName(file).constData(), shop.constData())
+                       : ::symlink("../app/db.mdb", shop.constData()),
+                  0);
+        WriteFile(listed + "/notes", "a file without an extension");
+        WriteFile(listed + "/stock.csv", "Number,Name\n");
+        ASSERT_TRUE(m_opens.Watch(file));
+        ASSERT_TRUE(m_opens.Watch(listed));
+    }
+
+    // Nothing opened the database or a listed file, and the program's locks
+    // are held: another program reads the database and closes it, and its
+    // close leaves the log where it is (without the locks it would fold the
+    // log into the file and delete it under the open connection).
+    void ExpectNothingOpenedAndTheLocksHeld() {
+        EXPECT_EQ(m_opens.Opened().join(u' ').toStdString(), "")
+            << "neither the database nor any listed file was opened";
+        QProcess other;
+        other.start(QStringLiteral("sqlite3"),
+                    {file, QStringLiteral("SELECT name FROM category WHERE name = 'Hats';")});
+        ASSERT_TRUE(other.waitForFinished(kPatienceMs));
+        EXPECT_EQ(other.readAllStandardOutput().trimmed(), QByteArray("Hats"));
+        EXPECT_EQ(Inode(file + "-wal"), m_logInode)
+            << "the log is still in place: the program's locks held";
+        EXPECT_EQ(
+            db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM category WHERE name = 'Hats'"))
+                .Fields(0)
+                .toLong(),
+            1);
+    }
+
+    QString file;
+    QString listed;
+    Connection db;
+
+private:
+    QTemporaryDir m_root;
+    ino_t m_logInode = 0;
+    OpenWitness m_opens;
+};
+
 } // namespace
 
-// An open dialog on a folder holding a link to the live database under a
-// name Qt knows no type for ("shop"), then Esc. Had the dialog opened the file
-// to guess its type, closing it would have dropped the program's locks, and
-// another program's read would have folded the log into the file and deleted
-// it under the open connection.
+// A dialog on a folder holding a link to the live database, then Esc. Had
+// the dialog opened the file to guess its type, closing it would have dropped
+// the program's locks on the database.
 TEST(FileDialogs, AListedLinkToTheOpenDatabaseCostsItNoLock) {
     const struct {
         const char* name;
@@ -189,59 +288,57 @@ TEST(FileDialogs, AListedLinkToTheOpenDatabaseCostsItNoLock) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir root;
-        ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(QDir(root.path()).mkdir("app"));
-        ASSERT_TRUE(QDir(root.path()).mkdir("listed"));
-        const QString file = root.filePath("app/db.mdb");
-        const QString listed = root.filePath("listed");
-        ASSERT_TRUE(QFile::copy(DELIVERED_DB, file));
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-
-        Connection db;
-        db.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file);
-        db.Execute(QStringLiteral("INSERT INTO category (name) VALUES ('Hats')"));
-        const QString log = file + "-wal";
-        const ino_t logInode = Inode(log);
-        ASSERT_NE(logInode, 0u) << "the commit is in the log";
-
-        const QByteArray shop = QFile::encodeName(listed + "/shop");
-        ASSERT_EQ(c.hard ? ::link(QFile::encodeName(file).constData(), shop.constData())
-                         : ::symlink("../app/db.mdb", shop.constData()),
-                  0);
-        WriteFile(listed + "/notes", "a file without an extension");
-        WriteFile(listed + "/stock.csv", "Number,Name\n");
-
-        OpenWitness opens;
-        ASSERT_TRUE(opens.Watch(file));
-        ASSERT_TRUE(opens.Watch(listed));
+        LinkedDatabase live;
+        ASSERT_NO_FATAL_FAILURE(live.Make(c.hard));
         {
-            UserEscapesOnceListed user(listed);
-            const QString start = c.startOnLink ? listed + "/shop" : listed;
+            DialogUser user(live.listed);
+            const QString start = c.startOnLink ? live.listed + "/shop" : live.listed;
             const QString chosen =
                 c.save ? GetSaveFileName(nullptr, "Export", start, "CSV (*.csv)|*.csv",
                                          [](const QString&) { return QString(); })
                        : GetOpenFileName(nullptr, "Import", start, "CSV (*.csv)|*.csv");
-            EXPECT_EQ(chosen, "") << "Esc cancels";
+            EXPECT_EQ(chosen.toStdString(), "") << "Esc cancels";
             EXPECT_EQ(user.shown, 1);
             EXPECT_TRUE(user.listed) << "the folder was listed while the dialog showed";
         }
-        EXPECT_EQ(opens.Opened().join(u' ').toStdString(), "")
-            << "neither the database nor any listed file was opened";
-
-        // Another program reads the database and closes it.
-        QProcess other;
-        other.start(QStringLiteral("sqlite3"),
-                    {file, QStringLiteral("SELECT name FROM category WHERE name = 'Hats';")});
-        ASSERT_TRUE(other.waitForFinished(kPatienceMs));
-        EXPECT_EQ(other.readAllStandardOutput().trimmed(), QByteArray("Hats"));
-        EXPECT_EQ(Inode(log), logInode) << "the log is still in place: the program's locks held";
-        EXPECT_EQ(
-            db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM category WHERE name = 'Hats'"))
-                .Fields(0)
-                .toLong(),
-            1);
+        live.ExpectNothingOpenedAndTheLocksHeld();
     }
+}
+
+// The print dialog's "..." beside the file to print to, on a folder holding
+// a link to the live database.
+TEST(FileDialogs, ThePrintDialogsFileBrowserCostsTheDatabaseNoLock) {
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+        LinkedDatabase live;
+        ASSERT_NO_FATAL_FAILURE(live.Make(hard));
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(live.listed + "/stock.pdf");
+        {
+            DialogUser user(live.listed);
+            EXPECT_FALSE(ShowPrintDialog(&printer, nullptr));
+            EXPECT_EQ(user.printShown, 1);
+            EXPECT_EQ(user.shown, 1) << "the file dialog showed";
+            EXPECT_TRUE(user.listed);
+        }
+        live.ExpectNothingOpenedAndTheLocksHeld();
+    }
+}
+
+// The print dialog's "..." still does what it did: the name chosen in the
+// dialog titled as Qt titles it goes into the box, and the printer prints to it.
+TEST(FileDialogs, ThePrintDialogsFileBrowserSetsTheFileToPrintTo) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("stock.pdf"));
+    DialogUser user(folder.path());
+    user.choose = QStringLiteral("report.pdf");
+    EXPECT_TRUE(ShowPrintDialog(&printer, nullptr));
+    EXPECT_EQ(user.titles.join(u'|').toStdString(), "Print To File ...");
+    EXPECT_EQ(printer.outputFileName().toStdString(), folder.filePath("report.pdf").toStdString());
 }
 
 // A name typed into the dialog's name box (a stand-in for /proc/kmsg, whose
@@ -262,15 +359,15 @@ TEST(FileDialogs, ANameTypedIntoTheDialogIsNotReadToGuessItsType) {
 
         OpenWitness opens;
         ASSERT_TRUE(opens.Watch(root.filePath("proc")));
-        UserEscapesOnceListed user(start, kmsg);
+        DialogUser user(start, kmsg);
         const QString chosen = save
                                    ? GetSaveFileName(nullptr, "Export", start, "CSV (*.csv)|*.csv",
                                                      [](const QString&) { return QString(); })
                                    : GetOpenFileName(nullptr, "Import", start, "CSV (*.csv)|*.csv");
-        EXPECT_EQ(chosen, "");
+        EXPECT_EQ(chosen.toStdString(), "");
         EXPECT_TRUE(user.listed);
-        EXPECT_TRUE(user.activeBeforeTyping);
-        EXPECT_EQ(user.typedInto, "fileNameEdit") << "the focus is in the name box";
+        EXPECT_TRUE(user.active);
+        EXPECT_EQ(user.typedInto.toStdString(), "fileNameEdit") << "the focus is in the name box";
         EXPECT_TRUE(user.typedListed) << "the typed name's folder was listed";
         EXPECT_EQ(opens.Opened().join(u' ').toStdString(), "");
     }
