@@ -41,8 +41,9 @@ public:
 // Qt's own dialog, never the platform's (whose code guesses types in this
 // process too, out of our reach), listing by name only. It opens where Qt's
 // static dialogs open for `dir`: that folder, or the folder of the file it
-// names with that name chosen. The provider is in place before the dialog is
-// sent to a folder a file in which could be looked at.
+// names with that name chosen. It is made without either and sent there once
+// the provider is set, since a dialog made with a name looks the file up at
+// once with Qt's own provider.
 QString RunFileDialog(QWidget* parent, const QString& title, const QString& dir,
                       const QString& filter, QFileDialog::FileMode mode,
                       QFileDialog::AcceptMode acceptMode, QFileDialog::Options options) {
