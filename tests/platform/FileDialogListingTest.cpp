@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHash>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
