@@ -26,31 +26,6 @@ const QString kTax = QStringLiteral("Goods and Services Tax Federal");
 const QString kPriceList = QStringLiteral("Großhandelspreisliste für Wiederverkäufer");
 const QString kShort = QStringLiteral("GST");
 
-// Drawn whole, or its start followed by "...", in the room it has.
-void ExpectFits(const DrawnTexts::Drawn& drawn, const QString& whole) {
-    SCOPED_TRACE(whole.toStdString());
-    EXPECT_LE(drawn.width, drawn.room) << drawn.text.toStdString();
-    EXPECT_FALSE(drawn.cutByStyle);
-    if (drawn.text != whole) {
-        EXPECT_TRUE(drawn.text.endsWith(QStringLiteral("...")) &&
-                    whole.startsWith(drawn.text.chopped(3)))
-            << drawn.text.toStdString();
-        EXPECT_GT(drawn.text.size(), 3) << "nothing of it shown";
-    }
-}
-
-// The tooltip the user gets hovering over `at` in `surface`, none when it
-// shows none (a tooltip going keeps its text until it has gone).
-std::string HoverTip(QWidget* surface, const QPoint& at) {
-    const QString before = QStringLiteral("(no tooltip)");
-    QToolTip::showText(surface->mapToGlobal(at), before, surface);
-    QHelpEvent hover(QEvent::ToolTip, at, surface->mapToGlobal(at));
-    QApplication::sendEvent(surface, &hover);
-    const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
-    QToolTip::hideText();
-    return (tip == before ? QString() : tip).toStdString();
-}
-
 std::string S(const QString& text) {
     return text.toStdString();
 }
@@ -100,7 +75,7 @@ TEST(CutTexts, DropDownShowsItsChoiceCutAndNamesItWholeOnlyWhileCut) {
         combo->setListIndex(c.index);
         const QList<DrawnTexts::Drawn> shown = drawn.Paint(combo);
         ASSERT_EQ(shown.size(), 1);
-        ExpectFits(shown[0], c.text);
+        ExpectDrawnWholeOrCut(shown[0], c.text);
         const bool cut = shown[0].text != c.text;
         EXPECT_EQ(cut, c.text != kShort);
         EXPECT_EQ(S(combo->ShownText()), S(shown[0].text));
@@ -172,7 +147,8 @@ TEST(CutTexts, GridCellsCutAreNamedWholeByTheirTooltips) {
     ASSERT_FALSE(shown.isEmpty());
     bool taxCut = false;
     for (const DrawnTexts::Drawn& cell : shown) {
-        ExpectFits(cell, cell.text.startsWith(u'G') && cell.text != kShort ? kTax : cell.text);
+        ExpectDrawnWholeOrCut(cell,
+                              cell.text.startsWith(u'G') && cell.text != kShort ? kTax : cell.text);
         taxCut = taxCut || (cell.text != kTax && kTax.startsWith(cell.text.chopped(3)));
     }
     EXPECT_TRUE(taxCut);
@@ -186,7 +162,7 @@ TEST(CutTexts, GridCellsCutAreNamedWholeByTheirTooltips) {
     grid->setColWidth(0, 6000);
     EXPECT_EQ(tipOf(1, 0), "");
     for (const DrawnTexts::Drawn& cell : drawn.Paint(grid->viewport()))
-        ExpectFits(cell, cell.text);
+        ExpectDrawnWholeOrCut(cell, cell.text);
 }
 
 // A caption and a text box name their text whole only while it is cut: one
