@@ -199,8 +199,7 @@ private:
             m_control->setGeometry(fitted);
             m_fitting = false;
         }
-        // Only a caption measured can be cut: an empty one names nothing.
-        ShowCut(shortfall.measured && needed > fitted.width());
+        ShowCut(needed > fitted.width());
     }
 
     QString CaptionNow() const {

@@ -20,6 +20,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -230,6 +231,41 @@ TEST_F(UserNamedTexts, DropDownBoxesAndListsShowThemWholeOrCutAndNamedWhole) {
         ExpectGrid(P().LineGrid(), {U(n.itemNumber), U(n.tax), U(n.itemName)});
         ExpectDropDown(Ctl<VbComboBox>("cboPriceList"), U(n.priceList));
         EXPECT_GT(m_cut, 10);
+    }
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+}
+
+// The invoice panel's customer boxes name a customer's long business name
+// whole while it is cut, and nothing of it once another customer's fits.
+TEST_F(UserNamedTexts, CustomerBoxesNameOnlyTheCustomerShownNow) {
+    for (const UserNames& n : kUserNames) {
+        SCOPED_TRACE(n.what);
+        SetCurrentLocale(n.locale);
+        const auto add = [this](const QString& business) {
+            return qint32(Insert("INSERT INTO customer (FirstName, LastName, BusinessName) "
+                                 "VALUES ('Ann', 'Lee', ?)",
+                                 {business}));
+        };
+        const QString other = U(n.vendor);
+        const struct {
+            qint32 customer;
+            QString business;
+            bool cut;
+        } shown[] = {{add(U(n.business)), U(n.business), true},
+                     {add(QStringLiteral("Lee & Co")), QString(), false},
+                     {add(U(n.business)), U(n.business), true},
+                     {add(other), other, true},
+                     {add(QStringLiteral("Lee & Co")), QString(), false}};
+        NewInvoice();
+        QLineEdit* box = Ctl<QLineEdit>("txtBusinessName");
+        for (const auto& c : shown) {
+            P().LoadCustomerDetailsIntoInvoice(c.customer);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(box->toolTip().toStdString(), c.business.toStdString());
+            EXPECT_EQ(box->accessibleDescription().toStdString(), c.business.toStdString());
+            EXPECT_EQ(HoverTip(box, box->rect().center()), c.business.toStdString());
+            EXPECT_EQ(box->fontMetrics().horizontalAdvance(box->text()) > box->width(), c.cut);
+        }
     }
     SetCurrentLocale(LocaleProfile::EnglishUS());
 }
