@@ -463,9 +463,12 @@ TEST_F(Captions, TheStatisticsTitleStaysWholeBesideTheExpandButton) {
         SCOPED_TRACE(state);
         if (state[0] != 'a')
             expand->click();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(ShownCaption(title).toStdString(), "Reports");
+        // Fitted again once the window has placed the button.
+        const auto placed = [&] {
+            return ShownCaption(title) == QStringLiteral("Reports") &&
+                   !DrawnCaption(title, m_main->picReports).intersects(expand->geometry());
+        };
+        EXPECT_TRUE(QTest::qWaitFor(placed)) << ShownCaption(title).toStdString();
         const QRect text = DrawnCaption(title, m_main->picReports);
         EXPECT_FALSE(text.intersects(expand->geometry()));
         // Centred over the panel, as designed.
