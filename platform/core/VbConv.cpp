@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -452,13 +453,22 @@ private:
         QByteArray utf8;
     };
 
+    // The one writer of a picture's fields, to a QString or as UTF-8 to a
+    // byte array. With `secondAt`, the seconds are left out and where they go
+    // (from where this text starts) is told.
     template <typename Text>
-    void appendFields(Text& out, const QDate& date, const QTime& time) const;
-    // appendFields in UTF-8 for a picture of a time alone (m_timeOnly):
-    // written straight into the appender, the designators' bytes made once
-    // per locale; a list of times meets one picture on every row.
-    // With `secondAt`, the seconds are left out and where they go is told.
-    void appendTimeUtf8(ByteAppender& out, const QTime& time, qsizetype* secondAt = nullptr);
+    void appendFields(Text& out, const QDate& date, const QTime& time,
+                      qsizetype* secondAt = nullptr);
+    // A designator ("AM" or "PM") and its first letter, as text and UTF-8.
+    struct Designator {
+        QString text;
+        QString letter;
+        QByteArray utf8;
+        QByteArray letterUtf8;
+    };
+    // The current locale's designator for `hour` (-1, no time, takes AM's),
+    // made once per locale: a list of times meets one picture on every row.
+    const Designator& designatorFor(int hour);
     void add(Kind kind, const QString& literal = QString());
     void addNumber(Kind kind, int run) { m_fields.push_back({kind, run > 1, {}, {}}); }
     const DayText& dayText(const QDate& date);
@@ -466,14 +476,13 @@ private:
     QString m_picture;
     std::vector<Field> m_fields;
     bool m_usesTime = false;
-    // Only times of day, designators and literals; with the most bytes
-    // its numbers and literals take.
+    // Only times of day, designators and literals.
     bool m_timeOnly = true;
-    qsizetype m_mostTimeBytes = 0;
     int m_designatorFields = 0;
-    // The designators in UTF-8, for the locale whose serial is m_designatorsLocale.
-    quint64 m_designatorsLocale = 0;
-    QByteArray m_am, m_pm, m_amLetter, m_pmLetter;
+    // The designators of the locale whose serial is m_designatorsLocale;
+    // none before they are first made.
+    std::optional<quint64> m_designatorsLocale;
+    Designator m_am, m_pm;
     // The day texts of a picture without time fields, by Julian day, for the
     // locale whose serial is m_daysLocale.
     QHash<qint64, DayText> m_days;
@@ -587,18 +596,14 @@ CompiledPicture::CompiledPicture(const QString& picture)
     for (Field& field : m_fields) {
         field.literalUtf8 = field.literal.toUtf8();
         switch (field.kind) {
-        case Kind::Literal:
-            m_mostTimeBytes += field.literalUtf8.size();
-            break;
         case Kind::Second:
             ++m_secondFields;
             m_twoDigitSeconds = field.twoDigits;
-            m_mostTimeBytes += kMostNumberBytes;
             break;
+        case Kind::Literal:
         case Kind::Hour12:
         case Kind::Hour:
         case Kind::Minute:
-            m_mostTimeBytes += kMostNumberBytes;
             break;
         case Kind::DesignatorLetter:
         case Kind::Designator:
@@ -665,19 +670,46 @@ inline TimeOfDay timeOfDay(const QTime& time) {
     return {hour, valid ? msecs / 60000 % 60 : -1, valid ? msecs / 1000 % 60 : -1, hour12};
 }
 
+const CompiledPicture::Designator& CompiledPicture::designatorFor(int hour) {
+    const quint64 locale = CurrentLocaleSerial();
+    if (m_designatorsLocale != locale) {
+        const LocaleProfile& loc = CurrentLocale();
+        const auto make = [](const QString& text) {
+            const QString letter = text.left(1);
+            return Designator{text, letter, text.toUtf8(), letter.toUtf8()};
+        };
+        m_am = make(loc.amDesignator);
+        m_pm = make(loc.pmDesignator);
+        m_designatorsLocale = locale;
+    }
+    return hour < 12 ? m_am : m_pm;
+}
+
 template <typename Text>
-void CompiledPicture::appendFields(Text& out, const QDate& date, const QTime& time) const {
+void CompiledPicture::appendFields(Text& out, const QDate& date, const QTime& time,
+                                   qsizetype* secondAt) {
+    constexpr bool kUtf8 = !std::is_same_v<Text, QString>;
+    const auto written = [&out] {
+        if constexpr (kUtf8)
+            return out.Size();
+        else
+            return out.size();
+    };
+    const qsizetype start = secondAt ? written() : 0;
     const LocaleProfile& loc = CurrentLocale();
     const auto [hour, minute, second, hour12] = timeOfDay(time);
-    const QString& designator = hour < 12 ? loc.amDesignator : loc.pmDesignator;
+    const Designator* designator = m_designatorFields > 0 ? &designatorFor(hour) : nullptr;
+    const auto append = [&out](const QString& text, const QByteArray& utf8) {
+        if constexpr (kUtf8)
+            out.Append(utf8);
+        else
+            out += text;
+    };
     for (const Field& field : m_fields) {
         int number = 0;
         switch (field.kind) {
         case Kind::Literal:
-            if constexpr (std::is_same_v<Text, QString>)
-                out += field.literal;
-            else
-                out.Append(field.literalUtf8);
+            append(field.literal, field.literalUtf8);
             continue;
         case Kind::Day:
             number = date.day();
@@ -698,6 +730,10 @@ void CompiledPicture::appendFields(Text& out, const QDate& date, const QTime& ti
             number = minute;
             break;
         case Kind::Second:
+            if (secondAt) {
+                *secondAt = written() - start;
+                continue;
+            }
             number = second;
             break;
         case Kind::Year4:
@@ -716,61 +752,14 @@ void CompiledPicture::appendFields(Text& out, const QDate& date, const QTime& ti
             appendText(out, loc.monthName(date.month()));
             continue;
         case Kind::DesignatorLetter:
-            appendText(out, designator.left(1));
+            append(designator->letter, designator->letterUtf8);
             continue;
         case Kind::Designator:
-            appendText(out, designator);
+            append(designator->text, designator->utf8);
             continue;
         }
         appendNumber(out, number, field.twoDigits);
     }
-}
-
-void CompiledPicture::appendTimeUtf8(ByteAppender& out, const QTime& time, qsizetype* secondAt) {
-    const quint64 locale = CurrentLocaleSerial();
-    if (m_designatorsLocale != locale) {
-        const LocaleProfile& loc = CurrentLocale();
-        m_am = loc.amDesignator.toUtf8();
-        m_pm = loc.pmDesignator.toUtf8();
-        m_amLetter = loc.amDesignator.left(1).toUtf8();
-        m_pmLetter = loc.pmDesignator.left(1).toUtf8();
-        m_designatorsLocale = locale;
-    }
-    const auto [hour, minute, second, hour12] = timeOfDay(time);
-    const QByteArray& designator = hour < 12 ? m_am : m_pm;
-    const QByteArray& letter = hour < 12 ? m_amLetter : m_pmLetter;
-    out.Reserve(m_mostTimeBytes + m_designatorFields * designator.size());
-    char* at = out.Cursor();
-    const auto copy = [&at](const QByteArray& bytes) { at = ByteAppender::Copy(at, bytes); };
-    for (const Field& field : m_fields) {
-        switch (field.kind) {
-        case Kind::Literal:
-            copy(field.literalUtf8);
-            break;
-        case Kind::Hour12:
-            at = writeNumber(at, hour12, field.twoDigits);
-            break;
-        case Kind::Hour:
-            at = writeNumber(at, hour, field.twoDigits);
-            break;
-        case Kind::Minute:
-            at = writeNumber(at, minute, field.twoDigits);
-            break;
-        case Kind::Second:
-            if (secondAt)
-                *secondAt = at - out.Cursor();
-            else
-                at = writeNumber(at, second, field.twoDigits);
-            break;
-        case Kind::DesignatorLetter:
-            copy(letter);
-            break;
-        default: // Designator: a time-only picture has nothing else
-            copy(designator);
-            break;
-        }
-    }
-    out.Advance(at - out.Cursor());
 }
 
 bool CompiledPicture::AppendSpacedTime(ByteAppender& out, int second) {
@@ -789,12 +778,13 @@ bool CompiledPicture::AppendSpacedTime(ByteAppender& out, int second) {
         {
             ByteAppender made(text);
             made.Append(' ');
-            appendTimeUtf8(made, QTime::fromMSecsSinceStartOfDay(second / 60 * 60000), &secondAt);
+            appendFields(made, QDate(), QTime::fromMSecsSinceStartOfDay(second / 60 * 60000),
+                         &secondAt);
         }
         if (text.size() > kMinuteText) {
             // Long designators: made each time.
             out.Append(' ');
-            appendTimeUtf8(out, QTime::fromMSecsSinceStartOfDay(second * 1000));
+            appendFields(out, QDate(), QTime::fromMSecsSinceStartOfDay(second * 1000));
             return true;
         }
         std::memcpy(slot.text, text.constData(), size_t(text.size()));
@@ -852,9 +842,7 @@ void CompiledPicture::Append(QString& out, const QDate& date, const QTime& time)
 }
 
 void CompiledPicture::Append(ByteAppender& out, const QDate& date, const QTime& time) {
-    if (m_usesTime && m_timeOnly)
-        appendTimeUtf8(out, time);
-    else if (m_usesTime)
+    if (m_usesTime)
         appendFields(out, date, time);
     else
         out.Append(dayText(date).utf8);

@@ -1,6 +1,7 @@
 #include "platform/widgets/DesignControls.h"
 
 #include "platform/widgets/ControlArray.h"
+#include "platform/widgets/CutText.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
@@ -137,6 +138,12 @@ public:
             // shown or moved after this caption takes its room back.
             QueueFit();
             break;
+        case QEvent::ToolTip:
+            // A caption changed since it was last fitted is never named by
+            // its tooltip as it was.
+            if (m_cut && CaptionNow() != m_cutCaption)
+                Fit();
+            break;
         case QEvent::Paint:
             // A caption changed while shown: fitted once this paint is over.
             if (m_cut ? CaptionNow() != m_cutCaption : ShortfallOf(m_control).pixels > 0)
@@ -206,19 +213,9 @@ private:
         auto* label = qobject_cast<QLabel*>(m_control);
         if (label == nullptr || (!cut && !m_cut))
             return;
-        if (cut) {
-            if (!m_cut) {
-                m_tipBefore = label->toolTip();
-                m_nameBefore = label->accessibleName();
-            }
-            m_cutCaption = WholeCaption(label);
-            label->setToolTip(m_cutCaption);
-            label->setAccessibleName(m_cutCaption);
-        } else {
-            label->setToolTip(m_tipBefore);
-            label->setAccessibleName(m_nameBefore);
-            m_cutCaption.clear();
-        }
+        m_cutCaption = cut ? WholeCaption(label) : QString();
+        m_tip.Update(label, cut, m_cutCaption);
+        m_name.Update(label, cut, m_cutCaption);
         m_cut = cut;
         label->update();
     }
@@ -238,7 +235,7 @@ private:
     // placed as its text is aligned in the design box and shifted, as far as
     // its neighbours allow, to clear them; what is still missing is cut.
     QRect Fitted(int needed, Qt::Alignment alignment) const {
-        const auto [leftLimit, rightLimit] = Limits();
+        const auto [leftLimit, rightLimit] = Limits(alignment);
         const int excess = needed - m_design.width();
         QRect box = m_design;
         if (excess > 0) {
@@ -256,6 +253,20 @@ private:
                                        QSize(needed, m_design.height()), m_design);
         if (text.left() >= leftLimit && text.right() <= rightLimit)
             return box;
+        if (needed > rightLimit - leftLimit + 1) {
+            // Cut whatever way it is moved: it keeps its column, its text's
+            // edge where the design puts it, and takes the room its
+            // neighbours leave on the other side.
+            box = m_design;
+            if (alignment & Qt::AlignRight) {
+                box.setLeft(leftLimit);
+            } else if (alignment & Qt::AlignHCenter) {
+                box.setLeft(leftLimit);
+                box.setRight(rightLimit);
+            } else {
+                box.setRight(rightLimit);
+            }
+        }
         if (box.right() > rightLimit)
             box.translate(-std::max(0, std::min(box.right() - rightLimit, box.left() - leftLimit)),
                           0);
@@ -279,10 +290,13 @@ private:
     }
 
     // How far, in the parent's pixels, the caption may reach either way: to
-    // kCaptionGap short of the nearest control on its row, on the side the
-    // control starts, or to the parent's edge. A control behind the whole
-    // design box (a frame) does not limit it, nor a caption it overlaps.
-    std::pair<int, int> Limits() const {
+    // kCaptionGap short of the nearest control on its row, or to the
+    // parent's edge. A control inside the design box limits the side of the
+    // text it stands on: the text starts at the design's left edge (left
+    // aligned), ends at its right edge (right aligned) or is centred on its
+    // middle. A control behind the whole design box (a frame) does not limit
+    // it, nor a caption it overlaps.
+    std::pair<int, int> Limits(Qt::Alignment alignment) const {
         QWidget* parent = m_control->parentWidget();
         int leftLimit = 0;
         int rightLimit = parent->width() - 1;
@@ -300,9 +314,18 @@ private:
                     std::min(box.bottom(), text.bottom()) - std::max(box.top(), text.top()) + 1;
                 if (qobject_cast<QLabel*>(other) != nullptr || 2 * shared < text.height())
                     continue;
-                if (box.left() > m_design.left())
+                if (box.left() <= m_design.left() && box.right() >= m_design.right())
+                    continue;
+                bool right = false;
+                if (alignment & Qt::AlignRight)
+                    right = box.right() >= m_design.right();
+                else if (alignment & Qt::AlignHCenter)
+                    right = box.center().x() >= m_design.center().x();
+                else
+                    right = box.left() > m_design.left();
+                if (right)
                     rightLimit = std::min(rightLimit, box.left() - 1 - kCaptionGap);
-                else if (box.right() < m_design.right())
+                else
                     leftLimit = std::max(leftLimit, box.right() + 1 + kCaptionGap);
             } else if (box.left() >= m_design.right()) {
                 rightLimit = std::min(rightLimit, box.left() - 1 - kCaptionGap);
@@ -320,8 +343,8 @@ private:
     bool m_fitQueued = false;
     bool m_cut = false;
     QString m_cutCaption;
-    QString m_tipBefore;
-    QString m_nameBefore;
+    CutTextName m_tip{&QWidget::toolTip, &QWidget::setToolTip};
+    CutTextName m_name{&QWidget::accessibleName, &QWidget::setAccessibleName};
 };
 
 template <class T> T* fitted(T* control) {
@@ -378,8 +401,11 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Named again before a tooltip shows: a text set with the box's
+        // signals blocked gives no textChanged.
         if (watched == m_box &&
-            (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+            (event->type() == QEvent::Resize || event->type() == QEvent::FontChange ||
+             event->type() == QEvent::ToolTip))
             NameWhole();
         return false;
     }
@@ -388,18 +414,8 @@ private:
     void NameWhole() {
         const QString text = m_box->echoMode() == QLineEdit::Normal ? m_box->text() : QString();
         const bool cut = m_box->fontMetrics().horizontalAdvance(text) > TextRoom();
-        if (cut) {
-            if (!m_named) {
-                m_tipBefore = m_box->toolTip();
-                m_descriptionBefore = m_box->accessibleDescription();
-            }
-            m_box->setToolTip(text);
-            m_box->setAccessibleDescription(text);
-        } else if (m_named) {
-            m_box->setToolTip(m_tipBefore);
-            m_box->setAccessibleDescription(m_descriptionBefore);
-        }
-        m_named = cut;
+        m_tip.Update(m_box, cut, text);
+        m_description.Update(m_box, cut, text);
     }
 
     // The width the box draws its text in, as QLineEdit works it out.
@@ -419,9 +435,8 @@ private:
 
     QLineEdit* m_box;
     bool m_userEdit = false;
-    bool m_named = false;
-    QString m_tipBefore;
-    QString m_descriptionBefore;
+    CutTextName m_tip{&QWidget::toolTip, &QWidget::setToolTip};
+    CutTextName m_description{&QWidget::accessibleDescription, &QWidget::setAccessibleDescription};
 };
 
 } // namespace
@@ -431,13 +446,9 @@ QString ShownCaption(const QLabel* label) {
     const int margin = label->margin();
     const int room = label->contentsRect().width() - 2 * margin;
     const QFontMetrics metrics = label->fontMetrics();
-    if (label->wordWrap() || whole.contains(u'\n') || metrics.horizontalAdvance(whole) <= room)
+    if (label->wordWrap() || whole.contains(u'\n'))
         return whole;
-    const QString dots = QStringLiteral("...");
-    QString shown = whole;
-    while (!shown.isEmpty() && metrics.horizontalAdvance(shown + dots) > room)
-        shown.chop(1);
-    return shown + dots;
+    return CutToFit(metrics, whole, room);
 }
 
 void FitCaption(QWidget* control) {

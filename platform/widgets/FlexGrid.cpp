@@ -3,14 +3,17 @@
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
 
+#include "platform/widgets/CutText.h"
 #include "platform/widgets/Twips.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <stdexcept>
 
@@ -91,6 +94,9 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
         return m_grid->m_cells.text(row, col);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_grid->qtAlignment(row, col));
+    case Qt::ToolTipRole:
+        // Asked for the cell under the mouse only: a list fills without it.
+        return m_grid->cellTip(index);
     default:
         return {};
     }
@@ -105,8 +111,7 @@ QString TitleShown(const FlexGrid& grid, int col) {
     const QHeaderView* titles = grid.horizontalHeader();
     const int room = titles->sectionSize(col) -
                      2 * titles->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titles);
-    return titles->fontMetrics().elidedText(grid.TextMatrix(0, col), Qt::ElideRight,
-                                            std::max(0, room));
+    return CutToFit(titles->fontMetrics(), grid.TextMatrix(0, col), std::max(0, room));
 }
 
 // Set while a title is drawn: the title row then gives the title as shown.
@@ -127,6 +132,41 @@ protected:
 };
 
 } // namespace
+
+// Draws each cell's text whole, or cut at its end with "..." where its cell is
+// too narrow; the grid names a cut text whole in the cell's tooltip.
+class FlexGridCellPainter : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The text of the cell at `index` as drawn in `option.rect`.
+    QString Shown(const QStyleOptionViewItem& cell, const QModelIndex& index) const {
+        QStyleOptionViewItem option = cell;
+        initStyleOption(&option, index);
+        return cut(option);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& cell,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem option = cell;
+        initStyleOption(&option, index);
+        option.text = cut(option);
+        option.textElideMode = Qt::ElideNone;
+        const QWidget* view = option.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &option, painter, view);
+    }
+
+private:
+    static QString cut(const QStyleOptionViewItem& option) {
+        const QWidget* view = option.widget;
+        const QStyle* style = view ? view->style() : QApplication::style();
+        // The style draws a cell's text inside a margin either side.
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        return CutToFit(option.fontMetrics, option.text, text.width() - 2 * margin);
+    }
+};
 
 QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_grid->m_cols)
@@ -158,6 +198,8 @@ FlexGrid::FlexGrid(QWidget* parent)
     m_model->m_publishedCols = m_cols;
     setHorizontalHeader(new TitleRow(this));
     setModel(m_model);
+    m_cellPainter = new FlexGridCellPainter(this);
+    setItemDelegate(m_cellPainter);
 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -677,6 +719,16 @@ void FlexGrid::AddItem(const QString& text, int index) {
     if (m_rowSel >= index && m_rowSel < m_rows - 1)
         ++m_rowSel;
     syncSelection();
+}
+
+QVariant FlexGrid::cellTip(const QModelIndex& index) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    const QString whole = m_cells.text(index.row() + 1, index.column());
+    if (m_cellPainter->Shown(option, index) == whole)
+        return {};
+    return whole;
 }
 
 void FlexGrid::RemoveItem(int row) {

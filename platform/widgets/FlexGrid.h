@@ -27,6 +27,7 @@ enum FlexAlignment : int {
 
 class DbReader;
 class FlexGrid;
+class FlexGridCellPainter;
 
 // What a list cell shows of a record (FlexGrid::setTextMatrix and
 // setRowTexts): a field's Text (a plain field number), two fields' texts with
@@ -73,6 +74,9 @@ private:
     int m_publishedCols = 0;
 };
 
+// The list grid. A cell's text too wide for its column is drawn cut at its
+// end with "..." and named whole by the cell's tooltip, worked out only when
+// the tooltip is asked for.
 class FlexGrid : public QTableView {
     Q_OBJECT
 public:
@@ -196,8 +200,12 @@ private:
     void syncSelection();
     void applyTopRow();
     Qt::Alignment qtAlignment(int row, int col) const;
+    // The whole text of a data cell drawn cut, as its tooltip; none for a
+    // cell drawn whole.
+    QVariant cellTip(const QModelIndex& index) const;
 
     FlexGridModel* m_model;
+    FlexGridCellPainter* m_cellPainter;
     int m_rows = 0;
     int m_cols = 0;
     FlexGridCells m_cells;              // m_rows x m_cols

@@ -1,6 +1,14 @@
 #include "platform/widgets/VbComboBox.h"
 
+#include "platform/widgets/CutText.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionViewItem>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +18,118 @@ VbComboBox::VbComboBox(QWidget* parent)
     // activated is the user's choice (mouse, keys or wheel), even of the
     // entry already chosen; code goes through setListIndex.
     connect(this, &QComboBox::activated, this, [this](int) { emit Click(); });
+    connect(this, &QComboBox::currentTextChanged, this, [this] { nameWhole(); });
+}
+
+void VbComboBox::initStyleOption(QStyleOptionComboBox* option) const {
+    QComboBox::initStyleOption(option);
+    if (option->editable || option->currentText.isEmpty())
+        return;
+    // Drawn in the edit field less a pixel either side, after its icon.
+    int room = style()
+                   ->subControlRect(QStyle::CC_ComboBox, option, QStyle::SC_ComboBoxEditField, this)
+                   .width() -
+               2;
+    if (!option->currentIcon.isNull())
+        room -= option->iconSize.width() + 4;
+    option->currentText = CutToFit(fontMetrics(), option->currentText, room);
+}
+
+QString VbComboBox::ShownText() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return option.currentText;
+}
+
+void VbComboBox::nameWhole() {
+    const QString whole = currentText();
+    m_tip.Update(this, !isEditable() && ShownText() != whole, whole);
+}
+
+// The chosen entry can change with signals blocked (Clear, a list refilled
+// quietly): what is drawn or hovered over is named again first.
+void VbComboBox::paintEvent(QPaintEvent* event) {
+    nameWhole();
+    QComboBox::paintEvent(event);
+}
+
+bool VbComboBox::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip)
+        nameWhole();
+    return QComboBox::event(event);
+}
+
+void VbComboBox::resizeEvent(QResizeEvent* event) {
+    QComboBox::resizeEvent(event);
+    nameWhole();
+}
+
+void VbComboBox::changeEvent(QEvent* event) {
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_widestEntry = -1;
+        nameWhole();
+    }
+}
+
+int EntryWidth(const QAbstractItemView& list, const QModelIndex& entry) {
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.font = list.font();
+    option.fontMetrics = list.fontMetrics();
+    const QString text = entry.data(Qt::DisplayRole).toString();
+    option.rect =
+        QRect(0, 0, option.fontMetrics.horizontalAdvance(text), option.fontMetrics.height());
+    return list.itemDelegate()->sizeHint(option, entry).width();
+}
+
+int VbComboBox::popupWidth() {
+    QAbstractItemModel* entries = model();
+    if (entries != m_measured) {
+        for (const QMetaObject::Connection& watch : m_measuredWatch)
+            disconnect(watch);
+        m_measuredWatch.clear();
+        m_measured = entries;
+        m_widestEntry = -1;
+        const auto changed = [this] { m_widestEntry = -1; };
+        m_measuredWatch = {
+            connect(entries, &QAbstractItemModel::dataChanged, this, changed),
+            connect(entries, &QAbstractItemModel::rowsInserted, this, changed),
+            connect(entries, &QAbstractItemModel::rowsRemoved, this, changed),
+            connect(entries, &QAbstractItemModel::rowsMoved, this, changed),
+            connect(entries, &QAbstractItemModel::modelReset, this, changed),
+            connect(entries, &QAbstractItemModel::layoutChanged, this, changed),
+        };
+    }
+    QAbstractItemView* list = view();
+    const int rows = count();
+    if (rows == 0)
+        return 0;
+    if (m_widestEntry < 0 || m_widestEntry >= rows) {
+        const QFontMetrics metrics = list->fontMetrics();
+        int widest = -1;
+        m_widestEntry = 0;
+        for (int row = 0; row < rows; ++row) {
+            const int width = metrics.horizontalAdvance(itemText(row));
+            if (width > widest) {
+                widest = width;
+                m_widestEntry = row;
+            }
+        }
+    }
+    // The room the list's items take around that entry's text (the text's
+    // size given as the contents, as a menu gives it), the list's frame and a
+    // scroll bar when not every entry is in view.
+    const QModelIndex widest = entries->index(m_widestEntry, modelColumn(), rootModelIndex());
+    const int width =
+        EntryWidth(*list, widest) + 2 * list->frameWidth() +
+        (rows > maxVisibleItems() ? list->verticalScrollBar()->sizeHint().width() : 0);
+    return width;
+}
+
+void VbComboBox::showPopup() {
+    view()->setMinimumWidth(popupWidth());
+    QComboBox::showPopup();
 }
 
 void VbComboBox::checkIndex(int index) const {
@@ -56,9 +176,12 @@ QString VbComboBox::List(int index) const {
 }
 
 void VbComboBox::Clear() {
-    const QSignalBlocker quiet(this);
-    clear();
+    {
+        const QSignalBlocker quiet(this);
+        clear();
+    }
     m_newIndex = -1;
+    nameWhole();
 }
 
 VbComboList::VbComboList(QObject* parent)

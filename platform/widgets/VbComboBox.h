@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/widgets/CutText.h"
+
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QList>
+#include <QModelIndex>
+#include <QPointer>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -12,6 +16,11 @@
 // setListIndex (even when it chooses the entry already chosen). Choosing
 // nothing (setListIndex(-1)) and Clear raise nothing. Use setListIndex, not
 // QComboBox::setCurrentIndex, when the change handler must run.
+// The closed box shows the chosen entry whole, or cut at its end with "..."
+// where the box is too narrow for it, and then names it whole in its
+// tooltip; its opened list is wide enough for its longest entry.
+class QAbstractItemView;
+
 class VbComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -29,13 +38,38 @@ public:
     QString Text() const { return currentText(); }
     void Clear();
 
+    // The chosen entry's text as the closed box draws it.
+    QString ShownText() const;
+    void showPopup() override;
+
 signals:
     void Click();
 
+protected:
+    void initStyleOption(QStyleOptionComboBox* option) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
 private:
     void checkIndex(int index) const;
+    // The tooltip names the chosen entry whole while the box shows it cut,
+    // and is the one code gave it otherwise.
+    void nameWhole();
+    // The width the opened list needs for its longest entry; measured again
+    // only after its entries changed.
+    int popupWidth();
+
     int m_newIndex = -1;
+    CutTextName m_tip{&QWidget::toolTip, &QWidget::setToolTip};
+    QPointer<QAbstractItemModel> m_measured; // the entries popupWidth measured
+    QList<QMetaObject::Connection> m_measuredWatch;
+    int m_widestEntry = -1; // row of the longest entry, -1 to be measured
 };
+
+// The width a list's items take to show `entry` whole.
+int EntryWidth(const QAbstractItemView& list, const QModelIndex& entry);
 
 // The entries of drop-downs that list the same thing (text and ItemData), as
 // one model: set it on each box with setModel and Fill it in one step; each

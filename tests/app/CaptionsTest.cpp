@@ -444,11 +444,36 @@ TEST_F(Captions, TheSecondTaxAndPriceListCaptionsKeepClearOfTheirNeighbours) {
         EXPECT_EQ(price->accessibleName(), priceWhole);
         const QRect priceText = DrawnCaption(price, &details);
         EXPECT_LT(priceText.right(), Box(&details, details.txtPriceList(0)).left());
-        EXPECT_GE(priceText.left(), 0);
+        // In the column of the captions above it.
+        EXPECT_EQ(priceText.left(), DrawnCaption(details.lblLabels(14), &details).left());
         owned.reset();
         m_main.reset();
     }
     SetCurrentLocale(LocaleProfile::EnglishUS());
+}
+
+// The statistics panel's title stays whole and clear of the Expand button
+// wherever the button stands.
+TEST_F(Captions, TheStatisticsTitleStaysWholeBesideTheExpandButton) {
+    ShowMainExposed();
+    ShowPanel(PanelId::Reports);
+    QLabel* title = m_main->PanelTitle(PanelId::Reports);
+    QPushButton* expand = m_main->picReports->cmdExpand;
+    for (const char* state : {"as opened", "expanded", "shrunk again"}) {
+        SCOPED_TRACE(state);
+        if (state[0] != 'a')
+            expand->click();
+        // Fitted again once the window has placed the button.
+        const auto placed = [&] {
+            return ShownCaption(title) == QStringLiteral("Reports") &&
+                   !DrawnCaption(title, m_main->picReports).intersects(expand->geometry());
+        };
+        EXPECT_TRUE(QTest::qWaitFor(placed)) << ShownCaption(title).toStdString();
+        const QRect text = DrawnCaption(title, m_main->picReports);
+        EXPECT_FALSE(text.intersects(expand->geometry()));
+        // Centred over the panel, as designed.
+        EXPECT_NEAR(text.center().x(), m_main->picReports->width() / 2, 2);
+    }
 }
 
 } // namespace
