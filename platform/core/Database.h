@@ -43,6 +43,19 @@ private:
     QString m_sql;
 };
 
+// Connection::Open's refusal of a file in rollback mode (a restored backup,
+// the delivered file) that has a write-ahead log beside it. The program never
+// leaves a log beside such a file, so the log is another file's: SQLite would
+// play it in and damage this one. LogFile() names it as SQLite would open it.
+class ForeignLogError : public DbError {
+public:
+    ForeignLogError(const QString& message, const QString& logFile);
+    QString LogFile() const { return m_logFile; }
+
+private:
+    QString m_logFile;
+};
+
 class Connection;
 
 // How a column's declared type turns stored values into Variants.
