@@ -284,9 +284,13 @@ public:
     // must have (names compared without regard to case).
     using Tables = QHash<QString, QStringList>;
     // Throws DbError when the file is missing, unreadable or not a database,
-    // when it lacks one of `required` tables or one of its columns (found out
-    // before anything is written to the file), and when the connection is
-    // already open.
+    // when it lacks one of `required` tables or one of its columns, or has a
+    // column of its own in one of them that a new row must be given (NOT NULL
+    // without a default), ForeignLogError when it is in rollback mode with a
+    // log beside it (all found out before anything is written to the file),
+    // DbError when it can only be read (a read-only medium) or the disk has no
+    // room for the log's files (the file left as it was found, its journal
+    // mode included), and when the connection is already open.
     void Open(const QString& connectionString, const Tables& required = {});
     // The tables, with their columns, that the SQL `script` makes on an empty
     // database. Throws DbError when the script fails.
