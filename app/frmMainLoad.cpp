@@ -56,6 +56,15 @@ const Connection::Tables& OwnTables() {
     return tables;
 }
 
+// The refusal of a database with another file's log beside it.
+QString ForeignLogMessage(const QString& databaseFile) {
+    return QStringLiteral("Unable to open database ") + databaseFile +
+           QStringLiteral(". The log file ") + databaseFile +
+           QStringLiteral("-wal beside it was left by an earlier database, not this one (a "
+                          "restored backup has no log of its own). Move that log file out of the "
+                          "folder, then start Velmora Inventory again.");
+}
+
 } // namespace
 
 bool frmMain::Load() {
@@ -98,18 +107,26 @@ void frmMain::Form_Load() {
     // Without a lock (the file cannot even be read) the file is not worked
     // on: nothing would keep a second copy off it.
     bool opened = false;
+    bool foreignLog = false;
     if (lock == DatabaseLock::Result::Taken) {
         opened = TryStep([&] {
             // Only a test that prepared the file beforehand finds it open; the
             // folder setting decides which file the program works on.
             if (DbConnection().IsOpen())
                 DbConnection().Close();
-            DbConnection().Open(connectionString, OwnTables());
+            try {
+                DbConnection().Open(connectionString, OwnTables());
+            } catch (const ForeignLogError&) {
+                foreignLog = true;
+                throw;
+            }
         });
     }
     if (!opened) {
         m_databaseLock.Release();
-        MsgBox(QStringLiteral("Unable to open database ") + databaseFile, vbCritical);
+        MsgBox(foreignLog ? ForeignLogMessage(databaseFile)
+                          : QStringLiteral("Unable to open database ") + databaseFile,
+               vbCritical);
         m_loadFailed = true;
         return;
     }

@@ -7,6 +7,15 @@
 
 #include <cmath>
 #include <limits>
+#include <sqlite3.h>
+
+namespace {
+
+// The stock count's range: a 32-bit whole number.
+constexpr qint64 kLowestCount = std::numeric_limits<qint32>::min();
+constexpr qint64 kHighestCount = std::numeric_limits<qint32>::max();
+
+} // namespace
 
 std::optional<qint64> ParseReceivedQuantity(const QString& typed) {
     double quantity = 0;
@@ -30,7 +39,24 @@ std::optional<qint64> FindItemByBarcode(const QString& barcode) {
 }
 
 void ReceiveStock(qint64 itemId, qint64 quantity) {
-    DbConnection().Execute(
-        QStringLiteral("UPDATE item SET NoInStock = IFNULL(NoInStock, 0) + ? WHERE id = ?"),
-        {quantity, itemId});
+    // The range is checked in the statement itself, against the count as it
+    // stands; an item it leaves unchanged that exists is out of range.
+    Connection& db = DbConnection();
+    if (db.Execute(QStringLiteral("UPDATE item SET NoInStock = IFNULL(NoInStock, 0) + ? WHERE "
+                                  "id = ? AND IFNULL(NoInStock, 0) + ? BETWEEN ? AND ?"),
+                   {quantity, itemId, quantity, kLowestCount, kHighestCount}) > 0)
+        return;
+    DbReader count = db.OpenReader(
+        QStringLiteral("SELECT IFNULL(NoInStock, 0) FROM item WHERE id = ?"), {itemId});
+    if (!count.Read())
+        return;
+    const qint64 total = count.Long(0) + quantity;
+    throw DbError(SQLITE_CONSTRAINT_CHECK,
+                  total > kHighestCount
+                      ? QStringLiteral("In Stock would be %1; it can be at most %2.")
+                            .arg(total)
+                            .arg(kHighestCount)
+                      : QStringLiteral("In Stock would be %1; it can be at least %2.")
+                            .arg(total)
+                            .arg(kLowestCount));
 }

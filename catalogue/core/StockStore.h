@@ -19,6 +19,7 @@ std::optional<qint64> FindItemByBarcode(const QString& barcode);
 
 // Adds `quantity` (negative lowers it) to the item's stock count in the
 // statement itself, so a count changed since it was read is respected; a
-// missing count counts as 0. A count pushed out of its range throws, with
-// nothing changed.
+// missing count counts as 0. A count pushed out of its range throws DbError
+// saying so ("In Stock would be 2147483650; it can be at most 2147483647."),
+// with nothing changed.
 void ReceiveStock(qint64 itemId, qint64 quantity);

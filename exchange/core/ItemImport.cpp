@@ -6,6 +6,7 @@
 #include "platform/core/TextRules.h"
 #include "platform/core/VbConv.h"
 #include "shared/core/Globals.h"
+#include "shared/core/TextLimits.h"
 
 #include <functional>
 #include <memory>
@@ -145,8 +146,14 @@ FieldStep StepFor(Connection& db, const ImportField& field) {
                                                    .arg(QLatin1String(table.table)) +
                                                TextEqualSql(QLatin1String(table.nameColumn))),
                              DbCommand(db, QString::fromLatin1(table.addSql))});
-            return [commands, target = table.target](Connection& db, const QString& cell,
-                                                     ItemRecord& item) {
+            // A name longer than its column takes is never found, and added
+            // it would fail on the table's own check: it fails its row first.
+            const int limit = ColumnTextLimits(db, QLatin1String(table.table))
+                                  .value(QLatin1String(table.nameColumn), -1);
+            return [commands, limit, caption = field.DisplayName,
+                    target = table.target](Connection& db, const QString& cell, ItemRecord& item) {
+                if (const qsizetype length = TextLength(cell); limit >= 0 && length > limit)
+                    throw RowError(TooLongMessage(caption, length, limit));
                 item.*target = commands->FindOrAdd(db, cell);
             };
         }

@@ -444,6 +444,10 @@ DbError::DbError(int code, const QString& message, const QString& sql)
     , m_message(message)
     , m_sql(sql) {}
 
+ForeignLogError::ForeignLogError(const QString& message, const QString& logFile)
+    : DbError(SQLITE_CANTOPEN, message)
+    , m_logFile(logFile) {}
+
 DbColumnKind DbColumnKindOf(const char* declaredType) {
     if (!declaredType)
         return DbColumnKind::Untyped;
@@ -1366,21 +1370,37 @@ std::optional<Connection::Tables> tablesOf(sqlite3* db) {
     return tables;
 }
 
-// What of `required` the file lacks ("the table X", "the column X.Y");
-// empty when it holds everything.
-QString missingFrom(sqlite3* db, const Connection::Tables& required) {
+// Why the file does not fit `required`: a table or a column it lacks, or a
+// column of its own (a newer layout's) that every new row must be given a
+// value for, which the program's inserts never give. Empty when it fits.
+QString misfitOf(sqlite3* db, const Connection::Tables& required) {
     if (required.isEmpty())
         return QString();
     const std::optional<Connection::Tables> present = tablesOf(db);
     if (!present)
-        return QStringLiteral("its tables");
+        return QStringLiteral("The database lacks its tables");
     for (auto table = required.cbegin(); table != required.cend(); ++table) {
         const auto found = present->constFind(table.key().toLower());
         if (found == present->cend())
-            return QStringLiteral("the table %1").arg(table.key());
+            return QStringLiteral("The database lacks the table %1").arg(table.key());
         for (const QString& column : table.value())
             if (!found->contains(column.toLower()))
-                return QStringLiteral("the column %1.%2").arg(table.key(), column);
+                return QStringLiteral("The database lacks the column %1.%2")
+                    .arg(table.key(), column);
+        // NOT NULL without a default, unless it is the row's own number.
+        const std::optional<QStringList> needed = firstColumn(
+            db,
+            "SELECT name FROM pragma_table_info(?1) WHERE \"notnull\" AND dflt_value IS NULL "
+            "AND NOT (pk = 1 AND upper(type) = 'INTEGER' AND "
+            "(SELECT count(*) FROM pragma_table_info(?1) WHERE pk > 0) = 1)",
+            table.key());
+        if (!needed)
+            return QStringLiteral("The database lacks its tables");
+        for (const QString& column : *needed)
+            if (!table.value().contains(column, Qt::CaseInsensitive))
+                return QStringLiteral("The database's column %1.%2 needs a value the program "
+                                      "never writes")
+                    .arg(table.key(), column);
     }
     return QString();
 }
@@ -1478,8 +1498,8 @@ std::optional<DbError> refusalOf(sqlite3* db, const Connection::Tables& required
         return DbError(SQLITE_NOTADB, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
     if (rc != SQLITE_OK)
         return DbError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
-    if (const QString missing = missingFrom(db, required); !missing.isEmpty())
-        return DbError(SQLITE_NOTADB, QStringLiteral("The database lacks %1").arg(missing));
+    if (const QString misfit = misfitOf(db, required); !misfit.isEmpty())
+        return DbError(SQLITE_NOTADB, misfit);
     return std::nullopt;
 }
 
@@ -1488,16 +1508,43 @@ bool missingFile(const QByteArray& name) {
     return ::lstat(name.constData(), &info) != 0 && errno == ENOENT;
 }
 
-// Removes the log and its shared memory that a failed open of the file
-// `database` (as SQLite names it) made beside it: each missing before that
-// open (`madeLog`, `madeShm`), a plain file, the log still empty, and only
-// while SQLite's exclusive lock on the file is had, so that no connection
-// anywhere, this process's own included, has the database open to use them.
-// The file is opened and locked through SQLite's own file layer: it knows
-// the descriptors this process already holds on the file, and closing ours
-// never drops their locks (a plain close() of any descriptor would).
-void removeMadeSideFiles(const QByteArray& database, bool madeLog, bool madeShm) {
-    if (!madeLog && !madeShm)
+// SQLite's header of a database file: its first 100 bytes. Bytes 18 and 19
+// (the versions that write and read it) are 1 in rollback mode, 2 in the
+// write-ahead log's mode.
+constexpr int kHeaderBytes = 100;
+constexpr QByteArrayView kHeaderMagic("SQLite format 3\0", 16);
+
+bool inMode(const QByteArray& header, char version) {
+    return header.size() == kHeaderBytes && header.startsWith(kHeaderMagic) &&
+           header[18] == version && header[19] == version;
+}
+
+// Whether `now` is `before` switched to the log's mode and nothing else: a
+// switch writes the versions, the change counter (bytes 24 to 27), the
+// counter's copy and the writing library's version (92 to 99).
+bool onlySwitchedToLog(const QByteArray& before, const QByteArray& now) {
+    if (!inMode(before, 1) || !inMode(now, 2))
+        return false;
+    for (int i = 0; i < kHeaderBytes; ++i) {
+        const bool switched = i == 18 || i == 19 || (i >= 24 && i < 28) || i >= 92;
+        if (!switched && before[i] != now[i])
+            return false;
+    }
+    return true;
+}
+
+// Puts the file `database` (as SQLite names it) back as a failed open found
+// it: removes the log and its shared memory that the open made beside it
+// (`madeLog`, `madeShm`: each missing before; a plain file, the log still
+// empty), and when the open switched a file in rollback mode to the log's
+// mode and wrote nothing else, writes the header it had (`header`) back. All
+// only while SQLite's exclusive lock on the file is had, so that no
+// connection anywhere, this process's own included, has the database open to
+// use them. The file is opened and locked through SQLite's own file layer: it
+// knows the descriptors this process already holds on the file, and closing
+// ours never drops their locks (a plain close() of any descriptor would).
+void putBack(const QByteArray& database, bool madeLog, bool madeShm, const QByteArray& header) {
+    if (!madeLog && !madeShm && !inMode(header, 1))
         return;
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     sqlite3_filename name = sqlite3_create_filename(database.constData(), "", "", 0, nullptr);
@@ -1520,6 +1567,13 @@ void removeMadeSideFiles(const QByteArray& database, bool madeLog, bool madeShm)
             };
             remove(database + "-wal", madeLog, true);
             remove(database + "-shm", madeShm, false);
+            // Without a log (its frames would be lost) and only over the switch.
+            QByteArray now(kHeaderBytes, '\0');
+            if (missingFile(database + "-wal") &&
+                io.xRead(file, now.data(), kHeaderBytes, 0) == SQLITE_OK &&
+                onlySwitchedToLog(header, now) &&
+                io.xWrite(file, header.constData(), kHeaderBytes, 0) == SQLITE_OK)
+                io.xSync(file, SQLITE_SYNC_FULL);
         }
         io.xUnlock(file, SQLITE_LOCK_NONE);
     }
@@ -1548,15 +1602,24 @@ void Connection::Open(const QString& connectionString, const Tables& required) {
     // file or making a side file), so that a file that is refused is left as
     // it was found. Only a file that passes is opened for writing.
     QByteArray database; // the file's name as SQLite gives it (its links followed)
+    QByteArray header;   // its header on disk, as the look found it
     {
         const UntouchedDatabase look(path);
         if (look.OpenResult() != SQLITE_OK)
             fail(DbError(look.OpenResult(),
                          QString::fromUtf8(look.Handle() ? sqlite3_errmsg(look.Handle())
                                                          : sqlite3_errstr(look.OpenResult()))));
-        if (const std::optional<DbError> refusal = refusalOf(look.Handle(), required))
-            fail(*refusal);
+        const std::optional<DbError> refusal = refusalOf(look.Handle(), required);
         database = sqlite3_db_filename(look.Handle(), "main");
+        header = look.DiskHeader();
+        // SQLite would play any log it finds beside the file into it.
+        if (inMode(header, 1) && !missingFile(database + "-wal"))
+            throw ForeignLogError(
+                QStringLiteral("A log that is not the database's own lies beside it: ") +
+                    QString::fromUtf8(database) + QStringLiteral("-wal"),
+                QFile::decodeName(database + "-wal"));
+        if (refusal)
+            fail(*refusal);
     }
     const bool madeLog = missingFile(database + "-wal");
     const bool madeShm = missingFile(database + "-shm");
@@ -1570,18 +1633,26 @@ void Connection::Open(const QString& connectionString, const Tables& required) {
     const auto failOpen = [&](const DbError& error) {
         sqlite3_close_v2(db);
         // A disk that is full (or a folder that cannot be written) refuses
-        // the log's files half-made.
-        removeMadeSideFiles(database, madeLog, madeShm);
+        // the log's files half-made, or refuses them after the file was
+        // switched to the log's mode.
+        putBack(database, madeLog, madeShm, header);
         fail(error);
     };
     if (rc != SQLITE_OK)
         failOpen(DbError(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
+    // SQLite opens a file it may not write (a read-only medium) for reading
+    // only; every save would then fail.
+    if (sqlite3_db_readonly(db, "main") != 0)
+        failOpen(DbError(SQLITE_READONLY, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY))));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
+    // The log and its shared memory are made at the first read after the
+    // switch to the log's mode, which the read here proves: on a disk with
+    // too little room for them, the connection would fail at every step.
     const char* setup = "PRAGMA foreign_keys=OFF; PRAGMA journal_mode=WAL; "
                         "PRAGMA synchronous=FULL; PRAGMA cache_size=-65536; "
-                        "PRAGMA mmap_size=268435456;";
+                        "PRAGMA mmap_size=268435456; SELECT count(*) FROM sqlite_master;";
     rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         failOpen(DbError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))));
@@ -1643,28 +1714,33 @@ bool Connection::ReserveLogSpace() {
     // written. Another copy working on the file is not waited for: the log
     // then simply grows as it would have.
     sqlite3_busy_timeout(db, 0);
-    bool reserved = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool locked = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (!reserved)
+    if (!locked)
         return false;
+    // Ended on every way out. Nothing was changed: ending it writes nothing.
+    const struct EndTransaction {
+        sqlite3* db;
+        ~EndTransaction() { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); }
+    } end{db};
+
     sqlite3_file* log = nullptr;
     sqlite3_int64 size = 0;
-    reserved = sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK &&
-               log && log->pMethods && log->pMethods->xFileSize(log, &size) == SQLITE_OK;
-    if (reserved && size < length)
-        reserved = leavesAmpleRoom(m_fileName, length - size);
-    if (reserved && size < length) {
-        static const char zeros[64 * 1024] = {};
-        for (sqlite3_int64 at = size; reserved && at < length; at += sizeof zeros) {
-            const int bytes = int(std::min<sqlite3_int64>(sizeof zeros, length - at));
-            reserved = log->pMethods->xWrite(log, zeros, bytes, at) == SQLITE_OK;
-        }
-        // Synced now, or the first commit would wait for these pages.
-        reserved = reserved && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log ||
+        !log->pMethods || log->pMethods->xFileSize(log, &size) != SQLITE_OK)
+        return false;
+    if (size >= length)
+        return true;
+    if (!leavesAmpleRoom(m_fileName, length - size))
+        return false;
+    static const char zeros[64 * 1024] = {};
+    for (sqlite3_int64 at = size; at < length; at += sizeof zeros) {
+        const int bytes = int(std::min<sqlite3_int64>(sizeof zeros, length - at));
+        if (log->pMethods->xWrite(log, zeros, bytes, at) != SQLITE_OK)
+            return false;
     }
-    // Nothing was changed: ending the transaction writes nothing.
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return reserved;
+    // Synced now, or the first commit would wait for these pages.
+    return log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK;
 }
 
 namespace {

@@ -43,6 +43,19 @@ private:
     QString m_sql;
 };
 
+// Connection::Open's refusal of a file in rollback mode (a restored backup,
+// the delivered file) that has a write-ahead log beside it. The program never
+// leaves a log beside such a file, so the log is another file's: SQLite would
+// play it in and damage this one. LogFile() names it as SQLite would open it.
+class ForeignLogError : public DbError {
+public:
+    ForeignLogError(const QString& message, const QString& logFile);
+    QString LogFile() const { return m_logFile; }
+
+private:
+    QString m_logFile;
+};
+
 class Connection;
 
 // How a column's declared type turns stored values into Variants.
@@ -271,9 +284,13 @@ public:
     // must have (names compared without regard to case).
     using Tables = QHash<QString, QStringList>;
     // Throws DbError when the file is missing, unreadable or not a database,
-    // when it lacks one of `required` tables or one of its columns (found out
-    // before anything is written to the file), and when the connection is
-    // already open.
+    // when it lacks one of `required` tables or one of its columns, or has a
+    // column of its own in one of them that a new row must be given (NOT NULL
+    // without a default), ForeignLogError when it is in rollback mode with a
+    // log beside it (all found out before anything is written to the file),
+    // DbError when it can only be read (a read-only medium) or the disk has no
+    // room for the log's files (the file left as it was found, its journal
+    // mode included), and when the connection is already open.
     void Open(const QString& connectionString, const Tables& required = {});
     // The tables, with their columns, that the SQL `script` makes on an empty
     // database. Throws DbError when the script fails.

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr sqlite3_int64 kBlock = 4096;
+constexpr int kHeaderBytes = 100;
 
 // One file name as SQLite has left it.
 struct FileState {
@@ -42,6 +43,7 @@ struct UntouchedDatabase::Scratch {
     sqlite3_vfs* system = nullptr;
     std::map<std::string, FileState> files;
     std::list<FileState> unnamed;
+    QByteArray diskHeader; // the main file's, read under its last shared lock
 };
 
 namespace {
@@ -52,6 +54,7 @@ struct ScratchFile {
     sqlite3_file base; // first, as SQLite sees it
     FileState* state;
     sqlite3_file* disk; // the file on disk, opened for reading; null when there is none
+    Scratch* scratch;   // set on the main database file only
 };
 
 ScratchFile& fileOf(sqlite3_file* file) {
@@ -151,10 +154,20 @@ int xFileSize(sqlite3_file* base, sqlite3_int64* size) {
 }
 
 // A shared lock is real, so that no writer changes the file while it is read;
-// the stronger ones guard only what is written here.
+// the stronger ones guard only what is written here. The main file's header
+// is read from the disk under it, before anything of a log is seen.
 int xLock(sqlite3_file* base, int level) {
-    sqlite3_file* disk = fileOf(base).disk;
-    return disk && level == SQLITE_LOCK_SHARED ? disk->pMethods->xLock(disk, level) : SQLITE_OK;
+    ScratchFile& file = fileOf(base);
+    sqlite3_file* disk = file.disk;
+    if (!disk || level != SQLITE_LOCK_SHARED)
+        return SQLITE_OK;
+    const int rc = disk->pMethods->xLock(disk, level);
+    if (rc == SQLITE_OK && file.scratch) {
+        QByteArray header(kHeaderBytes, '\0');
+        const int read = disk->pMethods->xRead(disk, header.data(), kHeaderBytes, 0);
+        file.scratch->diskHeader = read == SQLITE_OK ? header : QByteArray();
+    }
+    return rc;
 }
 
 int xUnlock(sqlite3_file* base, int level) {
@@ -230,7 +243,7 @@ const sqlite3_io_methods kMethods = {2,
 int xOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* base, int flags, int* outFlags) {
     Scratch& scratch = scratchOf(vfs);
     ScratchFile& file = fileOf(base);
-    file = ScratchFile{{nullptr}, nullptr, nullptr};
+    file = ScratchFile{{nullptr}, nullptr, nullptr, nullptr};
     bool fresh = false;
     if (!name) {
         file.state = &scratch.unnamed.emplace_back();
@@ -275,6 +288,8 @@ int xOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* base, int flags
         if (fresh)
             file.state->size = file.state->diskLimit = size;
         file.disk = disk;
+        if (flags & SQLITE_OPEN_MAIN_DB)
+            file.scratch = &scratch;
     }
     file.base.pMethods = &kMethods;
     if (outFlags)
@@ -361,6 +376,10 @@ UntouchedDatabase::UntouchedDatabase(const QString& path)
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
+}
+
+QByteArray UntouchedDatabase::DiskHeader() const {
+    return m_scratch->diskHeader;
 }
 
 UntouchedDatabase::~UntouchedDatabase() {

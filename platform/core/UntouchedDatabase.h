@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -23,6 +24,11 @@ public:
     // carry its message.
     int OpenResult() const { return m_result; }
     sqlite3* Handle() const { return m_db; }
+    // The file's first 100 bytes (SQLite's header) as they stood on disk
+    // under the shared lock of the last read, whatever a log beside the file
+    // would make of them; empty before the first read or when the file is
+    // shorter.
+    QByteArray DiskHeader() const;
 
     struct Scratch;
 

@@ -3,6 +3,8 @@
 #include "StartupSupport.h"
 #include "TestHelpers.h"
 #include "tests/exchange/FullDisk.h"
+#include "tests/support/LeftFiles.h"
+#include "tests/support/ReadOnlyMount.h"
 
 #include "app/frmMain.h"
 #include "catalogue/InventoryPanel.h"
@@ -92,8 +94,6 @@ TEST_F(LoadStep, WithoutDbPathOpensTheApplicationFolderAndWritesNothing) {
     EXPECT_TRUE(DbConnection().IsOpen());
     EXPECT_EQ(OpenedFile(), QDir::cleanPath(DatabaseFile()));
     EXPECT_EQ(StoredDbPath(), kMissing);
-    // The log's file is written out at start, so commits need not lengthen it.
-    EXPECT_GT(QFileInfo(OpenedFile() + QStringLiteral("-wal")).size(), 4'000'000);
 }
 
 TEST_F(LoadStep, AnEmptyDbPathMeansTheApplicationFolder) {
@@ -323,6 +323,12 @@ TEST_F(LoadStep, ADatabaseWithoutTheProgramsTablesIsRefusedUntouched) {
          "PRAGMA journal_mode=WAL; DROP TABLE BookingSlip;", true},
         {"the delivered database with a column renamed",
          "ALTER TABLE invoice RENAME COLUMN Notes TO Remarks;", true},
+        {"a newer layout whose invoices need a value the program never gives",
+         "ALTER TABLE invoice ADD COLUMN Channel TEXT NOT NULL DEFAULT 'shop';"
+         "PRAGMA writable_schema=ON;"
+         "UPDATE sqlite_master SET sql = replace(sql, ' DEFAULT ''shop''', '') "
+         "WHERE name = 'invoice';",
+         true},
     };
     QTemporaryDir data;
     const QString file = data.path() + "/db.mdb";
@@ -370,6 +376,126 @@ TEST_F(LoadStep, ANearlyFullDiskIsNotFilledByTheStart) {
     m_main.reset();
     DbConnection().Close();
     ResetMainDataEnvironment();
+}
+
+// Where the disk has ample room, the start writes the log's file out to its
+// working length, so that commits need not lengthen it. The test makes such a
+// disk: a tmpfs of a known size.
+TEST_F(LoadStep, OnADiskWithAmpleRoomTheStartWritesTheLogOut) {
+    FullDisk disk(FullDisk::Way::RealTmpfs, 320 * 1024);
+    if (!disk.Usable())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    ASSERT_TRUE(QFile::copy(DatabaseFile(), disk.FilePath("db.mdb")));
+    SaveSetting(kSettingsAppName, kConfig, "DBPath", disk.Path() + "/");
+
+    ASSERT_TRUE(LoadMain());
+    EXPECT_EQ(OpenedFile(), QDir::cleanPath(disk.FilePath("db.mdb")));
+    EXPECT_GT(QFileInfo(disk.FilePath("db.mdb-wal")).size(), 4'000'000);
+    m_main.reset();
+    DbConnection().Close();
+    ResetMainDataEnvironment();
+}
+
+// A disk with a few kilobytes free has room to switch the delivered file to
+// the log's mode, not for the log's shared memory: the start is refused as on
+// a full disk, and the file is left as it was found, its mode included.
+TEST_F(LoadStep, ADiskWithAFewKilobytesFreeIsRefusedAndTheFileLeftAsItWas) {
+    for (const int kilobytes : {4, 8, 16, 24}) {
+        SCOPED_TRACE(kilobytes);
+        FullDisk disk(FullDisk::Way::RealTmpfs, 1024);
+        if (!disk.Usable())
+            GTEST_SKIP() << "no tmpfs can be mounted here";
+        const QString file = disk.FilePath("db.mdb");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(DELIVERED_DB), file));
+        SaveSetting(kSettingsAppName, kConfig, "DBPath", disk.Path() + "/");
+        const std::string before = FilesIn(disk.Path(), "db.mdb");
+        ASSERT_TRUE(disk.Fill(qint64(kilobytes) * 1024));
+
+        const qsizetype shown = Msgs().Log().size();
+        Msgs().Expect("Unable to open database " + file, vbOK);
+        EXPECT_FALSE(LoadMain());
+        EXPECT_EQ(Msgs().Log().size(), shown + 1);
+        EXPECT_FALSE(DbConnection().IsOpen());
+        EXPECT_EQ(FilesIn(disk.Path(), "db.mdb"), before);
+        m_main.reset();
+    }
+}
+
+// On a read-only medium no save could succeed: the start is refused alike
+// with or without a log beside the file, and nothing is written.
+TEST_F(LoadStep, AReadOnlyMediumIsRefusedWithOrWithoutALog) {
+    for (const bool withLog : {false, true}) {
+        SCOPED_TRACE(withLog ? "with the log a crash left" : "without a log");
+        QTemporaryDir source, data, medium;
+        const QString made = source.filePath("db.mdb");
+        ASSERT_TRUE(QFile::copy(DatabaseFile(), made));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(made).constData(), &db), SQLITE_OK);
+        RunSql(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                   "INSERT INTO PriceList (name) VALUES ('Trade');");
+        if (withLog)
+            CopyWithSideFiles(made, data.filePath("db.mdb"));
+        sqlite3_close(db);
+        if (!withLog) {
+            ASSERT_TRUE(QFile::copy(made, data.filePath("db.mdb")));
+        }
+        ASSERT_EQ(QFile::exists(data.filePath("db.mdb-wal")), withLog);
+        const std::string before = FilesIn(data.path());
+        ReadOnlyMount readOnly(data.path(), medium.path());
+        if (!readOnly.Mounted())
+            GTEST_SKIP() << "no read-only mount can be made here";
+        SaveSetting(kSettingsAppName, kConfig, "DBPath", medium.path() + "/");
+
+        const qsizetype shown = Msgs().Log().size();
+        Msgs().Expect("Unable to open database " + medium.filePath("db.mdb"), vbOK);
+        EXPECT_FALSE(LoadMain());
+        EXPECT_EQ(Msgs().Log().size(), shown + 1);
+        EXPECT_FALSE(DbConnection().IsOpen());
+        EXPECT_EQ(FilesIn(data.path()), before);
+        m_main.reset();
+    }
+}
+
+// A backup copied back by hand over db.mdb while the log of the database it
+// replaced still lies beside it: the start is refused with a message that
+// names the log, and nothing on disk changes. Moved away, the backup opens
+// as it was written.
+TEST_F(LoadStep, ARestoredBackupWithTheReplacedDatabasesLogIsRefusedNamingTheLog) {
+    // The replaced database, its last price list still in its log at a crash.
+    QTemporaryDir source;
+    const QString replaced = source.filePath("db.mdb");
+    ASSERT_TRUE(QFile::copy(DatabaseFile(), replaced));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(replaced).constData(), &db), SQLITE_OK);
+    RunSql(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+               "INSERT INTO PriceList (name) VALUES ('Only in the log');");
+    ASSERT_TRUE(QFile::remove(DatabaseFile()));
+    CopyWithSideFiles(replaced, DatabaseFile());
+    sqlite3_close(db);
+    // The backup, written in rollback mode, copied over it.
+    ASSERT_TRUE(QFile::remove(DatabaseFile()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DELIVERED_DB), DatabaseFile()));
+    const std::string before = FilesIn(AppFolder(), "db.mdb");
+    ASSERT_NE(before.find("db.mdb-wal"), std::string::npos);
+
+    const QString file = AppFolder() + "/db.mdb";
+    const QString message =
+        "Unable to open database " + file + ". The log file " + file +
+        "-wal beside it was left by an earlier database, not this one (a restored backup has "
+        "no log of its own). Move that log file out of the folder, then start Velmora "
+        "Inventory again.";
+    Msgs().Expect(message, vbOK);
+    EXPECT_FALSE(LoadMain());
+    ASSERT_EQ(Msgs().Log().size(), 1);
+    EXPECT_EQ(Msgs().Log()[0].icon, vbCritical);
+    EXPECT_FALSE(DbConnection().IsOpen());
+    EXPECT_EQ(FilesIn(AppFolder(), "db.mdb"), before);
+    EXPECT_EQ(LockHolder(file), 0) << "the lock is given up with the start";
+    m_main.reset();
+
+    ASSERT_TRUE(QFile::rename(file + "-wal", source.filePath("moved-wal")));
+    ASSERT_TRUE(LoadMain());
+    EXPECT_EQ(Scalar("SELECT count(*) FROM PriceList WHERE name = 'Only in the log'"), Variant(0));
 }
 
 TEST_F(LoadStep, TheReportConnectionOpensBesideTheLock) {

@@ -217,6 +217,32 @@ TEST_F(ReceiveStock, AQuantityWithItsSeparatorsMisplacedIsRefusedNeverReadAsTens
     }
 }
 
+// A quantity that would take the count past what it can hold is refused in
+// the program's words, naming the count and its limit; nothing is booked and
+// the clerk can type another quantity.
+TEST_F(ReceiveStock, AQuantityPastTheCountsLimitIsRefusedNamingTheLimit) {
+    const qint64 item = AddItem("N1", "Anvil", "111", qint64(2147483000));
+    frmReceiveStock& d = Open();
+    const QString refusal =
+        kChangeFailed + "In Stock would be 2147483999; it can be at most 2147483647.";
+    Msgs().Expect(refusal, vbOK);
+    Keys("111");
+    Enter();
+    Keys("999");
+    Enter();
+    ExpectOneBox(Msgs(), refusal, vbCritical);
+    EXPECT_EQ(InStock(item), "2147483000");
+    EXPECT_EQ(d.gInventory->TextMatrix(1, 2), "2147483000");
+
+    EXPECT_EQ(Focus(), d.txtAddQuantity);
+    EXPECT_EQ(d.txtAddQuantity->text(), "999");
+    QTest::keyClick(Focus(), Qt::Key_A, Qt::ControlModifier);
+    Keys("647");
+    Enter();
+    EXPECT_EQ(InStock(item), "2147483647");
+    EXPECT_EQ(d.gInventory->TextMatrix(1, 2), "2147483647");
+}
+
 TEST_F(ReceiveStock, EnterOnTheListDoesNothingAndAPickedRowCanBeBooked) {
     AddItem("N1", "Anvil", "111", qint64(12));
     const qint64 wrench = AddItem("N2", "Wrench", "222", qint64(3));

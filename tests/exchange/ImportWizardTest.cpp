@@ -720,6 +720,30 @@ TEST_F(ImportWizard, ANumberWithItsSeparatorsMisplacedStopsTheImportNamingRowAnd
     }
 }
 
+// A supplier's name longer than the vendor table takes is refused at its
+// row in the program's words for a text too long, not the database's.
+TEST_F(ImportWizard, ANameTooLongStopsTheImportNamingRowAndField) {
+    file = WriteFile("names.csv",
+                     "Name,Supplier\r\nNail,Acme\r\nScrew," + QByteArray(300, 'V') + "\r\n");
+    const QStringList shown =
+        Run({{kPages[2], [&](QDialog* d) {
+                  auto& p = As<frmWizImport_Preview>(d);
+                  ASSERT_TRUE(WaitForPreview(p));
+                  Map(p, 1, 0);
+                  Map(p, 7, 1);
+                  Msgs().Expect("Error occured when importing record 2\r\nThe text in \"Item "
+                                "Vendor\" is 300 characters long; it can be at most 255.",
+                                vbOK);
+                  p.cmdNext->click();
+                  EXPECT_TRUE(p.isVisible());
+                  EXPECT_EQ(Msgs().Log().value(0).icon, vbCritical);
+                  Cancel(d);
+              }}});
+    EXPECT_EQ(shown.size(), 3);
+    EXPECT_EQ(Items().size(), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendor WHERE BusinessName = 'Acme'").toLong(), 0);
+}
+
 TEST_F(ImportWizard, WithTheWelcomePageOffTheWizardOpensOnTheFilePage) {
     WizardShowWelcome = false;
     const QStringList shown = Run({{kPages[1], Cancel}});

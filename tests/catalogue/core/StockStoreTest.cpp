@@ -77,11 +77,40 @@ TEST_F(StockStore, ReceivingAddsToTheCountAsNowStored) {
     ::ReceiveStock(unknown, 7);
     EXPECT_EQ(InStock(unknown), "7");
     EXPECT_EQ(InStock(other), "4");
+}
 
-    // A count pushed out of its range is refused with nothing changed.
-    DbConnection().Execute("UPDATE item SET NoInStock = 2147483640 WHERE id = ?", {other});
-    EXPECT_THROW(::ReceiveStock(other, 100), std::exception);
-    EXPECT_EQ(InStock(other), "2147483640");
+// A count pushed out of its 32-bit range is refused in the program's words,
+// naming the count and its limit, with nothing changed; its very limits are
+// reached.
+TEST_F(StockStore, ACountPushedOutOfItsRangeIsRefusedNamingTheLimit) {
+    const struct {
+        qint64 stored;
+        qint64 quantity;
+        const char* refusal; // none: booked
+    } cases[] = {
+        {2147483640, 100, "In Stock would be 2147483740; it can be at most 2147483647."},
+        {2147483647, 1, "In Stock would be 2147483648; it can be at most 2147483647."},
+        {-2147483640, -2147483647,
+         "In Stock would be -4294967287; it can be at least -2147483648."},
+        {2147483640, 7, nullptr},
+        {-2147483640, -8, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        const qint64 item = AddItem("N1", "Anvil", "111", c.stored);
+        if (!c.refusal) {
+            ::ReceiveStock(item, c.quantity);
+            EXPECT_EQ(InStock(item).toLongLong(), c.stored + c.quantity);
+            continue;
+        }
+        try {
+            ::ReceiveStock(item, c.quantity);
+            ADD_FAILURE() << "booked";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal));
+        }
+        EXPECT_EQ(InStock(item).toLongLong(), c.stored);
+    }
 }
 
 } // namespace

@@ -263,7 +263,8 @@ TEST_F(ItemImport, AFailingRowRollsEverythingBackAndIsNamed) {
         QString description;
     } cases[] = {
         {"not a number", "Washer,Nuts Inc,lots,Shed", "Number in Stock: \"lots\" is not a number."},
-        {"location name too long", "Washer,Nuts Inc,1," + QString(256, u'L'), "CHECK constraint"},
+        {"location name too long", "Washer,Nuts Inc,1," + QString(256, u'L'),
+         "The text in \"Item Location\" is 256 characters long; it can be at most 255."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,6 +284,47 @@ TEST_F(ItemImport, AFailingRowRollsEverythingBackAndIsNamed) {
         EXPECT_EQ(Count("vendor"), 1);
         EXPECT_EQ(Count("location"), 2);
         EXPECT_FALSE(DbConnection().InTransaction());
+    }
+}
+
+// A name is looked up, or added, in a table whose names take at most 255
+// characters (counted as characters, not as UTF-16 units): a longer one fails
+// its row with the words every window uses for a text too long, naming the
+// field, and nothing of the import is written.
+TEST_F(ItemImport, ANameLongerThanItsTableTakesFailsItsRowNamingTheField) {
+    const struct {
+        const char* fieldName;
+        const char* shown;
+        const char* table;
+    } fields[] = {
+        {"LocationID", "Item Location", "location"},
+        {"SubCategoryID", "Item Sub-Category", "SubCategory"},
+        {"VendorID", "Item Vendor", "vendor"},
+        {"TaxRateID", "Item Tax Rate", "TaxRate"},
+    };
+    const QString longest = QString(254, u'n') + QString::fromUtf8("😀"); // 255 characters
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.fieldName);
+        const QString table = QString::fromLatin1(f.table);
+        const long names = Count(table);
+        const QList<ImportField> mapped = Mapped({{"Name", 0}, {f.fieldName, 1}});
+
+        const ImportOutcome outcome = ImportItems(
+            ParseCsv("Nail,Shed\r\nScrew," + longest + "n\r\n", {QChar(), false}), mapped);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.record, 2);
+        EXPECT_EQ(outcome.description, QStringLiteral("The text in \"%1\" is 256 characters long; "
+                                                      "it can be at most 255.")
+                                           .arg(QString::fromLatin1(f.shown)));
+        EXPECT_EQ(Count("item"), 0);
+        EXPECT_EQ(Count(table), names);
+        EXPECT_FALSE(DbConnection().InTransaction());
+
+        const ImportOutcome fits =
+            ImportItems(ParseCsv("Nail," + longest + "\r\n", {QChar(), false}), mapped);
+        EXPECT_TRUE(fits.ok) << qPrintable(fits.description);
+        EXPECT_EQ(Count(table), names + 1);
+        DbConnection().Execute("DELETE FROM item");
     }
 }
 

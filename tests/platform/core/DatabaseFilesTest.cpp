@@ -3,9 +3,11 @@
 // reach the open database or a file SQLite keeps beside it are known as such.
 
 #include "platform/core/Database.h"
+#include "platform/core/UntouchedDatabase.h"
 #include "tests/exchange/FullDisk.h"
 #include "tests/support/BindMount.h"
 #include "tests/support/LeftFiles.h"
+#include "tests/support/ReadOnlyMount.h"
 
 #include <QDir>
 #include <QFile>
@@ -295,4 +297,244 @@ TEST(DatabaseFiles, AFileOnAnotherDiskWithTheDatabasesNumberIsNotOwned) {
         EXPECT_TRUE(db.OwnsFile(file + side));
     }
     db.Close();
+}
+
+namespace {
+
+// A file with the required tables, made through another program's
+// connection in the journal mode `mode`, closed cleanly.
+void madeInMode(const QString& file, const char* mode) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    RunSql(db, (QByteArray("PRAGMA journal_mode=") + mode +
+                "; CREATE TABLE keep (a); CREATE TABLE vendor (id INTEGER PRIMARY KEY, name TEXT);"
+                "INSERT INTO keep VALUES (9);")
+                   .constData());
+    sqlite3_close(db);
+}
+
+} // namespace
+
+// A backup put back by hand (a file in rollback mode, as every backup is
+// written) where the log of the database it replaced still lies: that log is
+// not the file's own, and SQLite would play it into it. The file is refused,
+// naming the log, and nothing on disk changes; without the log it opens.
+TEST(DatabaseStart, ALogBesideAFileInRollbackModeIsRefusedAsAnotherFilesLog) {
+    const struct {
+        const char* name;
+        bool withShm;
+        bool emptyLog;
+    } cases[] = {
+        {"the replaced database's log and shared memory", true, false},
+        {"its log alone", false, false},
+        {"its log emptied", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir source, data;
+        // The replaced database, its last rows still in its log.
+        leftBehind(
+            source.path(), data.path(), kBothTablesInLog,
+            [](sqlite3* db) { RunSql(db, "INSERT INTO keep VALUES (2)"); }, c.withShm);
+        const QString file = data.filePath("db.mdb");
+        const QString log = file + "-wal";
+        // The backup, written elsewhere, copied over it.
+        const QString backup = source.filePath("backup.mdb");
+        madeInMode(backup, "DELETE");
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QFile::copy(backup, file));
+        if (c.emptyLog) {
+            ASSERT_TRUE(QFile::resize(log, 0));
+        }
+        ASSERT_TRUE(QFile::exists(log));
+        const std::string before = FilesIn(data.path());
+
+        Connection db;
+        try {
+            db.Open(connectionStringFor(file), kRequired);
+            ADD_FAILURE() << "opened with another file's log";
+        } catch (const ForeignLogError& e) {
+            EXPECT_EQ(e.LogFile(), log);
+        }
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_EQ(FilesIn(data.path()), before);
+
+        QFile::remove(log);
+        QFile::remove(file + "-shm");
+        ASSERT_NO_THROW(db.Open(connectionStringFor(file), kRequired));
+        EXPECT_EQ(db.OpenRecordset("SELECT a FROM keep").Fields(0).toLong(), 9)
+            << "the backup's rows alone";
+        EXPECT_EQ(db.OpenRecordset("SELECT count(*) FROM keep").Fields(0).toLong(), 1);
+    }
+}
+
+// A disk with a few kilobytes free: room perhaps for switching the file to
+// the log's mode, not for the log's shared memory. The file is refused as it
+// was found (its mode too), or opened with the room to work; never opened to
+// fail at every step.
+TEST(DatabaseStart, ADiskWithAFewKilobytesFreeRefusesTheFileUntouchedOrOpensItWorking) {
+    for (const char* mode : {"DELETE", "WAL"}) {
+        SCOPED_TRACE(mode);
+        QList<int> refused;
+        int opened = 0;
+        for (int kilobytes = 0; kilobytes <= 64; kilobytes += 4) {
+            SCOPED_TRACE(kilobytes);
+            FullDisk disk(FullDisk::Way::RealTmpfs);
+            if (!disk.Usable())
+                GTEST_SKIP() << "no tmpfs can be mounted here";
+            const QString file = disk.FilePath("db.mdb");
+            madeInMode(file, mode);
+            const std::string before = FilesIn(disk.Path(), "db.mdb");
+            ASSERT_TRUE(disk.Fill(qint64(kilobytes) * 1024));
+
+            Connection db;
+            try {
+                db.Open(connectionStringFor(file), kRequired);
+            } catch (const DbError&) {
+                refused << kilobytes;
+                EXPECT_EQ(FilesIn(disk.Path(), "db.mdb"), before);
+                continue;
+            }
+            ++opened;
+            try {
+                EXPECT_EQ(db.OpenRecordset("SELECT count(*) FROM keep").Fields(0).toLong(), 1);
+            } catch (const DbError& e) {
+                ADD_FAILURE() << "opened to fail: " << e.message().toStdString();
+            }
+        }
+        EXPECT_TRUE(refused.contains(8) && refused.contains(24)) << "a few kilobytes free";
+        EXPECT_GT(opened, 0) << "enough room to open";
+    }
+}
+
+// A file on a read-only medium cannot be worked on: every save would fail.
+// It is refused whether or not a log lies beside it (SQLite reads such a
+// file through its log without writing anything).
+TEST(DatabaseStart, AFileOnAReadOnlyMediumIsRefusedWithOrWithoutALog) {
+    const struct {
+        const char* name;
+        std::function<void(const QString& source, const QString& data)> put;
+    } cases[] = {
+        {"in rollback mode",
+         [](const QString&, const QString& data) { madeInMode(data + "/db.mdb", "DELETE"); }},
+        {"in the log's mode, closed cleanly",
+         [](const QString&, const QString& data) { madeInMode(data + "/db.mdb", "WAL"); }},
+        {"its log and shared memory left by a crash",
+         [](const QString& source, const QString& data) {
+             leftBehind(source, data, kBothTablesInLog, [](sqlite3*) {});
+         }},
+        {"its log alone left by a crash",
+         [](const QString& source, const QString& data) {
+             leftBehind(
+                 source, data, kBothTablesInLog, [](sqlite3*) {}, false);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir source, data, medium;
+        c.put(source.path(), data.path());
+        const std::string before = FilesIn(data.path());
+        ReadOnlyMount readOnly(data.path(), medium.path());
+        if (!readOnly.Mounted())
+            GTEST_SKIP() << "no read-only mount can be made here";
+
+        Connection db;
+        EXPECT_THROW(db.Open(connectionStringFor(medium.filePath("db.mdb")), kRequired), DbError);
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_EQ(FilesIn(data.path()), before);
+    }
+}
+
+// A newer layout of the file may add columns of its own to the program's
+// tables. The program's inserts leave them out, so each must take no value
+// or have a default (the row's own number counts as given); a column every
+// new row must be given refuses the file, before anything is written.
+TEST(DatabaseStart, ANewerLayoutOpensOnlyWhereTheProgramsRowsNeedNoMore) {
+    const struct {
+        const char* name;
+        const char* vendor;
+        bool opens;
+    } cases[] = {
+        {"a column that may stay empty",
+         "CREATE TABLE vendor (id INTEGER PRIMARY KEY, name TEXT, channel TEXT)", true},
+        {"a column with a default",
+         "CREATE TABLE vendor (id INTEGER PRIMARY KEY, name TEXT, channel TEXT NOT NULL "
+         "DEFAULT 'shop')",
+         true},
+        {"the row's number declared not null",
+         "CREATE TABLE vendor (id INTEGER PRIMARY KEY NOT NULL, name TEXT)", true},
+        {"a column every row must be given",
+         "CREATE TABLE vendor (id INTEGER PRIMARY KEY, name TEXT, channel TEXT NOT NULL)", false},
+        {"a key of text every row must be given",
+         "CREATE TABLE vendor (code TEXT NOT NULL PRIMARY KEY, name TEXT)", false},
+        {"a key of two numbers every row must be given",
+         "CREATE TABLE vendor (id INTEGER NOT NULL, branch INTEGER NOT NULL, name TEXT, "
+         "PRIMARY KEY (id, branch))",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir data;
+        const QString file = data.filePath("db.mdb");
+        sqlite3* made = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &made), SQLITE_OK);
+        RunSql(made, "CREATE TABLE keep (a)");
+        RunSql(made, c.vendor);
+        sqlite3_close(made);
+        const std::string before = FilesIn(data.path());
+
+        Connection db;
+        if (c.opens) {
+            ASSERT_NO_THROW(db.Open(connectionStringFor(file), kRequired));
+            EXPECT_EQ(db.Execute("INSERT INTO vendor (name) VALUES ('Acme')"), 1);
+        } else {
+            EXPECT_THROW(db.Open(connectionStringFor(file), kRequired), DbError);
+            EXPECT_EQ(FilesIn(data.path()), before);
+        }
+    }
+}
+
+// The check reads the file under SQLite's real shared lock, as any reader
+// does: while it reads, no writer can write the file, and a writer of
+// another program already writing its pages into the file (in rollback mode,
+// under its exclusive lock) makes the check find the file busy rather than
+// judge its half-written pages.
+TEST(DatabaseStart, TheCheckReadsUnderSQLitesRealSharedLock) {
+    QTemporaryDir data;
+    const QString file = data.filePath("db.mdb");
+    madeInMode(file, "DELETE");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &writer), SQLITE_OK);
+    sqlite3_busy_timeout(writer, 0);
+    {
+        UntouchedDatabase look(file);
+        ASSERT_EQ(look.OpenResult(), SQLITE_OK);
+        RunSql(look.Handle(), "BEGIN; SELECT count(*) FROM keep;");
+        EXPECT_EQ(sqlite3_exec(writer, "INSERT INTO keep VALUES (1)", nullptr, nullptr, nullptr),
+                  SQLITE_BUSY)
+            << "a writer wrote the file under the check";
+        sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr); // if it is still open
+        RunSql(look.Handle(), "COMMIT");
+    }
+
+    // Schema rows past the first page, which a writer spills into the file.
+    for (int i = 0; i < 60; ++i)
+        RunSql(writer, QByteArray("CREATE TABLE filler" + QByteArray::number(i) +
+                                  " (a_column_with_a_long_name TEXT, another_such_column TEXT, "
+                                  "and_a_third_one_of_them TEXT)")
+                           .constData());
+    SpillUncommitted(writer, "DROP TABLE vendor", "keep");
+    ASSERT_FALSE(tablesOfTheFileAlone(file).contains("vendor")) << "the half-written file";
+    const std::string before = FilesIn(data.path());
+    Connection db;
+    try {
+        db.Open(connectionStringFor(file), kRequired);
+        ADD_FAILURE() << "opened while another program wrote the file";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code() & 0xff, SQLITE_BUSY) << e.message().toStdString();
+    }
+    EXPECT_EQ(FilesIn(data.path()), before);
+    RunSql(writer, "ROLLBACK");
+    sqlite3_close(writer);
+    ASSERT_NO_THROW(db.Open(connectionStringFor(file), kRequired)) << "the writer gone";
 }

@@ -1,4 +1,5 @@
 #include "platform/core/Database.h"
+#include "tests/exchange/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +78,11 @@ class DatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("db.mdb"));
+        makeDatabase(dir.filePath(QStringLiteral("db.mdb")));
+    }
+
+    void makeDatabase(const QString& file) {
+        path = file;
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr), SQLITE_OK)
@@ -94,6 +99,25 @@ protected:
     QString path;
     Connection db;
 };
+
+// The database on a disk of a known size, `Kilobytes` (a tmpfs, of which only
+// what is written is used), whatever room the machine's temporary folder has.
+template <int Kilobytes> class DatabaseOnADisk : public DatabaseTest {
+protected:
+    void SetUp() override {
+        if (!disk.Usable())
+            GTEST_SKIP() << "no tmpfs can be mounted here";
+        makeDatabase(disk.FilePath(QStringLiteral("db.mdb")));
+    }
+    void TearDown() override { db.Close(); }
+
+    FullDisk disk{FullDisk::Way::RealTmpfs, Kilobytes};
+};
+
+// Ample room for the log's working length.
+using DatabaseOnARoomyDisk = DatabaseOnADisk<320 * 1024>;
+// Far too little room for it.
+using DatabaseOnASmallDisk = DatabaseOnADisk<8 * 1024>;
 
 } // namespace
 
@@ -651,7 +675,7 @@ QStringList itemsAfterACrash(const QString& path, const QString& folder) {
     return names;
 }
 
-TEST_F(DatabaseTest, AReservedLogIsOverwrittenNeverLengthenedAndLosesNoCommit) {
+TEST_F(DatabaseOnARoomyDisk, AReservedLogIsOverwrittenNeverLengthenedAndLosesNoCommit) {
     const QString log = path + QStringLiteral("-wal");
     QTemporaryDir crashDir;
     db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('before')"));
@@ -721,7 +745,7 @@ private:
     static inline int s_sleeps = 0;
 };
 
-TEST_F(DatabaseTest, ReservingTheLogGivesWayToAnyTransaction) {
+TEST_F(DatabaseOnARoomyDisk, ReservingTheLogGivesWayToAnyTransaction) {
     const QString log = path + QStringLiteral("-wal");
     const CountedSleeps sleeps;
     db.Close();
@@ -747,6 +771,29 @@ TEST_F(DatabaseTest, ReservingTheLogGivesWayToAnyTransaction) {
     EXPECT_EQ(db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('mine')")), 1);
     EXPECT_EQ(countRows(QStringLiteral("item")), 3);
     EXPECT_TRUE(db.ReserveLogSpace());
+}
+
+// With too little room the log is left to grow as the work needs it, and the
+// write lock taken to look is given up on that way out too: the connection's
+// next save and another program's writes go ahead without waiting.
+TEST_F(DatabaseOnASmallDisk, ALittleRoomLeavesTheLogAsItIsAndNoTransactionOpen) {
+    const QString log = path + QStringLiteral("-wal");
+    db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('before')"));
+    const qint64 before = QFileInfo(log).size();
+
+    EXPECT_FALSE(db.ReserveLogSpace());
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(QFileInfo(log).size(), before);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 0);
+    EXPECT_EQ(
+        sqlite3_exec(other, "INSERT INTO item (Name) VALUES ('theirs')", nullptr, nullptr, nullptr),
+        SQLITE_OK)
+        << sqlite3_errmsg(other);
+    sqlite3_close(other);
+    EXPECT_EQ(db.Execute(QStringLiteral("INSERT INTO item (Name) VALUES ('mine')")), 1);
+    EXPECT_EQ(countRows(QStringLiteral("item")), 3);
 }
 
 TEST_F(DatabaseTest, OpenRecordsetNeverBlocksAWriterOnAnotherConnection) {
