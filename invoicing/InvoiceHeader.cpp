@@ -5,6 +5,7 @@
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/core/InvoiceStore.h"
 #include "platform/core/VbConv.h"
+#include "platform/widgets/FormEvents.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/TypedNumber.h"
@@ -111,7 +112,10 @@ bool NewInvoicePanel::TellHeaderSave(const HeaderSaveResult& result) {
         const QScopedValueRollback refusing(m_refusingTooLong, true);
         QLineEdit* box = result.tooLong ? BoxOf(*result.tooLong) : txtDiscount;
         const bool told = Tell(result);
-        box->setFocus();
+        // The program, not the user, moves the focus back: the box the focus
+        // had gone on to is owed no LostFocus, also when the window takes
+        // the focus back from the message only later (a window manager's).
+        m_main.Events().FillControls([box] { box->setFocus(); });
         if (result.discountRefused)
             box->selectAll();
         return told;

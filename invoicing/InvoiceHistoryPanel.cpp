@@ -100,7 +100,8 @@ const QStringList& InvoiceHistoryPanel::SortExpressions() {
 }
 
 void InvoiceHistoryPanel::mnuListInvoices_Click() {
-    ShowPanel(PanelId::InvoiceHistory);
+    if (!ShowPanel(PanelId::InvoiceHistory))
+        return;
     RefreshInvoiceList(1, 0);
 }
 

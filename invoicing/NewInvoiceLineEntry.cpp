@@ -61,6 +61,9 @@ void NewInvoicePanel::txtBarcode_LostFocus() {
 }
 
 void NewInvoicePanel::cmdAddBarCodeItem_Click() {
+    // A refused header keeps the focus where it was put back, to be put right.
+    if (!StoreTyped())
+        return;
     // However the scan ends (added, not found, or a read or write that
     // failed), the box keeps the focus with its text selected, so that the
     // next scan replaces the code instead of being added to it.

@@ -19,9 +19,11 @@
 #include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -215,26 +217,41 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
     auto onLostFocus = [this, &events](QWidget* control, Handler handler) {
         events.OnLostFocus(control, [this, handler] { RunHandler([&] { (this->*handler)(); }); });
     };
-    onLostFocus(txtFirstname, &NewInvoicePanel::txtFirstname_LostFocus);
-    onLostFocus(txtLastname, &NewInvoicePanel::txtLastname_LostFocus);
-    onLostFocus(txtBusinessName, &NewInvoicePanel::txtBusinessName_LostFocus);
-    onLostFocus(txtAddress1, &NewInvoicePanel::txtAddress1_LostFocus);
-    onLostFocus(txtAddress2, &NewInvoicePanel::txtAddress2_LostFocus);
-    onLostFocus(txtCity, &NewInvoicePanel::txtCity_LostFocus);
-    onLostFocus(txtState, &NewInvoicePanel::txtState_LostFocus);
-    onLostFocus(txtPostcode, &NewInvoicePanel::txtPostcode_LostFocus);
-    onLostFocus(txtCountry, &NewInvoicePanel::txtCountry_LostFocus);
-    onLostFocus(txtPhone, &NewInvoicePanel::txtPhone_LostFocus);
-    onLostFocus(txtFax, &NewInvoicePanel::txtFax_LostFocus);
-    onLostFocus(txtEmail, &NewInvoicePanel::txtEmail_LostFocus);
-    onLostFocus(txtNotes, &NewInvoicePanel::txtNotes_LostFocus);
-    onLostFocus(txtDiscount, &NewInvoicePanel::txtDiscount_LostFocus);
+    // A header field left for a command that stores the header first saves
+    // nothing itself: the command's save is the one, told once if refused.
+    auto onHeaderLostFocus = [this, &events](QWidget* control, Handler handler) {
+        events.OnLostFocus(control, [this, handler] {
+            RunHandler([&] {
+                if (!FocusGoneToStoringCommand())
+                    (this->*handler)();
+            });
+        });
+    };
+    for (QWidget* command :
+         std::initializer_list<QWidget*>{cmdAddBarCodeItem, cmdAddOrderItem, cmdAddGroupItems,
+                                         cmdEditOrderItem, cmdDeleteOrderItem, cmdCompleteInvoice,
+                                         cmdPrintPickingList, cmdCloseInvoice, gNewInvoice})
+        command->installEventFilter(this);
+    onHeaderLostFocus(txtFirstname, &NewInvoicePanel::txtFirstname_LostFocus);
+    onHeaderLostFocus(txtLastname, &NewInvoicePanel::txtLastname_LostFocus);
+    onHeaderLostFocus(txtBusinessName, &NewInvoicePanel::txtBusinessName_LostFocus);
+    onHeaderLostFocus(txtAddress1, &NewInvoicePanel::txtAddress1_LostFocus);
+    onHeaderLostFocus(txtAddress2, &NewInvoicePanel::txtAddress2_LostFocus);
+    onHeaderLostFocus(txtCity, &NewInvoicePanel::txtCity_LostFocus);
+    onHeaderLostFocus(txtState, &NewInvoicePanel::txtState_LostFocus);
+    onHeaderLostFocus(txtPostcode, &NewInvoicePanel::txtPostcode_LostFocus);
+    onHeaderLostFocus(txtCountry, &NewInvoicePanel::txtCountry_LostFocus);
+    onHeaderLostFocus(txtPhone, &NewInvoicePanel::txtPhone_LostFocus);
+    onHeaderLostFocus(txtFax, &NewInvoicePanel::txtFax_LostFocus);
+    onHeaderLostFocus(txtEmail, &NewInvoicePanel::txtEmail_LostFocus);
+    onHeaderLostFocus(txtNotes, &NewInvoicePanel::txtNotes_LostFocus);
+    onHeaderLostFocus(txtDiscount, &NewInvoicePanel::txtDiscount_LostFocus);
     onLostFocus(txtAmountPayed, &NewInvoicePanel::txtAmountPayed_LostFocus);
-    onLostFocus(lblInvoiceNo, &NewInvoicePanel::lblInvoiceNo_LostFocus);
-    onLostFocus(cboPaymentMethod, &NewInvoicePanel::cboPaymentMethod_LostFocus);
-    onLostFocus(cboPriceList, &NewInvoicePanel::cboPriceList_LostFocus);
-    onLostFocus(chkPaid, &NewInvoicePanel::chkPaid_LostFocus);
-    onLostFocus(chkWarrantyInvoice, &NewInvoicePanel::chkWarrantyInvoice_LostFocus);
+    onHeaderLostFocus(lblInvoiceNo, &NewInvoicePanel::lblInvoiceNo_LostFocus);
+    onHeaderLostFocus(cboPaymentMethod, &NewInvoicePanel::cboPaymentMethod_LostFocus);
+    onHeaderLostFocus(cboPriceList, &NewInvoicePanel::cboPriceList_LostFocus);
+    onHeaderLostFocus(chkPaid, &NewInvoicePanel::chkPaid_LostFocus);
+    onHeaderLostFocus(chkWarrantyInvoice, &NewInvoicePanel::chkWarrantyInvoice_LostFocus);
     onLostFocus(txtBarcode, &NewInvoicePanel::txtBarcode_LostFocus);
     events.OnGotFocus(txtBarcode, [this] { RunHandler([this] { txtBarcode_GotFocus(); }); });
 
@@ -242,7 +259,7 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
     // one, and says when its invoice went away.
     m_invoice.OnOpen([this] { ShowInvoice(); });
     m_invoice.OnGone([this] { ClearForNoInvoice(); });
-    m_invoice.OnLeave([this] { return StoreTyped(); });
+    m_invoice.OnLeave([this](bool mayStay) { return StoreTyped(mayStay); });
 }
 
 const std::array<NewInvoicePanel::HeaderBox, 13>& NewInvoicePanel::HeaderBoxes() {
@@ -262,6 +279,22 @@ const std::array<NewInvoicePanel::HeaderBox, 13>& NewInvoicePanel::HeaderBoxes()
         {&NewInvoicePanel::lblInvoiceNo, "lblInvoiceNo", "Invoice No:"},
     }};
     return boxes;
+}
+
+bool NewInvoicePanel::FocusGoneToStoringCommand() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && m_mouseFocused &&
+           (focus == m_mouseFocused || m_mouseFocused->isAncestorOf(focus));
+}
+
+bool NewInvoicePanel::eventFilter(QObject* watched, QEvent* event) {
+    // Which command a press of the mouse put the focus in; any other way
+    // into it (Tab, code) counts as none.
+    if (event->type() == QEvent::FocusIn)
+        m_mouseFocused = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason
+                             ? qobject_cast<QWidget*>(watched)
+                             : nullptr;
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- Opening the panel ----------------------------------------------------------
@@ -294,11 +327,22 @@ void NewInvoicePanel::mnuReservationAdd_Click() {
     m_invoice.OpenCurrentOrNew();
 }
 
-bool NewInvoicePanel::StoreTyped() {
+bool NewInvoicePanel::StoreTyped(bool mayStay) {
     if (!m_invoice.HasInvoice() || !m_shown || m_shown->invoiceId != m_invoice.InvoiceID() ||
         *m_shown == HeaderShown())
         return true;
-    return UpdateInvoiceEdit();
+    if (!mayStay) {
+        // Nobody is left to tell: what passes the checks is stored.
+        SaveHeaderWith([this](const InvoiceHeader& header, const QString& postCodeName) {
+            return m_invoice.SavePassing(header, postCodeName);
+        });
+        return true;
+    }
+    if (UpdateInvoiceEdit())
+        return true;
+    // Refused and told: the user stays on the invoice, with the text, to put it right.
+    ShowPanel(PanelId::NewInvoice);
+    return false;
 }
 
 NewInvoicePanel::ShownHeader NewInvoicePanel::HeaderShown() {

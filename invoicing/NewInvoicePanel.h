@@ -137,6 +137,9 @@ public:
     QString CustomerEmail() const;
     void ShowSecondTax(bool shown);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The instructions.
     QLabel* Label5 = nullptr;
@@ -211,6 +214,11 @@ private:
     // for it until "New Invoice" succeeds (the editor's OnGone).
     void ClearForNoInvoice();
     void SetInvoiceEditable(bool editable);
+    // A press of the mouse put the focus in a command that stores the header
+    // before anything else (the scan and the other line commands, Close,
+    // Complete, Picking List, the line grid whose double-click edits a line).
+    bool FocusGoneToStoringCommand() const;
+    const QWidget* m_mouseFocused = nullptr;
     // The header as the controls hold it (the discount checked as the
     // header save reads it), and a customer's details put into the boxes
     // (none: empty boxes, no discount, price list 1).
@@ -237,9 +245,12 @@ private:
     void ShowInvoice();
     void OpenInvoice();
     // What the user typed stored before the invoice shown is left or opened
-    // afresh (the editor's OnLeave) and before a line command: a header save when the controls no
-    // longer show what was drawn or saved. False when the save refused.
-    bool StoreTyped();
+    // afresh (the editor's OnLeave) and before a line command: a header save
+    // when the controls no longer show what was drawn or saved. False when
+    // the save refused: the panel is shown, with the text, to put it right.
+    // Unless the user may stay (`mayStay`), what passes the checks is stored
+    // without a word.
+    bool StoreTyped(bool mayStay = true);
     // The header as the controls show it: what a save would store, with the
     // discount's text as typed; the second tax follows the lines, not the
     // user. Remembered, with its invoice, when drawn or saved.

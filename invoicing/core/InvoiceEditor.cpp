@@ -129,9 +129,13 @@ void InvoiceEditor::ClearLines() {
     m_totals = InvoiceTotals();
 }
 
+bool InvoiceEditor::Leave(bool mayStay) {
+    return !m_onLeave || m_onLeave(mayStay) || !mayStay;
+}
+
 void InvoiceEditor::Open(qint32 invoiceId) {
     // What was typed belongs to the invoice shown until now.
-    if (m_onLeave && !m_onLeave())
+    if (!Leave())
         return;
     m_invoiceId = invoiceId;
     if (m_onOpen)
@@ -139,7 +143,7 @@ void InvoiceEditor::Open(qint32 invoiceId) {
 }
 
 void InvoiceEditor::OpenCurrentOrNew() {
-    if (m_onLeave && !m_onLeave())
+    if (!Leave())
         return;
     if (m_onOpen)
         m_onOpen();
@@ -305,6 +309,31 @@ HeaderSaveResult InvoiceEditor::SaveHeader(const InvoiceHeader& header,
         return nothing;
     }
     return SaveHeaderNow(header, postCodeName);
+}
+
+HeaderSaveResult InvoiceEditor::SavePassing(InvoiceHeader header, const QString& postCodeName) {
+    // Each refusal puts one field back as stored; there are fewer fields
+    // than rounds.
+    for (size_t round = 0; round <= HeaderTextFields().size() + 1; ++round) {
+        HeaderSaveResult result = SaveHeader(header, postCodeName);
+        if (result.outcome != EditResult::Outcome::Refused ||
+            (!result.discountRefused && !result.tooLong))
+            return result;
+        // What the invoice and its customer hold now.
+        InvoiceHeader stored;
+        if (const std::optional<StoredInvoiceHeader> invoice = ReadInvoiceHeader(m_invoiceId))
+            stored.invoiceNo = invoice->header.invoiceNo;
+        stored.customer = ReadCustomer(m_customerId).value_or(CustomerRecord());
+        if (result.discountRefused) {
+            const Variant& discount = stored.customer.discount;
+            header.customer.discount = discount.isNull() ? Variant(0.0) : discount;
+            continue;
+        }
+        for (const HeaderTextField& text : HeaderTextFields())
+            if (text.field == *result.tooLong)
+                HeaderText(header, text) = HeaderText(stored, text);
+    }
+    return SaveHeader(header, postCodeName);
 }
 
 EditResult InvoiceEditor::ChangeLines(const std::function<bool()>& change) {

@@ -137,15 +137,24 @@ public:
     // no invoice stands behind the view any more.
     void OnOpen(std::function<void()> open) { m_onOpen = std::move(open); }
     void OnGone(std::function<void()> gone) { m_onGone = std::move(gone); }
-    // The view's handler before an invoice is opened (another one, or the
-    // current one afresh): it stores what the user typed on the invoice it
-    // shows; false (a refusal, told) keeps the user on it as it stands.
-    void OnLeave(std::function<bool()> leave) { m_onLeave = std::move(leave); }
+    // The view's handler of Leave: it stores what the user typed on the
+    // invoice it shows. While the user may be kept there (`mayStay`), false
+    // (a refusal, told) keeps the user on it as it stands; otherwise what
+    // passes the checks is stored without a word (SavePassing).
+    void OnLeave(std::function<bool(bool mayStay)> leave) { m_onLeave = std::move(leave); }
     // Other windows' handler of an invoice finished (closed, completed or
     // cancelled): the invoice history shows itself again.
     void OnFinished(std::function<void()> finished) { m_onFinished = std::move(finished); }
 
     // --- What other windows ask -----------------------------------------------
+
+    // Before the invoice is left, whatever asks (another invoice opened,
+    // another panel shown, the program closed, the desktop session ended):
+    // what was typed on it is stored through the header save's checks. False
+    // when that save was refused (told once): the user stays on the invoice
+    // with the text. A leave that cannot be held (`mayStay` false: a session
+    // end that cannot wait) stores what passes the checks and goes.
+    bool Leave(bool mayStay = true);
 
     // Opens this invoice for editing (View/Edit, Find Invoice), once what
     // was typed on the one shown is stored (OnLeave).
@@ -200,6 +209,10 @@ public:
     // is saved (keptNumber). Without a current invoice nothing is written and
     // nothing told. A customer inserted for it becomes the current one.
     HeaderSaveResult SaveHeader(const InvoiceHeader& header, const QString& postCodeName);
+    // The header saved as far as it passes the checks, for a leave that
+    // cannot wait for the user: a discount or a text refused keeps its stored
+    // value while the rest is saved.
+    HeaderSaveResult SavePassing(InvoiceHeader header, const QString& postCodeName);
 
     // Lines: an item added at `price` less `discount` percent (nothing for a
     // warranty); the item with this bar code at its price on the invoice's
@@ -295,7 +308,7 @@ private:
     QHash<qint64, ReadLine> m_readLines;
     std::function<void()> m_onOpen;
     std::function<void()> m_onGone;
-    std::function<bool()> m_onLeave;
+    std::function<bool(bool)> m_onLeave;
     std::function<void()> m_onFinished;
     void Finished();
 };

@@ -813,7 +813,7 @@ TEST_F(InvoiceEditorTest, AnInvoiceOpensOnlyOnceTheViewHasStoredWhatWasTyped) {
     int opened = 0;
     bool stored = false;
     editor.OnOpen([&] { ++opened; });
-    editor.OnLeave([&] {
+    editor.OnLeave([&](bool) {
         // Still the invoice shown while the view stores.
         EXPECT_EQ(editor.InvoiceID(), invoice);
         return stored;
@@ -826,8 +826,38 @@ TEST_F(InvoiceEditorTest, AnInvoiceOpensOnlyOnceTheViewHasStoredWhatWasTyped) {
     stored = true;
     editor.Open(invoice + 1);
     EXPECT_EQ(opened, 1);
-    editor.OnLeave([&] { return true; });
+    editor.OnLeave([](bool) { return true; });
     EXPECT_EQ(editor.InvoiceID(), invoice + 1);
+}
+
+// A leave that cannot wait for the user (a session end that cannot be held)
+// stores what passes the checks: a refused discount or text keeps its stored
+// value, the rest is saved; the leave goes ahead whatever the view said.
+TEST_F(InvoiceEditorTest, ALeaveThatCannotWaitStoresWhatPassesTheChecks) {
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+    ASSERT_TRUE(Save(FullHeader()).Written());
+    InvoiceHeader typed = FullHeader();
+    typed.customer.discount = Variant(QStringLiteral("12,50"));
+    typed.customer.city = QString(256, u'c');
+    typed.invoiceNo = QString(256, u'9');
+    typed.customer.phone = QStringLiteral("555-0199");
+    typed.notes = QStringLiteral("Typed");
+
+    const HeaderSaveResult saved = editor.SavePassing(typed, QStringLiteral("Zip/Post Code"));
+    EXPECT_TRUE(saved.Written());
+    EXPECT_EQ(
+        Rows("SELECT City, Discount, Phone FROM customer WHERE id = ?", {editor.CustomerID()}),
+        QList<QStringList>({{"Leeds", "12.5", "555-0199"}}));
+    EXPECT_EQ(Rows("SELECT InvoiceNo, Notes FROM invoice WHERE id = ?", {invoice}),
+              QList<QStringList>({{"A-17", "Typed"}}));
+
+    int asked = 0;
+    editor.OnLeave([&](bool mayStay) {
+        ++asked;
+        return mayStay;
+    });
+    EXPECT_TRUE(editor.Leave(false));
+    EXPECT_EQ(asked, 1);
 }
 
 // A discount typed with its separators misplaced ("12,50" where the point
