@@ -35,9 +35,9 @@ double NewInvoicePanel::CheckedDiscount() {
 }
 
 QLineEdit* NewInvoicePanel::BoxOf(HeaderField field) const {
-    for (size_t i = 0; i < HeaderBoxes().size(); ++i)
-        if (HeaderTextFields()[i].field == field)
-            return this->*HeaderBoxes()[i].box;
+    for (const HeaderBox& row : HeaderBoxes())
+        if (row.field == field)
+            return this->*row.box;
     return nullptr;
 }
 
@@ -51,8 +51,8 @@ QString NewInvoicePanel::PostCodeName() const {
 InvoiceHeader NewInvoicePanel::HeaderFromControls() {
     InvoiceHeader header;
     CustomerRecord& customer = header.customer;
-    for (size_t i = 0; i < HeaderBoxes().size(); ++i)
-        HeaderText(header, HeaderTextFields()[i]) = (this->*HeaderBoxes()[i].box)->text();
+    for (const HeaderBox& row : HeaderBoxes())
+        HeaderText(header, HeaderTextOf(row.field)) = (this->*row.box)->text();
     // As typed: the editor reads it (and refuses it).
     customer.discount = Variant(txtDiscount->text());
     const qint64 priceList = m_invoice.PriceListID();

@@ -2,7 +2,6 @@
 
 #include "customers/frmResCustSearch.h"
 #include "invoicing/core/InvoiceStore.h"
-#include "platform/core/Database.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
@@ -74,7 +73,7 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
                          kBoxWidth);
         const QString caption = QString::fromUtf8(row.caption);
         const int captionTop = top + kCaptionDrop;
-        if (HeaderTextFields()[size_t(i)].field == HeaderField::PostCode)
+        if (row.field == HeaderField::PostCode)
             NewArrayLabel(this, m_main.lblPostCode, QStringLiteral("lblPostCode"), 0, caption,
                           captionLeft, captionTop, kCaptionWidth, 255, box);
         else
@@ -257,26 +256,27 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
 
     // The editor asks for its invoice to be shown when another window opens
     // one, and says when its invoice went away.
-    m_invoice.OnOpen([this] { ShowInvoice(); });
-    m_invoice.OnGone([this] { ClearForNoInvoice(); });
+    ConnectHandler(&m_invoice, &InvoiceEditor::OpenAsked, this, [this] { ShowInvoice(); });
+    ConnectHandler(&m_invoice, &InvoiceEditor::InvoiceGone, this, [this] { ClearForNoInvoice(); });
     m_invoice.OnLeave([this](bool mayStay) { return StoreTyped(mayStay); });
 }
 
 const std::array<NewInvoicePanel::HeaderBox, 13>& NewInvoicePanel::HeaderBoxes() {
     static const std::array<HeaderBox, 13> boxes = {{
-        {&NewInvoicePanel::txtFirstname, "txtFirstname", "First Name:"},
-        {&NewInvoicePanel::txtLastname, "txtLastname", "Last Name:"},
-        {&NewInvoicePanel::txtBusinessName, "txtBusinessName", "Business Name:"},
-        {&NewInvoicePanel::txtAddress1, "txtAddress1", "Address:"},
-        {&NewInvoicePanel::txtAddress2, "txtAddress2", "Address:"},
-        {&NewInvoicePanel::txtCity, "txtCity", "City:"},
-        {&NewInvoicePanel::txtState, "txtState", "State:"},
-        {&NewInvoicePanel::txtPostcode, "txtPostcode", "Zip/Post Code:"},
-        {&NewInvoicePanel::txtCountry, "txtCountry", "Country:"},
-        {&NewInvoicePanel::txtPhone, "txtPhone", "Phone:"},
-        {&NewInvoicePanel::txtEmail, "txtEmail", "Email:"},
-        {&NewInvoicePanel::txtFax, "txtFax", "Fax:"},
-        {&NewInvoicePanel::lblInvoiceNo, "lblInvoiceNo", "Invoice No:"},
+        {HeaderField::FirstName, &NewInvoicePanel::txtFirstname, "txtFirstname", "First Name:"},
+        {HeaderField::LastName, &NewInvoicePanel::txtLastname, "txtLastname", "Last Name:"},
+        {HeaderField::BusinessName, &NewInvoicePanel::txtBusinessName, "txtBusinessName",
+         "Business Name:"},
+        {HeaderField::Address1, &NewInvoicePanel::txtAddress1, "txtAddress1", "Address:"},
+        {HeaderField::Address2, &NewInvoicePanel::txtAddress2, "txtAddress2", "Address:"},
+        {HeaderField::City, &NewInvoicePanel::txtCity, "txtCity", "City:"},
+        {HeaderField::State, &NewInvoicePanel::txtState, "txtState", "State:"},
+        {HeaderField::PostCode, &NewInvoicePanel::txtPostcode, "txtPostcode", "Zip/Post Code:"},
+        {HeaderField::Country, &NewInvoicePanel::txtCountry, "txtCountry", "Country:"},
+        {HeaderField::Phone, &NewInvoicePanel::txtPhone, "txtPhone", "Phone:"},
+        {HeaderField::Email, &NewInvoicePanel::txtEmail, "txtEmail", "Email:"},
+        {HeaderField::Fax, &NewInvoicePanel::txtFax, "txtFax", "Fax:"},
+        {HeaderField::InvoiceNo, &NewInvoicePanel::lblInvoiceNo, "lblInvoiceNo", "Invoice No:"},
     }};
     return boxes;
 }
@@ -373,8 +373,10 @@ void NewInvoicePanel::OpenInvoice() {
     // Emptied, the box chooses no list.
     m_invoice.ChangePriceList(-1);
     cboPriceList->Clear();
-    AddComboRows(*cboPriceList,
-                 QStringLiteral("SELECT id, name FROM PriceList ORDER BY name COLLATE LOCALE"));
+    for (const auto& [id, name] : ReadPriceLists()) {
+        cboPriceList->AddItem(name);
+        cboPriceList->setItemData(cboPriceList->NewIndex(), id);
+    }
     // Choosing the first list titles the price column and refreshes the lines.
     if (cboPriceList->ListCount() > 0)
         ChoosePriceList(0);
@@ -468,7 +470,7 @@ void NewInvoicePanel::ShowCustomer(const std::optional<CustomerRecord>& customer
 void NewInvoicePanel::DrawCustomer(const CustomerRecord& shown) {
     for (int i = 0; i < kCustomerBoxes; ++i)
         (this->*HeaderBoxes()[size_t(i)].box)
-            ->setText(shown.*HeaderTextFields()[size_t(i)].customerText);
+            ->setText(shown.*HeaderTextOf(HeaderBoxes()[size_t(i)].field).customerText);
     txtDiscount->setText(shown.discount.toString());
     ChoosePriceListByID(shown.priceListId->toLong());
 }

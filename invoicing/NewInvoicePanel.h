@@ -211,7 +211,7 @@ private:
         const std::function<HeaderSaveResult(const InvoiceHeader&, const QString&)>& save);
     // No invoice stands behind the panel (any more): the lines and totals
     // cleared and the editing controls off, so that nothing can be entered
-    // for it until "New Invoice" succeeds (the editor's OnGone).
+    // for it until "New Invoice" succeeds (the editor's InvoiceGone).
     void ClearForNoInvoice();
     void SetInvoiceEditable(bool editable);
     // A press of the mouse put the focus in a command that stores the header
@@ -223,11 +223,13 @@ private:
     // header save reads it), and a customer's details put into the boxes
     // (none: empty boxes, no discount, price list 1).
     InvoiceHeader HeaderFromControls();
-    // The box of each of the header's texts, in the order of the editor's
-    // HeaderTextFields, with its objectName and caption: the twelve customer
-    // boxes (the first six down the left column, the rest down the right
-    // one), then the invoice number's box in the invoice frame.
+    // The box of each of the header's texts (the editor's field, whose row
+    // of HeaderTextFields says where the header holds it), with its
+    // objectName and caption: the twelve customer boxes (the first six down
+    // the left column, the rest down the right one), then the invoice
+    // number's box in the invoice frame.
     struct HeaderBox {
+        HeaderField field;
         QLineEdit* NewInvoicePanel::*box;
         const char* objectName;
         const char* caption;
@@ -241,7 +243,7 @@ private:
     QLineEdit* BoxOf(HeaderField field) const;
     QString PostCodeName() const;
     // The price lists, then the current invoice loaded or a new one made
-    // (the editor's OnOpen).
+    // (the editor's OpenAsked).
     void ShowInvoice();
     void OpenInvoice();
     // What the user typed stored before the invoice shown is left or opened
@@ -265,10 +267,9 @@ private:
     std::optional<ShownHeader> m_shown;
 
     // Line entry (NewInvoiceLineEntry.cpp): the discount and warranty every
-    // add of a single item uses, and the line changes of the edit dialog.
-    // No discount (the box refused, with its message) when the box holds a
-    // number typed with its separators misplaced.
-    std::optional<double> LineDiscount();
+    // add of a single item uses (once the header save before it has passed),
+    // and the line changes of the edit dialog.
+    double LineDiscount();
     bool LineWarranty() const;
     void EditLine(qint64 lineId);
 

@@ -7,6 +7,7 @@
 #include "shared/core/Globals.h"
 #include "shared/core/TextLimits.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -19,9 +20,6 @@ const QString kInvoiceGone =
 const QString kAmountTooLarge =
     QStringLiteral("Overflow: this change would make an amount of the invoice too large, so "
                    "nothing was changed.");
-
-// The width of the customer's text columns and of the invoice number.
-constexpr int kHeaderTextWidth = 255;
 
 EditResult Refused(const QString& message) {
     return {EditResult::Outcome::Refused, message};
@@ -56,19 +54,24 @@ std::optional<InvoiceTotals> TotalsOf(const std::vector<InvoiceLine>& lines) {
 }
 
 // The first header text longer than its column keeps, with the name the user
-// knows its field by; none when every text fits. The customer's columns and
-// the invoice number keep 255 characters; the notes have no width.
+// knows its field by; none when every text fits. The widths are the schema's
+// (a column without one takes any length); the notes have no width.
 std::optional<std::pair<HeaderField, QString>> TooLongField(const InvoiceHeader& header,
                                                             const QString& postCodeName) {
+    Connection& db = DbConnection();
+    const QHash<QString, int> customer = ColumnTextLimits(db, QStringLiteral("customer"));
+    const QHash<QString, int> invoice = ColumnTextLimits(db, QStringLiteral("invoice"));
     for (const HeaderTextField& f : HeaderTextFields()) {
+        const QHash<QString, int>& limits = f.customerText ? customer : invoice;
+        const auto width = limits.constFind(QString::fromLatin1(f.column).toLower());
         const qsizetype length = TextLength(HeaderText(header, f));
-        if (length <= kHeaderTextWidth)
+        if (width == limits.cend() || length <= *width)
             continue;
         const QString name =
             f.field == HeaderField::PostCode ? postCodeName : QString::fromLatin1(f.name);
         return std::pair(f.field, QStringLiteral("The invoice could not be saved, so nothing was "
                                                  "changed. ") +
-                                      TooLongMessage(name, length, kHeaderTextWidth));
+                                      TooLongMessage(name, length, *width));
     }
     return std::nullopt;
 }
@@ -93,21 +96,28 @@ QString LineAddMessage(LineAdd added) {
 
 const std::array<HeaderTextField, 13>& HeaderTextFields() {
     static const std::array<HeaderTextField, 13> fields = {{
-        {HeaderField::FirstName, &CustomerRecord::firstName, "First Name"},
-        {HeaderField::LastName, &CustomerRecord::lastName, "Last Name"},
-        {HeaderField::BusinessName, &CustomerRecord::businessName, "Business Name"},
-        {HeaderField::Address1, &CustomerRecord::address1, "Address (first line)"},
-        {HeaderField::Address2, &CustomerRecord::address2, "Address (second line)"},
-        {HeaderField::City, &CustomerRecord::city, "City"},
-        {HeaderField::State, &CustomerRecord::state, "State"},
-        {HeaderField::PostCode, &CustomerRecord::postCode, "Post Code"},
-        {HeaderField::Country, &CustomerRecord::country, "Country"},
-        {HeaderField::Phone, &CustomerRecord::phone, "Phone"},
-        {HeaderField::Email, &CustomerRecord::email, "Email"},
-        {HeaderField::Fax, &CustomerRecord::fax, "Fax"},
-        {HeaderField::InvoiceNo, nullptr, "Invoice No"},
+        {HeaderField::FirstName, &CustomerRecord::firstName, "First Name", "FirstName"},
+        {HeaderField::LastName, &CustomerRecord::lastName, "Last Name", "LastName"},
+        {HeaderField::BusinessName, &CustomerRecord::businessName, "Business Name", "BusinessName"},
+        {HeaderField::Address1, &CustomerRecord::address1, "Address (first line)", "Address1"},
+        {HeaderField::Address2, &CustomerRecord::address2, "Address (second line)", "Address2"},
+        {HeaderField::City, &CustomerRecord::city, "City", "City"},
+        {HeaderField::State, &CustomerRecord::state, "State", "State"},
+        {HeaderField::PostCode, &CustomerRecord::postCode, "Post Code", "PostCode"},
+        {HeaderField::Country, &CustomerRecord::country, "Country", "Country"},
+        {HeaderField::Phone, &CustomerRecord::phone, "Phone", "Phone"},
+        {HeaderField::Email, &CustomerRecord::email, "Email", "Email"},
+        {HeaderField::Fax, &CustomerRecord::fax, "Fax", "Fax"},
+        {HeaderField::InvoiceNo, nullptr, "Invoice No", "InvoiceNo"},
     }};
     return fields;
+}
+
+const HeaderTextField& HeaderTextOf(HeaderField field) {
+    const auto& fields = HeaderTextFields();
+    // Every field has its row.
+    return *std::find_if(fields.begin(), fields.end(),
+                         [field](const HeaderTextField& text) { return text.field == field; });
 }
 
 const QString& HeaderText(const InvoiceHeader& header, const HeaderTextField& text) {
@@ -138,15 +148,13 @@ void InvoiceEditor::Open(qint32 invoiceId) {
     if (!Leave())
         return;
     m_invoiceId = invoiceId;
-    if (m_onOpen)
-        m_onOpen();
+    emit OpenAsked();
 }
 
 void InvoiceEditor::OpenCurrentOrNew() {
     if (!Leave())
         return;
-    if (m_onOpen)
-        m_onOpen();
+    emit OpenAsked();
 }
 
 void InvoiceEditor::Deleted(qint32 invoiceId) {
@@ -157,8 +165,7 @@ void InvoiceEditor::Deleted(qint32 invoiceId) {
 
 void InvoiceEditor::Gone() {
     LetGo();
-    if (m_onGone)
-        m_onGone();
+    emit InvoiceGone();
 }
 
 QDateTime InvoiceEditor::NewInvoiceMoment(const QDateTime& now) {
@@ -497,8 +504,7 @@ EditResult InvoiceEditor::Cancel() {
 }
 
 void InvoiceEditor::Finished() {
-    if (m_onFinished)
-        m_onFinished();
+    emit InvoiceFinished();
 }
 
 EditResult InvoiceEditor::ChangePriceList(qint64 priceListId) {
@@ -511,11 +517,7 @@ QString InvoiceEditor::SecondTaxText() const {
 }
 
 void InvoiceEditor::ReadLines() {
-    // No ORDER BY: the lines come in the order the database keeps them.
-    DbReader record = DbConnection().OpenReader(
-        QStringLiteral("SELECT id, quantity, number, name, amount, taxratename, "
-                       "taxratepercentage FROM invoiceline WHERE invoiceid = ? "),
-        {Variant(m_invoiceId)});
+    DbReader record = ReadInvoiceLines(m_invoiceId);
     // Lines deleted since are forgotten once they would add up.
     if (m_readLines.size() > 4 * qsizetype(m_lines.size()) + 64)
         m_readLines.clear();

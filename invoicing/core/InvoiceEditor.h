@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -41,14 +42,18 @@ enum class HeaderField {
 };
 
 // The header's texts that have a width, one row each: where the header
-// holds it (a customer's text, or the invoice number), and the name the user
-// knows it by (the post code's is the caption the load step gives it).
+// holds it (a customer's text, or the invoice number), the name the user
+// knows it by (the post code's is the caption the load step gives it), and
+// its column (of customer, or of invoice for the number), whose width the
+// schema gives.
 struct HeaderTextField {
     HeaderField field;
     QString CustomerRecord::*customerText; // none: the invoice number
     const char* name;
+    const char* column;
 };
 const std::array<HeaderTextField, 13>& HeaderTextFields();
+const HeaderTextField& HeaderTextOf(HeaderField field);
 const QString& HeaderText(const InvoiceHeader& header, const HeaderTextField& text);
 QString& HeaderText(InvoiceHeader& header, const HeaderTextField& text);
 
@@ -120,8 +125,10 @@ struct InvoiceLine {
 // invoice panel only reads and writes its controls around them. It holds the
 // invoice's lines and their totals, read again by each change of the lines,
 // which the panel draws. Other windows open an invoice or say one was
-// deleted through it, and it tells its view (OnOpen, OnGone).
-class InvoiceEditor {
+// deleted through it, and it tells its views and the other windows through
+// its signals (any number of listeners each).
+class InvoiceEditor : public QObject {
+    Q_OBJECT
     // Tests choose the invoice and customer directly (tests/support).
     friend struct InvoiceEditorTestSeam;
 
@@ -132,20 +139,24 @@ public:
     qint32 CustomerID() const { return m_customerId; }
     bool HasInvoice() const { return m_invoiceId != -1; }
 
-    // The view's handlers: another window asked for the invoice to be shown
-    // (the current one, or a new one without); the invoice went away, so that
-    // no invoice stands behind the view any more.
-    void OnOpen(std::function<void()> open) { m_onOpen = std::move(open); }
-    void OnGone(std::function<void()> gone) { m_onGone = std::move(gone); }
     // The view's handler of Leave: it stores what the user typed on the
     // invoice it shows. While the user may be kept there (`mayStay`), false
     // (a refusal, told) keeps the user on it as it stands; otherwise what
-    // passes the checks is stored without a word (SavePassing).
+    // passes the checks is stored without a word (SavePassing). One view
+    // holds what was typed, so there is one handler, which answers.
     void OnLeave(std::function<bool(bool mayStay)> leave) { m_onLeave = std::move(leave); }
-    // Other windows' handler of an invoice finished (closed, completed or
-    // cancelled): the invoice history shows itself again.
-    void OnFinished(std::function<void()> finished) { m_onFinished = std::move(finished); }
 
+signals:
+    // Another window asked for the invoice to be shown (the current one, or
+    // a new one without).
+    void OpenAsked();
+    // The invoice went away: no invoice stands behind the views any more.
+    void InvoiceGone();
+    // An invoice was finished (closed, completed or cancelled): the invoice
+    // history shows itself again.
+    void InvoiceFinished();
+
+public:
     // --- What other windows ask -----------------------------------------------
 
     // Before the invoice is left, whatever asks (another invoice opened,
@@ -306,9 +317,6 @@ private:
         InvoiceLine line;
     };
     QHash<qint64, ReadLine> m_readLines;
-    std::function<void()> m_onOpen;
-    std::function<void()> m_onGone;
     std::function<bool(bool)> m_onLeave;
-    std::function<void()> m_onFinished;
     void Finished();
 };

@@ -185,7 +185,7 @@ TEST_F(InvoiceEditorTest, AnInvoiceThatIsGoneIsNeitherSavedNorRead) {
     const qint64 customersBefore = Scalar("SELECT COUNT(*) FROM customer").toLong();
 
     int goneTold = 0;
-    editor.OnGone([&] { ++goneTold; });
+    QObject::connect(&editor, &InvoiceEditor::InvoiceGone, [&] { ++goneTold; });
     const HeaderSaveResult saved = Save(FullHeader());
     EXPECT_EQ(saved.outcome, EditResult::Outcome::Gone);
     EXPECT_EQ(saved.message, kGone);
@@ -466,7 +466,7 @@ TEST_F(InvoiceEditorFinish, CloseSavesTheHeaderAndUsesUpTheNumberTogether) {
     InvoiceEditorTestSeam::SetInvoice(editor, invoice);
     DbConnection().Execute("DELETE FROM invoice WHERE id = ?", {invoice});
     int goneTold = 0;
-    editor.OnGone([&] { ++goneTold; });
+    QObject::connect(&editor, &InvoiceEditor::InvoiceGone, [&] { ++goneTold; });
     const HeaderSaveResult gone = editor.Close(FullHeader(), QString());
     EXPECT_EQ(gone.outcome, EditResult::Outcome::Gone);
     EXPECT_EQ(gone.message, kGone);
@@ -786,8 +786,11 @@ TEST_F(InvoiceEditorTest, AnAmountBeyondTheMoneyRangeIsRefused) {
 TEST_F(InvoiceEditorTest, OtherWindowsOpenAnInvoiceOrSayItWasDeleted) {
     int opened = 0;
     int gone = 0;
-    editor.OnOpen([&] { ++opened; });
-    editor.OnGone([&] { ++gone; });
+    QObject::connect(&editor, &InvoiceEditor::OpenAsked, [&] { ++opened; });
+    QObject::connect(&editor, &InvoiceEditor::InvoiceGone, [&] { ++gone; });
+    // A second listener is told too; it replaces nobody.
+    int goneToo = 0;
+    QObject::connect(&editor, &InvoiceEditor::InvoiceGone, [&] { ++goneToo; });
     InvoiceEditorTestSeam::SetCustomer(editor, 5);
 
     editor.Deleted(invoice + 1);
@@ -805,6 +808,7 @@ TEST_F(InvoiceEditorTest, OtherWindowsOpenAnInvoiceOrSayItWasDeleted) {
     EXPECT_EQ(editor.InvoiceID(), -1);
     EXPECT_EQ(editor.CustomerID(), -1);
     EXPECT_EQ(gone, 1);
+    EXPECT_EQ(goneToo, 1);
 }
 
 // Before an invoice is opened, the view stores what the user typed on the
@@ -812,7 +816,7 @@ TEST_F(InvoiceEditorTest, OtherWindowsOpenAnInvoiceOrSayItWasDeleted) {
 TEST_F(InvoiceEditorTest, AnInvoiceOpensOnlyOnceTheViewHasStoredWhatWasTyped) {
     int opened = 0;
     bool stored = false;
-    editor.OnOpen([&] { ++opened; });
+    QObject::connect(&editor, &InvoiceEditor::OpenAsked, [&] { ++opened; });
     editor.OnLeave([&](bool) {
         // Still the invoice shown while the view stores.
         EXPECT_EQ(editor.InvoiceID(), invoice);
