@@ -29,8 +29,11 @@
 double NewInvoicePanel::CheckedDiscount() {
     const DiscountReading discount = InvoiceEditor::ReadDiscount(txtDiscount->text());
     // A number typed with its separators misplaced stays, to be put right.
-    if (!discount.readable && !discount.refusal)
+    if (!discount.readable && !discount.refusal) {
+        // Shown as the editor holds it once saved: a number.
+        const QScopedValueRollback drawing(m_drawing, true);
         txtDiscount->setText(QStringLiteral("0"));
+    }
     return discount.value;
 }
 
@@ -48,28 +51,6 @@ QString NewInvoicePanel::PostCodeName() const {
     return postCode;
 }
 
-InvoiceHeader NewInvoicePanel::HeaderFromControls() {
-    InvoiceHeader header;
-    CustomerRecord& customer = header.customer;
-    for (const HeaderBox& row : HeaderBoxes())
-        HeaderText(header, HeaderTextOf(row.field)) = (this->*row.box)->text();
-    // As typed: the editor reads it (and refuses it).
-    customer.discount = Variant(txtDiscount->text());
-    const qint64 priceList = m_invoice.PriceListID();
-    customer.priceListId = priceList >= 0 ? Variant(priceList) : Variant::Null();
-
-    header.paymentMethod = cboPaymentMethod->Text();
-    header.paid = chkPaid->isChecked();
-    header.warranty = chkWarrantyInvoice->isChecked();
-    header.submittedDate = lblInvoiceDate->Value();
-    header.shippedDate = dtShippedDate->Value();
-    header.notes = txtNotes->toPlainText();
-    // The figure as the panel shows it, formatted text and all (empty while
-    // the amounts are too large to show).
-    header.secondTaxText = m_invoice.SecondTaxText();
-    return header;
-}
-
 bool NewInvoicePanel::UpdateInvoiceEdit() {
     return StoreHeader([this](const InvoiceHeader& header, const QString& postCodeName) {
         return m_invoice.SaveHeader(header, postCodeName);
@@ -81,11 +62,7 @@ bool NewInvoicePanel::StoreHeader(
     // Without a current invoice there is no header to write.
     if (!m_invoice.HasInvoice())
         return false;
-    const bool written = TellHeaderSave(SaveHeaderWith(save));
-    // What the panel shows is stored now.
-    if (written)
-        RememberShown();
-    return written;
+    return TellHeaderSave(SaveHeaderWith(save));
 }
 
 HeaderSaveResult NewInvoicePanel::SaveHeaderWith(
@@ -98,7 +75,7 @@ HeaderSaveResult NewInvoicePanel::SaveHeaderWith(
         if (!refusedForLength)
             CheckedDiscount();
     });
-    HeaderSaveResult result = save(HeaderFromControls(), PostCodeName());
+    HeaderSaveResult result = save(m_invoice.HeaderToSave(), PostCodeName());
     refusedForLength = result.tooLong.has_value();
     return result;
 }
@@ -120,8 +97,10 @@ bool NewInvoicePanel::TellHeaderSave(const HeaderSaveResult& result) {
             box->selectAll();
         return told;
     }
-    if (result.keptNumber)
+    if (result.keptNumber) {
+        const QScopedValueRollback drawing(m_drawing, true);
         lblInvoiceNo->setText(*result.keptNumber);
+    }
     return Tell(result);
 }
 
@@ -206,10 +185,13 @@ void NewInvoicePanel::chkWarrantyInvoice_LostFocus() {
 
 // Only the user's own changes reach here: the pickers stay silent when code sets them.
 void NewInvoicePanel::lblInvoiceDate_Change() {
+    m_invoice.Edit(
+        [this](InvoiceHeader& header) { header.submittedDate = lblInvoiceDate->Value(); });
     UpdateInvoiceEdit();
 }
 
 void NewInvoicePanel::dtShippedDate_Change() {
+    m_invoice.Edit([this](InvoiceHeader& header) { header.shippedDate = dtShippedDate->Value(); });
     UpdateInvoiceEdit();
 }
 

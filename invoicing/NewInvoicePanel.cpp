@@ -22,12 +22,14 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <utility>
@@ -231,6 +233,7 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
                                          cmdEditOrderItem, cmdDeleteOrderItem, cmdCompleteInvoice,
                                          cmdPrintPickingList, cmdCloseInvoice, gNewInvoice})
         command->installEventFilter(this);
+    HandChangesToEditor();
     onHeaderLostFocus(txtFirstname, &NewInvoicePanel::txtFirstname_LostFocus);
     onHeaderLostFocus(txtLastname, &NewInvoicePanel::txtLastname_LostFocus);
     onHeaderLostFocus(txtBusinessName, &NewInvoicePanel::txtBusinessName_LostFocus);
@@ -281,6 +284,51 @@ const std::array<NewInvoicePanel::HeaderBox, 13>& NewInvoicePanel::HeaderBoxes()
     return boxes;
 }
 
+void NewInvoicePanel::HandChangesToEditor() {
+    // What code draws is the editor's already; only the user's changes go over.
+    // A change that leaves the header as it is (a value set again) is none.
+    auto edit = [this](const std::function<void(InvoiceHeader&)>& change) {
+        if (m_drawing)
+            return;
+        InvoiceHeader changed = m_invoice.Header();
+        change(changed);
+        if (!(changed == m_invoice.Header()))
+            m_invoice.Edit(change);
+    };
+    for (const HeaderBox& row : HeaderBoxes())
+        connect(this->*row.box, &QLineEdit::textChanged, this,
+                [edit, field = row.field](const QString& text) {
+                    edit([&](InvoiceHeader& header) {
+                        HeaderText(header, HeaderTextOf(field)) = text;
+                    });
+                });
+    // The discount as typed: the editor reads it (and refuses it).
+    connect(txtDiscount, &QLineEdit::textChanged, this, [edit](const QString& text) {
+        edit([&](InvoiceHeader& header) { header.customer.discount = Variant(text); });
+    });
+    connect(txtNotes, &QPlainTextEdit::textChanged, this, [this, edit] {
+        edit([&](InvoiceHeader& header) { header.notes = txtNotes->toPlainText(); });
+    });
+    connect(cboPaymentMethod, &QComboBox::currentIndexChanged, this, [this, edit] {
+        edit([&](InvoiceHeader& header) { header.paymentMethod = cboPaymentMethod->Text(); });
+    });
+    connect(chkPaid, &QCheckBox::toggled, this,
+            [edit](bool checked) { edit([&](InvoiceHeader& header) { header.paid = checked; }); });
+    connect(chkWarrantyInvoice, &QCheckBox::toggled, this, [edit](bool checked) {
+        edit([&](InvoiceHeader& header) { header.warranty = checked; });
+    });
+    const std::pair<NullableDatePicker*, Variant InvoiceHeader::*> dates[] = {
+        {lblInvoiceDate, &InvoiceHeader::submittedDate},
+        {dtShippedDate, &InvoiceHeader::shippedDate}};
+    for (const auto& [picker, date] : dates) {
+        auto handOver = [edit, picker, date] {
+            edit([&](InvoiceHeader& header) { header.*date = picker->Value(); });
+        };
+        connect(picker->dateEdit(), &QDateTimeEdit::dateChanged, this, handOver);
+        connect(picker->checkBoxWidget(), &QCheckBox::toggled, this, handOver);
+    }
+}
+
 bool NewInvoicePanel::FocusGoneToStoringCommand() const {
     const QWidget* focus = QApplication::focusWidget();
     return focus && m_mouseFocused &&
@@ -328,8 +376,7 @@ void NewInvoicePanel::mnuReservationAdd_Click() {
 }
 
 bool NewInvoicePanel::StoreTyped(bool mayStay) {
-    if (!m_invoice.HasInvoice() || !m_shown || m_shown->invoiceId != m_invoice.InvoiceID() ||
-        *m_shown == HeaderShown())
+    if (!m_invoice.HasInvoice() || !m_invoice.HeaderTyped())
         return true;
     if (!mayStay) {
         // Nobody is left to tell: what passes the checks is stored.
@@ -343,16 +390,6 @@ bool NewInvoicePanel::StoreTyped(bool mayStay) {
     // Refused and told: the user stays on the invoice, with the text, to put it right.
     ShowPanel(PanelId::NewInvoice);
     return false;
-}
-
-NewInvoicePanel::ShownHeader NewInvoicePanel::HeaderShown() {
-    ShownHeader shown{m_invoice.InvoiceID(), HeaderFromControls(), txtDiscount->text()};
-    shown.header.secondTaxText.clear();
-    return shown;
-}
-
-void NewInvoicePanel::RememberShown() {
-    m_shown = HeaderShown();
 }
 
 void NewInvoicePanel::ShowInvoice() {
@@ -391,27 +428,23 @@ void NewInvoicePanel::OpenInvoice() {
 }
 
 void NewInvoicePanel::CreateNewInvoice() {
-    for (int i = 0; i < kCustomerBoxes; ++i)
-        (this->*HeaderBoxes()[size_t(i)].box)->clear();
-    txtAmountPayed->clear();
-    txtNotes->clear();
-
-    txtDiscount->setText(QStringLiteral("0"));
-    if (cboPaymentMethod->ListCount() > 0)
-        cboPaymentMethod->setListIndex(0);
-    chkWarrantyInvoice->setChecked(false);
-
+    {
+        // A new invoice is paid by the first of the methods until the user chooses.
+        const QScopedValueRollback drawing(m_drawing, true);
+        if (cboPaymentMethod->ListCount() > 0)
+            cboPaymentMethod->setListIndex(0);
+    }
     const QDateTime created = InvoiceEditor::NewInvoiceMoment(QDateTime::currentDateTime());
-    lblInvoiceDate->ShowShortDates();
-    lblInvoiceDate->setValue(Variant(created));
-
-    dtShippedDate->ShowShortDates();
-    dtShippedDate->setValue(Variant::Null());
-    chkPaid->setChecked(false);
-
     // Without the counter's row nothing is written at all.
-    const NewInvoice invoice = m_invoice.CreateNew(created);
-    lblInvoiceNo->setText(invoice.number);
+    const NewInvoice invoice = m_invoice.CreateNew(created, cboPaymentMethod->Text());
+    // The new invoice's header as the editor holds it (without a number
+    // given, the one it would have had).
+    DrawHeader();
+    {
+        const QScopedValueRollback drawing(m_drawing, true);
+        lblInvoiceNo->setText(invoice.number);
+        lblInvoiceDate->setValue(Variant(created));
+    }
     if (invoice.refused != NumberRefusal::None) {
         MsgBox(NumberRefusalMessage(invoice.refused), vbExclamation);
         return;
@@ -428,16 +461,23 @@ void NewInvoicePanel::CreateNewInvoice() {
 
     SetInvoiceEditable(true);
     txtFirstname->setFocus();
-    RememberShown();
 }
 
 void NewInvoicePanel::EditInvoice() {
     StoredInvoiceHeader stored;
     if (!Tell(m_invoice.Load(&stored)))
         return;
+    DrawHeader();
+    // The lines as the editor read them when it opened the invoice.
+    DrawLines(1, 0);
+    SetInvoiceEditable(true);
+    txtFirstname->setFocus();
+}
 
-    ShowCustomer(stored.customer);
-    const InvoiceHeader& header = stored.header;
+void NewInvoicePanel::DrawHeader() {
+    const QScopedValueRollback drawing(m_drawing, true);
+    const InvoiceHeader& header = m_invoice.Header();
+    DrawCustomer(header.customer);
     chkWarrantyInvoice->setChecked(header.warranty);
     txtAmountPayed->clear();
     txtNotes->setPlainText(header.notes);
@@ -451,12 +491,6 @@ void NewInvoicePanel::EditInvoice() {
     dtShippedDate->ShowShortDates();
     dtShippedDate->setValue(header.shippedDate);
     chkPaid->setChecked(header.paid);
-
-    // The lines as the editor read them when it opened the invoice.
-    DrawLines(1, 0);
-    SetInvoiceEditable(true);
-    txtFirstname->setFocus();
-    RememberShown();
 }
 
 void NewInvoicePanel::LoadCustomerDetailsIntoInvoice(qint32 CustomerID) {
@@ -464,15 +498,20 @@ void NewInvoicePanel::LoadCustomerDetailsIntoInvoice(qint32 CustomerID) {
 }
 
 void NewInvoicePanel::ShowCustomer(const std::optional<CustomerRecord>& customer) {
-    DrawCustomer(InvoiceEditor::ShownCustomer(customer));
+    // The customer becomes the header's, as the user's pick would.
+    const CustomerRecord shown = InvoiceEditor::ShownCustomer(customer);
+    m_invoice.Edit([&](InvoiceHeader& header) { header.customer = shown; });
+    DrawCustomer(shown);
 }
 
 void NewInvoicePanel::DrawCustomer(const CustomerRecord& shown) {
+    const QScopedValueRollback drawing(m_drawing, true);
     for (int i = 0; i < kCustomerBoxes; ++i)
         (this->*HeaderBoxes()[size_t(i)].box)
             ->setText(shown.*HeaderTextOf(HeaderBoxes()[size_t(i)].field).customerText);
     txtDiscount->setText(shown.discount.toString());
-    ChoosePriceListByID(shown.priceListId->toLong());
+    if (shown.priceListId && !shown.priceListId->isNull())
+        ChoosePriceListByID(shown.priceListId->toLong());
 }
 
 void NewInvoicePanel::ResetCustomerForm() {
@@ -495,7 +534,7 @@ void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
     if (!chosen)
         return;
     const qint32 customerId = static_cast<qint32>(*chosen);
-    DrawCustomer(InvoiceEditor::CustomerToShow(customerId));
+    ShowCustomer(ReadCustomer(customerId));
     StoreHeader([&](const InvoiceHeader& header, const QString& postCodeName) {
         return m_invoice.ChooseCustomer(customerId, header, postCodeName);
     });

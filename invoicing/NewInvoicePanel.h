@@ -219,10 +219,6 @@ private:
     // Complete, Picking List, the line grid whose double-click edits a line).
     bool FocusGoneToStoringCommand() const;
     const QWidget* m_mouseFocused = nullptr;
-    // The header as the controls hold it (the discount checked as the
-    // header save reads it), and a customer's details put into the boxes
-    // (none: empty boxes, no discount, price list 1).
-    InvoiceHeader HeaderFromControls();
     // The box of each of the header's texts (the editor's field, whose row
     // of HeaderTextFields says where the header holds it), with its
     // objectName and caption: the twelve customer boxes (the first six down
@@ -248,23 +244,17 @@ private:
     void OpenInvoice();
     // What the user typed stored before the invoice shown is left or opened
     // afresh (the editor's OnLeave) and before a line command: a header save
-    // when the controls no longer show what was drawn or saved. False when
+    // when the editor's header holds a change not stored. False when
     // the save refused: the panel is shown, with the text, to put it right.
     // Unless the user may stay (`mayStay`), what passes the checks is stored
     // without a word.
     bool StoreTyped(bool mayStay = true);
-    // The header as the controls show it: what a save would store, with the
-    // discount's text as typed; the second tax follows the lines, not the
-    // user. Remembered, with its invoice, when drawn or saved.
-    struct ShownHeader {
-        qint32 invoiceId = -1;
-        InvoiceHeader header;
-        QString discountText;
-        bool operator==(const ShownHeader&) const = default;
-    };
-    ShownHeader HeaderShown();
-    void RememberShown();
-    std::optional<ShownHeader> m_shown;
+    // The header drawn as the editor holds it, and the user's changes of it
+    // handed to the editor as they are made; set while code draws, whose
+    // changes are the editor's already.
+    void DrawHeader();
+    void HandChangesToEditor();
+    bool m_drawing = false;
 
     // Line entry (NewInvoiceLineEntry.cpp): the discount and warranty every
     // add of a single item uses (once the header save before it has passed),

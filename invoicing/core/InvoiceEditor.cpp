@@ -7,6 +7,7 @@
 #include "shared/core/Globals.h"
 #include "shared/core/TextLimits.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <utility>
 
@@ -76,6 +77,12 @@ std::optional<std::pair<HeaderField, QString>> TooLongField(const InvoiceHeader&
     return std::nullopt;
 }
 
+// A date of the header as the invoice shows it and a save stores it: the
+// day, its time dropped; none stays none.
+Variant DayShown(const Variant& date) {
+    return date.isNull() ? date : Variant(MakeDate(date.toDate().date()));
+}
+
 // What to tell of an add of an item that wrote nothing for its item.
 QString LineAddMessage(LineAdd added) {
     switch (added) {
@@ -131,6 +138,8 @@ QString& HeaderText(InvoiceHeader& header, const HeaderTextField& text) {
 void InvoiceEditor::LetGo() {
     m_invoiceId = -1;
     m_customerId = -1;
+    m_header = InvoiceHeader();
+    m_typed = false;
     ClearLines();
 }
 
@@ -192,11 +201,34 @@ HeaderSaveResult InvoiceEditor::ChooseCustomer(qint32 customerId, const InvoiceH
     return SaveHeader(header, postCodeName);
 }
 
-NewInvoice InvoiceEditor::CreateNew(const QDateTime& created) {
+void InvoiceEditor::Edit(const std::function<void(InvoiceHeader&)>& change) {
+    change(m_header);
+    m_typed = true;
+}
+
+InvoiceHeader InvoiceEditor::HeaderToSave() const {
+    InvoiceHeader header = m_header;
+    header.customer.priceListId = m_priceListId >= 0 ? Variant(m_priceListId) : Variant::Null();
+    // The figure as the panel shows it, formatted text and all (empty while
+    // the amounts are too large to show).
+    header.secondTaxText = SecondTaxText();
+    return header;
+}
+
+NewInvoice InvoiceEditor::CreateNew(const QDateTime& created, const QString& paymentMethod) {
     m_customerId = -1;
+    m_header = InvoiceHeader();
+    m_header.customer = ShownCustomer(std::nullopt);
+    // A new invoice keeps the list chosen for it before it was made.
+    m_header.customer.priceListId = m_priceListId >= 0 ? Variant(m_priceListId) : Variant::Null();
+    m_header.paymentMethod = paymentMethod;
+    m_header.submittedDate = DayShown(Variant(created));
+    m_header.shippedDate = Variant::Null();
+    m_typed = false;
     // Without the counter's row nothing is written and the invoice stays as it was.
     const NewInvoice invoice = CreateInvoice(created);
     m_invoiceId = invoice.id;
+    m_header.invoiceNo = invoice.number;
     ClearLines();
     // No number to give (used up, or the counter unset): there is no invoice
     // to enter, and the panel is told so before it shows why.
@@ -213,6 +245,11 @@ EditResult InvoiceEditor::Load(StoredInvoiceHeader* stored) {
         return {EditResult::Outcome::Gone, kInvoiceGone};
     }
     m_customerId = read->customerId;
+    m_header = read->header;
+    m_header.customer = ShownCustomer(read->customer);
+    m_header.submittedDate = DayShown(m_header.submittedDate);
+    m_header.shippedDate = DayShown(m_header.shippedDate);
+    m_typed = false;
     *stored = std::move(*read);
     ReadLines();
     return {};
@@ -278,6 +315,10 @@ HeaderSaveResult InvoiceEditor::SaveHeaderNow(const InvoiceHeader& typed,
     if (!saved)
         return result;
     m_customerId = saved->customerId;
+    // What was written is what the invoice shows now.
+    m_header = header;
+    m_header.invoiceNo = saved->number;
+    m_typed = false;
     if (saved->refusedNumber) {
         result.keptNumber = saved->number;
         result.message = QStringLiteral("Another invoice already has the number %1, so this "
@@ -290,6 +331,14 @@ HeaderSaveResult InvoiceEditor::SaveHeaderNow(const InvoiceHeader& typed,
 HeaderSaveResult
 InvoiceEditor::SaveInOneTransaction(const InvoiceHeader& header, const QString& postCodeName,
                                     const std::function<void(Connection&)>& thenWrite) {
+    // Undone whole (or failed), the save leaves the header held as it was.
+    bool kept = false;
+    const auto putBack = qScopeGuard([&, held = m_header, typed = m_typed] {
+        if (kept || !HasInvoice())
+            return;
+        m_header = held;
+        m_typed = typed;
+    });
     HeaderSaveResult saved;
     const EditResult written = Write([&] {
         return ChangeInvoice(m_invoiceId, [&](Connection& db) {
@@ -298,7 +347,8 @@ InvoiceEditor::SaveInOneTransaction(const InvoiceHeader& header, const QString& 
                 thenWrite(db);
         });
     });
-    if (written.Written())
+    kept = written.Written();
+    if (kept)
         return saved;
     // Gone, or undone whole: nothing of the save stands.
     HeaderSaveResult undone;

@@ -194,8 +194,9 @@ public:
     // --- What the user does on the invoice panel --------------------------------
 
     // A new invoice submitted at `created` (NewInvoiceMoment), numbered from
-    // the counter; it becomes the current one, with no customer yet.
-    NewInvoice CreateNew(const QDateTime& created);
+    // the counter, paid by `paymentMethod`; it becomes the current one, with
+    // no customer yet, and its header is held as it starts.
+    NewInvoice CreateNew(const QDateTime& created, const QString& paymentMethod = QString());
     // The moment a new invoice made at `now` is stamped with: whole seconds,
     // as the database keeps it.
     static QDateTime NewInvoiceMoment(const QDateTime& now);
@@ -206,8 +207,24 @@ public:
     // discount shows 0 and a missing price list chooses list 1, the default.
     static CustomerRecord ShownCustomer(const std::optional<CustomerRecord>& customer);
     // The current invoice's stored header; its customer becomes the current
-    // one. Gone when the invoice's row is not there.
+    // one, and the header is held as the panel shows it (ShownCustomer).
+    // Gone when the invoice's row is not there.
     EditResult Load(StoredInvoiceHeader* stored);
+
+    // --- The header as the user sees it -------------------------------------------
+
+    // The header the invoice shows: as stored (Load), as a new invoice starts
+    // (CreateNew), as a customer picked shows it, or as the user changed it
+    // since; what a save wrote is what it holds afterwards, the discount as
+    // the save read it and the number the invoice kept. The view draws it and
+    // hands it each change the user makes (Edit), so the two never differ.
+    const InvoiceHeader& Header() const { return m_header; }
+    void Edit(const std::function<void(InvoiceHeader&)>& change);
+    // Whether the header holds a change of the user's that is not stored.
+    bool HeaderTyped() const { return m_typed; }
+    // The header held, as a save stores it: with the price list chosen for
+    // the invoice and the second tax as shown from the lines.
+    InvoiceHeader HeaderToSave() const;
 
     // The discount box's text as the header save and the line adds read it.
     static DiscountReading ReadDiscount(const QString& text);
@@ -307,6 +324,8 @@ private:
 
     qint32 m_invoiceId = -1;
     qint32 m_customerId = -1;
+    InvoiceHeader m_header;
+    bool m_typed = false;
     qint64 m_priceListId = -1;
     std::vector<InvoiceLine> m_lines;
     std::optional<InvoiceTotals> m_totals = InvoiceTotals();

@@ -206,6 +206,41 @@ TEST_P(LeaveBy, ARefusedDiscountKeepsTheUserOnTheInvoiceUntilPutRight) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, LeaveBy, testing::Range(0, 7));
 
+// View/Edit from the history puts the focus in First Name: what the user
+// types there, without moving on, is stored when New Invoice opens the
+// invoice again and when the history's View/Edit opens it afresh.
+TEST_F(LeaveInvoice, TextTypedWhereViewEditPutTheFocusIsStoredWhenTheInvoiceReopens) {
+    ASSERT_NO_FATAL_FAILURE(ShowMainActive());
+    InvoiceHistoryPanel& history = *m_main->picArrivals;
+    FlexGrid& grid = *Child<FlexGrid>(&history, "gInvoices");
+    const std::vector<std::pair<const char*, std::function<void()>>> reopens = {
+        {"toolbar New Invoice", [&] { ClickToolbar("tbNewInvoice"); }},
+        {"Invoices > New Invoice",
+         [&] { m_main->MenuItem(QStringLiteral("mnuReservationAdd"))->trigger(); }},
+    };
+    for (const auto& [name, reopen] : reopens) {
+        SCOPED_TRACE(name);
+        ClickToolbar("tbInvoices");
+        ASSERT_TRUE(Shows(*m_main, PanelId::InvoiceHistory));
+        ClickGridRow(grid, grid.FindRowData(first));
+        Click(Child<QPushButton>(&history, "cmdViewDetails"));
+        ASSERT_TRUE(OnInvoicePanel());
+        ASSERT_EQ(QApplication::focusWidget(), Ctl<QLineEdit>("txtFirstname"));
+        const QString typed = QStringLiteral("Ann") + QLatin1String(name).left(7);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(name).left(7));
+        reopen();
+        EXPECT_EQ(P().Invoice().InvoiceID(), first);
+        EXPECT_EQ(Scalar("SELECT FirstName FROM customer WHERE ID = ?", {Variant(ann)}).toString(),
+                  typed);
+        EXPECT_EQ(Ctl<QLineEdit>("txtFirstname")->text(), typed);
+        // Back to the stored name for the next round.
+        Type(Ctl<QLineEdit>("txtFirstname"), QStringLiteral("Ann"));
+        ClickToolbar("tbInvoices");
+    }
+    EXPECT_TRUE(Msgs().Log().isEmpty()) << Msgs().Prompts().join(" | ").toStdString();
+}
+
 // A session end that cannot wait for the user stores what passes the checks:
 // the city typed, not the discount refused, and tells nothing.
 TEST_F(LeaveInvoice, ASessionEndThatCannotBeHeldStoresWhatPassesTheChecks) {
