@@ -38,9 +38,10 @@ double NewInvoicePanel::CheckedDiscount() {
 }
 
 QLineEdit* NewInvoicePanel::BoxOf(HeaderField field) const {
-    for (const HeaderBox& row : HeaderBoxes())
-        if (row.field == field)
-            return this->*row.box;
+    const auto& fields = HeaderTextFields();
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].field == field)
+            return m_headerBoxes[i];
     return nullptr;
 }
 
@@ -99,7 +100,7 @@ bool NewInvoicePanel::TellHeaderSave(const HeaderSaveResult& result) {
     }
     if (result.keptNumber) {
         const QScopedValueRollback drawing(m_drawing, true);
-        lblInvoiceNo->setText(*result.keptNumber);
+        BoxOf(HeaderField::InvoiceNo)->setText(*result.keptNumber);
     }
     return Tell(result);
 }

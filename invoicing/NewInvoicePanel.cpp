@@ -66,12 +66,12 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
 
     // Customer block, read down the left column and then down the right one.
     for (int i = 0; i < kCustomerBoxes; ++i) {
-        const HeaderBox& row = HeaderBoxes()[size_t(i)];
+        const HeaderTextField& row = HeaderTextFields()[size_t(i)];
         const bool left = i < kCustomerBoxes / 2;
         const int top = kRowTop + (i % (kCustomerBoxes / 2)) * kRowStep;
         const int captionLeft = left ? kLeftCaption : kRightCaption;
-        QLineEdit*& box = this->*row.box;
-        box = NewTextBox(this, QString::fromUtf8(row.objectName), left ? kLeftBox : kRightBox, top,
+        QLineEdit*& box = m_headerBoxes[size_t(i)];
+        box = NewTextBox(this, QString::fromUtf8(row.box), left ? kLeftBox : kRightBox, top,
                          kBoxWidth);
         const QString caption = QString::fromUtf8(row.caption);
         const int captionTop = top + kCaptionDrop;
@@ -94,8 +94,12 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Move(Frame1, 8280, 1020, 4005, 1395);
-    lblInvoiceNo = NewTextBox(Frame1, QStringLiteral("lblInvoiceNo"), 1440, 300, 2400);
-    NewLabel(Frame1, QString(), QStringLiteral("Invoice No:"), 150, 330, 1200, 255, lblInvoiceNo);
+    // A text box despite its name.
+    const HeaderTextField& number = HeaderTextFields()[kCustomerBoxes];
+    QLineEdit* lblInvoiceNo = m_headerBoxes[kCustomerBoxes] =
+        NewTextBox(Frame1, QString::fromUtf8(number.box), 1440, 300, 2400);
+    NewLabel(Frame1, QString(), QString::fromUtf8(number.caption), 150, 330, 1200, 255,
+             lblInvoiceNo);
     lblInvoiceDate = new NullableDatePicker(Frame1);
     lblInvoiceDate->setObjectName(QStringLiteral("lblInvoiceDate"));
     lblInvoiceDate->setCheckBox(false);
@@ -234,22 +238,23 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
                                          cmdPrintPickingList, cmdCloseInvoice, gNewInvoice})
         command->installEventFilter(this);
     HandChangesToEditor();
-    onHeaderLostFocus(txtFirstname, &NewInvoicePanel::txtFirstname_LostFocus);
-    onHeaderLostFocus(txtLastname, &NewInvoicePanel::txtLastname_LostFocus);
-    onHeaderLostFocus(txtBusinessName, &NewInvoicePanel::txtBusinessName_LostFocus);
-    onHeaderLostFocus(txtAddress1, &NewInvoicePanel::txtAddress1_LostFocus);
-    onHeaderLostFocus(txtAddress2, &NewInvoicePanel::txtAddress2_LostFocus);
-    onHeaderLostFocus(txtCity, &NewInvoicePanel::txtCity_LostFocus);
-    onHeaderLostFocus(txtState, &NewInvoicePanel::txtState_LostFocus);
-    onHeaderLostFocus(txtPostcode, &NewInvoicePanel::txtPostcode_LostFocus);
-    onHeaderLostFocus(txtCountry, &NewInvoicePanel::txtCountry_LostFocus);
-    onHeaderLostFocus(txtPhone, &NewInvoicePanel::txtPhone_LostFocus);
-    onHeaderLostFocus(txtFax, &NewInvoicePanel::txtFax_LostFocus);
-    onHeaderLostFocus(txtEmail, &NewInvoicePanel::txtEmail_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::FirstName), &NewInvoicePanel::txtFirstname_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::LastName), &NewInvoicePanel::txtLastname_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::BusinessName),
+                      &NewInvoicePanel::txtBusinessName_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::Address1), &NewInvoicePanel::txtAddress1_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::Address2), &NewInvoicePanel::txtAddress2_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::City), &NewInvoicePanel::txtCity_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::State), &NewInvoicePanel::txtState_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::PostCode), &NewInvoicePanel::txtPostcode_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::Country), &NewInvoicePanel::txtCountry_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::Phone), &NewInvoicePanel::txtPhone_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::Fax), &NewInvoicePanel::txtFax_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::Email), &NewInvoicePanel::txtEmail_LostFocus);
     onHeaderLostFocus(txtNotes, &NewInvoicePanel::txtNotes_LostFocus);
     onHeaderLostFocus(txtDiscount, &NewInvoicePanel::txtDiscount_LostFocus);
     onLostFocus(txtAmountPayed, &NewInvoicePanel::txtAmountPayed_LostFocus);
-    onHeaderLostFocus(lblInvoiceNo, &NewInvoicePanel::lblInvoiceNo_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::InvoiceNo), &NewInvoicePanel::lblInvoiceNo_LostFocus);
     onHeaderLostFocus(cboPaymentMethod, &NewInvoicePanel::cboPaymentMethod_LostFocus);
     onHeaderLostFocus(cboPriceList, &NewInvoicePanel::cboPriceList_LostFocus);
     onHeaderLostFocus(chkPaid, &NewInvoicePanel::chkPaid_LostFocus);
@@ -264,26 +269,6 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
     m_invoice.OnLeave([this](bool mayStay) { return StoreTyped(mayStay); });
 }
 
-const std::array<NewInvoicePanel::HeaderBox, 13>& NewInvoicePanel::HeaderBoxes() {
-    static const std::array<HeaderBox, 13> boxes = {{
-        {HeaderField::FirstName, &NewInvoicePanel::txtFirstname, "txtFirstname", "First Name:"},
-        {HeaderField::LastName, &NewInvoicePanel::txtLastname, "txtLastname", "Last Name:"},
-        {HeaderField::BusinessName, &NewInvoicePanel::txtBusinessName, "txtBusinessName",
-         "Business Name:"},
-        {HeaderField::Address1, &NewInvoicePanel::txtAddress1, "txtAddress1", "Address:"},
-        {HeaderField::Address2, &NewInvoicePanel::txtAddress2, "txtAddress2", "Address:"},
-        {HeaderField::City, &NewInvoicePanel::txtCity, "txtCity", "City:"},
-        {HeaderField::State, &NewInvoicePanel::txtState, "txtState", "State:"},
-        {HeaderField::PostCode, &NewInvoicePanel::txtPostcode, "txtPostcode", "Zip/Post Code:"},
-        {HeaderField::Country, &NewInvoicePanel::txtCountry, "txtCountry", "Country:"},
-        {HeaderField::Phone, &NewInvoicePanel::txtPhone, "txtPhone", "Phone:"},
-        {HeaderField::Email, &NewInvoicePanel::txtEmail, "txtEmail", "Email:"},
-        {HeaderField::Fax, &NewInvoicePanel::txtFax, "txtFax", "Fax:"},
-        {HeaderField::InvoiceNo, &NewInvoicePanel::lblInvoiceNo, "lblInvoiceNo", "Invoice No:"},
-    }};
-    return boxes;
-}
-
 void NewInvoicePanel::HandChangesToEditor() {
     // What code draws is the editor's already; only the user's changes go over.
     // A change that leaves the header as it is (a value set again) is none.
@@ -295,8 +280,8 @@ void NewInvoicePanel::HandChangesToEditor() {
         if (!(changed == m_invoice.Header()))
             m_invoice.Edit(change);
     };
-    for (const HeaderBox& row : HeaderBoxes())
-        connect(this->*row.box, &QLineEdit::textChanged, this,
+    for (const HeaderTextField& row : HeaderTextFields())
+        connect(BoxOf(row.field), &QLineEdit::textChanged, this,
                 [edit, field = row.field](const QString& text) {
                     edit([&](InvoiceHeader& header) {
                         HeaderText(header, HeaderTextOf(field)) = text;
@@ -442,7 +427,7 @@ void NewInvoicePanel::CreateNewInvoice() {
     DrawHeader();
     {
         const QScopedValueRollback drawing(m_drawing, true);
-        lblInvoiceNo->setText(invoice.number);
+        BoxOf(HeaderField::InvoiceNo)->setText(invoice.number);
         lblInvoiceDate->setValue(Variant(created));
     }
     if (invoice.refused != NumberRefusal::None) {
@@ -460,7 +445,7 @@ void NewInvoicePanel::CreateNewInvoice() {
     gNewInvoice->setColSel(gNewInvoice->Cols() - 1);
 
     SetInvoiceEditable(true);
-    txtFirstname->setFocus();
+    BoxOf(HeaderField::FirstName)->setFocus();
 }
 
 void NewInvoicePanel::EditInvoice() {
@@ -471,7 +456,7 @@ void NewInvoicePanel::EditInvoice() {
     // The lines as the editor read them when it opened the invoice.
     DrawLines(1, 0);
     SetInvoiceEditable(true);
-    txtFirstname->setFocus();
+    BoxOf(HeaderField::FirstName)->setFocus();
 }
 
 void NewInvoicePanel::DrawHeader() {
@@ -482,7 +467,7 @@ void NewInvoicePanel::DrawHeader() {
     txtAmountPayed->clear();
     txtNotes->setPlainText(header.notes);
     SelectComboByText(*cboPaymentMethod, header.paymentMethod);
-    lblInvoiceNo->setText(header.invoiceNo);
+    BoxOf(HeaderField::InvoiceNo)->setText(header.invoiceNo);
 
     lblInvoiceDate->ShowShortDates();
     if (!header.submittedDate.isNull())
@@ -507,8 +492,7 @@ void NewInvoicePanel::ShowCustomer(const std::optional<CustomerRecord>& customer
 void NewInvoicePanel::DrawCustomer(const CustomerRecord& shown) {
     const QScopedValueRollback drawing(m_drawing, true);
     for (int i = 0; i < kCustomerBoxes; ++i)
-        (this->*HeaderBoxes()[size_t(i)].box)
-            ->setText(shown.*HeaderTextOf(HeaderBoxes()[size_t(i)].field).customerText);
+        m_headerBoxes[size_t(i)]->setText(shown.*HeaderTextFields()[size_t(i)].customerText);
     txtDiscount->setText(shown.discount.toString());
     if (shown.priceListId && !shown.priceListId->isNull())
         ChoosePriceListByID(shown.priceListId->toLong());
@@ -516,7 +500,7 @@ void NewInvoicePanel::DrawCustomer(const CustomerRecord& shown) {
 
 void NewInvoicePanel::ResetCustomerForm() {
     for (int i = 0; i < kCustomerBoxes; ++i)
-        (this->*HeaderBoxes()[size_t(i)].box)->clear();
+        m_headerBoxes[size_t(i)]->clear();
 }
 
 void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
@@ -525,8 +509,8 @@ void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
         // The search runs before the dialog is shown, so a search that finds
         // nobody says so before the dialog appears.
         frmResCustSearch search(m_main.Window());
-        search.txtFirstname->setText(txtFirstname->text());
-        search.txtLastname->setText(txtLastname->text());
+        search.txtFirstname->setText(BoxOf(HeaderField::FirstName)->text());
+        search.txtLastname->setText(BoxOf(HeaderField::LastName)->text());
         search.RefreshCustomerScreen(1, 0);
         ShowModal(&search);
         chosen = search.ChosenCustomer();
@@ -596,7 +580,7 @@ void NewInvoicePanel::Arrange(int W, int H, int T) {
 }
 
 QString NewInvoicePanel::CustomerEmail() const {
-    return txtEmail->text();
+    return BoxOf(HeaderField::Email)->text();
 }
 
 void NewInvoicePanel::ShowSecondTax(bool shown) {

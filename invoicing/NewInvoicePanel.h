@@ -144,19 +144,7 @@ private:
     // The instructions.
     QLabel* Label5 = nullptr;
 
-    // Customer block.
-    QLineEdit* txtFirstname = nullptr;
-    QLineEdit* txtLastname = nullptr;
-    QLineEdit* txtBusinessName = nullptr;
-    QLineEdit* txtAddress1 = nullptr;
-    QLineEdit* txtAddress2 = nullptr;
-    QLineEdit* txtCity = nullptr;
-    QLineEdit* txtState = nullptr;
-    QLineEdit* txtPostcode = nullptr;
-    QLineEdit* txtCountry = nullptr;
-    QLineEdit* txtPhone = nullptr;
-    QLineEdit* txtEmail = nullptr;
-    QLineEdit* txtFax = nullptr;
+    // Customer block: its text boxes are the header boxes (BoxOf).
     QLineEdit* txtDiscount = nullptr;
     VbComboBox* cboPriceList = nullptr;
     QPushButton* cmdNewInvoiceCustSearch = nullptr;
@@ -165,7 +153,6 @@ private:
 
     // Invoice frame.
     QGroupBox* Frame1 = nullptr;
-    QLineEdit* lblInvoiceNo = nullptr; // a text box despite its name
     NullableDatePicker* lblInvoiceDate = nullptr;
     NullableDatePicker* dtShippedDate = nullptr;
 
@@ -219,18 +206,11 @@ private:
     // Complete, Picking List, the line grid whose double-click edits a line).
     bool FocusGoneToStoringCommand() const;
     const QWidget* m_mouseFocused = nullptr;
-    // The box of each of the header's texts (the editor's field, whose row
-    // of HeaderTextFields says where the header holds it), with its
-    // objectName and caption: the twelve customer boxes (the first six down
-    // the left column, the rest down the right one), then the invoice
-    // number's box in the invoice frame.
-    struct HeaderBox {
-        HeaderField field;
-        QLineEdit* NewInvoicePanel::*box;
-        const char* objectName;
-        const char* caption;
-    };
-    static const std::array<HeaderBox, 13>& HeaderBoxes();
+    // The box of each of the header's texts, in the order of the editor's
+    // HeaderTextFields, which names and captions them: the twelve customer
+    // boxes (the first six down the left column, the rest down the right
+    // one), then the invoice number's box in the invoice frame.
+    std::array<QLineEdit*, 13> m_headerBoxes{};
     static constexpr int kCustomerBoxes = 12;
     void ShowCustomer(const std::optional<CustomerRecord>& customer);
     void DrawCustomer(const CustomerRecord& shown);

@@ -41,16 +41,20 @@ enum class HeaderField {
     InvoiceNo,
 };
 
-// The header's texts that have a width, one row each: where the header
-// holds it (a customer's text, or the invoice number), the name the user
-// knows it by (the post code's is the caption the load step gives it), and
-// its column (of customer, or of invoice for the number), whose width the
-// schema gives.
+// The header's texts that have a width, one row each, the one table of
+// them: where the header holds it (a customer's text, or the invoice
+// number), the name the user knows it by (the post code's is the caption
+// the load step gives it), its column (of customer, or of invoice for the
+// number), whose width the schema gives, and the invoice panel's box for it
+// (its objectName and caption). The customer's texts come first, in the
+// order the panel lays their boxes out.
 struct HeaderTextField {
     HeaderField field;
     QString CustomerRecord::*customerText; // none: the invoice number
     const char* name;
     const char* column;
+    const char* box;
+    const char* caption;
 };
 const std::array<HeaderTextField, 13>& HeaderTextFields();
 const HeaderTextField& HeaderTextOf(HeaderField field);
