@@ -417,6 +417,31 @@ TEST_F(InvoiceEditorTest, AHeaderTextWiderThanItsColumnIsRefusedByItsFieldsName)
     }
 }
 
+// The widths are the schema's: a database whose City column takes 40
+// characters refuses a 41-character city before anything is written.
+TEST_F(InvoiceEditorTest, TheWidthsAreTheSchemas) {
+    ASSERT_TRUE(Save(FullHeader()).Written());
+    sqlite3* db = DbConnection().Handle();
+    ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = "
+                           "replace(sql, 'length(City) <= 255', 'length(City) <= 40') WHERE "
+                           "name = 'customer'; PRAGMA writable_schema = OFF;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const QList<QStringList> stored = StoredHeader();
+    InvoiceHeader header = FullHeader();
+    header.customer.city = QString(41, u'c');
+    const HeaderSaveResult refused = Save(header);
+    EXPECT_EQ(refused.tooLong, std::optional<HeaderField>(HeaderField::City));
+    EXPECT_EQ(refused.message, QStringLiteral("The invoice could not be saved, so nothing was "
+                                              "changed. The text in \"City\" is 41 characters "
+                                              "long; it can be at most 40."));
+    EXPECT_EQ(StoredHeader(), stored);
+    header.customer.city.chop(1);
+    EXPECT_TRUE(Save(header).Written());
+}
+
 TEST(InvoiceDiscount, TheBoxReadsAsANumberInTheUsersFormatOrAsZero) {
     const struct {
         const char* text;
