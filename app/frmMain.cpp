@@ -24,6 +24,7 @@
 #include "platform/widgets/Twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QColor>
@@ -34,6 +35,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSessionManager>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
@@ -149,6 +151,17 @@ frmMain::frmMain(QWidget* parent)
     buildToolbar();
     buildPanels();
     buildMenus();
+#ifndef QT_NO_SESSIONMANAGER
+    // The end of the desktop session leaves the invoice as closing does;
+    // a session end that cannot wait for the user stores what it can.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        const bool mayHold = manager.allowsInteraction();
+        if (!CommitSessionData(mayHold))
+            manager.cancel();
+        if (mayHold)
+            manager.release();
+    });
+#endif
     // F1 opens the focused control's topic, this one where none names its own.
     SetHelpContextID(this, kHelpTopic);
     InstallHelpKey(this, [this] { return m_helpFile; });
@@ -303,7 +316,7 @@ void frmMain::buildMenus() {
              {"mnuListInvoices", "Invoice &History", "Shift+F1", false,
               [this] { picArrivals->mnuListInvoices_Click(); }},
              {"mnuReservationAdd", "&New Invoice", nullptr, false,
-              [this] { picNewInvoice->mnuReservationAdd_Click(); }},
+              [this] { picNewInvoice->Invoice().OpenCurrentOrNew(); }},
              {"mnuReservationFind", "&Find Invoice...", "Ctrl+F", false, mnuReservationFind_Click},
              {},
              {"mnuInvoiceSetInvoiceNo", "&Set Next Invoice No...", nullptr, false,
@@ -535,12 +548,32 @@ void frmMain::Form_Unload() {
         SaveGridColumnWidths(*grid);
 }
 
+bool frmMain::LeavePanel(PanelId shown) {
+    return shown != PanelId::NewInvoice || LeaveInvoice(true);
+}
+
+bool frmMain::LeaveInvoice(bool mayStay) {
+    // A failure to store is told; the program is not held open by it.
+    bool left = true;
+    RunHandler([&] { left = picNewInvoice->Invoice().Leave(mayStay); });
+    return left;
+}
+
+bool frmMain::CommitSessionData(bool mayHold) {
+    return LeaveInvoice(mayHold);
+}
+
 void frmMain::closeEvent(QCloseEvent* event) {
     if (!m_unloaded) {
+        // What was typed on the invoice is stored first; a refusal keeps the
+        // program open on the invoice, with the text.
+        if (!LeaveInvoice(true)) {
+            event->ignore();
+            return;
+        }
         m_unloaded = true;
         RunHandler([this] { Form_Unload(); });
     }
-    // Unloading always goes ahead.
     event->accept();
 }
 

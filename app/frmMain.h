@@ -47,7 +47,16 @@ public:
     // Toolbar and menu dispatch, by key as the toolbar buttons carry them.
     void Toolbar_ButtonClick(const QString& key);
     void Toolbar_ButtonMenuClick(const QString& key);
+    // File > Exit: the window closed as by its close box.
     void mnuFileExit_Click();
+    // The desktop session ends: what was typed on the invoice is stored, as
+    // on closing. False (the refusal told) when the session end should be
+    // cancelled to keep the user on the invoice; a session end that cannot
+    // be held (`mayHold` false) stores what passes the checks.
+    bool CommitSessionData(bool mayHold);
+    // Leaving the invoice panel for another goes through the invoice
+    // editor's Leave.
+    bool LeavePanel(PanelId shown) override;
     // File > Page Setup: the page set-up dialog for later printing.
     void DoPageSetup();
     // File > Print: the print dialog, then a picture of the window on one page.
@@ -116,6 +125,8 @@ private:
 
     void Form_Load();
     void Form_Unload();
+    // The invoice editor's Leave, a failure to store told (it then goes).
+    bool LeaveInvoice(bool mayStay);
     // Writes to the invoice panel's customer e-mail address in the desktop's
     // mail program. Kept for a command to call; none does yet.
     void OpenInvoiceCustomerEmail();

@@ -102,7 +102,8 @@ const QStringList& InventoryPanel::SortExpressions() {
 }
 
 void InventoryPanel::mnuViewInventory_Click() {
-    ShowPanel(PanelId::Inventory);
+    if (!ShowPanel(PanelId::Inventory))
+        return;
     RefreshInventoryList(1, 0);
 }
 

@@ -67,7 +67,8 @@ bool NoGroup(qint64 id) {
 } // namespace
 
 void ItemGroupsPanel::mnuInventoryViewItemGroup_Click() {
-    ShowPanel(PanelId::ItemGroups);
+    if (!ShowPanel(PanelId::ItemGroups))
+        return;
     RefreshItemGroupList(1, 0);
 }
 

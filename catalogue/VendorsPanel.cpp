@@ -70,7 +70,8 @@ const QStringList& VendorsPanel::SortExpressions() {
 }
 
 void VendorsPanel::mnuVendorsView_Click() {
-    ShowPanel(PanelId::Vendors);
+    if (!ShowPanel(PanelId::Vendors))
+        return;
     RefreshVendorList(1, 0);
 }
 

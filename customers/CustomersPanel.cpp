@@ -93,7 +93,8 @@ void CustomersPanel::RefreshCustomerList(int& row, qint64 selectId) {
 }
 
 void CustomersPanel::mnuCustomersView_Click() {
-    ShowPanel(PanelId::Customers);
+    if (!ShowPanel(PanelId::Customers))
+        return;
     RefreshCustomerList(1, 0);
 }
 

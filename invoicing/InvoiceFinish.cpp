@@ -1,7 +1,7 @@
 // The four commands at the foot of the invoice panel that end work on the
 // current invoice or print from it. Close and Complete use up the invoice's
 // number (the counter moves on); Cancel gives it back by deleting the invoice.
-// The editor tells the other windows of an invoice finished (OnFinished).
+// The editor tells the other windows of an invoice finished (InvoiceFinished).
 
 #include "catalogue/core/TaxStore.h"
 #include "invoicing/NewInvoicePanel.h"

@@ -5,6 +5,7 @@
 #include "invoicing/NewInvoicePanel.h"
 #include "invoicing/core/InvoiceStore.h"
 #include "platform/core/VbConv.h"
+#include "platform/widgets/FormEvents.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/NullableDatePicker.h"
 #include "platform/widgets/TypedNumber.h"
@@ -28,15 +29,19 @@
 double NewInvoicePanel::CheckedDiscount() {
     const DiscountReading discount = InvoiceEditor::ReadDiscount(txtDiscount->text());
     // A number typed with its separators misplaced stays, to be put right.
-    if (!discount.readable && !discount.refusal)
+    if (!discount.readable && !discount.refusal) {
+        // Shown as the editor holds it once saved: a number.
+        const QScopedValueRollback drawing(m_drawing, true);
         txtDiscount->setText(QStringLiteral("0"));
+    }
     return discount.value;
 }
 
 QLineEdit* NewInvoicePanel::BoxOf(HeaderField field) const {
-    for (size_t i = 0; i < HeaderBoxes().size(); ++i)
-        if (HeaderTextFields()[i].field == field)
-            return this->*HeaderBoxes()[i].box;
+    const auto& fields = HeaderTextFields();
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].field == field)
+            return m_headerBoxes[i];
     return nullptr;
 }
 
@@ -45,28 +50,6 @@ QString NewInvoicePanel::PostCodeName() const {
     if (postCode.endsWith(u':'))
         postCode.chop(1);
     return postCode;
-}
-
-InvoiceHeader NewInvoicePanel::HeaderFromControls() {
-    InvoiceHeader header;
-    CustomerRecord& customer = header.customer;
-    for (size_t i = 0; i < HeaderBoxes().size(); ++i)
-        HeaderText(header, HeaderTextFields()[i]) = (this->*HeaderBoxes()[i].box)->text();
-    // As typed: the editor reads it (and refuses it).
-    customer.discount = Variant(txtDiscount->text());
-    const qint64 priceList = m_invoice.PriceListID();
-    customer.priceListId = priceList >= 0 ? Variant(priceList) : Variant::Null();
-
-    header.paymentMethod = cboPaymentMethod->Text();
-    header.paid = chkPaid->isChecked();
-    header.warranty = chkWarrantyInvoice->isChecked();
-    header.submittedDate = lblInvoiceDate->Value();
-    header.shippedDate = dtShippedDate->Value();
-    header.notes = txtNotes->toPlainText();
-    // The figure as the panel shows it, formatted text and all (empty while
-    // the amounts are too large to show).
-    header.secondTaxText = m_invoice.SecondTaxText();
-    return header;
 }
 
 bool NewInvoicePanel::UpdateInvoiceEdit() {
@@ -80,11 +63,7 @@ bool NewInvoicePanel::StoreHeader(
     // Without a current invoice there is no header to write.
     if (!m_invoice.HasInvoice())
         return false;
-    const bool written = TellHeaderSave(SaveHeaderWith(save));
-    // What the panel shows is stored now.
-    if (written)
-        RememberShown();
-    return written;
+    return TellHeaderSave(SaveHeaderWith(save));
 }
 
 HeaderSaveResult NewInvoicePanel::SaveHeaderWith(
@@ -97,7 +76,7 @@ HeaderSaveResult NewInvoicePanel::SaveHeaderWith(
         if (!refusedForLength)
             CheckedDiscount();
     });
-    HeaderSaveResult result = save(HeaderFromControls(), PostCodeName());
+    HeaderSaveResult result = save(m_invoice.HeaderToSave(), PostCodeName());
     refusedForLength = result.tooLong.has_value();
     return result;
 }
@@ -111,13 +90,18 @@ bool NewInvoicePanel::TellHeaderSave(const HeaderSaveResult& result) {
         const QScopedValueRollback refusing(m_refusingTooLong, true);
         QLineEdit* box = result.tooLong ? BoxOf(*result.tooLong) : txtDiscount;
         const bool told = Tell(result);
-        box->setFocus();
+        // The program, not the user, moves the focus back: the box the focus
+        // had gone on to is owed no LostFocus, also when the window takes
+        // the focus back from the message only later (a window manager's).
+        m_main.Events().FillControls([box] { box->setFocus(); });
         if (result.discountRefused)
             box->selectAll();
         return told;
     }
-    if (result.keptNumber)
-        lblInvoiceNo->setText(*result.keptNumber);
+    if (result.keptNumber) {
+        const QScopedValueRollback drawing(m_drawing, true);
+        BoxOf(HeaderField::InvoiceNo)->setText(*result.keptNumber);
+    }
     return Tell(result);
 }
 
@@ -202,10 +186,13 @@ void NewInvoicePanel::chkWarrantyInvoice_LostFocus() {
 
 // Only the user's own changes reach here: the pickers stay silent when code sets them.
 void NewInvoicePanel::lblInvoiceDate_Change() {
+    m_invoice.Edit(
+        [this](InvoiceHeader& header) { header.submittedDate = lblInvoiceDate->Value(); });
     UpdateInvoiceEdit();
 }
 
 void NewInvoicePanel::dtShippedDate_Change() {
+    m_invoice.Edit([this](InvoiceHeader& header) { header.shippedDate = dtShippedDate->Value(); });
     UpdateInvoiceEdit();
 }
 

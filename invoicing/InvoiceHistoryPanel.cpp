@@ -100,7 +100,8 @@ const QStringList& InvoiceHistoryPanel::SortExpressions() {
 }
 
 void InvoiceHistoryPanel::mnuListInvoices_Click() {
-    ShowPanel(PanelId::InvoiceHistory);
+    if (!ShowPanel(PanelId::InvoiceHistory))
+        return;
     RefreshInvoiceList(1, 0);
 }
 
@@ -124,9 +125,7 @@ void InvoiceHistoryPanel::RefreshInvoiceList(int& SelectRow, qint64 SelectID) {
 
 void InvoiceHistoryPanel::DoDelete(qint32 id) {
     DeleteInvoice(id);
-
-    if (Editor)
-        Editor->Deleted(id);
+    emit InvoiceDeleted(id);
 }
 
 void InvoiceHistoryPanel::gInvoices_Click() {
@@ -140,7 +139,7 @@ void InvoiceHistoryPanel::gInvoices_DblClick() {
 }
 
 void InvoiceHistoryPanel::cmdAddReservation_Click() {
-    Editor->OpenCurrentOrNew();
+    emit NewInvoiceAsked();
 }
 
 void InvoiceHistoryPanel::cmdViewDetails_Click() {
@@ -149,7 +148,7 @@ void InvoiceHistoryPanel::cmdViewDetails_Click() {
         MsgBox(kNoInvoiceSelected, vbInformation | vbOKOnly);
         return;
     }
-    Editor->Open(qint32(id));
+    emit InvoiceAsked(qint32(id));
 }
 
 void InvoiceHistoryPanel::cmdSimpleCalCancel_Click() {
@@ -171,8 +170,17 @@ void InvoiceHistoryPanel::ChooseFilter(int index) {
 
 void LinkInvoicePanels(NewInvoicePanel& editor, InvoiceHistoryPanel& history) {
     // The list shows itself again once an invoice is finished.
-    editor.Invoice().OnFinished([&history] { history.mnuListInvoices_Click(); });
-    history.Editor = &editor.Invoice();
+    // Each runs as a handler of its own: a failure is told there and goes no
+    // further back through the signal.
+    InvoiceEditor& invoice = editor.Invoice();
+    ConnectHandler(&invoice, &InvoiceEditor::InvoiceFinished, &history,
+                   [&history] { history.mnuListInvoices_Click(); });
+    ConnectHandler(&history, &InvoiceHistoryPanel::NewInvoiceAsked, &invoice,
+                   [&invoice] { invoice.OpenCurrentOrNew(); });
+    ConnectHandler(&history, &InvoiceHistoryPanel::InvoiceAsked, &invoice,
+                   [&invoice](qint32 id) { invoice.Open(id); });
+    ConnectHandler(&history, &InvoiceHistoryPanel::InvoiceDeleted, &invoice,
+                   [&invoice](qint32 id) { invoice.Deleted(id); });
 }
 
 void InvoiceHistoryPanel::ArrangeFrame(int W, int H, int T) {

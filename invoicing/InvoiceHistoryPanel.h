@@ -8,7 +8,6 @@
 
 class MainShell;
 class FlexGrid;
-class InvoiceEditor;
 class NewInvoicePanel;
 class QLabel;
 class QPushButton;
@@ -30,10 +29,6 @@ public:
     // The panel's share of the layout pass: its frame in a client area W x H
     // twips below a toolbar T twips high.
     void ArrangeFrame(int W, int H, int T);
-
-    // The invoice editor that New Invoice, View/Edit and a double-click
-    // open an invoice in, and that is told of an invoice deleted here.
-    InvoiceEditor* Editor = nullptr;
 
     // Menu Invoices > "Invoice &History" (also the toolbar's "Invoices").
     void mnuListInvoices_Click();
@@ -65,6 +60,13 @@ public:
 
     // The frame every list panel shares, as the layout pass moves it.
     ListPanelParts Parts;
+
+signals:
+    // New Invoice; View/Edit and a double-click on a row; an invoice deleted
+    // here. The invoice editor listens (LinkInvoicePanels).
+    void NewInvoiceAsked();
+    void InvoiceAsked(qint32 invoiceId);
+    void InvoiceDeleted(qint32 invoiceId);
 
 private:
     QLabel* Label2 = nullptr;

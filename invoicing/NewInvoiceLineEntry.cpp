@@ -11,7 +11,6 @@
 #include "platform/widgets/FormEvents.h"
 #include "platform/widgets/Modal.h"
 #include "platform/widgets/MsgBox.h"
-#include "platform/widgets/TypedNumber.h"
 #include "platform/widgets/VbComboBox.h"
 #include "shared/MainShell.h"
 #include "shared/core/Globals.h"
@@ -37,11 +36,11 @@ qint64 DialogPriceList(const InvoiceEditor& invoice) {
 
 } // namespace
 
-std::optional<double> NewInvoicePanel::LineDiscount() {
+double NewInvoicePanel::LineDiscount() {
     // Read as the header save reads it, so the line and the stored customer
-    // discount agree in every locale.
-    if (RefuseMisplacedNumber(*txtDiscount, QStringLiteral("Discount")))
-        return std::nullopt;
+    // discount agree in every locale. A discount typed with its separators
+    // misplaced never gets here: the header save the command starts with
+    // (StoreTyped) refuses it, as it is the editor's one rule.
     return CheckedDiscount();
 }
 
@@ -61,6 +60,9 @@ void NewInvoicePanel::txtBarcode_LostFocus() {
 }
 
 void NewInvoicePanel::cmdAddBarCodeItem_Click() {
+    // A refused header keeps the focus where it was put back, to be put right.
+    if (!StoreTyped())
+        return;
     // However the scan ends (added, not found, or a read or write that
     // failed), the box keeps the focus with its text selected, so that the
     // next scan replaces the code instead of being added to it.
@@ -99,9 +101,7 @@ void NewInvoicePanel::cmdAddBarCodeItem_Click() {
 void NewInvoicePanel::cmdAddOrderItem_Click() {
     if (!StoreTyped())
         return;
-    const std::optional<double> discount = LineDiscount();
-    if (!discount)
-        return;
+    const double discount = LineDiscount();
     std::optional<OrderItemChoice> choice;
     {
         frmAddOrderItem dialog(m_main.Window(), DialogPriceList(m_invoice));
@@ -110,7 +110,7 @@ void NewInvoicePanel::cmdAddOrderItem_Click() {
     }
     // The dialog has checked the stock before handing the item over.
     if (choice)
-        AddNewOrderItemToDB(choice->itemId, choice->quantity, *discount, LineWarranty(),
+        AddNewOrderItemToDB(choice->itemId, choice->quantity, discount, LineWarranty(),
                             choice->price);
 }
 

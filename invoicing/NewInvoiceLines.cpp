@@ -62,10 +62,15 @@ void NewInvoicePanel::cboPriceList_Click() {
     const int chosen = cboPriceList->ListIndex();
     m_invoice.ChangePriceList(chosen >= 0 ? cboPriceList->ItemData(chosen) : -1);
     gNewInvoice->setTextMatrix(0, colPrice, cboPriceList->Text());
-    // The user's choice shows the lines as they now stand; code choosing the
-    // list (opening an invoice, drawing a customer) draws them itself, once.
-    if (!m_choosingPriceList)
-        RefreshNewInvoiceItemsList(1, 0);
+    // The user's choice shows the lines as they now stand and is the
+    // header's to store; code choosing the list (opening an invoice, drawing
+    // a customer) draws them itself, once.
+    if (m_choosingPriceList)
+        return;
+    m_invoice.Edit([this](InvoiceHeader& header) {
+        header.customer.priceListId = Variant(m_invoice.PriceListID());
+    });
+    RefreshNewInvoiceItemsList(1, 0);
 }
 
 void NewInvoicePanel::ChoosePriceList(int index) {

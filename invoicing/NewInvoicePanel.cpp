@@ -2,7 +2,6 @@
 
 #include "customers/frmResCustSearch.h"
 #include "invoicing/core/InvoiceStore.h"
-#include "platform/core/Database.h"
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"
@@ -19,14 +18,18 @@
 #include "shared/core/Globals.h"
 #include "shared/modMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <utility>
@@ -63,16 +66,16 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
 
     // Customer block, read down the left column and then down the right one.
     for (int i = 0; i < kCustomerBoxes; ++i) {
-        const HeaderBox& row = HeaderBoxes()[size_t(i)];
+        const HeaderTextField& row = HeaderTextFields()[size_t(i)];
         const bool left = i < kCustomerBoxes / 2;
         const int top = kRowTop + (i % (kCustomerBoxes / 2)) * kRowStep;
         const int captionLeft = left ? kLeftCaption : kRightCaption;
-        QLineEdit*& box = this->*row.box;
-        box = NewTextBox(this, QString::fromUtf8(row.objectName), left ? kLeftBox : kRightBox, top,
+        QLineEdit*& box = m_headerBoxes[size_t(i)];
+        box = NewTextBox(this, QString::fromUtf8(row.box), left ? kLeftBox : kRightBox, top,
                          kBoxWidth);
         const QString caption = QString::fromUtf8(row.caption);
         const int captionTop = top + kCaptionDrop;
-        if (HeaderTextFields()[size_t(i)].field == HeaderField::PostCode)
+        if (row.field == HeaderField::PostCode)
             NewArrayLabel(this, m_main.lblPostCode, QStringLiteral("lblPostCode"), 0, caption,
                           captionLeft, captionTop, kCaptionWidth, 255, box);
         else
@@ -91,8 +94,12 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Move(Frame1, 8280, 1020, 4005, 1395);
-    lblInvoiceNo = NewTextBox(Frame1, QStringLiteral("lblInvoiceNo"), 1440, 300, 2400);
-    NewLabel(Frame1, QString(), QStringLiteral("Invoice No:"), 150, 330, 1200, 255, lblInvoiceNo);
+    // A text box despite its name.
+    const HeaderTextField& number = HeaderTextFields()[kCustomerBoxes];
+    QLineEdit* lblInvoiceNo = m_headerBoxes[kCustomerBoxes] =
+        NewTextBox(Frame1, QString::fromUtf8(number.box), 1440, 300, 2400);
+    NewLabel(Frame1, QString(), QString::fromUtf8(number.caption), 150, 330, 1200, 255,
+             lblInvoiceNo);
     lblInvoiceDate = new NullableDatePicker(Frame1);
     lblInvoiceDate->setObjectName(QStringLiteral("lblInvoiceDate"));
     lblInvoiceDate->setCheckBox(false);
@@ -215,53 +222,112 @@ NewInvoicePanel::NewInvoicePanel(MainShell& main, QWidget* parent)
     auto onLostFocus = [this, &events](QWidget* control, Handler handler) {
         events.OnLostFocus(control, [this, handler] { RunHandler([&] { (this->*handler)(); }); });
     };
-    onLostFocus(txtFirstname, &NewInvoicePanel::txtFirstname_LostFocus);
-    onLostFocus(txtLastname, &NewInvoicePanel::txtLastname_LostFocus);
-    onLostFocus(txtBusinessName, &NewInvoicePanel::txtBusinessName_LostFocus);
-    onLostFocus(txtAddress1, &NewInvoicePanel::txtAddress1_LostFocus);
-    onLostFocus(txtAddress2, &NewInvoicePanel::txtAddress2_LostFocus);
-    onLostFocus(txtCity, &NewInvoicePanel::txtCity_LostFocus);
-    onLostFocus(txtState, &NewInvoicePanel::txtState_LostFocus);
-    onLostFocus(txtPostcode, &NewInvoicePanel::txtPostcode_LostFocus);
-    onLostFocus(txtCountry, &NewInvoicePanel::txtCountry_LostFocus);
-    onLostFocus(txtPhone, &NewInvoicePanel::txtPhone_LostFocus);
-    onLostFocus(txtFax, &NewInvoicePanel::txtFax_LostFocus);
-    onLostFocus(txtEmail, &NewInvoicePanel::txtEmail_LostFocus);
-    onLostFocus(txtNotes, &NewInvoicePanel::txtNotes_LostFocus);
-    onLostFocus(txtDiscount, &NewInvoicePanel::txtDiscount_LostFocus);
+    // A header field left for a command that stores the header first saves
+    // nothing itself: the command's save is the one, told once if refused.
+    auto onHeaderLostFocus = [this, &events](QWidget* control, Handler handler) {
+        events.OnLostFocus(control, [this, handler] {
+            RunHandler([&] {
+                if (!FocusGoneToStoringCommand())
+                    (this->*handler)();
+            });
+        });
+    };
+    for (QWidget* command :
+         std::initializer_list<QWidget*>{cmdAddBarCodeItem, cmdAddOrderItem, cmdAddGroupItems,
+                                         cmdEditOrderItem, cmdDeleteOrderItem, cmdCompleteInvoice,
+                                         cmdPrintPickingList, cmdCloseInvoice, gNewInvoice})
+        command->installEventFilter(this);
+    HandChangesToEditor();
+    onHeaderLostFocus(BoxOf(HeaderField::FirstName), &NewInvoicePanel::txtFirstname_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::LastName), &NewInvoicePanel::txtLastname_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::BusinessName),
+                      &NewInvoicePanel::txtBusinessName_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::Address1), &NewInvoicePanel::txtAddress1_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::Address2), &NewInvoicePanel::txtAddress2_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::City), &NewInvoicePanel::txtCity_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::State), &NewInvoicePanel::txtState_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::PostCode), &NewInvoicePanel::txtPostcode_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::Country), &NewInvoicePanel::txtCountry_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::Phone), &NewInvoicePanel::txtPhone_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::Fax), &NewInvoicePanel::txtFax_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::Email), &NewInvoicePanel::txtEmail_LostFocus);
+    onHeaderLostFocus(txtNotes, &NewInvoicePanel::txtNotes_LostFocus);
+    onHeaderLostFocus(txtDiscount, &NewInvoicePanel::txtDiscount_LostFocus);
     onLostFocus(txtAmountPayed, &NewInvoicePanel::txtAmountPayed_LostFocus);
-    onLostFocus(lblInvoiceNo, &NewInvoicePanel::lblInvoiceNo_LostFocus);
-    onLostFocus(cboPaymentMethod, &NewInvoicePanel::cboPaymentMethod_LostFocus);
-    onLostFocus(cboPriceList, &NewInvoicePanel::cboPriceList_LostFocus);
-    onLostFocus(chkPaid, &NewInvoicePanel::chkPaid_LostFocus);
-    onLostFocus(chkWarrantyInvoice, &NewInvoicePanel::chkWarrantyInvoice_LostFocus);
+    onHeaderLostFocus(BoxOf(HeaderField::InvoiceNo), &NewInvoicePanel::lblInvoiceNo_LostFocus);
+    onHeaderLostFocus(cboPaymentMethod, &NewInvoicePanel::cboPaymentMethod_LostFocus);
+    onHeaderLostFocus(cboPriceList, &NewInvoicePanel::cboPriceList_LostFocus);
+    onHeaderLostFocus(chkPaid, &NewInvoicePanel::chkPaid_LostFocus);
+    onHeaderLostFocus(chkWarrantyInvoice, &NewInvoicePanel::chkWarrantyInvoice_LostFocus);
     onLostFocus(txtBarcode, &NewInvoicePanel::txtBarcode_LostFocus);
     events.OnGotFocus(txtBarcode, [this] { RunHandler([this] { txtBarcode_GotFocus(); }); });
 
     // The editor asks for its invoice to be shown when another window opens
     // one, and says when its invoice went away.
-    m_invoice.OnOpen([this] { ShowInvoice(); });
-    m_invoice.OnGone([this] { ClearForNoInvoice(); });
-    m_invoice.OnLeave([this] { return StoreTyped(); });
+    ConnectHandler(&m_invoice, &InvoiceEditor::OpenAsked, this, [this] { ShowInvoice(); });
+    ConnectHandler(&m_invoice, &InvoiceEditor::InvoiceGone, this, [this] { ClearForNoInvoice(); });
+    m_invoice.OnLeave([this](bool mayStay) { return StoreTyped(mayStay); });
 }
 
-const std::array<NewInvoicePanel::HeaderBox, 13>& NewInvoicePanel::HeaderBoxes() {
-    static const std::array<HeaderBox, 13> boxes = {{
-        {&NewInvoicePanel::txtFirstname, "txtFirstname", "First Name:"},
-        {&NewInvoicePanel::txtLastname, "txtLastname", "Last Name:"},
-        {&NewInvoicePanel::txtBusinessName, "txtBusinessName", "Business Name:"},
-        {&NewInvoicePanel::txtAddress1, "txtAddress1", "Address:"},
-        {&NewInvoicePanel::txtAddress2, "txtAddress2", "Address:"},
-        {&NewInvoicePanel::txtCity, "txtCity", "City:"},
-        {&NewInvoicePanel::txtState, "txtState", "State:"},
-        {&NewInvoicePanel::txtPostcode, "txtPostcode", "Zip/Post Code:"},
-        {&NewInvoicePanel::txtCountry, "txtCountry", "Country:"},
-        {&NewInvoicePanel::txtPhone, "txtPhone", "Phone:"},
-        {&NewInvoicePanel::txtEmail, "txtEmail", "Email:"},
-        {&NewInvoicePanel::txtFax, "txtFax", "Fax:"},
-        {&NewInvoicePanel::lblInvoiceNo, "lblInvoiceNo", "Invoice No:"},
-    }};
-    return boxes;
+void NewInvoicePanel::HandChangesToEditor() {
+    // What code draws is the editor's already; only the user's changes go over.
+    // A change that leaves the header as it is (a value set again) is none.
+    auto edit = [this](const std::function<void(InvoiceHeader&)>& change) {
+        if (m_drawing)
+            return;
+        InvoiceHeader changed = m_invoice.Header();
+        change(changed);
+        if (!(changed == m_invoice.Header()))
+            m_invoice.Edit(change);
+    };
+    for (const HeaderTextField& row : HeaderTextFields())
+        connect(BoxOf(row.field), &QLineEdit::textChanged, this,
+                [edit, field = row.field](const QString& text) {
+                    edit([&](InvoiceHeader& header) {
+                        HeaderText(header, HeaderTextOf(field)) = text;
+                    });
+                });
+    // The discount as typed: the editor reads it (and refuses it).
+    connect(txtDiscount, &QLineEdit::textChanged, this, [edit](const QString& text) {
+        edit([&](InvoiceHeader& header) { header.customer.discount = Variant(text); });
+    });
+    connect(txtNotes, &QPlainTextEdit::textChanged, this, [this, edit] {
+        edit([&](InvoiceHeader& header) { header.notes = txtNotes->toPlainText(); });
+    });
+    connect(cboPaymentMethod, &QComboBox::currentIndexChanged, this, [this, edit] {
+        edit([&](InvoiceHeader& header) { header.paymentMethod = cboPaymentMethod->Text(); });
+    });
+    connect(chkPaid, &QCheckBox::toggled, this,
+            [edit](bool checked) { edit([&](InvoiceHeader& header) { header.paid = checked; }); });
+    connect(chkWarrantyInvoice, &QCheckBox::toggled, this, [edit](bool checked) {
+        edit([&](InvoiceHeader& header) { header.warranty = checked; });
+    });
+    const std::pair<NullableDatePicker*, Variant InvoiceHeader::*> dates[] = {
+        {lblInvoiceDate, &InvoiceHeader::submittedDate},
+        {dtShippedDate, &InvoiceHeader::shippedDate}};
+    for (const auto& [picker, date] : dates) {
+        auto handOver = [edit, picker, date] {
+            edit([&](InvoiceHeader& header) { header.*date = picker->Value(); });
+        };
+        connect(picker->dateEdit(), &QDateTimeEdit::dateChanged, this, handOver);
+        connect(picker->checkBoxWidget(), &QCheckBox::toggled, this, handOver);
+    }
+}
+
+bool NewInvoicePanel::FocusGoneToStoringCommand() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && m_mouseFocused &&
+           (focus == m_mouseFocused || m_mouseFocused->isAncestorOf(focus));
+}
+
+bool NewInvoicePanel::eventFilter(QObject* watched, QEvent* event) {
+    // Which command a press of the mouse put the focus in; any other way
+    // into it (Tab, code) counts as none.
+    if (event->type() == QEvent::FocusIn)
+        m_mouseFocused = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason
+                             ? qobject_cast<QWidget*>(watched)
+                             : nullptr;
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- Opening the panel ----------------------------------------------------------
@@ -294,21 +360,21 @@ void NewInvoicePanel::mnuReservationAdd_Click() {
     m_invoice.OpenCurrentOrNew();
 }
 
-bool NewInvoicePanel::StoreTyped() {
-    if (!m_invoice.HasInvoice() || !m_shown || m_shown->invoiceId != m_invoice.InvoiceID() ||
-        *m_shown == HeaderShown())
+bool NewInvoicePanel::StoreTyped(bool mayStay) {
+    if (!m_invoice.HasInvoice() || !m_invoice.HeaderTyped())
         return true;
-    return UpdateInvoiceEdit();
-}
-
-NewInvoicePanel::ShownHeader NewInvoicePanel::HeaderShown() {
-    ShownHeader shown{m_invoice.InvoiceID(), HeaderFromControls(), txtDiscount->text()};
-    shown.header.secondTaxText.clear();
-    return shown;
-}
-
-void NewInvoicePanel::RememberShown() {
-    m_shown = HeaderShown();
+    if (!mayStay) {
+        // Nobody is left to tell: what passes the checks is stored.
+        SaveHeaderWith([this](const InvoiceHeader& header, const QString& postCodeName) {
+            return m_invoice.SavePassing(header, postCodeName);
+        });
+        return true;
+    }
+    if (UpdateInvoiceEdit())
+        return true;
+    // Refused and told: the user stays on the invoice, with the text, to put it right.
+    ShowPanel(PanelId::NewInvoice);
+    return false;
 }
 
 void NewInvoicePanel::ShowInvoice() {
@@ -329,8 +395,10 @@ void NewInvoicePanel::OpenInvoice() {
     // Emptied, the box chooses no list.
     m_invoice.ChangePriceList(-1);
     cboPriceList->Clear();
-    AddComboRows(*cboPriceList,
-                 QStringLiteral("SELECT id, name FROM PriceList ORDER BY name COLLATE LOCALE"));
+    for (const auto& [id, name] : ReadPriceLists()) {
+        cboPriceList->AddItem(name);
+        cboPriceList->setItemData(cboPriceList->NewIndex(), id);
+    }
     // Choosing the first list titles the price column and refreshes the lines.
     if (cboPriceList->ListCount() > 0)
         ChoosePriceList(0);
@@ -345,27 +413,23 @@ void NewInvoicePanel::OpenInvoice() {
 }
 
 void NewInvoicePanel::CreateNewInvoice() {
-    for (int i = 0; i < kCustomerBoxes; ++i)
-        (this->*HeaderBoxes()[size_t(i)].box)->clear();
-    txtAmountPayed->clear();
-    txtNotes->clear();
-
-    txtDiscount->setText(QStringLiteral("0"));
-    if (cboPaymentMethod->ListCount() > 0)
-        cboPaymentMethod->setListIndex(0);
-    chkWarrantyInvoice->setChecked(false);
-
+    {
+        // A new invoice is paid by the first of the methods until the user chooses.
+        const QScopedValueRollback drawing(m_drawing, true);
+        if (cboPaymentMethod->ListCount() > 0)
+            cboPaymentMethod->setListIndex(0);
+    }
     const QDateTime created = InvoiceEditor::NewInvoiceMoment(QDateTime::currentDateTime());
-    lblInvoiceDate->ShowShortDates();
-    lblInvoiceDate->setValue(Variant(created));
-
-    dtShippedDate->ShowShortDates();
-    dtShippedDate->setValue(Variant::Null());
-    chkPaid->setChecked(false);
-
     // Without the counter's row nothing is written at all.
-    const NewInvoice invoice = m_invoice.CreateNew(created);
-    lblInvoiceNo->setText(invoice.number);
+    const NewInvoice invoice = m_invoice.CreateNew(created, cboPaymentMethod->Text());
+    // The new invoice's header as the editor holds it (without a number
+    // given, the one it would have had).
+    DrawHeader();
+    {
+        const QScopedValueRollback drawing(m_drawing, true);
+        BoxOf(HeaderField::InvoiceNo)->setText(invoice.number);
+        lblInvoiceDate->setValue(Variant(created));
+    }
     if (invoice.refused != NumberRefusal::None) {
         MsgBox(NumberRefusalMessage(invoice.refused), vbExclamation);
         return;
@@ -381,22 +445,29 @@ void NewInvoicePanel::CreateNewInvoice() {
     gNewInvoice->setColSel(gNewInvoice->Cols() - 1);
 
     SetInvoiceEditable(true);
-    txtFirstname->setFocus();
-    RememberShown();
+    BoxOf(HeaderField::FirstName)->setFocus();
 }
 
 void NewInvoicePanel::EditInvoice() {
     StoredInvoiceHeader stored;
     if (!Tell(m_invoice.Load(&stored)))
         return;
+    DrawHeader();
+    // The lines as the editor read them when it opened the invoice.
+    DrawLines(1, 0);
+    SetInvoiceEditable(true);
+    BoxOf(HeaderField::FirstName)->setFocus();
+}
 
-    ShowCustomer(stored.customer);
-    const InvoiceHeader& header = stored.header;
+void NewInvoicePanel::DrawHeader() {
+    const QScopedValueRollback drawing(m_drawing, true);
+    const InvoiceHeader& header = m_invoice.Header();
+    DrawCustomer(header.customer);
     chkWarrantyInvoice->setChecked(header.warranty);
     txtAmountPayed->clear();
     txtNotes->setPlainText(header.notes);
     SelectComboByText(*cboPaymentMethod, header.paymentMethod);
-    lblInvoiceNo->setText(header.invoiceNo);
+    BoxOf(HeaderField::InvoiceNo)->setText(header.invoiceNo);
 
     lblInvoiceDate->ShowShortDates();
     if (!header.submittedDate.isNull())
@@ -405,12 +476,6 @@ void NewInvoicePanel::EditInvoice() {
     dtShippedDate->ShowShortDates();
     dtShippedDate->setValue(header.shippedDate);
     chkPaid->setChecked(header.paid);
-
-    // The lines as the editor read them when it opened the invoice.
-    DrawLines(1, 0);
-    SetInvoiceEditable(true);
-    txtFirstname->setFocus();
-    RememberShown();
 }
 
 void NewInvoicePanel::LoadCustomerDetailsIntoInvoice(qint32 CustomerID) {
@@ -418,20 +483,24 @@ void NewInvoicePanel::LoadCustomerDetailsIntoInvoice(qint32 CustomerID) {
 }
 
 void NewInvoicePanel::ShowCustomer(const std::optional<CustomerRecord>& customer) {
-    DrawCustomer(InvoiceEditor::ShownCustomer(customer));
+    // The customer becomes the header's, as the user's pick would.
+    const CustomerRecord shown = InvoiceEditor::ShownCustomer(customer);
+    m_invoice.Edit([&](InvoiceHeader& header) { header.customer = shown; });
+    DrawCustomer(shown);
 }
 
 void NewInvoicePanel::DrawCustomer(const CustomerRecord& shown) {
+    const QScopedValueRollback drawing(m_drawing, true);
     for (int i = 0; i < kCustomerBoxes; ++i)
-        (this->*HeaderBoxes()[size_t(i)].box)
-            ->setText(shown.*HeaderTextFields()[size_t(i)].customerText);
+        m_headerBoxes[size_t(i)]->setText(shown.*HeaderTextFields()[size_t(i)].customerText);
     txtDiscount->setText(shown.discount.toString());
-    ChoosePriceListByID(shown.priceListId->toLong());
+    if (shown.priceListId && !shown.priceListId->isNull())
+        ChoosePriceListByID(shown.priceListId->toLong());
 }
 
 void NewInvoicePanel::ResetCustomerForm() {
     for (int i = 0; i < kCustomerBoxes; ++i)
-        (this->*HeaderBoxes()[size_t(i)].box)->clear();
+        m_headerBoxes[size_t(i)]->clear();
 }
 
 void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
@@ -440,8 +509,8 @@ void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
         // The search runs before the dialog is shown, so a search that finds
         // nobody says so before the dialog appears.
         frmResCustSearch search(m_main.Window());
-        search.txtFirstname->setText(txtFirstname->text());
-        search.txtLastname->setText(txtLastname->text());
+        search.txtFirstname->setText(BoxOf(HeaderField::FirstName)->text());
+        search.txtLastname->setText(BoxOf(HeaderField::LastName)->text());
         search.RefreshCustomerScreen(1, 0);
         ShowModal(&search);
         chosen = search.ChosenCustomer();
@@ -449,7 +518,7 @@ void NewInvoicePanel::cmdNewInvoiceCustSearch_Click() {
     if (!chosen)
         return;
     const qint32 customerId = static_cast<qint32>(*chosen);
-    DrawCustomer(InvoiceEditor::CustomerToShow(customerId));
+    ShowCustomer(ReadCustomer(customerId));
     StoreHeader([&](const InvoiceHeader& header, const QString& postCodeName) {
         return m_invoice.ChooseCustomer(customerId, header, postCodeName);
     });
@@ -511,7 +580,7 @@ void NewInvoicePanel::Arrange(int W, int H, int T) {
 }
 
 QString NewInvoicePanel::CustomerEmail() const {
-    return txtEmail->text();
+    return BoxOf(HeaderField::Email)->text();
 }
 
 void NewInvoicePanel::ShowSecondTax(bool shown) {

@@ -137,23 +137,14 @@ public:
     QString CustomerEmail() const;
     void ShowSecondTax(bool shown);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The instructions.
     QLabel* Label5 = nullptr;
 
-    // Customer block.
-    QLineEdit* txtFirstname = nullptr;
-    QLineEdit* txtLastname = nullptr;
-    QLineEdit* txtBusinessName = nullptr;
-    QLineEdit* txtAddress1 = nullptr;
-    QLineEdit* txtAddress2 = nullptr;
-    QLineEdit* txtCity = nullptr;
-    QLineEdit* txtState = nullptr;
-    QLineEdit* txtPostcode = nullptr;
-    QLineEdit* txtCountry = nullptr;
-    QLineEdit* txtPhone = nullptr;
-    QLineEdit* txtEmail = nullptr;
-    QLineEdit* txtFax = nullptr;
+    // Customer block: its text boxes are the header boxes (BoxOf).
     QLineEdit* txtDiscount = nullptr;
     VbComboBox* cboPriceList = nullptr;
     QPushButton* cmdNewInvoiceCustSearch = nullptr;
@@ -162,7 +153,6 @@ private:
 
     // Invoice frame.
     QGroupBox* Frame1 = nullptr;
-    QLineEdit* lblInvoiceNo = nullptr; // a text box despite its name
     NullableDatePicker* lblInvoiceDate = nullptr;
     NullableDatePicker* dtShippedDate = nullptr;
 
@@ -208,23 +198,19 @@ private:
         const std::function<HeaderSaveResult(const InvoiceHeader&, const QString&)>& save);
     // No invoice stands behind the panel (any more): the lines and totals
     // cleared and the editing controls off, so that nothing can be entered
-    // for it until "New Invoice" succeeds (the editor's OnGone).
+    // for it until "New Invoice" succeeds (the editor's InvoiceGone).
     void ClearForNoInvoice();
     void SetInvoiceEditable(bool editable);
-    // The header as the controls hold it (the discount checked as the
-    // header save reads it), and a customer's details put into the boxes
-    // (none: empty boxes, no discount, price list 1).
-    InvoiceHeader HeaderFromControls();
+    // A press of the mouse put the focus in a command that stores the header
+    // before anything else (the scan and the other line commands, Close,
+    // Complete, Picking List, the line grid whose double-click edits a line).
+    bool FocusGoneToStoringCommand() const;
+    const QWidget* m_mouseFocused = nullptr;
     // The box of each of the header's texts, in the order of the editor's
-    // HeaderTextFields, with its objectName and caption: the twelve customer
+    // HeaderTextFields, which names and captions them: the twelve customer
     // boxes (the first six down the left column, the rest down the right
     // one), then the invoice number's box in the invoice frame.
-    struct HeaderBox {
-        QLineEdit* NewInvoicePanel::*box;
-        const char* objectName;
-        const char* caption;
-    };
-    static const std::array<HeaderBox, 13>& HeaderBoxes();
+    std::array<QLineEdit*, 13> m_headerBoxes{};
     static constexpr int kCustomerBoxes = 12;
     void ShowCustomer(const std::optional<CustomerRecord>& customer);
     void DrawCustomer(const CustomerRecord& shown);
@@ -233,31 +219,27 @@ private:
     QLineEdit* BoxOf(HeaderField field) const;
     QString PostCodeName() const;
     // The price lists, then the current invoice loaded or a new one made
-    // (the editor's OnOpen).
+    // (the editor's OpenAsked).
     void ShowInvoice();
     void OpenInvoice();
     // What the user typed stored before the invoice shown is left or opened
-    // afresh (the editor's OnLeave) and before a line command: a header save when the controls no
-    // longer show what was drawn or saved. False when the save refused.
-    bool StoreTyped();
-    // The header as the controls show it: what a save would store, with the
-    // discount's text as typed; the second tax follows the lines, not the
-    // user. Remembered, with its invoice, when drawn or saved.
-    struct ShownHeader {
-        qint32 invoiceId = -1;
-        InvoiceHeader header;
-        QString discountText;
-        bool operator==(const ShownHeader&) const = default;
-    };
-    ShownHeader HeaderShown();
-    void RememberShown();
-    std::optional<ShownHeader> m_shown;
+    // afresh (the editor's OnLeave) and before a line command: a header save
+    // when the editor's header holds a change not stored. False when
+    // the save refused: the panel is shown, with the text, to put it right.
+    // Unless the user may stay (`mayStay`), what passes the checks is stored
+    // without a word.
+    bool StoreTyped(bool mayStay = true);
+    // The header drawn as the editor holds it, and the user's changes of it
+    // handed to the editor as they are made; set while code draws, whose
+    // changes are the editor's already.
+    void DrawHeader();
+    void HandChangesToEditor();
+    bool m_drawing = false;
 
     // Line entry (NewInvoiceLineEntry.cpp): the discount and warranty every
-    // add of a single item uses, and the line changes of the edit dialog.
-    // No discount (the box refused, with its message) when the box holds a
-    // number typed with its separators misplaced.
-    std::optional<double> LineDiscount();
+    // add of a single item uses (once the header save before it has passed),
+    // and the line changes of the edit dialog.
+    double LineDiscount();
     bool LineWarranty() const;
     void EditLine(qint64 lineId);
 

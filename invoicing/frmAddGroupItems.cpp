@@ -1,6 +1,5 @@
 #include "frmAddGroupItems.h"
 
-#include "NewInvoicePanel.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"
 #include "platform/widgets/DesignControls.h"

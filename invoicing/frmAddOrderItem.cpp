@@ -1,7 +1,6 @@
 #include "frmAddOrderItem.h"
 #include "platform/widgets/HourglassCursor.h"
 
-#include "NewInvoicePanel.h"
 #include "invoicing/core/InvoiceStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/VbConv.h"

@@ -32,6 +32,10 @@ public:
     // The window's layout pass, as after a change of its size: fits the
     // panels and their contents to the client area again.
     virtual void Form_Resize() = 0;
+    // Asked before the panel shown is left for another (ShowPanel): false
+    // keeps it shown (the panel told the user why). A window whose panels
+    // hold nothing unsaved lets every one go.
+    virtual bool LeavePanel(PanelId /*shown*/) { return true; }
 
     // The captions and frames of the control arrays below that panels set
     // after building them, by what they are; each throws as the array does

@@ -112,17 +112,22 @@ void LoadGridColumnWidths(FlexGrid& grid) {
     }
 }
 
-void ShowPanel(PanelId panel) {
+bool ShowPanel(PanelId panel) {
     MainShell* main = TheMainShell();
     if (main == nullptr ||
         std::find(kAllPanels.begin(), kAllPanels.end(), panel) == kAllPanels.end())
-        return;
+        return false;
+    // The panel shown is left first; it may keep the user on it.
+    for (const PanelId other : kAllPanels)
+        if (other != panel && !main->Panel(other)->isHidden() && !main->LeavePanel(other))
+            return false;
     QWidget* shown = main->Panel(panel);
     shown->show();
     shown->raise();
     for (const PanelId other : kAllPanels)
         if (other != panel)
             main->Panel(other)->hide();
+    return true;
 }
 
 namespace {

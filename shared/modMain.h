@@ -47,9 +47,11 @@ void SaveGridColumnWidths(FlexGrid& grid);
 void LoadGridColumnWidths(FlexGrid& grid);
 
 // Shows a panel of the main window, brings it to the front and hides the
-// other six. A value that names no panel, or no main window, changes nothing.
-// Lists are not refreshed: each caller refreshes its own.
-void ShowPanel(PanelId panel);
+// other six, once the panel shown lets itself be left (MainShell::LeavePanel).
+// A value that names no panel, or no main window, changes nothing. Lists are
+// not refreshed: each caller refreshes its own, once the panel is shown.
+// False when the switch did not happen.
+bool ShowPanel(PanelId panel);
 
 // Starts a move of the window as a press on its caption bar does: the
 // window system moves it with the mouse until the button is released. False

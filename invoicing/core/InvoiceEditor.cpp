@@ -7,6 +7,8 @@
 #include "shared/core/Globals.h"
 #include "shared/core/TextLimits.h"
 
+#include <QScopeGuard>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -19,9 +21,6 @@ const QString kInvoiceGone =
 const QString kAmountTooLarge =
     QStringLiteral("Overflow: this change would make an amount of the invoice too large, so "
                    "nothing was changed.");
-
-// The width of the customer's text columns and of the invoice number.
-constexpr int kHeaderTextWidth = 255;
 
 EditResult Refused(const QString& message) {
     return {EditResult::Outcome::Refused, message};
@@ -56,21 +55,32 @@ std::optional<InvoiceTotals> TotalsOf(const std::vector<InvoiceLine>& lines) {
 }
 
 // The first header text longer than its column keeps, with the name the user
-// knows its field by; none when every text fits. The customer's columns and
-// the invoice number keep 255 characters; the notes have no width.
+// knows its field by; none when every text fits. The widths are the schema's
+// (a column without one takes any length); the notes have no width.
 std::optional<std::pair<HeaderField, QString>> TooLongField(const InvoiceHeader& header,
                                                             const QString& postCodeName) {
+    Connection& db = DbConnection();
+    const QHash<QString, int> customer = ColumnTextLimits(db, QStringLiteral("customer"));
+    const QHash<QString, int> invoice = ColumnTextLimits(db, QStringLiteral("invoice"));
     for (const HeaderTextField& f : HeaderTextFields()) {
+        const QHash<QString, int>& limits = f.customerText ? customer : invoice;
+        const auto width = limits.constFind(QString::fromLatin1(f.column).toLower());
         const qsizetype length = TextLength(HeaderText(header, f));
-        if (length <= kHeaderTextWidth)
+        if (width == limits.cend() || length <= *width)
             continue;
         const QString name =
             f.field == HeaderField::PostCode ? postCodeName : QString::fromLatin1(f.name);
         return std::pair(f.field, QStringLiteral("The invoice could not be saved, so nothing was "
                                                  "changed. ") +
-                                      TooLongMessage(name, length, kHeaderTextWidth));
+                                      TooLongMessage(name, length, *width));
     }
     return std::nullopt;
+}
+
+// A date of the header as the invoice shows it and a save stores it: the
+// day, its time dropped; none stays none.
+Variant DayShown(const Variant& date) {
+    return date.isNull() ? date : Variant(MakeDate(date.toDate().date()));
 }
 
 // What to tell of an add of an item that wrote nothing for its item.
@@ -93,21 +103,35 @@ QString LineAddMessage(LineAdd added) {
 
 const std::array<HeaderTextField, 13>& HeaderTextFields() {
     static const std::array<HeaderTextField, 13> fields = {{
-        {HeaderField::FirstName, &CustomerRecord::firstName, "First Name"},
-        {HeaderField::LastName, &CustomerRecord::lastName, "Last Name"},
-        {HeaderField::BusinessName, &CustomerRecord::businessName, "Business Name"},
-        {HeaderField::Address1, &CustomerRecord::address1, "Address (first line)"},
-        {HeaderField::Address2, &CustomerRecord::address2, "Address (second line)"},
-        {HeaderField::City, &CustomerRecord::city, "City"},
-        {HeaderField::State, &CustomerRecord::state, "State"},
-        {HeaderField::PostCode, &CustomerRecord::postCode, "Post Code"},
-        {HeaderField::Country, &CustomerRecord::country, "Country"},
-        {HeaderField::Phone, &CustomerRecord::phone, "Phone"},
-        {HeaderField::Email, &CustomerRecord::email, "Email"},
-        {HeaderField::Fax, &CustomerRecord::fax, "Fax"},
-        {HeaderField::InvoiceNo, nullptr, "Invoice No"},
+        {HeaderField::FirstName, &CustomerRecord::firstName, "First Name", "FirstName",
+         "txtFirstname", "First Name:"},
+        {HeaderField::LastName, &CustomerRecord::lastName, "Last Name", "LastName", "txtLastname",
+         "Last Name:"},
+        {HeaderField::BusinessName, &CustomerRecord::businessName, "Business Name", "BusinessName",
+         "txtBusinessName", "Business Name:"},
+        {HeaderField::Address1, &CustomerRecord::address1, "Address (first line)", "Address1",
+         "txtAddress1", "Address:"},
+        {HeaderField::Address2, &CustomerRecord::address2, "Address (second line)", "Address2",
+         "txtAddress2", "Address:"},
+        {HeaderField::City, &CustomerRecord::city, "City", "City", "txtCity", "City:"},
+        {HeaderField::State, &CustomerRecord::state, "State", "State", "txtState", "State:"},
+        {HeaderField::PostCode, &CustomerRecord::postCode, "Post Code", "PostCode", "txtPostcode",
+         "Zip/Post Code:"},
+        {HeaderField::Country, &CustomerRecord::country, "Country", "Country", "txtCountry",
+         "Country:"},
+        {HeaderField::Phone, &CustomerRecord::phone, "Phone", "Phone", "txtPhone", "Phone:"},
+        {HeaderField::Email, &CustomerRecord::email, "Email", "Email", "txtEmail", "Email:"},
+        {HeaderField::Fax, &CustomerRecord::fax, "Fax", "Fax", "txtFax", "Fax:"},
+        {HeaderField::InvoiceNo, nullptr, "Invoice No", "InvoiceNo", "lblInvoiceNo", "Invoice No:"},
     }};
     return fields;
+}
+
+const HeaderTextField& HeaderTextOf(HeaderField field) {
+    const auto& fields = HeaderTextFields();
+    // Every field has its row.
+    return *std::find_if(fields.begin(), fields.end(),
+                         [field](const HeaderTextField& text) { return text.field == field; });
 }
 
 const QString& HeaderText(const InvoiceHeader& header, const HeaderTextField& text) {
@@ -121,6 +145,8 @@ QString& HeaderText(InvoiceHeader& header, const HeaderTextField& text) {
 void InvoiceEditor::LetGo() {
     m_invoiceId = -1;
     m_customerId = -1;
+    m_header = InvoiceHeader();
+    m_typed = false;
     ClearLines();
 }
 
@@ -129,20 +155,22 @@ void InvoiceEditor::ClearLines() {
     m_totals = InvoiceTotals();
 }
 
+bool InvoiceEditor::Leave(bool mayStay) {
+    return !m_onLeave || m_onLeave(mayStay) || !mayStay;
+}
+
 void InvoiceEditor::Open(qint32 invoiceId) {
     // What was typed belongs to the invoice shown until now.
-    if (m_onLeave && !m_onLeave())
+    if (!Leave())
         return;
     m_invoiceId = invoiceId;
-    if (m_onOpen)
-        m_onOpen();
+    emit OpenAsked();
 }
 
 void InvoiceEditor::OpenCurrentOrNew() {
-    if (m_onLeave && !m_onLeave())
+    if (!Leave())
         return;
-    if (m_onOpen)
-        m_onOpen();
+    emit OpenAsked();
 }
 
 void InvoiceEditor::Deleted(qint32 invoiceId) {
@@ -153,8 +181,7 @@ void InvoiceEditor::Deleted(qint32 invoiceId) {
 
 void InvoiceEditor::Gone() {
     LetGo();
-    if (m_onGone)
-        m_onGone();
+    emit InvoiceGone();
 }
 
 QDateTime InvoiceEditor::NewInvoiceMoment(const QDateTime& now) {
@@ -181,11 +208,34 @@ HeaderSaveResult InvoiceEditor::ChooseCustomer(qint32 customerId, const InvoiceH
     return SaveHeader(header, postCodeName);
 }
 
-NewInvoice InvoiceEditor::CreateNew(const QDateTime& created) {
+void InvoiceEditor::Edit(const std::function<void(InvoiceHeader&)>& change) {
+    change(m_header);
+    m_typed = true;
+}
+
+InvoiceHeader InvoiceEditor::HeaderToSave() const {
+    InvoiceHeader header = m_header;
+    header.customer.priceListId = m_priceListId >= 0 ? Variant(m_priceListId) : Variant::Null();
+    // The figure as the panel shows it, formatted text and all (empty while
+    // the amounts are too large to show).
+    header.secondTaxText = SecondTaxText();
+    return header;
+}
+
+NewInvoice InvoiceEditor::CreateNew(const QDateTime& created, const QString& paymentMethod) {
     m_customerId = -1;
+    m_header = InvoiceHeader();
+    m_header.customer = ShownCustomer(std::nullopt);
+    // A new invoice keeps the list chosen for it before it was made.
+    m_header.customer.priceListId = m_priceListId >= 0 ? Variant(m_priceListId) : Variant::Null();
+    m_header.paymentMethod = paymentMethod;
+    m_header.submittedDate = DayShown(Variant(created));
+    m_header.shippedDate = Variant::Null();
+    m_typed = false;
     // Without the counter's row nothing is written and the invoice stays as it was.
     const NewInvoice invoice = CreateInvoice(created);
     m_invoiceId = invoice.id;
+    m_header.invoiceNo = invoice.number;
     ClearLines();
     // No number to give (used up, or the counter unset): there is no invoice
     // to enter, and the panel is told so before it shows why.
@@ -202,6 +252,11 @@ EditResult InvoiceEditor::Load(StoredInvoiceHeader* stored) {
         return {EditResult::Outcome::Gone, kInvoiceGone};
     }
     m_customerId = read->customerId;
+    m_header = read->header;
+    m_header.customer = ShownCustomer(read->customer);
+    m_header.submittedDate = DayShown(m_header.submittedDate);
+    m_header.shippedDate = DayShown(m_header.shippedDate);
+    m_typed = false;
     *stored = std::move(*read);
     ReadLines();
     return {};
@@ -267,6 +322,10 @@ HeaderSaveResult InvoiceEditor::SaveHeaderNow(const InvoiceHeader& typed,
     if (!saved)
         return result;
     m_customerId = saved->customerId;
+    // What was written is what the invoice shows now.
+    m_header = header;
+    m_header.invoiceNo = saved->number;
+    m_typed = false;
     if (saved->refusedNumber) {
         result.keptNumber = saved->number;
         result.message = QStringLiteral("Another invoice already has the number %1, so this "
@@ -279,6 +338,14 @@ HeaderSaveResult InvoiceEditor::SaveHeaderNow(const InvoiceHeader& typed,
 HeaderSaveResult
 InvoiceEditor::SaveInOneTransaction(const InvoiceHeader& header, const QString& postCodeName,
                                     const std::function<void(Connection&)>& thenWrite) {
+    // Undone whole (or failed), the save leaves the header held as it was.
+    bool kept = false;
+    const auto putBack = qScopeGuard([&, held = m_header, typed = m_typed] {
+        if (kept || !HasInvoice())
+            return;
+        m_header = held;
+        m_typed = typed;
+    });
     HeaderSaveResult saved;
     const EditResult written = Write([&] {
         return ChangeInvoice(m_invoiceId, [&](Connection& db) {
@@ -287,7 +354,8 @@ InvoiceEditor::SaveInOneTransaction(const InvoiceHeader& header, const QString& 
                 thenWrite(db);
         });
     });
-    if (written.Written())
+    kept = written.Written();
+    if (kept)
         return saved;
     // Gone, or undone whole: nothing of the save stands.
     HeaderSaveResult undone;
@@ -305,6 +373,31 @@ HeaderSaveResult InvoiceEditor::SaveHeader(const InvoiceHeader& header,
         return nothing;
     }
     return SaveHeaderNow(header, postCodeName);
+}
+
+HeaderSaveResult InvoiceEditor::SavePassing(InvoiceHeader header, const QString& postCodeName) {
+    // Each refusal puts one field back as stored; there are fewer fields
+    // than rounds.
+    for (size_t round = 0; round <= HeaderTextFields().size() + 1; ++round) {
+        HeaderSaveResult result = SaveHeader(header, postCodeName);
+        if (result.outcome != EditResult::Outcome::Refused ||
+            (!result.discountRefused && !result.tooLong))
+            return result;
+        // What the invoice and its customer hold now.
+        InvoiceHeader stored;
+        if (const std::optional<StoredInvoiceHeader> invoice = ReadInvoiceHeader(m_invoiceId))
+            stored.invoiceNo = invoice->header.invoiceNo;
+        stored.customer = ReadCustomer(m_customerId).value_or(CustomerRecord());
+        if (result.discountRefused) {
+            const Variant& discount = stored.customer.discount;
+            header.customer.discount = discount.isNull() ? Variant(0.0) : discount;
+            continue;
+        }
+        for (const HeaderTextField& text : HeaderTextFields())
+            if (text.field == *result.tooLong)
+                HeaderText(header, text) = HeaderText(stored, text);
+    }
+    return SaveHeader(header, postCodeName);
 }
 
 EditResult InvoiceEditor::ChangeLines(const std::function<bool()>& change) {
@@ -468,8 +561,7 @@ EditResult InvoiceEditor::Cancel() {
 }
 
 void InvoiceEditor::Finished() {
-    if (m_onFinished)
-        m_onFinished();
+    emit InvoiceFinished();
 }
 
 EditResult InvoiceEditor::ChangePriceList(qint64 priceListId) {
@@ -482,11 +574,7 @@ QString InvoiceEditor::SecondTaxText() const {
 }
 
 void InvoiceEditor::ReadLines() {
-    // No ORDER BY: the lines come in the order the database keeps them.
-    DbReader record = DbConnection().OpenReader(
-        QStringLiteral("SELECT id, quantity, number, name, amount, taxratename, "
-                       "taxratepercentage FROM invoiceline WHERE invoiceid = ? "),
-        {Variant(m_invoiceId)});
+    DbReader record = ReadInvoiceLines(m_invoiceId);
     // Lines deleted since are forgotten once they would add up.
     if (m_readLines.size() > 4 * qsizetype(m_lines.size()) + 64)
         m_readLines.clear();

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -40,15 +41,23 @@ enum class HeaderField {
     InvoiceNo,
 };
 
-// The header's texts that have a width, one row each: where the header
-// holds it (a customer's text, or the invoice number), and the name the user
-// knows it by (the post code's is the caption the load step gives it).
+// The header's texts that have a width, one row each, the one table of
+// them: where the header holds it (a customer's text, or the invoice
+// number), the name the user knows it by (the post code's is the caption
+// the load step gives it), its column (of customer, or of invoice for the
+// number), whose width the schema gives, and the invoice panel's box for it
+// (its objectName and caption). The customer's texts come first, in the
+// order the panel lays their boxes out.
 struct HeaderTextField {
     HeaderField field;
     QString CustomerRecord::*customerText; // none: the invoice number
     const char* name;
+    const char* column;
+    const char* box;
+    const char* caption;
 };
 const std::array<HeaderTextField, 13>& HeaderTextFields();
+const HeaderTextField& HeaderTextOf(HeaderField field);
 const QString& HeaderText(const InvoiceHeader& header, const HeaderTextField& text);
 QString& HeaderText(InvoiceHeader& header, const HeaderTextField& text);
 
@@ -120,8 +129,10 @@ struct InvoiceLine {
 // invoice panel only reads and writes its controls around them. It holds the
 // invoice's lines and their totals, read again by each change of the lines,
 // which the panel draws. Other windows open an invoice or say one was
-// deleted through it, and it tells its view (OnOpen, OnGone).
-class InvoiceEditor {
+// deleted through it, and it tells its views and the other windows through
+// its signals (any number of listeners each).
+class InvoiceEditor : public QObject {
+    Q_OBJECT
     // Tests choose the invoice and customer directly (tests/support).
     friend struct InvoiceEditorTestSeam;
 
@@ -132,20 +143,33 @@ public:
     qint32 CustomerID() const { return m_customerId; }
     bool HasInvoice() const { return m_invoiceId != -1; }
 
-    // The view's handlers: another window asked for the invoice to be shown
-    // (the current one, or a new one without); the invoice went away, so that
-    // no invoice stands behind the view any more.
-    void OnOpen(std::function<void()> open) { m_onOpen = std::move(open); }
-    void OnGone(std::function<void()> gone) { m_onGone = std::move(gone); }
-    // The view's handler before an invoice is opened (another one, or the
-    // current one afresh): it stores what the user typed on the invoice it
-    // shows; false (a refusal, told) keeps the user on it as it stands.
-    void OnLeave(std::function<bool()> leave) { m_onLeave = std::move(leave); }
-    // Other windows' handler of an invoice finished (closed, completed or
-    // cancelled): the invoice history shows itself again.
-    void OnFinished(std::function<void()> finished) { m_onFinished = std::move(finished); }
+    // The view's handler of Leave: it stores what the user typed on the
+    // invoice it shows. While the user may be kept there (`mayStay`), false
+    // (a refusal, told) keeps the user on it as it stands; otherwise what
+    // passes the checks is stored without a word (SavePassing). One view
+    // holds what was typed, so there is one handler, which answers.
+    void OnLeave(std::function<bool(bool mayStay)> leave) { m_onLeave = std::move(leave); }
 
+signals:
+    // Another window asked for the invoice to be shown (the current one, or
+    // a new one without).
+    void OpenAsked();
+    // The invoice went away: no invoice stands behind the views any more.
+    void InvoiceGone();
+    // An invoice was finished (closed, completed or cancelled): the invoice
+    // history shows itself again.
+    void InvoiceFinished();
+
+public:
     // --- What other windows ask -----------------------------------------------
+
+    // Before the invoice is left, whatever asks (another invoice opened,
+    // another panel shown, the program closed, the desktop session ended):
+    // what was typed on it is stored through the header save's checks. False
+    // when that save was refused (told once): the user stays on the invoice
+    // with the text. A leave that cannot be held (`mayStay` false: a session
+    // end that cannot wait) stores what passes the checks and goes.
+    bool Leave(bool mayStay = true);
 
     // Opens this invoice for editing (View/Edit, Find Invoice), once what
     // was typed on the one shown is stored (OnLeave).
@@ -174,8 +198,9 @@ public:
     // --- What the user does on the invoice panel --------------------------------
 
     // A new invoice submitted at `created` (NewInvoiceMoment), numbered from
-    // the counter; it becomes the current one, with no customer yet.
-    NewInvoice CreateNew(const QDateTime& created);
+    // the counter, paid by `paymentMethod`; it becomes the current one, with
+    // no customer yet, and its header is held as it starts.
+    NewInvoice CreateNew(const QDateTime& created, const QString& paymentMethod = QString());
     // The moment a new invoice made at `now` is stamped with: whole seconds,
     // as the database keeps it.
     static QDateTime NewInvoiceMoment(const QDateTime& now);
@@ -186,8 +211,24 @@ public:
     // discount shows 0 and a missing price list chooses list 1, the default.
     static CustomerRecord ShownCustomer(const std::optional<CustomerRecord>& customer);
     // The current invoice's stored header; its customer becomes the current
-    // one. Gone when the invoice's row is not there.
+    // one, and the header is held as the panel shows it (ShownCustomer).
+    // Gone when the invoice's row is not there.
     EditResult Load(StoredInvoiceHeader* stored);
+
+    // --- The header as the user sees it -------------------------------------------
+
+    // The header the invoice shows: as stored (Load), as a new invoice starts
+    // (CreateNew), as a customer picked shows it, or as the user changed it
+    // since; what a save wrote is what it holds afterwards, the discount as
+    // the save read it and the number the invoice kept. The view draws it and
+    // hands it each change the user makes (Edit), so the two never differ.
+    const InvoiceHeader& Header() const { return m_header; }
+    void Edit(const std::function<void(InvoiceHeader&)>& change);
+    // Whether the header holds a change of the user's that is not stored.
+    bool HeaderTyped() const { return m_typed; }
+    // The header held, as a save stores it: with the price list chosen for
+    // the invoice and the second tax as shown from the lines.
+    InvoiceHeader HeaderToSave() const;
 
     // The discount box's text as the header save and the line adds read it.
     static DiscountReading ReadDiscount(const QString& text);
@@ -200,6 +241,10 @@ public:
     // is saved (keptNumber). Without a current invoice nothing is written and
     // nothing told. A customer inserted for it becomes the current one.
     HeaderSaveResult SaveHeader(const InvoiceHeader& header, const QString& postCodeName);
+    // The header saved as far as it passes the checks, for a leave that
+    // cannot wait for the user: a discount or a text refused keeps its stored
+    // value while the rest is saved.
+    HeaderSaveResult SavePassing(InvoiceHeader header, const QString& postCodeName);
 
     // Lines: an item added at `price` less `discount` percent (nothing for a
     // warranty); the item with this bar code at its price on the invoice's
@@ -283,6 +328,8 @@ private:
 
     qint32 m_invoiceId = -1;
     qint32 m_customerId = -1;
+    InvoiceHeader m_header;
+    bool m_typed = false;
     qint64 m_priceListId = -1;
     std::vector<InvoiceLine> m_lines;
     std::optional<InvoiceTotals> m_totals = InvoiceTotals();
@@ -293,9 +340,6 @@ private:
         InvoiceLine line;
     };
     QHash<qint64, ReadLine> m_readLines;
-    std::function<void()> m_onOpen;
-    std::function<void()> m_onGone;
-    std::function<bool()> m_onLeave;
-    std::function<void()> m_onFinished;
+    std::function<bool(bool)> m_onLeave;
     void Finished();
 };

@@ -377,6 +377,15 @@ bool InvoiceNoTaken(qint64 invoiceId, const QString& number) {
     return NumericInvoiceNo(number, &value) && ValueTaken(db, value, invoiceId);
 }
 
+namespace {
+
+// The one stock rule: an item without a count is never short.
+bool StockCovers(const Variant& inStock, qint64 quantity) {
+    return inStock.isNull() || quantity <= CLng(inStock);
+}
+
+} // namespace
+
 LineAdd AddLine(qint64 invoiceId, qint32 itemId, qint32 quantity, double discount, bool warranty,
                 Currency price) {
     LineAdd result = LineAdd::Added;
@@ -389,12 +398,9 @@ LineAdd AddLine(qint64 invoiceId, qint32 itemId, qint32 quantity, double discoun
                            "FROM item LEFT JOIN taxrate ON item.taxrateid = taxrate.id "
                            "WHERE item.id = ?"),
             {itemId});
-        if (!item.EOF()) {
-            const Variant inStock = item.Fields(QStringLiteral("noinstock"));
-            if (!inStock.isNull() && quantity > CLng(inStock)) {
-                result = LineAdd::NotEnoughStock;
-                return;
-            }
+        if (!item.EOF() && !StockCovers(item.Fields(QStringLiteral("noinstock")), quantity)) {
+            result = LineAdd::NotEnoughStock;
+            return;
         }
 
         const Recordset existing = db.OpenRecordset(
@@ -433,6 +439,22 @@ LineAdd AddLine(qint64 invoiceId, qint32 itemId, qint32 quantity, double discoun
         CheckInvoiceTotals(db, invoiceId);
     });
     return exists ? result : LineAdd::InvoiceGone;
+}
+
+DbReader ReadInvoiceLines(qint64 invoiceId) {
+    return DbConnection().OpenReader(
+        QStringLiteral("SELECT id, quantity, number, name, amount, taxratename, "
+                       "taxratepercentage FROM invoiceline WHERE invoiceid = ? "),
+        {Variant(invoiceId)});
+}
+
+std::vector<std::pair<qint64, QString>> ReadPriceLists() {
+    std::vector<std::pair<qint64, QString>> lists;
+    for (DbReader list = DbConnection().OpenReader(
+             QStringLiteral("SELECT id, name FROM PriceList ORDER BY name COLLATE LOCALE"));
+         list.Read();)
+        lists.emplace_back(list.Long(0), list.Text(1));
+    return lists;
 }
 
 bool ChangeLine(qint64 invoiceId, qint64 lineId, qint32 quantity, std::optional<Currency> price) {
@@ -515,8 +537,7 @@ bool EnoughInStock(qint64 itemId, qint64 quantity) {
         QStringLiteral("SELECT noinstock FROM item WHERE id = ?"), {itemId});
     if (stock.EOF())
         return true;
-    const Variant inStock = stock.Fields(0);
-    return inStock.isNull() || quantity <= CLng(inStock);
+    return StockCovers(stock.Fields(0), quantity);
 }
 
 QString NotEnoughStockMessage() {

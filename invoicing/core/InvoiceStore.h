@@ -10,8 +10,11 @@
 #include <QtGlobal>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class Connection;
+class DbReader;
 
 // The stored rules of an invoice and its lines, over plain values: the invoice
 // panels read their controls and ask here; the questions, the messages and the
@@ -97,6 +100,15 @@ QString NotEnoughStockMessage();
 // without a list or a price there), as the screens show it (8.991 becomes
 // 8.99 with two currency decimals).
 Currency ScannedItemPrice(qint32 itemId, std::optional<qint64> priceListId);
+
+// The invoice's lines in the order the database keeps them (no ORDER BY),
+// one row each: id, quantity, number, name, amount, tax rate name, tax rate
+// percentage.
+DbReader ReadInvoiceLines(qint64 invoiceId);
+
+// The price lists as the invoice's price-list box lists them, by name in the
+// user's collation: id and name.
+std::vector<std::pair<qint64, QString>> ReadPriceLists();
 
 // Sets a line of the invoice to `quantity` and, when given, `price`; the
 // item's stock follows by the difference, unchecked (it may go below zero).

@@ -139,7 +139,8 @@ ReportsPanel::ReportsPanel(MainShell& main, QWidget* parent)
 }
 
 void ReportsPanel::mnuReportQuick_Click() {
-    ShowPanel(PanelId::Reports);
+    if (!ShowPanel(PanelId::Reports))
+        return;
     ShowReports();
 }
 

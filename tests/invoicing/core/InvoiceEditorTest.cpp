@@ -185,7 +185,7 @@ TEST_F(InvoiceEditorTest, AnInvoiceThatIsGoneIsNeitherSavedNorRead) {
     const qint64 customersBefore = Scalar("SELECT COUNT(*) FROM customer").toLong();
 
     int goneTold = 0;
-    editor.OnGone([&] { ++goneTold; });
+    QObject::connect(&editor, &InvoiceEditor::InvoiceGone, [&] { ++goneTold; });
     const HeaderSaveResult saved = Save(FullHeader());
     EXPECT_EQ(saved.outcome, EditResult::Outcome::Gone);
     EXPECT_EQ(saved.message, kGone);
@@ -417,6 +417,31 @@ TEST_F(InvoiceEditorTest, AHeaderTextWiderThanItsColumnIsRefusedByItsFieldsName)
     }
 }
 
+// The widths are the schema's: a database whose City column takes 40
+// characters refuses a 41-character city before anything is written.
+TEST_F(InvoiceEditorTest, TheWidthsAreTheSchemas) {
+    ASSERT_TRUE(Save(FullHeader()).Written());
+    sqlite3* db = DbConnection().Handle();
+    ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = "
+                           "replace(sql, 'length(City) <= 255', 'length(City) <= 40') WHERE "
+                           "name = 'customer'; PRAGMA writable_schema = OFF;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const QList<QStringList> stored = StoredHeader();
+    InvoiceHeader header = FullHeader();
+    header.customer.city = QString(41, u'c');
+    const HeaderSaveResult refused = Save(header);
+    EXPECT_EQ(refused.tooLong, std::optional<HeaderField>(HeaderField::City));
+    EXPECT_EQ(refused.message, QStringLiteral("The invoice could not be saved, so nothing was "
+                                              "changed. The text in \"City\" is 41 characters "
+                                              "long; it can be at most 40."));
+    EXPECT_EQ(StoredHeader(), stored);
+    header.customer.city.chop(1);
+    EXPECT_TRUE(Save(header).Written());
+}
+
 TEST(InvoiceDiscount, TheBoxReadsAsANumberInTheUsersFormatOrAsZero) {
     const struct {
         const char* text;
@@ -466,7 +491,7 @@ TEST_F(InvoiceEditorFinish, CloseSavesTheHeaderAndUsesUpTheNumberTogether) {
     InvoiceEditorTestSeam::SetInvoice(editor, invoice);
     DbConnection().Execute("DELETE FROM invoice WHERE id = ?", {invoice});
     int goneTold = 0;
-    editor.OnGone([&] { ++goneTold; });
+    QObject::connect(&editor, &InvoiceEditor::InvoiceGone, [&] { ++goneTold; });
     const HeaderSaveResult gone = editor.Close(FullHeader(), QString());
     EXPECT_EQ(gone.outcome, EditResult::Outcome::Gone);
     EXPECT_EQ(gone.message, kGone);
@@ -786,8 +811,11 @@ TEST_F(InvoiceEditorTest, AnAmountBeyondTheMoneyRangeIsRefused) {
 TEST_F(InvoiceEditorTest, OtherWindowsOpenAnInvoiceOrSayItWasDeleted) {
     int opened = 0;
     int gone = 0;
-    editor.OnOpen([&] { ++opened; });
-    editor.OnGone([&] { ++gone; });
+    QObject::connect(&editor, &InvoiceEditor::OpenAsked, [&] { ++opened; });
+    QObject::connect(&editor, &InvoiceEditor::InvoiceGone, [&] { ++gone; });
+    // A second listener is told too; it replaces nobody.
+    int goneToo = 0;
+    QObject::connect(&editor, &InvoiceEditor::InvoiceGone, [&] { ++goneToo; });
     InvoiceEditorTestSeam::SetCustomer(editor, 5);
 
     editor.Deleted(invoice + 1);
@@ -805,6 +833,7 @@ TEST_F(InvoiceEditorTest, OtherWindowsOpenAnInvoiceOrSayItWasDeleted) {
     EXPECT_EQ(editor.InvoiceID(), -1);
     EXPECT_EQ(editor.CustomerID(), -1);
     EXPECT_EQ(gone, 1);
+    EXPECT_EQ(goneToo, 1);
 }
 
 // Before an invoice is opened, the view stores what the user typed on the
@@ -812,8 +841,8 @@ TEST_F(InvoiceEditorTest, OtherWindowsOpenAnInvoiceOrSayItWasDeleted) {
 TEST_F(InvoiceEditorTest, AnInvoiceOpensOnlyOnceTheViewHasStoredWhatWasTyped) {
     int opened = 0;
     bool stored = false;
-    editor.OnOpen([&] { ++opened; });
-    editor.OnLeave([&] {
+    QObject::connect(&editor, &InvoiceEditor::OpenAsked, [&] { ++opened; });
+    editor.OnLeave([&](bool) {
         // Still the invoice shown while the view stores.
         EXPECT_EQ(editor.InvoiceID(), invoice);
         return stored;
@@ -826,8 +855,38 @@ TEST_F(InvoiceEditorTest, AnInvoiceOpensOnlyOnceTheViewHasStoredWhatWasTyped) {
     stored = true;
     editor.Open(invoice + 1);
     EXPECT_EQ(opened, 1);
-    editor.OnLeave([&] { return true; });
+    editor.OnLeave([](bool) { return true; });
     EXPECT_EQ(editor.InvoiceID(), invoice + 1);
+}
+
+// A leave that cannot wait for the user (a session end that cannot be held)
+// stores what passes the checks: a refused discount or text keeps its stored
+// value, the rest is saved; the leave goes ahead whatever the view said.
+TEST_F(InvoiceEditorTest, ALeaveThatCannotWaitStoresWhatPassesTheChecks) {
+    SetCurrentLocale(LocaleProfile::EnglishUS());
+    ASSERT_TRUE(Save(FullHeader()).Written());
+    InvoiceHeader typed = FullHeader();
+    typed.customer.discount = Variant(QStringLiteral("12,50"));
+    typed.customer.city = QString(256, u'c');
+    typed.invoiceNo = QString(256, u'9');
+    typed.customer.phone = QStringLiteral("555-0199");
+    typed.notes = QStringLiteral("Typed");
+
+    const HeaderSaveResult saved = editor.SavePassing(typed, QStringLiteral("Zip/Post Code"));
+    EXPECT_TRUE(saved.Written());
+    EXPECT_EQ(
+        Rows("SELECT City, Discount, Phone FROM customer WHERE id = ?", {editor.CustomerID()}),
+        QList<QStringList>({{"Leeds", "12.5", "555-0199"}}));
+    EXPECT_EQ(Rows("SELECT InvoiceNo, Notes FROM invoice WHERE id = ?", {invoice}),
+              QList<QStringList>({{"A-17", "Typed"}}));
+
+    int asked = 0;
+    editor.OnLeave([&](bool mayStay) {
+        ++asked;
+        return mayStay;
+    });
+    EXPECT_TRUE(editor.Leave(false));
+    EXPECT_EQ(asked, 1);
 }
 
 // A discount typed with its separators misplaced ("12,50" where the point
