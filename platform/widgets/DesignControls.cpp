@@ -111,6 +111,8 @@ Shortfall ShortfallOf(QWidget* control) {
 // centred one both ways), as far as the edge of its parent or to
 // kCaptionGap short of the next control on its row, so that a caption never
 // touches the box it names; what that side cannot give, the other side gives.
+// Where that gap would cut a caption that fits closer, the caption comes as
+// close as kLeastCaptionGap: a whole caption is worth more than a pixel of gap.
 // A control that starts inside the design box limits it the same way where it
 // stands beside the caption's text. A label whose text still lacks room is
 // drawn cut at its end with "..." and named whole. The box
@@ -235,7 +237,13 @@ private:
     // placed as its text is aligned in the design box and shifted, as far as
     // its neighbours allow, to clear them; what is still missing is cut.
     QRect Fitted(int needed, Qt::Alignment alignment) const {
-        const auto [leftLimit, rightLimit] = Limits(alignment);
+        std::pair<int, int> limits = Limits(alignment, kCaptionGap);
+        if (needed > limits.second - limits.first + 1) {
+            const std::pair<int, int> closer = Limits(alignment, kLeastCaptionGap);
+            if (needed <= closer.second - closer.first + 1)
+                limits = closer;
+        }
+        const auto [leftLimit, rightLimit] = limits;
         const int excess = needed - m_design.width();
         QRect box = m_design;
         if (excess > 0) {
@@ -290,13 +298,13 @@ private:
     }
 
     // How far, in the parent's pixels, the caption may reach either way: to
-    // kCaptionGap short of the nearest control on its row, or to the
+    // `gap` short of the nearest control on its row, or to the
     // parent's edge. A control inside the design box limits the side of the
     // text it stands on: the text starts at the design's left edge (left
     // aligned), ends at its right edge (right aligned) or is centred on its
     // middle. A control behind the whole design box (a frame) does not limit
     // it, nor a caption it overlaps.
-    std::pair<int, int> Limits(Qt::Alignment alignment) const {
+    std::pair<int, int> Limits(Qt::Alignment alignment, int gap) const {
         QWidget* parent = m_control->parentWidget();
         int leftLimit = 0;
         int rightLimit = parent->width() - 1;
@@ -324,13 +332,13 @@ private:
                 else
                     right = box.left() > m_design.left();
                 if (right)
-                    rightLimit = std::min(rightLimit, box.left() - 1 - kCaptionGap);
+                    rightLimit = std::min(rightLimit, box.left() - 1 - gap);
                 else
-                    leftLimit = std::max(leftLimit, box.right() + 1 + kCaptionGap);
+                    leftLimit = std::max(leftLimit, box.right() + 1 + gap);
             } else if (box.left() >= m_design.right()) {
-                rightLimit = std::min(rightLimit, box.left() - 1 - kCaptionGap);
+                rightLimit = std::min(rightLimit, box.left() - 1 - gap);
             } else if (box.right() <= m_design.left()) {
-                leftLimit = std::max(leftLimit, box.right() + 1 + kCaptionGap);
+                leftLimit = std::max(leftLimit, box.right() + 1 + gap);
             }
         }
         return {leftLimit, rightLimit};

@@ -43,8 +43,11 @@ QFont TitleFont();
 // user chose), its caption is drawn cut at its end with "...", and its
 // tooltip and accessible name give the whole caption.
 void FitCaption(QWidget* control);
-// The room, in pixels, a grown caption leaves before the next control on its row.
+// The room, in pixels, a grown caption leaves before the next control on its
+// row; one whose whole text needs it comes as close as kLeastCaptionGap
+// rather than be cut.
 constexpr int kCaptionGap = 2;
+constexpr int kLeastCaptionGap = 1;
 // A one-line label's caption as drawn: whole, or cut at its end with "..."
 // where its box is too narrow for it.
 QString ShownCaption(const QLabel* label);

@@ -52,6 +52,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -176,9 +177,16 @@ std::optional<QString> Covering(QLabel* label) {
     return std::nullopt;
 }
 
+// Whether a caption's text carries one of the names the user chose: only such
+// a caption may be cut, every other one is the program's own and shown whole.
+bool NamedByUser(const QString& caption, const QStringList& userNamed) {
+    return std::any_of(userNamed.begin(), userNamed.end(),
+                       [&](const QString& name) { return caption.contains(name); });
+}
+
 // "window.control(index) "text"" for each caption of `window` whose text is
-// wider than the room it is drawn in.
-QStringList CutCaptions(QWidget* window) {
+// wider than the room it is drawn in, or cut though none of `userNamed` is in it.
+QStringList CutCaptions(QWidget* window, const QStringList& userNamed) {
     QStringList cut;
     for (QWidget* control : window->findChildren<QWidget*>()) {
         if (!control->isVisibleTo(window) || control->width() <= 0)
@@ -191,6 +199,10 @@ QStringList CutCaptions(QWidget* window) {
             const QString whole = label->buddy() ? WithoutAccessKey(text) : text;
             const QString shown = ShownCaption(label);
             if (fit && !label->wordWrap() && shown != whole) {
+                if (!NamedByUser(whole, userNamed))
+                    cut << QStringLiteral("%1.%2 \"%3\" is the program's own and shown cut as "
+                                          "\"%4\"")
+                               .arg(window->objectName(), control->objectName(), whole, shown);
                 // Cut at its end, it names its whole caption.
                 if (!shown.endsWith(QStringLiteral("...")) || !whole.startsWith(shown.chopped(3)) ||
                     label->toolTip() != whole || label->accessibleName() != whole)
@@ -234,8 +246,9 @@ QStringList CutCaptions(QWidget* window) {
 class Captions : public MainWindowFixture {
 protected:
     // The captions cut, or drawn over a neighbour, in the main window with
-    // each of its panels and in every dialog.
-    QStringList CutCaptionsEverywhere();
+    // each of its panels and in every dialog; those carrying one of
+    // `userNamed` may be cut at their end and named whole.
+    QStringList CutCaptionsEverywhere(const QStringList& userNamed);
     // Names the user chose for the second tax, a price list, a custom field
     // of each kind, a warehouse and a category.
     void NameThings(const QString& tax, const QString& priceList, const QString& field) {
@@ -259,7 +272,7 @@ TEST_F(Captions, EveryWindowShowsEveryCaptionWhole) {
     OpenDatabase().Execute(QStringLiteral("UPDATE settings SET SecondaryTaxEnable = 1"));
     OpenDatabase().Execute(QStringLiteral("INSERT INTO ItemCustomField (name, type, pos) VALUES "
                                           "('Supplier Reference Code', 'Text', 1)"));
-    const QStringList cut = CutCaptionsEverywhere();
+    const QStringList cut = CutCaptionsEverywhere({QStringLiteral("Supplier Reference Code")});
     EXPECT_TRUE(cut.isEmpty()) << "cut captions:\n" << cut.join(QStringLiteral("\n")).toStdString();
 }
 
@@ -287,12 +300,16 @@ const UserNames kUserNames[] = {
 // Captions made from long names the user chose are shown whole or cut at
 // their end with "..." and named whole, never under or over a neighbour.
 TEST_F(Captions, LongNamesTheUserChoseAreShownWholeOrCutAndNamedWhole) {
+    // Every name chosen so far: the names of each round stay in the database.
+    QStringList named;
     for (const UserNames& c : kUserNames) {
         SCOPED_TRACE(c.what);
         SetCurrentLocale(c.locale);
         NameThings(QString::fromUtf8(c.tax), QString::fromUtf8(c.priceList),
                    QString::fromUtf8(c.field));
-        const QStringList cut = CutCaptionsEverywhere();
+        named << QString::fromUtf8(c.tax) << QString::fromUtf8(c.priceList)
+              << QString::fromUtf8(c.field);
+        const QStringList cut = CutCaptionsEverywhere(named);
         EXPECT_TRUE(cut.isEmpty()) << "cut captions:\n"
                                    << cut.join(QStringLiteral("\n")).toStdString();
         m_main.reset();
@@ -300,7 +317,7 @@ TEST_F(Captions, LongNamesTheUserChoseAreShownWholeOrCutAndNamedWhole) {
     SetCurrentLocale(LocaleProfile::EnglishUS());
 }
 
-QStringList Captions::CutCaptionsEverywhere() {
+QStringList Captions::CutCaptionsEverywhere(const QStringList& userNamed) {
     if (!m_main)
         ShowMainExposed();
     // Dialogs opened on an empty database may say so; that is not looked at here.
@@ -311,14 +328,14 @@ QStringList Captions::CutCaptionsEverywhere() {
     for (int panel = 0; panel < 7; ++panel) {
         ShowPanel(PanelId(panel));
         QCoreApplication::processEvents();
-        for (const QString& caption : CutCaptions(m_main.get()))
+        for (const QString& caption : CutCaptions(m_main.get(), userNamed))
             if (!cut.contains(caption))
                 cut << caption;
     }
     // The statistics panel's chart expanded over the panel.
     m_main->picReports->cmdExpand->click();
     QCoreApplication::processEvents();
-    for (const QString& caption : CutCaptions(m_main.get()))
+    for (const QString& caption : CutCaptions(m_main.get(), userNamed))
         if (!cut.contains(caption))
             cut << caption;
     m_main->picReports->cmdExpand->click();
@@ -386,7 +403,7 @@ QStringList Captions::CutCaptionsEverywhere() {
         std::unique_ptr<QWidget> dialog(make());
         dialog->show();
         QCoreApplication::processEvents();
-        cut << CutCaptions(dialog.get());
+        cut << CutCaptions(dialog.get(), userNamed);
         dialog->hide();
     }
     return cut;

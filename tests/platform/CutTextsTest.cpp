@@ -203,3 +203,57 @@ TEST(CutTexts, CaptionAndTextBoxNameTheirTextOnlyWhileCut) {
     EXPECT_EQ(HoverTip(box, QPoint(2, 2)), "");
     EXPECT_EQ(S(box->toolTip()), S(QString()));
 }
+
+// A caption is whole wherever its text fits before the control beside it with
+// a pixel to spare: it keeps kCaptionGap from that control where it can, comes
+// as close as kLeastCaptionGap rather than be cut, and is cut only where even
+// that pixel is missing. It keeps its column throughout.
+TEST(CutTexts, CaptionIsWholeWhereItFitsAPixelShortOfTheControlBesideIt) {
+    const QString text = QStringLiteral("Warranty Returns:");
+    const struct {
+        const char* what;
+        int designSpare; // the design box's width beyond the text's (negative: narrower)
+        int room;        // pixels between the text's end and the control beside it
+        bool whole;
+        int gap; // the least gap its text keeps
+    } cases[] = {
+        {"a box inside the design, full gap", 40, kCaptionGap, true, kCaptionGap},
+        {"a box inside the design, a pixel short", 40, kLeastCaptionGap, true, kLeastCaptionGap},
+        {"a box inside the design, no room", 40, 0, false, kCaptionGap},
+        {"grown up to the box, full gap", -20, kCaptionGap, true, kCaptionGap},
+        {"grown up to the box, a pixel short", -20, kLeastCaptionGap, true, kLeastCaptionGap},
+        {"grown up to the box, no room", -20, 0, false, kCaptionGap},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.resize(400, 100);
+        auto* row = new QWidget(&window);
+        row->setFont(DesignFont());
+        row->setGeometry(20, 10, 360, 40);
+        QLabel* caption = NewLabel(row, QStringLiteral("lblCaption"), text, 0, 0, 0, 0);
+        QLineEdit* box = NewTextBox(row, QStringLiteral("txtValue"), 0, 0, 0, 0);
+        const int width = caption->fontMetrics().horizontalAdvance(text);
+        caption->setGeometry(0, 4, width + c.designSpare, 17);
+        box->setGeometry(width + c.room, 0, 45, 19);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+
+        const QString shown = ShownCaption(caption);
+        EXPECT_EQ(caption->x(), 0) << "out of its column";
+        // Its text as drawn, left-aligned in the caption's box.
+        const int textRight =
+            caption->x() + caption->margin() + caption->fontMetrics().horizontalAdvance(shown) - 1;
+        EXPECT_LE(textRight, box->x() - 1 - c.gap);
+        if (c.whole) {
+            EXPECT_EQ(S(shown), S(text));
+            EXPECT_GE(caption->contentsRect().width(), width);
+            EXPECT_EQ(S(caption->toolTip()), "");
+        } else {
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("...")) && text.startsWith(shown.chopped(3)))
+                << S(shown);
+            EXPECT_EQ(S(caption->toolTip()), S(text));
+        }
+    }
+}
