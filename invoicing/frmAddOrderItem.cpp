@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -248,16 +250,20 @@ void frmAddOrderItem::DoSearch() {
             params << Variant(category);
         }
 
-        DbReader record = DbConnection().OpenReader(sql, params);
-        while (record.Read()) {
-            ++matches;
-            gItems->setRows(matches + 1);
-            gItems->setTextMatrix(matches, colNumber, record.Text(1));
-            gItems->setTextMatrix(matches, colName, record.Text(2));
-            gItems->setTextMatrix(matches, colDescription, record.Text(3));
-            gItems->setTextMatrix(matches, colStock, record.Text(4));
-            gItems->setTextMatrix(matches, colPrice, PriceText(record.Fields(5)));
-            gItems->setRowData(matches, record.Long(0));
+        // Each row is written from its record in one step, the fields as
+        // they are; the grid grows in doubling steps and is cut back to the
+        // matches read, also when reading stops half-way.
+        {
+            DbReader record = DbConnection().OpenReader(sql, params);
+            const auto cutBack = qScopeGuard([&] { gItems->setRows(matches + 1); });
+            while (record.Read()) {
+                ++matches;
+                if (matches >= gItems->Rows())
+                    gItems->setRows(std::max(matches + 1, 2 * gItems->Rows()));
+                gItems->setRowTexts(matches, record, {1, 2, 3, 4});
+                gItems->setTextMatrix(matches, colPrice, PriceText(record.Fields(5)));
+                gItems->setRowData(matches, record.Long(0));
+            }
         }
 
         matchesLabel->setText(QString::number(matches) + QStringLiteral(" Item Matches:"));
