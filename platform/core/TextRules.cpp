@@ -676,7 +676,10 @@ QString PreferIndexOrder(sqlite3* db, const QString& sql) {
         columns << t.captured(2);
     }
 
-    const QString key = table.toLower() + u'|' + columns.join(u',').toLower();
+    // One verdict for a table however a statement spells its names ("[Item]",
+    // "item"), so that a box of every item finds the answer a list found.
+    QString key = table.toLower() + u'|' + columns.join(u',').toLower();
+    key.remove(u'[').remove(u']');
     const std::lock_guard<std::mutex> lock(verdictsMutex());
     OrderVerdict& verdict = verdicts()[db][key];
     const sqlite3_int64 changes = sqlite3_total_changes64(db);
