@@ -95,13 +95,13 @@ void CustomersPanel::RefreshCustomerList(int& row, qint64 selectId) {
             bytes[field] = record.TextAsBytes(field + 1, digits[field]);
             plain = plain && bytes[field].kind != DbReader::TextBytes::Other;
         }
-        cell.clear();
+        cell.resize(0); // keeps its room for the next row
         if (plain && AppendCustomerNameCell(cell, bytes[0].utf8, bytes[1].utf8, bytes[2].utf8))
             grid.setTextMatrixUtf8(r, 0, cell);
         else
             grid.setTextMatrix(r, 0,
                                CustomerNameCell(record.Text(1), record.Text(2), record.Text(3)));
-        cell.clear();
+        cell.resize(0);
         if (plain && AppendCustomerAddressCell(cell, bytes[3].utf8, bytes[4].utf8))
             grid.setTextMatrixUtf8(r, 1, cell);
         else

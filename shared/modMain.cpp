@@ -78,10 +78,14 @@ void AddComboRows(VbComboBox& combo, const QString& sql, const QList<Variant>& p
     // What was read goes in even when reading stops half-way, as entries
     // added one by one would have.
     try {
+        // The texts go end to end through a plain pointer: a QByteArray's
+        // own append per entry costs more than reading the row.
+        ByteAppender texts(entries.texts);
         for (DbReader rs = DbConnection().OpenReader(sql, params); rs.Read();) {
             const qint64 id = rs.Long(0);
-            rs.AppendUtf8Text(1, entries.texts);
-            entries.EndEntry(id);
+            rs.AppendUtf8Text(1, texts);
+            entries.ends.append(texts.Size());
+            entries.ids.append(id);
         }
     } catch (...) {
         FillComboBox(combo, std::move(entries));
