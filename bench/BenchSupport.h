@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTime>
@@ -246,6 +247,17 @@ inline void RecordEveryConnection() {
     };
     int (*entry)(sqlite3*, const char**, const void*) = onOpen;
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(entry));
+}
+
+// Whether the statement is one of PreferIndexOrder's order checks: a walk
+// of a table in its columns' own order ("SELECT a,b FROM t ORDER BY a,b"),
+// or the window query that did it before. The program's choice of a plan,
+// made once until the data changes: its own work, not a list's.
+inline bool IsOrderCheck(const QByteArray& sql) {
+    static const QRegularExpression walk(QStringLiteral("^SELECT (.+) FROM \\S+ ORDER BY \\1$"));
+    const QString text = QString::fromUtf8(sql);
+    return walk.match(text).hasMatch() ||
+           (text.contains(QStringLiteral("lag(")) && text.contains(QStringLiteral(" OVER w ")));
 }
 
 // A list of statements kept in a file for another process (statements may

@@ -59,16 +59,6 @@ constexpr int kFreshRuns = 3;
 constexpr double kLoadGoal = 1.3;
 constexpr double kListGoal = 1.2;
 
-// Whether the statement is one of PreferIndexOrder's order checks: a walk
-// of a table in its columns' own order ("SELECT a,b FROM t ORDER BY a,b"),
-// or the window query that did it before.
-bool isOrderCheck(const QByteArray& sql) {
-    static const QRegularExpression walk(QStringLiteral("^SELECT (.+) FROM \\S+ ORDER BY \\1$"));
-    const QString text = QString::fromUtf8(sql);
-    return walk.match(text).hasMatch() ||
-           (text.contains(QStringLiteral("lag(")) && text.contains(QStringLiteral(" OVER w ")));
-}
-
 // A bare connection with the program's functions and text rules.
 sqlite3* openBare(const QString& path) {
     sqlite3* db = OpenBareConnection(path, true);
@@ -170,9 +160,9 @@ int main(int argc, char** argv) {
         std::vector<QByteArray> orderChecks, listed;
         distinct.clear();
         for (const QByteArray& sql : statements) {
-            std::vector<QByteArray>& to = isOrderCheck(sql) ? orderChecks : listed;
+            std::vector<QByteArray>& to = IsOrderCheck(sql) ? orderChecks : listed;
             to.push_back(sql);
-            if (!isOrderCheck(sql) &&
+            if (!IsOrderCheck(sql) &&
                 std::find(distinct.begin(), distinct.end(), sql) == distinct.end())
                 distinct.push_back(sql);
         }

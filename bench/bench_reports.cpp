@@ -40,6 +40,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
 #include <functional>
@@ -53,6 +54,7 @@ namespace {
 constexpr int kItems = 100000;
 constexpr int kVendors = 200;
 constexpr int kRuns = 5;
+constexpr int kFreshRuns = 3;
 
 // Vendors for the items, and reorder levels that put about a third of them
 // below their level (the shop's counts run from 0 to 119).
@@ -270,6 +272,84 @@ int firstOpening(int argc, char** argv) {
     });
 }
 
+// The Reorder preview's first opening in a fresh process: the program
+// started on the shop, then the preview opened once from the menu's command
+// ("preview"), or its rows alone read once and then again warm ("rows").
+int reorderFirst(int argc, char** argv, bool rowsAlone) {
+    return RunFreshProgram(argc, argv, [rowsAlone](BenchProgram& program) {
+        frmMain main;
+        if (!LoadAndShowMain(main, program.app))
+            return false;
+        DataEnvironment& source = MainDataEnvironment();
+        if (!rowsAlone) {
+            PrintFreshFigure("preview-first", timeOnce([&] {
+                                 ShowReorderReport();
+                                 program.app.processEvents();
+                             }));
+            closePreviews(program.app);
+            return true;
+        }
+        const ReportFieldsRead fields = FieldsReadBy(drepReorder());
+        PrintFreshFigure("rows-first", timeOnce([&] { source.rsrepReorder.Data(fields); }));
+        PrintFreshFigure("rows", double(source.rsrepReorder.Data(fields).rows.size()));
+        std::vector<double> warm;
+        for (int run = 0; run < kRuns; ++run)
+            warm.push_back(timeOnce([&] { source.rsrepReorder.Requery(); }));
+        PrintFreshFigure("rows-warm", percentile(warm, 0.5));
+        return true;
+    });
+}
+
+// The bare side in a fresh process of its own: a connection opened as the
+// report's is (with the program's functions and text rules) and the
+// statement stepped with the report's columns read, timed from the open;
+// then the statement again, warm.
+int reorderBare() {
+    QTemporaryDir folder;
+    const QString path = FreshBareShop(folder);
+    sqlite3* bare = nullptr;
+    QByteArray sql;
+    std::vector<int> columns;
+    int rows = 0;
+    const double first = timeOnce([&] {
+        bare = OpenBareConnection(path, true);
+        RegisterJetFunctions(bare);
+        RegisterTextRules(bare);
+        sql = PreferIndexOrder(bare, TranslateJetSql(MainDataEnvironment().repReorder.CommandText))
+                  .toUtf8();
+        const ReportFieldsRead fields = FieldsReadBy(drepReorder());
+        columns = columnsOf(bare, sql, fields.own + fields.child);
+        rows = bareRows(bare, sql, columns);
+    });
+    std::vector<double> warm;
+    for (int run = 0; run < kRuns; ++run)
+        warm.push_back(timeOnce([&] { rows = bareRows(bare, sql, columns); }));
+    sqlite3_close(bare);
+    PrintFreshFigure("bare-first", first);
+    PrintFreshFigure("bare-warm", percentile(warm, 0.5));
+    PrintFreshFigure("bare-rows", rows);
+    return 0;
+}
+
+// The Reorder preview's first opening, from fresh processes in turns.
+void printReorderFirst(int argc, char** argv, const QString& shop) {
+    std::map<QByteArray, std::vector<double>> fresh;
+    for (int run = 0; run < kFreshRuns; ++run)
+        for (const char* part : {"reorder-preview", "reorder-rows", "reorder-bare"})
+            for (const auto& [name, value] : RunFreshProcess(argc, argv, part, shop))
+                fresh[name].push_back(value);
+    const double bareFirst = percentile(fresh["bare-first"], 0.5);
+    std::printf("Reorder preview in a fresh process (main window loaded first), median of %d\n",
+                kFreshRuns);
+    std::printf("  bare fresh process         %9.1f ms  %d rows (connection opened, statement "
+                "prepared and stepped)\n",
+                bareFirst, int(percentile(fresh["bare-rows"], 0.5)));
+    PrintRatio("first opening", percentile(fresh["preview-first"], 0.5), bareFirst, 1.5);
+    PrintRatio("rows alone, first read", percentile(fresh["rows-first"], 0.5), bareFirst, 1.5);
+    PrintRatio("rows alone, warm re-read", percentile(fresh["rows-warm"], 0.5),
+               percentile(fresh["bare-warm"], 0.5), 1.5);
+}
+
 // The figures of the fresh process for the first opening, beside their goals.
 void printFirstOpening(std::map<QByteArray, double>& fresh) {
     const double bareMs = fresh["bare"];
@@ -298,6 +378,10 @@ void printFirstOpening(std::map<QByteArray, double>& fresh) {
 int main(int argc, char** argv) {
     if (FreshPart() == "first-opening")
         return firstOpening(argc, argv);
+    if (FreshPart() == "reorder-preview" || FreshPart() == "reorder-rows")
+        return reorderFirst(argc, argv, FreshPart() == "reorder-rows");
+    if (FreshPart() == "reorder-bare")
+        return reorderBare();
     BenchProgram program(argc, argv);
     if (program.path.isEmpty())
         return 1;
@@ -320,5 +404,6 @@ int main(int argc, char** argv) {
     std::printf("  messages shown             %9d\n", boxes);
     std::map<QByteArray, double> fresh = RunFreshProcess(argc, argv, "first-opening", program.path);
     printFirstOpening(fresh);
+    printReorderFirst(argc, argv, program.path);
     return 0;
 }

@@ -83,11 +83,31 @@ void CustomersPanel::RefreshCustomerList(int& row, qint64 selectId) {
     // The phone column keeps the grid's own alignment.
     const std::vector<FlexAlignment> alignments = {flexAlignLeftCenter, flexAlignLeftCenter,
                                                    flexAlignLeftCenter};
-    const auto writeCells = [](const DbReader& record, FlexGrid& grid, int r) {
-        grid.setTextMatrix(r, 0, CustomerNameCell(record.Text(1), record.Text(2), record.Text(3)));
-        grid.setTextMatrix(r, 1, CustomerAddressCell(record.Text(4), record.Text(5)));
-        grid.setTextMatrix(r, 2, record.Text(6));
-        grid.setTextMatrix(r, 3, record.Text(7));
+    // The name and address are joined from the statement's bytes into one
+    // buffer the rows reuse, no QString per field; a row with other than
+    // ASCII in them, or a field that is not text, joins its texts instead.
+    QByteArray cell;
+    const auto writeCells = [&cell](const DbReader& record, FlexGrid& grid, int r) {
+        DbReader::Digits digits[5];
+        DbReader::TextBytes bytes[5];
+        bool plain = true;
+        for (int field = 0; field < 5; ++field) {
+            bytes[field] = record.TextAsBytes(field + 1, digits[field]);
+            plain = plain && bytes[field].kind != DbReader::TextBytes::Other;
+        }
+        cell.resize(0); // keeps its room for the next row
+        if (plain && AppendCustomerNameCell(cell, bytes[0].utf8, bytes[1].utf8, bytes[2].utf8))
+            grid.setTextMatrixUtf8(r, 0, cell);
+        else
+            grid.setTextMatrix(r, 0,
+                               CustomerNameCell(record.Text(1), record.Text(2), record.Text(3)));
+        cell.resize(0);
+        if (plain && AppendCustomerAddressCell(cell, bytes[3].utf8, bytes[4].utf8))
+            grid.setTextMatrixUtf8(r, 1, cell);
+        else
+            grid.setTextMatrix(r, 1, CustomerAddressCell(record.Text(4), record.Text(5)));
+        grid.setTextMatrix(r, 2, record, 6);
+        grid.setTextMatrix(r, 3, record, 7);
     };
     RefreshList(*gcust, query, alignments, {}, writeCells, row, selectId);
 }

@@ -21,7 +21,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -247,16 +252,36 @@ void frmAddOrderItem::DoSearch() {
             params << Variant(category);
         }
 
-        DbReader record = DbConnection().OpenReader(sql, params);
-        while (record.Read()) {
-            ++matches;
-            gItems->setRows(matches + 1);
-            gItems->setTextMatrix(matches, colNumber, record.Text(1));
-            gItems->setTextMatrix(matches, colName, record.Text(2));
-            gItems->setTextMatrix(matches, colDescription, record.Text(3));
-            gItems->setTextMatrix(matches, colStock, record.Text(4));
-            gItems->setTextMatrix(matches, colPrice, PriceText(record.Fields(5)));
-            gItems->setRowData(matches, record.Long(0));
+        // Each row is written from its record in one step, the fields as
+        // they are; the grid grows in doubling steps and is cut back to the
+        // matches read, also when reading stops half-way. Many items share a
+        // price: each stored price is formatted once.
+        {
+            DbReader record = DbConnection().OpenReader(sql, params);
+            const auto cutBack = qScopeGuard([&] { gItems->setRows(matches + 1); });
+            // Keyed by the stored bytes, hashed as the standard library
+            // hashes a short text (far cheaper than QHash's seeded hash).
+            struct StoredHash {
+                size_t operator()(const QByteArray& bytes) const {
+                    return std::hash<std::string_view>()(
+                        std::string_view(bytes.constData(), size_t(bytes.size())));
+                }
+            };
+            std::unordered_map<QByteArray, QByteArray, StoredHash> priceTexts;
+            QByteArray stored;
+            while (record.Read()) {
+                ++matches;
+                if (matches >= gItems->Rows())
+                    gItems->setRows(std::max(matches + 1, 2 * gItems->Rows()));
+                gItems->setRowTexts(matches, record, {1, 2, 3, 4});
+                stored.resize(0);
+                record.AppendStoredValue(5, stored);
+                auto price = priceTexts.find(stored);
+                if (price == priceTexts.end())
+                    price = priceTexts.emplace(stored, PriceText(record.Fields(5)).toUtf8()).first;
+                gItems->setTextMatrixUtf8(matches, colPrice, price->second);
+                gItems->setRowData(matches, record.Long(0));
+            }
         }
 
         matchesLabel->setText(QString::number(matches) + QStringLiteral(" Item Matches:"));

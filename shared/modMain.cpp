@@ -67,10 +67,31 @@ void SelectComboByItemData(VbComboBox& combo, qint64 itemData) {
 }
 
 void AddComboRows(VbComboBox& combo, const QString& sql, const QList<Variant>& params) {
-    for (DbReader rs = DbConnection().OpenReader(sql, params); rs.Read();) {
-        combo.AddItem(rs.Text(1));
-        combo.setItemData(combo.NewIndex(), rs.Long(0));
+    // The entries the box holds (a few fixed ones at most) stay ahead of the
+    // rows; all go into the box in one step once the rows are read.
+    VbComboList::Entries entries;
+    const int held = combo.ListCount();
+    for (int i = 0; i < held; ++i) {
+        entries.texts += combo.List(i).toUtf8();
+        entries.EndEntry(combo.ItemData(i));
     }
+    // What was read goes in even when reading stops half-way, as entries
+    // added one by one would have.
+    try {
+        // The texts go end to end through a plain pointer: a QByteArray's
+        // own append per entry costs more than reading the row.
+        ByteAppender texts(entries.texts);
+        for (DbReader rs = DbConnection().OpenReader(sql, params); rs.Read();) {
+            const qint64 id = rs.Long(0);
+            rs.AppendUtf8Text(1, texts);
+            entries.ends.append(texts.Size());
+            entries.ids.append(id);
+        }
+    } catch (...) {
+        FillComboBox(combo, std::move(entries));
+        throw;
+    }
+    FillComboBox(combo, std::move(entries));
 }
 
 void AutoFitGridColumn(qint16 column, FlexGrid& grid, QWidget& window) {

@@ -31,7 +31,8 @@ void SelectComboByItemData(VbComboBox& combo, qint64 itemData);
 
 // Appends one entry per row of `sql` on the process connection: the row's
 // second column as the text (empty for Null), its first, a record id, as the
-// item data. Nothing is chosen.
+// item data. The rows are read once and the box filled with them in one step
+// (FillComboBox), no insert or signal per entry. The choice is left as it was.
 void AddComboRows(VbComboBox& combo, const QString& sql, const QList<Variant>& params = {});
 
 // Sizes a grid column to its widest cell, title row included, measured with

@@ -165,9 +165,14 @@ QList<ReportRow> ReadRows(Connection& connection, const QString& sql, const QLis
         }
     // The rows' values are held once, in one table the rows share.
     auto table = std::make_shared<ReportRowTable>(std::make_shared<const ReportFieldNames>(names));
+    // Texts go in from the statement's bytes, without a QString each.
     while (reader.Read())
-        for (const int c : columns)
-            table->Append(reader.Fields(c));
+        for (const int c : columns) {
+            if (const std::optional<QByteArrayView> text = reader.FieldUtf8(c))
+                table->AppendUtf8Text(*text);
+            else
+                table->Append(reader.Fields(c));
+        }
     table->Squeeze();
     const std::shared_ptr<const ReportRowTable> shared = std::move(table);
     QList<ReportRow> rows;

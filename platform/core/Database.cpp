@@ -803,6 +803,17 @@ QString DbReader::Text(int index) const {
     return CStr(readCell(m_impl->stmt.get(), index, m_impl->columns->kinds[size_t(index)]));
 }
 
+std::optional<QByteArrayView> DbReader::FieldUtf8(int index) const {
+    requireRow(index);
+    sqlite3_value* value = sqlite3_column_value(m_impl->st, index);
+    if (sqlite3_value_type(value) != SQLITE_TEXT ||
+        m_impl->kinds[size_t(index)] == DbColumnKind::Date)
+        return std::nullopt;
+    // Text first, then its length, as readCell reads it.
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QByteArrayView(text, sqlite3_value_bytes(value));
+}
+
 DbReader::TextBytes DbReader::TextAsBytes(int index, Digits& digits) const {
     requireRow(index);
     const DbColumnKind kind = m_impl->kinds[size_t(index)];

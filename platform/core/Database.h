@@ -173,6 +173,11 @@ public:
     // what a row held, to tell later whether it is still the same.
     void AppendStoredValue(int index, QByteArray& out) const;
 
+    // The cell's stored text when Fields(index) reads it as
+    // QString::fromUtf8 of those bytes (text, in a column not of dates),
+    // valid until the next Read; none for any other cell.
+    std::optional<QByteArrayView> FieldUtf8(int index) const;
+
     // Text(index) as the statement holds it, for a reader that keeps bytes
     // and makes the QString later: Null when the cell is Null (Text gives a
     // null QString); Utf8 when Text gives exactly QString::fromUtf8(utf8)

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -303,9 +304,25 @@ public:
                                          "up (%1).")
                               .arg(QString::fromLatin1(u_errorName(status))));
         ucol_setStrength(m_collator, UCOL_SECONDARY);
+        // The table depends on the language alone: worked out once a process
+        // for each, so that a second connection (the reports') opens as fast
+        // as a connection needs to.
+        static std::mutex mutex;
+        static std::map<QByteArray, std::pair<bool, std::array<unsigned char, 128>>> tables;
+        const std::lock_guard<std::mutex> lock(mutex);
+        const QByteArray language = collatorLocale();
+        const auto known = tables.find(language);
+        if (known != tables.end()) {
+            m_tableServes = known->second.first;
+            std::copy(known->second.second.begin(), known->second.second.end(), m_place);
+            return;
+        }
         m_tableServes = asciiIsPlain();
         if (m_tableServes)
             fillTable();
+        auto& kept = tables[language];
+        kept.first = m_tableServes;
+        std::copy(std::begin(m_place), std::end(m_place), kept.second.begin());
     }
     ~LocaleOrder() { ucol_close(m_collator); }
     LocaleOrder(const LocaleOrder&) = delete;
@@ -676,7 +693,10 @@ QString PreferIndexOrder(sqlite3* db, const QString& sql) {
         columns << t.captured(2);
     }
 
-    const QString key = table.toLower() + u'|' + columns.join(u',').toLower();
+    // One verdict for a table however a statement spells its names ("[Item]",
+    // "item"), so that a box of every item finds the answer a list found.
+    QString key = table.toLower() + u'|' + columns.join(u',').toLower();
+    key.remove(u'[').remove(u']');
     const std::lock_guard<std::mutex> lock(verdictsMutex());
     OrderVerdict& verdict = verdicts()[db][key];
     const sqlite3_int64 changes = sqlite3_total_changes64(db);

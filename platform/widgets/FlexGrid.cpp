@@ -400,6 +400,16 @@ void FlexGrid::setRowTexts(int row, const DbReader& record,
     m_dirty = true;
 }
 
+void FlexGrid::setTextMatrixUtf8(int row, int col, QByteArrayView utf8) {
+    if (m_redraw) {
+        setTextMatrix(row, col, QString::fromUtf8(utf8));
+        return;
+    }
+    checkCell(row, col);
+    m_cells.setUtf8(m_cells.place(row, col), utf8);
+    m_dirty = true;
+}
+
 inline void FlexGrid::storeCell(FlexGridCells::Place place, int row, int col,
                                 const DbReader& record, const RecordCell& cell) {
     DbReader::Digits digits;

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QTableView>
 #include <QtGlobal>
@@ -99,6 +100,9 @@ public:
     // setTextMatrix(row, c, record, cells[c]) for each column c from 0 on,
     // checked and noted once for the row.
     void setRowTexts(int row, const DbReader& record, std::initializer_list<RecordCell> cells);
+    // The cell reads as QString::fromUtf8(utf8): a text a list made of its
+    // record's bytes, kept as they are while drawing is off.
+    void setTextMatrixUtf8(int row, int col, QByteArrayView utf8);
     qint64 RowData(int row) const;
     void setRowData(int row, qint64 value);
     // The first row from `fromRow` on whose RowData is `value`; -1 when none is.

@@ -176,6 +176,25 @@ void ReportRowTable::Append(const Variant& value) {
     m_cells.push_back(cell);
 }
 
+void ReportRowTable::AppendUtf8Text(QByteArrayView utf8) {
+    const bool ascii = std::uint64_t(utf8.size()) <= kSizeMask &&
+                       std::all_of(utf8.begin(), utf8.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        Append(Variant(QString::fromUtf8(utf8)));
+        return;
+    }
+    // Stored as Append stores a text of Latin-1 letters: a byte each.
+    Cell cell;
+    const std::uint64_t start = m_texts.size();
+    cell.low = std::uint32_t(start);
+    cell.high = std::uint32_t(start >> 32);
+    cell.tag = (std::uint32_t(Variant::Type::String) << kTypeShift) | kNarrowText |
+               std::uint32_t(utf8.size());
+    m_texts.insert(m_texts.end(), utf8.begin(), utf8.end());
+    m_cells.push_back(cell);
+}
+
 void ReportRowTable::Squeeze() {
     m_cells.shrink_to_fit();
     m_texts.shrink_to_fit();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Variant.h"
 
+#include <QByteArrayView>
 #include <QFont>
 #include <QHash>
 #include <QImage>
@@ -135,6 +136,9 @@ public:
     // Appends the next value: the rows' values one after another, a row's
     // fields in the order of the names.
     void Append(const Variant& value);
+    // Appends a text given in UTF-8, as Append(QString::fromUtf8(utf8))
+    // does, a text of ASCII only without a QString.
+    void AppendUtf8Text(QByteArrayView utf8);
     // Gives back the room kept for values still to come.
     void Squeeze();
     int RowCount() const;

@@ -284,3 +284,17 @@ bool VbComboList::removeRows(int row, int count, const QModelIndex& parent) {
     endRemoveRows();
     return true;
 }
+
+void FillComboBox(VbComboBox& box, VbComboList::Entries entries) {
+    const int chosen = box.ListIndex();
+    auto* list = qobject_cast<VbComboList*>(box.model());
+    const QSignalBlocker quiet(&box);
+    box.Clear();
+    if (list == nullptr) {
+        list = new VbComboList(&box);
+        // The box's own list it had before goes with it.
+        box.setModel(list);
+    }
+    list->Fill(std::move(entries));
+    box.setCurrentIndex(chosen < box.count() ? chosen : -1);
+}

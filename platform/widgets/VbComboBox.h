@@ -116,3 +116,10 @@ private:
     QStringList m_texts;
     QList<qint64> m_ids;
 };
+
+// Replaces every entry of `box` with `entries` in one step: no insert and no
+// signal per entry. A box not yet showing a VbComboList is given one of its
+// own; one sharing its list with other boxes changes theirs too. The entry
+// chosen stays chosen by its index while the box still has it, else none is;
+// nothing is raised. NewIndex() is -1 afterwards, as after Clear.
+void FillComboBox(VbComboBox& box, VbComboList::Entries entries);

@@ -5,6 +5,7 @@
 #include "AppFixture.h"
 #include "ConfigDialogTestHelpers.h"
 #include "GridTestHelpers.h"
+#include "StatementCounter.h"
 #include "core/ItemGroupRows.h"
 
 #include "catalogue/frmItemGroup.h"
@@ -74,6 +75,33 @@ TEST_F(ItemGroupDialog, AGroupOpensWithItsNameAndTheMembersWhoseItemExists) {
     EXPECT_EQ(Entries(*d.cboItems), QStringList({"Anchor", "Bolt", "Chain"}));
     EXPECT_EQ(d.cboItems->Text(), "Anchor");
     EXPECT_FALSE(d.cboItems->isEditable());
+}
+
+// New Group and Edit alike list every item in the box by name, in the
+// user's order (letter case and accents do not part names), each with its
+// id, read by one statement.
+TEST_F(ItemGroupDialog, TheItemBoxListsEveryItemByNameWithItsIdFromOneStatement) {
+    const qint64 zinc = Insert("INSERT INTO item (Number, Name) VALUES ('4', 'zinc')");
+    const qint64 apfel = Insert("INSERT INTO item (Number, Name) VALUES ('2', '\u00c4pfel')");
+    const qint64 bolt = Insert("INSERT INTO item (Number, Name) VALUES ('3', 'Bolt')");
+    const qint64 apple = Insert("INSERT INTO item (Number, Name) VALUES ('1', 'apple')");
+    const qint64 kit = InsertItemGroup("Kit", {bolt});
+    for (const qint64 group : {qint64(-1), kit}) {
+        SCOPED_TRACE(group);
+        StatementCounter reads(kListsEveryItem);
+        frmItemGroup& d = OpenGroup(group);
+
+        EXPECT_EQ(Entries(*d.cboItems), QStringList({"\u00c4pfel", "apple", "Bolt", "zinc"}));
+        QList<qint64> ids;
+        for (int i = 0; i < d.cboItems->ListCount(); ++i)
+            ids << d.cboItems->ItemData(i);
+        EXPECT_EQ(ids, QList<qint64>({apfel, apple, bolt, zinc}));
+        EXPECT_EQ(d.cboItems->ListIndex(), 0);
+        EXPECT_EQ(reads.Count(), 1);
+        // The entry chosen is the one added.
+        AddMember("zinc");
+        EXPECT_EQ(RowIds().last(), zinc);
+    }
 }
 
 TEST_F(ItemGroupDialog, ANewGroupOpensEmpty) {

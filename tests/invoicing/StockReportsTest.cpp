@@ -3,6 +3,7 @@
 
 #include "RenderedPage.h"
 #include "ReportFixture.h"
+#include "StatementCounter.h"
 
 #include "invoicing/InvoicingMenus.h"
 #include "invoicing/frmReorderReportFilter.h"
@@ -314,6 +315,42 @@ TEST_F(FilteredReorderTest, TheDialogListsTheDatabaseAndEnablesOnlyTheChosenList
         EXPECT_EQ(Enabled(f), (QList<bool>{false, false, true}));
         ClickOption(f, 0);
         EXPECT_EQ(Enabled(f), (QList<bool>{false, false, false}));
+        QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    });
+}
+
+// Each list holds every row of its table by name with the row's id, each
+// table read by one statement.
+TEST_F(FilteredReorderTest, EachListHoldsEveryRowByNameWithItsIdFromOneStatement) {
+    const auto idsOf = [this](const char* table, const QStringList& names) {
+        QList<qint64> ids;
+        for (const QString& name : names)
+            ids << Scalar(QStringLiteral("SELECT id FROM %1 WHERE %2 = ?")
+                              .arg(QString::fromLatin1(table),
+                                   QString::fromLatin1(
+                                       qstrcmp(table, "vendor") == 0 ? "businessname" : "name")),
+                          {name})
+                       .toLong();
+        return ids;
+    };
+    const QStringList items{"Anvil", "Bracket", "Crate", "Widget"};
+    const QStringList vendors{"Acme", "Bolt Co"};
+    const QStringList locations{"Shelf A", "Shelf B"};
+    StatementCounter itemReads(kListsEveryItem);
+    Filtered([&](frmReorderReportFilter& f) {
+        const auto idsShown = [](const VbComboBox* list) {
+            QList<qint64> ids;
+            for (int i = 0; i < list->ListCount(); ++i)
+                ids << list->ItemData(i);
+            return ids;
+        };
+        EXPECT_EQ(Entries(f.cboItem), items);
+        EXPECT_EQ(idsShown(f.cboItem), idsOf("item", items));
+        EXPECT_EQ(Entries(f.cboVendor), vendors);
+        EXPECT_EQ(idsShown(f.cboVendor), idsOf("vendor", vendors));
+        EXPECT_EQ(Entries(f.cboItemLocation), locations);
+        EXPECT_EQ(idsShown(f.cboItemLocation), idsOf("location", locations));
+        EXPECT_EQ(itemReads.Count(), 1);
         QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
     });
 }

@@ -876,6 +876,30 @@ TEST_F(ReportEngineTest, RowsOfATableGiveBackTheirValuesAsRead) {
     EXPECT_EQ(ReportRow(shared, 3).Field(QStringLiteral("Second")), values[7]);
 }
 
+// Texts given as UTF-8 read back as the same texts given as QStrings (empty,
+// ASCII, other letters, longer than a cell holds), beside other values.
+TEST_F(ReportEngineTest, TextsAppendedAsUtf8ReadBackAsTheirStrings) {
+    const QList<QString> texts = {QStringLiteral(""), QStringLiteral("Widget 10 mm"),
+                                  QString::fromUtf16(u"d\u00e9j\u00e0 \U0001F600 vu"),
+                                  QString(1 << 21, QChar(u'x'))};
+    auto table = std::make_shared<ReportRowTable>(std::make_shared<const ReportFieldNames>(
+        QStringList{QStringLiteral("Text"), QStringLiteral("Number")}));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        table->AppendUtf8Text(texts[i].toUtf8());
+        table->Append(Variant(qint64(i)));
+    }
+    const std::shared_ptr<const ReportRowTable> shared = table;
+    ASSERT_EQ(shared->RowCount(), int(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Variant read = ReportRow(shared, int(i)).Field(QStringLiteral("Text"));
+        ASSERT_EQ(read.type(), Variant::Type::String);
+        EXPECT_FALSE(read.rawString().isNull());
+        EXPECT_EQ(read.rawString(), texts[i]);
+        EXPECT_EQ(ReportRow(shared, int(i)).Field(QStringLiteral("Number")), Variant(qint64(i)));
+    }
+}
+
 // The preview window: modeless, titled with the caption, page by page.
 // The letters either side of the table's one-byte texts' last one print as
 // read: "ÿ" (U+00FF) is held in a byte, "Ā" (U+0100) is not, and a text

@@ -7,6 +7,8 @@
 #include "customers/core/CustomerStore.h"
 #include "shared/core/Globals.h"
 
+#include <tuple>
+
 namespace {
 
 TEST(CustomerCells, TheNameCellJoinsTheNamesAndBracketsTheBusiness) {
@@ -29,7 +31,21 @@ TEST(CustomerCells, TheNameCellJoinsTheNamesAndBracketsTheBusiness) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell);
         EXPECT_EQ(CustomerNameCell(c.first, c.last, c.business), QString::fromUtf8(c.cell));
+        // The same cell made of the bytes, as the list makes it.
+        QByteArray bytes("kept ");
+        EXPECT_TRUE(AppendCustomerNameCell(bytes, c.first, c.last, c.business));
+        EXPECT_EQ(bytes, QByteArray("kept ") + c.cell);
     }
+}
+
+// Bytes other than ASCII are refused, and `out` left as it was: the list
+// then joins the texts.
+TEST(CustomerCells, TheCellsOfBytesTakeAsciiOnly) {
+    QByteArray bytes("kept");
+    EXPECT_FALSE(AppendCustomerNameCell(bytes, "Zo\xc3\xab", "Smith", ""));
+    EXPECT_FALSE(AppendCustomerNameCell(bytes, "", "", "M\xc3\xbcller"));
+    EXPECT_FALSE(AppendCustomerAddressCell(bytes, "1 High St", "\xe2\x84\x96 5"));
+    EXPECT_EQ(bytes, "kept");
 }
 
 TEST(CustomerCells, TheAddressCellAddsTheSecondLineOnlyWhenThereIsOne) {
@@ -37,6 +53,14 @@ TEST(CustomerCells, TheAddressCellAddsTheSecondLineOnlyWhenThereIsOne) {
     EXPECT_EQ(CustomerAddressCell("1 High St", ""), "1 High St");
     EXPECT_EQ(CustomerAddressCell("", "Flat 2"), ", Flat 2");
     EXPECT_EQ(CustomerAddressCell("", ""), "");
+    for (const auto& [first, second, cell] :
+         {std::tuple{"1 High St", "Flat 2", "1 High St, Flat 2"},
+          std::tuple{"1 High St", "", "1 High St"}, std::tuple{"", "Flat 2", ", Flat 2"},
+          std::tuple{"", "", ""}}) {
+        QByteArray bytes;
+        EXPECT_TRUE(AppendCustomerAddressCell(bytes, first, second));
+        EXPECT_EQ(bytes, cell);
+    }
 }
 
 class CustomerDelete : public DbFixture {

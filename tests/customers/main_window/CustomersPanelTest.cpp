@@ -141,6 +141,26 @@ TEST_F(CustomersPanelTest, TheToolbarButtonListsEveryCustomerWithItsCells) {
     ExpectSelected(1);
 }
 
+// Names and addresses of other alphabets, and numbers in the text columns,
+// read as the cells say (the ASCII ones are joined from the statement's
+// bytes, the others as texts).
+TEST_F(CustomersPanelTest, TextsOfEveryKindListAsTheirCellsSay) {
+    AddCustomer({"Zo\u00eb", "\u00c5ngstr\u00f6m", "M\u00fcller GmbH", "Stra\u00dfe 1", "Hof",
+                 "80331", "089"});
+    AddCustomer({"Ann", "Bee", "Cee", "1 Dee St", "Unit \u2116 5", "2000", "555"});
+    AddCustomer({Variant::Null(), "Cox", "Bits & Bytes", "7 Elm Rd", Variant::Null(),
+                 Variant(qint64(2600)), Variant(qint64(5550100))});
+    StartOnCustomers();
+
+    ASSERT_EQ(Grid().Rows(), 4);
+    EXPECT_EQ(GridRow(Grid(), 1), QStringList({"Zo\u00eb \u00c5ngstr\u00f6m (M\u00fcller GmbH)",
+                                               "Stra\u00dfe 1, Hof", "80331", "089"}));
+    EXPECT_EQ(GridRow(Grid(), 2),
+              QStringList({"Ann Bee (Cee)", "1 Dee St, Unit \u2116 5", "2000", "555"}));
+    EXPECT_EQ(GridRow(Grid(), 3),
+              QStringList({"Cox (Bits & Bytes)", "7 Elm Rd", "2600", "5550100"}));
+}
+
 TEST_F(CustomersPanelTest, TitleClicksSortByTheirColumnAndKeepTheRowNumber) {
     AddCustomer({"Al", "Cole", Variant::Null(), "B Street", "A", "300", "2"});
     AddCustomer({"Bo", "Adams", Variant::Null(), "C Street", "Z", "100", "3"});

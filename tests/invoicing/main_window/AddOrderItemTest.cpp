@@ -5,6 +5,7 @@
 #include "GridTestHelpers.h"
 #include "InvoiceEditorTestSeam.h"
 #include "MainWindowFixture.h"
+#include "StatementCounter.h"
 #include "TypedNumbers.h"
 
 #include "app/frmMain.h"
@@ -212,6 +213,24 @@ TEST_F(AddOrderItem, OpensWithTheListsAndEveryItemPricedInTheInvoicesList) {
         EXPECT_EQ(d.gItems->Row(), 1);
         EXPECT_EQ(d.txtItemPrice->text(), d.gItems->TextMatrix(1, 4));
 
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    });
+}
+
+// Opening lists every item from one statement, each row with its item's id
+// and nothing after the last match.
+TEST_F(AddOrderItem, OpeningReadsTheItemsWithOneStatement) {
+    StatementCounter reads(QStringLiteral("FROM item, subcategory"));
+    Run([&](frmAddOrderItem& d) {
+        EXPECT_EQ(reads.Count(), 1);
+        ASSERT_EQ(d.gItems->Rows(), 8);
+        QList<qint64> ids;
+        for (int row = 1; row < d.gItems->Rows(); ++row)
+            ids << d.gItems->RowData(row);
+        std::sort(ids.begin(), ids.end());
+        QList<qint64> items{m_carriageBolt, m_roundNail, m_hose, m_washer, m_obrien, m_bag, m_oil};
+        std::sort(items.begin(), items.end());
+        EXPECT_EQ(ids, items);
         QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     });
 }

@@ -271,6 +271,33 @@ TEST_F(TextRules, AWholeTableListUsesTheIndexOnlyWhileItsOrderIsTheSame) {
               QStringList({u8("adams"), u8("Brown1"), u8("Brown2"), u8("Émile"), u8("Zed")}));
 }
 
+// The check is made once for a table, whichever way a statement spells its
+// name: the list of a box finds the answer the list of a panel found.
+TEST_F(TextRules, AStatementSpellingTheTableInBracketsFindsTheVerdictMade) {
+    Open();
+    AddNames({u8("adams"), u8("Brown"), u8("\u00c9mile"), u8("Zed")});
+    int walks = 0;
+    sqlite3_trace_v2(
+        db.Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* count, void*, void* sql) {
+            if (QString::fromUtf8(static_cast<const char*>(sql))
+                    .startsWith(QStringLiteral("SELECT name FROM"), Qt::CaseInsensitive))
+                ++*static_cast<int*>(count);
+            return 0;
+        },
+        &walks);
+    const QStringList expected{u8("adams"), u8("Brown"), u8("\u00c9mile"), u8("Zed")};
+    for (const char* table : {"person", "[person]", "[Person]", "Person"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(column(db.OpenRecordset(
+                      QStringLiteral("SELECT name, id FROM %1 ORDER BY name COLLATE LOCALE")
+                          .arg(QString::fromLatin1(table)))),
+                  expected);
+    }
+    sqlite3_trace_v2(db.Handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(walks, 1);
+}
+
 // The order check behind that choice, over two columns holding NULLs,
 // numbers and texts: the list comes out in the LOCALE order whichever way
 // it is read, and walks the index only where the two orders agree.
