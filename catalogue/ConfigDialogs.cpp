@@ -148,7 +148,7 @@ ConfigNameDialog::ConfigNameDialog(QWidget* parent, const QString& name, const C
                                layout.instructionTop, 5685, 255);
     txtName = NewTextBox(this, QStringLiteral("txtName"), layout.boxLeft, layout.boxTop, 2115, 285);
     lblName = NewLabel(this, QStringLiteral("Label2"), QStringLiteral("Name:"), layout.labelLeft,
-                       layout.labelTop, 1635, 255);
+                       layout.labelTop, 1635, 255, txtName);
     // The box lies over the label's overlong design width.
     txtName->raise();
     cmdOk = NewButton(this, QStringLiteral("cmdOk"), QStringLiteral("OK"), layout.okLeft,

@@ -35,7 +35,7 @@ frmAddTaxRate::frmAddTaxRate(QWidget* parent, qint64 taxRateId)
               "Instructions - enter the Tax Rate name, tax percentage and then click OK.")) {
     txtPercentage = NewTextBox(this, QStringLiteral("txtPercentage"), 1170, 840, 675, 285);
     lblPercentage = NewLabel(this, QStringLiteral("Label3"), QStringLiteral("Percentage:"), 120,
-                             870, 1635, 255);
+                             870, 1635, 255, txtPercentage);
     txtPercentage->raise();
     setTabOrder(txtName, txtPercentage);
     setTabOrder(txtPercentage, cmdOk);

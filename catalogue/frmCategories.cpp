@@ -53,6 +53,7 @@ void frmCategories::buildForm() {
     lstItems = new QListWidget(this);
     lstItems->setObjectName(QStringLiteral("lstItems"));
     Move(lstItems, 30, 1590, 3465, 1815);
+    Label3->setBuddy(lstItems);
     cmdAdd = NewButton(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add Sub-Category"), 3600,
                        1590, 1815, 375);
     cmdRemove = NewButton(this, QStringLiteral("cmdRemove"), QStringLiteral("&Remove Sub-Category"),
@@ -60,6 +61,7 @@ void frmCategories::buildForm() {
     cmdEdit = NewButton(this, QStringLiteral("cmdEdit"), QStringLiteral("&Edit Sub-Category"), 3600,
                         2070, 1815, 375);
     cboCategories = NewComboBox(this, QStringLiteral("cboCategories"), 60, 900, 2865, 315);
+    Label2->setBuddy(cboCategories);
     cmdCatAdd =
         NewButton(this, QStringLiteral("cmdCatAdd"), QStringLiteral("&Add"), 3090, 900, 1095, 375);
     cmdCatRemove = NewButton(this, QStringLiteral("cmdCatRemove"), QStringLiteral("&Remove"), 5520,

@@ -108,12 +108,13 @@ void frmItemDetails::buildForm() {
     };
 
     // Top block: each label before its box, so the box lies over the label's
-    // overlong design width.
-    label(14, QStringLiteral("Item Number:"), this, 270, 750, 1815);
-    textBox(3, this, 1620, 750, 1515, 255);
-    label(5, QStringLiteral("Name:"), this, 270, 1095, 1815);
-    textBox(5, this, 1620, 1095, 3015, 255);
-    label(1, QStringLiteral("Long Description:"), this, 270, 1425, 1815);
+    // overlong design width; the label names its box once that is made (the
+    // label in `label(...)->setBuddy(box(...))` is made first).
+    label(14, QStringLiteral("Item Number:"), this, 270, 750, 1815)
+        ->setBuddy(textBox(3, this, 1620, 750, 1515, 255));
+    label(5, QStringLiteral("Name:"), this, 270, 1095, 1815)
+        ->setBuddy(textBox(5, this, 1620, 1095, 3015, 255));
+    QLabel* descriptionLabel = label(1, QStringLiteral("Long Description:"), this, 270, 1425, 1815);
     auto* description = new QPlainTextEdit(this);
     description->setObjectName(QStringLiteral("txtFields"));
     Move(description, 1620, 1425, 3375, 555);
@@ -122,8 +123,9 @@ void frmItemDetails::buildForm() {
     SetArrayIndex(description, 1);
     txtFields.Add(1, description);
     SetTypingLimit(description, kDescriptionLimit);
-    label(0, QStringLiteral("Barcode:"), this, 270, 2040, 1815);
-    textBox(0, this, 1620, 2010, 2775, 50);
+    descriptionLabel->setBuddy(description);
+    label(0, QStringLiteral("Barcode:"), this, 270, 2040, 1815)
+        ->setBuddy(textBox(0, this, 1620, 2010, 2775, 50));
 
     QLabel* priceLabel = NewLabel(this, QStringLiteral("lblPriceList"),
                                   QStringLiteral("Sale Price:"), 270, 2385, 1815, 255);
@@ -133,32 +135,33 @@ void frmItemDetails::buildForm() {
     SetTypingLimit(priceBox, 10);
     SetArrayIndex(priceBox, 0);
     txtPriceList.Add(0, priceBox);
+    priceLabel->setBuddy(priceBox);
 
     // Lower block.
     picBot = NewBox(this, QStringLiteral("picBot"), 270, 2670, 4995, 4155);
     const auto picker = [this](const QString& name, int top, int width) {
         return NewComboBox(picBot, name, 1350, top, width, 315);
     };
-    label(10, QStringLiteral("Tax Rate:"), picBot, 0, 75, 1815);
-    cboTaxRate = picker(QStringLiteral("cboTaxRate"), 0, 2055);
-    label(9, QStringLiteral("Category:"), picBot, 0, 450, 735);
-    cboCategory = picker(QStringLiteral("cboCategory"), 360, 2325);
-    label(2, QStringLiteral("Sub Category:"), picBot, 0, 810, 1155);
-    cboSubCategory = picker(QStringLiteral("cboSubCategory"), 720, 2355);
-    label(11, QStringLiteral("Vendor:"), picBot, 0, 1155, 1815);
-    cboVendor = picker(QStringLiteral("cboVendor"), 1080, 3105);
-    label(4, QStringLiteral("Min Stock Level:"), picBot, 0, 1515, 1815);
-    textBox(4, picBot, 1350, 1455, 675, 10);
-    label(6, QStringLiteral("No In Stock:"), picBot, 0, 1860, 1815);
-    textBox(6, picBot, 1350, 1800, 675, 10);
-    label(7, QStringLiteral("Reorder Level:"), picBot, 0, 2205, 1815);
-    textBox(7, picBot, 1350, 2160, 675, 10);
-    label(13, QStringLiteral("Warranty Returns:"), picBot, 0, 2580, 1815);
-    textBox(2, picBot, 1350, 2520, 675, 10);
-    label(12, QStringLiteral("Warehouse:"), picBot, 0, 2970, 1815);
-    cboWarehouse = picker(QStringLiteral("cboWarehouse"), 2880, 2925);
-    label(3, QStringLiteral("Storage Location:"), picBot, 0, 3330, 1815);
-    cboStorage = picker(QStringLiteral("cboStorage"), 3240, 3285);
+    label(10, QStringLiteral("Tax Rate:"), picBot, 0, 75, 1815)
+        ->setBuddy(cboTaxRate = picker(QStringLiteral("cboTaxRate"), 0, 2055));
+    label(9, QStringLiteral("Category:"), picBot, 0, 450, 735)
+        ->setBuddy(cboCategory = picker(QStringLiteral("cboCategory"), 360, 2325));
+    label(2, QStringLiteral("Sub Category:"), picBot, 0, 810, 1155)
+        ->setBuddy(cboSubCategory = picker(QStringLiteral("cboSubCategory"), 720, 2355));
+    label(11, QStringLiteral("Vendor:"), picBot, 0, 1155, 1815)
+        ->setBuddy(cboVendor = picker(QStringLiteral("cboVendor"), 1080, 3105));
+    label(4, QStringLiteral("Min Stock Level:"), picBot, 0, 1515, 1815)
+        ->setBuddy(textBox(4, picBot, 1350, 1455, 675, 10));
+    label(6, QStringLiteral("No In Stock:"), picBot, 0, 1860, 1815)
+        ->setBuddy(textBox(6, picBot, 1350, 1800, 675, 10));
+    label(7, QStringLiteral("Reorder Level:"), picBot, 0, 2205, 1815)
+        ->setBuddy(textBox(7, picBot, 1350, 2160, 675, 10));
+    label(13, QStringLiteral("Warranty Returns:"), picBot, 0, 2580, 1815)
+        ->setBuddy(textBox(2, picBot, 1350, 2520, 675, 10));
+    label(12, QStringLiteral("Warehouse:"), picBot, 0, 2970, 1815)
+        ->setBuddy(cboWarehouse = picker(QStringLiteral("cboWarehouse"), 2880, 2925));
+    label(3, QStringLiteral("Storage Location:"), picBot, 0, 3330, 1815)
+        ->setBuddy(cboStorage = picker(QStringLiteral("cboStorage"), 3240, 3285));
 
     // Button bar.
     picBotButts = NewBox(this, QStringLiteral("picBotButts"), 1560, 6300, 3705, 585);
@@ -230,7 +233,8 @@ void frmItemDetails::Form_Load() {
 // Step 1: one label and box per price list, in name order.
 void frmItemDetails::loadPriceRows(const QList<PriceBox>& boxes) {
     for (int j = 0; j < boxes.size(); ++j) {
-        const QString caption = boxes[j].name + u':';
+        // The label names its box; an "&" in the name is shown, not taken as a key.
+        const QString caption = QString(boxes[j].name).replace(u'&', QStringLiteral("&&")) + u':';
         QLineEdit* box = nullptr;
         if (j == 0) {
             lblPriceList(0)->setText(caption);
@@ -248,6 +252,7 @@ void frmItemDetails::loadPriceRows(const QList<PriceBox>& boxes) {
             SetTypingLimit(box, TypingLimit(boxBefore));
             SetArrayIndex(box, j);
             txtPriceList.Add(j, box);
+            l->setBuddy(box);
             l->show();
             box->show();
         }

@@ -56,17 +56,20 @@ void frmItemGroup::buildForm() {
     Label2 = NewLabel(this, QStringLiteral("Label2"), QStringLiteral("Item Group Name:"), 120, 570,
                       1455, 255);
     txtName = NewTextBox(this, QStringLiteral("txtName"), 1620, 540, 5415, 285);
+    Label2->setBuddy(txtName);
     SetTypingLimit(txtName, kNameLimit);
 
     Label3 = NewLabel(this, QStringLiteral("Label3"), QStringLiteral("Items in Group:"), 120, 930,
                       1455, 255);
     gItems = NewGrid(this, QStringLiteral("gItems"), 120, 1170, 5685, 1095);
+    Label3->setBuddy(gItems);
     cmdRemove = NewButton(this, QStringLiteral("cmdRemove"), QStringLiteral("&Remove"), 5940, 1170,
                           1095, 375);
 
     Label4 =
         NewLabel(this, QStringLiteral("Label4"), QStringLiteral("Items:"), 120, 2370, 1455, 255);
     cboItems = NewComboBox(this, QStringLiteral("cboItems"), 120, 2610, 6705, 315);
+    Label4->setBuddy(cboItems);
     cmdAdd = NewButton(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add Item"), 120, 3000, 1095,
                        375);
 

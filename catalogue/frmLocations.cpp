@@ -50,6 +50,7 @@ void frmLocations::buildForm() {
     lstItems = new QListWidget(this);
     lstItems->setObjectName(QStringLiteral("lstItems"));
     Move(lstItems, 60, 1680, 3465, 1815);
+    Label3->setBuddy(lstItems);
     cmdAdd = NewButton(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add Location"), 3630, 1680,
                        1455, 375);
     cmdEdit = NewButton(this, QStringLiteral("cmdEdit"), QStringLiteral("&Edit Location"), 3630,
@@ -66,6 +67,7 @@ void frmLocations::buildForm() {
     cmdCatAdd =
         NewButton(this, QStringLiteral("cmdCatAdd"), QStringLiteral("&Add"), 3090, 930, 1095, 375);
     cboWarehouses = NewComboBox(this, QStringLiteral("cboWarehouses"), 90, 930, 2865, 315);
+    Label2->setBuddy(cboWarehouses);
     WireControls(cboWarehouses);
 }
 

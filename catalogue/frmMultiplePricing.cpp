@@ -36,6 +36,7 @@ void frmMultiplePricing::buildForm() {
     lstItems = new QListWidget(this);
     lstItems->setObjectName(QStringLiteral("lstItems"));
     Move(lstItems, 60, 810, 3465, 1815);
+    Label2->setBuddy(lstItems);
     cmdAdd =
         NewButton(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add"), 3630, 810, 1095, 375);
     cmdEdit =

@@ -65,6 +65,7 @@ void frmTaxRate::buildForm() {
     lstItems = new QListWidget(this);
     lstItems->setObjectName(QStringLiteral("lstItems"));
     Move(lstItems, 30, 810, 3465, 1815);
+    Label2->setBuddy(lstItems);
     cmdAdd =
         NewButton(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add"), 3600, 810, 1095, 375);
     cmdEdit =
@@ -76,6 +77,8 @@ void frmTaxRate::buildForm() {
                           1095, 375);
     txtSalesTax2 = NewTextBox(this, QStringLiteral("txtSalesTax2"), 2970, 3360, 435, 285);
     txtSalesTaxName2 = NewTextBox(this, QStringLiteral("txtSalesTaxName2"), 2970, 3840, 2655, 285);
+    Label3->setBuddy(txtSalesTax2);
+    Label5->setBuddy(txtSalesTaxName2);
     chkEnableTax2 = NewCheckBox(this, QStringLiteral("chkEnableTax2"),
                                 QStringLiteral("Enable Secondary Tax"), 150, 2970, 2865, 315);
     Line2 = NewLine(this, QStringLiteral("Line2"), 60, 4320, 5790, 4320);

@@ -42,16 +42,22 @@
 #include "platform/core/LocaleProfile.h"
 #include "platform/core/Settings.h"
 #include "platform/widgets/DesignControls.h"
+#include "platform/widgets/NullableDatePicker.h"
 #include "shared/modMain.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextEdit>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -138,15 +144,43 @@ std::optional<int> BuddyGap(QWidget* window, QLabel* label) {
         return std::nullopt;
     const QRect drawn = DrawnCaption(label, window);
     const QRect box(buddy->mapTo(window, QPoint(0, 0)), buddy->size());
-    // Beside it: the box covers at least half the label's height (a label
-    // over a list is not beside it).
-    const QRect labelBox(label->mapTo(window, QPoint(0, 0)), label->size());
+    // Beside it: the box covers at least half the height of the text as
+    // drawn (a label over a list is not beside it).
     const int shared =
-        std::min(box.bottom(), labelBox.bottom()) - std::max(box.top(), labelBox.top()) + 1;
-    if (2 * shared < labelBox.height())
+        std::min(box.bottom(), drawn.bottom()) - std::max(box.top(), drawn.top()) + 1;
+    if (2 * shared < drawn.height())
         return std::nullopt;
     return box.center().x() >= drawn.center().x() ? box.left() - drawn.right() - 1
                                                   : drawn.left() - box.right() - 1;
+}
+
+// The least room a one-line label's text leaves before its buddy beside it:
+// kCaptionGap, or kLeastCaptionGap where that gap would cut the text, as the
+// room from the label's parent's edge, or the nearest control on its row,
+// to kCaptionGap short of the buddy is narrower than the text.
+int LeastBuddyGap(QLabel* label) {
+    QWidget* parent = label->parentWidget();
+    QWidget* buddy = label->buddy();
+    if (buddy->parentWidget() != parent)
+        return kBuddyGap;
+    const QRect drawn = DrawnCaption(label, parent);
+    const QRect box = buddy->geometry();
+    const bool boxOnRight = box.center().x() >= drawn.center().x();
+    int farLimit = boxOnRight ? 0 : parent->width() - 1;
+    for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect otherBox = other->geometry();
+        if (other == label || other == buddy || !other->isVisibleTo(parent) || other->isWindow() ||
+            qobject_cast<QLabel*>(other) != nullptr || otherBox.bottom() < drawn.top() ||
+            otherBox.top() > drawn.bottom())
+            continue;
+        if (boxOnRight && otherBox.right() < drawn.left())
+            farLimit = std::max(farLimit, otherBox.right() + 1 + kCaptionGap);
+        else if (!boxOnRight && otherBox.left() > drawn.right())
+            farLimit = std::min(farLimit, otherBox.left() - 1 - kCaptionGap);
+    }
+    const int room =
+        boxOnRight ? box.left() - kCaptionGap - farLimit : farLimit - box.right() - kCaptionGap;
+    return drawn.width() > room ? kLeastCaptionGap : kBuddyGap;
 }
 
 // The name and place of a control that a one-line label's text, as drawn,
@@ -233,7 +267,8 @@ QStringList CutCaptions(QWidget* window, const QStringList& userNamed) {
                 .arg(window->objectName(), control->objectName(),
                      index.isValid() ? QStringLiteral("(%1)").arg(index.toInt()) : QString(), text);
         if (auto* label = qobject_cast<QLabel*>(control); label && fit) {
-            if (const std::optional<int> gap = BuddyGap(window, label); gap && *gap < kBuddyGap)
+            if (const std::optional<int> gap = BuddyGap(window, label);
+                gap && *gap < LeastBuddyGap(label))
                 cut << name + QStringLiteral(" is %1 px from its box").arg(*gap);
         }
         if (!fit || fit->needed <= fit->room)
@@ -243,12 +278,118 @@ QStringList CutCaptions(QWidget* window, const QStringList& userNamed) {
     return cut;
 }
 
+// Whether a control takes the user's input and so is named by a label.
+bool TakesInput(QWidget* control) {
+    if (auto* check = qobject_cast<QCheckBox*>(control))
+        return check->text().isEmpty();
+    return qobject_cast<QLineEdit*>(control) != nullptr ||
+           qobject_cast<QPlainTextEdit*>(control) != nullptr ||
+           qobject_cast<QTextEdit*>(control) != nullptr ||
+           qobject_cast<QComboBox*>(control) != nullptr ||
+           qobject_cast<QAbstractSpinBox*>(control) != nullptr ||
+           qobject_cast<QAbstractItemView*>(control) != nullptr ||
+           qobject_cast<NullableDatePicker*>(control) != nullptr;
+}
+
+// Whether a label names a control: its caption ends in ':'. Instructions,
+// titles and figures name nothing.
+bool IsName(QLabel* label) {
+    return WithoutAccessKey(label->text()).trimmed().endsWith(u':');
+}
+
+// The control a name label stands for: the nearest control of its parent
+// level with its text to the right, or else one right below its text (within
+// a line's height), where nothing else stands in between; none where that
+// nearest control takes no input.
+QWidget* NamedControl(QLabel* label) {
+    QWidget* parent = label->parentWidget();
+    // A wrapped caption may take its whole box.
+    const QRect text = label->wordWrap() ? label->geometry() : DrawnCaption(label, parent);
+    QWidget* beside = nullptr;
+    QWidget* below = nullptr;
+    int besideGap = 0;
+    int belowGap = 0;
+    for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other == label || !other->isVisibleTo(parent) || other->isWindow())
+            continue;
+        // Another caption stands where its text is drawn; an empty label
+        // holds a figure yet to come over its whole box.
+        QRect box = other->geometry();
+        if (auto* otherLabel = qobject_cast<QLabel*>(other);
+            otherLabel != nullptr && !otherLabel->text().isEmpty() && !otherLabel->wordWrap())
+            box = DrawnCaption(otherLabel, parent);
+        // A frame or panel behind the caption is not beside it.
+        if (box.contains(text))
+            continue;
+        const int shared =
+            std::min(box.bottom(), text.bottom()) - std::max(box.top(), text.top()) + 1;
+        if (2 * shared >= text.height() && box.left() > text.center().x()) {
+            const int gap = box.left() - text.right();
+            if (beside == nullptr || gap < besideGap) {
+                beside = other;
+                besideGap = gap;
+            }
+        } else if (box.top() > text.center().y() && box.left() <= text.right() &&
+                   box.right() >= text.left()) {
+            const int gap = box.top() - text.bottom();
+            if (below == nullptr || gap < belowGap) {
+                below = other;
+                belowGap = gap;
+            }
+        }
+    }
+    if (beside != nullptr && TakesInput(beside))
+        return beside;
+    if (below != nullptr && belowGap <= text.height() && TakesInput(below))
+        return below;
+    return nullptr;
+}
+
+// A label's name in a report: "window.control(index) "text"".
+QString LabelName(QWidget* window, QLabel* label) {
+    const QVariant index = label->property("Index");
+    return QStringLiteral("%1.%2%3 \"%4\"")
+        .arg(window->objectName(), label->objectName(),
+             index.isValid() ? QStringLiteral("(%1)").arg(index.toInt()) : QString(),
+             label->text());
+}
+
+// "label names box but its buddy is other" for each name label of `window`
+// whose buddy is not the control it names. A label over a box that another
+// label beside it already names heads a group of boxes ("Customer
+// Payments:") and names none of them.
+QStringList UnnamedControls(QWidget* window) {
+    const QList<QLabel*> labels = window->findChildren<QLabel*>();
+    QStringList unnamed;
+    for (QLabel* label : labels) {
+        if (!label->isVisibleTo(window) || !IsName(label))
+            continue;
+        QWidget* named = NamedControl(label);
+        if (named == nullptr || label->buddy() == named)
+            continue;
+        if (std::any_of(labels.begin(), labels.end(), [&](QLabel* other) {
+                return other != label && other->buddy() == named && NamedControl(other) == named;
+            }))
+            continue;
+        const QString name = LabelName(window, label);
+        const QVariant index = named->property("Index");
+        unnamed << QStringLiteral("%1 names %2%3 but its buddy is %4")
+                       .arg(name, named->objectName(),
+                            index.isValid() ? QStringLiteral("(%1)").arg(index.toInt()) : QString(),
+                            label->buddy() ? label->buddy()->objectName() : QStringLiteral("none"));
+    }
+    return unnamed;
+}
+
 class Captions : public MainWindowFixture {
 protected:
     // The captions cut, or drawn over a neighbour, in the main window with
     // each of its panels and in every dialog; those carrying one of
     // `userNamed` may be cut at their end and named whole.
     QStringList CutCaptionsEverywhere(const QStringList& userNamed);
+    // Shows the main window with each of its panels, then every dialog, and
+    // calls `visit` with each shown.
+    void ForEveryWindow(const std::function<void(QWidget*)>& visit);
     // Names the user chose for the second tax, a price list, a custom field
     // of each kind, a warehouse and a category.
     void NameThings(const QString& tax, const QString& priceList, const QString& field) {
@@ -274,6 +415,22 @@ TEST_F(Captions, EveryWindowShowsEveryCaptionWhole) {
                                           "('Supplier Reference Code', 'Text', 1)"));
     const QStringList cut = CutCaptionsEverywhere({QStringLiteral("Supplier Reference Code")});
     EXPECT_TRUE(cut.isEmpty()) << "cut captions:\n" << cut.join(QStringLiteral("\n")).toStdString();
+}
+
+// Each label that names a box is that box's buddy: its access key moves the
+// focus there and assistive tools read the box by the label's caption.
+TEST_F(Captions, EveryLabelNamingABoxIsItsBuddy) {
+    OpenDatabase().Execute(QStringLiteral("UPDATE settings SET SecondaryTaxEnable = 1"));
+    NameThings(QStringLiteral("Provincial Sales Tax"), QStringLiteral("Wholesale"),
+               QStringLiteral("Supplier Reference"));
+    QStringList unnamed;
+    ForEveryWindow([&](QWidget* window) {
+        for (const QString& label : UnnamedControls(window))
+            if (!unnamed.contains(label))
+                unnamed << label;
+    });
+    EXPECT_TRUE(unnamed.isEmpty()) << "labels not their box's buddy:\n"
+                                   << unnamed.join(QStringLiteral("\n")).toStdString();
 }
 
 // Long names a user may choose, in both locales; the last too long for the
@@ -318,26 +475,31 @@ TEST_F(Captions, LongNamesTheUserChoseAreShownWholeOrCutAndNamedWhole) {
 }
 
 QStringList Captions::CutCaptionsEverywhere(const QStringList& userNamed) {
+    QStringList cut;
+    ForEveryWindow([&](QWidget* window) {
+        for (const QString& caption : CutCaptions(window, userNamed))
+            if (!cut.contains(caption))
+                cut << caption;
+    });
+    return cut;
+}
+
+void Captions::ForEveryWindow(const std::function<void(QWidget*)>& visit) {
     if (!m_main)
         ShowMainExposed();
     // Dialogs opened on an empty database may say so; that is not looked at here.
     Msgs().AnswerAllWith(vbOK);
-    QStringList cut;
 
     // The main window with each of its panels in turn, at the size it opens with.
     for (int panel = 0; panel < 7; ++panel) {
         ShowPanel(PanelId(panel));
         QCoreApplication::processEvents();
-        for (const QString& caption : CutCaptions(m_main.get(), userNamed))
-            if (!cut.contains(caption))
-                cut << caption;
+        visit(m_main.get());
     }
     // The statistics panel's chart expanded over the panel.
     m_main->picReports->cmdExpand->click();
     QCoreApplication::processEvents();
-    for (const QString& caption : CutCaptions(m_main.get(), userNamed))
-        if (!cut.contains(caption))
-            cut << caption;
+    visit(m_main.get());
     m_main->picReports->cmdExpand->click();
 
     qint16 page = 0;
@@ -403,10 +565,9 @@ QStringList Captions::CutCaptionsEverywhere(const QStringList& userNamed) {
         std::unique_ptr<QWidget> dialog(make());
         dialog->show();
         QCoreApplication::processEvents();
-        cut << CutCaptions(dialog.get(), userNamed);
+        visit(dialog.get());
         dialog->hide();
     }
-    return cut;
 }
 
 QRect Box(QWidget* window, QWidget* control) {

@@ -6,6 +6,7 @@
 
 #include "catalogue/frmItemDetails.h"
 #include "platform/core/LocaleProfile.h"
+#include "platform/widgets/DesignControls.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/TypingLimit.h"
 #include "platform/widgets/VbComboBox.h"
@@ -147,6 +148,22 @@ TEST_F(ItemDialog, ThreePriceListsStackInNameOrderAndPushTheLowerBlockDown) {
     EXPECT_EQ(Top(d.picBot), 3370);
     EXPECT_EQ(d.OuterHeight(), 7925);
     EXPECT_EQ(Top(d.picBotButts), 7925 - 985);
+}
+
+// A price list's caption names its box; an "&" in the list's name is shown as
+// it is, not taken as the caption's access key.
+TEST_F(ItemDialog, APriceListNamedWithAnAmpersandShowsItWhole) {
+    Insert("INSERT INTO PriceList (name) VALUES ('Trade & Export')");
+    frmItemDetails& d = OpenShown(-1);
+    QLabel* caption = d.lblPriceList(1);
+    EXPECT_EQ(caption->buddy(), d.txtPriceList(1));
+    EXPECT_EQ(ShownCaption(caption).toStdString(), "Trade & Export:");
+    // Drawn as a label without a buddy draws the name.
+    QLabel plain(QStringLiteral("Trade & Export:"), caption->parentWidget());
+    plain.setTextFormat(Qt::PlainText);
+    plain.setGeometry(caption->geometry());
+    plain.setAlignment(caption->alignment());
+    EXPECT_EQ(caption->grab().toImage(), plain.grab().toImage());
 }
 
 TEST_F(ItemDialog, TabRunsThroughTheInputsInFormOrder) {
