@@ -48,41 +48,43 @@ QString PriceText(const Variant& price) {
 }
 
 // Each stored price's text, formatted once, found by the price's stored
-// bytes in one flat table (open addressing, the keys packed end to end):
-// a list of every item looks a price up for each row, and a table of nodes
-// would cost a chase through scattered memory each time.
+// bytes in one flat table of small slots (open addressing; the keys packed
+// end to end, the texts in a list of their own): a list of every item looks
+// a price up for each row, and a table of nodes would cost a chase through
+// scattered memory each time.
 class PriceTexts {
 public:
     // The text of the price whose stored bytes are `stored`; `format` makes
     // it the first time.
     template <typename Format> const QByteArray& Find(QByteArrayView stored, Format format) {
-        if (2 * (m_used + 1) > m_slots.size())
+        if (4 * (m_texts.size() + 1) > 3 * m_slots.size())
             grow();
         const size_t hash =
             std::hash<std::string_view>()(std::string_view(stored.data(), size_t(stored.size())));
         const size_t mask = m_slots.size() - 1;
         for (size_t at = hash & mask;; at = (at + 1) & mask) {
             Slot& slot = m_slots[at];
-            if (slot.keyLength < 0) {
-                slot.hash = hash;
-                slot.keyAt = m_keys.size();
-                slot.keyLength = stored.size();
+            if (slot.text == kFree) {
+                slot.hash = quint32(hash);
+                slot.keyAt = quint32(m_keys.size());
+                slot.keyLength = quint32(stored.size());
+                slot.text = quint32(m_texts.size());
                 m_keys.append(stored);
-                slot.text = format();
-                ++m_used;
-                return slot.text;
+                m_texts.push_back(format());
+                return m_texts.back();
             }
-            if (slot.hash == hash && keyOf(slot) == stored)
-                return slot.text;
+            if (slot.hash == quint32(hash) && keyOf(slot) == stored)
+                return m_texts[slot.text];
         }
     }
 
 private:
+    static constexpr quint32 kFree = 0xFFFFFFFF;
     struct Slot {
-        size_t hash = 0;
-        qsizetype keyAt = 0;
-        qsizetype keyLength = -1; // -1: free
-        QByteArray text;
+        quint32 hash = 0; // the low bits of the key's hash
+        quint32 keyAt = 0;
+        quint32 keyLength = 0;
+        quint32 text = kFree; // index into m_texts; kFree: the slot is free
     };
     QByteArrayView keyOf(const Slot& slot) const {
         return QByteArrayView(m_keys.constData() + slot.keyAt, slot.keyLength);
@@ -91,19 +93,21 @@ private:
         std::vector<Slot> old(std::max<size_t>(64, 2 * m_slots.size()));
         old.swap(m_slots);
         const size_t mask = m_slots.size() - 1;
-        for (Slot& slot : old) {
-            if (slot.keyLength < 0)
+        for (const Slot& slot : old) {
+            if (slot.text == kFree)
                 continue;
-            size_t at = slot.hash & mask;
-            while (m_slots[at].keyLength >= 0)
+            const size_t hash = std::hash<std::string_view>()(
+                std::string_view(m_keys.constData() + slot.keyAt, slot.keyLength));
+            size_t at = hash & mask;
+            while (m_slots[at].text != kFree)
                 at = (at + 1) & mask;
-            m_slots[at] = std::move(slot);
+            m_slots[at] = slot;
         }
     }
 
     std::vector<Slot> m_slots;
-    size_t m_used = 0;
     QByteArray m_keys;
+    std::vector<QByteArray> m_texts;
 };
 
 } // namespace
