@@ -26,7 +26,7 @@
 #include <functional>
 #include <limits>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -46,6 +46,69 @@ constexpr FlexAlignment kAlignments[kColumns] = {flexAlignRightCenter, flexAlign
 QString PriceText(const Variant& price) {
     return FormatCurrency(price.isNull() ? Variant(Currency()) : price);
 }
+
+// Each stored price's text, formatted once, found by the price's stored
+// bytes in one flat table of small slots (open addressing; the keys packed
+// end to end, the texts in a list of their own): a list of every item looks
+// a price up for each row, and a table of nodes would cost a chase through
+// scattered memory each time.
+class PriceTexts {
+public:
+    // The text of the price whose stored bytes are `stored`; `format` makes
+    // it the first time.
+    template <typename Format> const QByteArray& Find(QByteArrayView stored, Format format) {
+        if (4 * (m_texts.size() + 1) > 3 * m_slots.size())
+            grow();
+        const size_t hash =
+            std::hash<std::string_view>()(std::string_view(stored.data(), size_t(stored.size())));
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = m_slots[at];
+            if (slot.text == kFree) {
+                slot.hash = quint32(hash);
+                slot.keyAt = quint32(m_keys.size());
+                slot.keyLength = quint32(stored.size());
+                slot.text = quint32(m_texts.size());
+                m_keys.append(stored);
+                m_texts.push_back(format());
+                return m_texts.back();
+            }
+            if (slot.hash == quint32(hash) && keyOf(slot) == stored)
+                return m_texts[slot.text];
+        }
+    }
+
+private:
+    static constexpr quint32 kFree = 0xFFFFFFFF;
+    struct Slot {
+        quint32 hash = 0; // the low bits of the key's hash
+        quint32 keyAt = 0;
+        quint32 keyLength = 0;
+        quint32 text = kFree; // index into m_texts; kFree: the slot is free
+    };
+    QByteArrayView keyOf(const Slot& slot) const {
+        return QByteArrayView(m_keys.constData() + slot.keyAt, slot.keyLength);
+    }
+    void grow() {
+        std::vector<Slot> old(std::max<size_t>(64, 2 * m_slots.size()));
+        old.swap(m_slots);
+        const size_t mask = m_slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.text == kFree)
+                continue;
+            const size_t hash = std::hash<std::string_view>()(
+                std::string_view(m_keys.constData() + slot.keyAt, slot.keyLength));
+            size_t at = hash & mask;
+            while (m_slots[at].text != kFree)
+                at = (at + 1) & mask;
+            m_slots[at] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    QByteArray m_keys;
+    std::vector<QByteArray> m_texts;
+};
 
 } // namespace
 
@@ -259,15 +322,7 @@ void frmAddOrderItem::DoSearch() {
         {
             DbReader record = DbConnection().OpenReader(sql, params);
             const auto cutBack = qScopeGuard([&] { gItems->setRows(matches + 1); });
-            // Keyed by the stored bytes, hashed as the standard library
-            // hashes a short text (far cheaper than QHash's seeded hash).
-            struct StoredHash {
-                size_t operator()(const QByteArray& bytes) const {
-                    return std::hash<std::string_view>()(
-                        std::string_view(bytes.constData(), size_t(bytes.size())));
-                }
-            };
-            std::unordered_map<QByteArray, QByteArray, StoredHash> priceTexts;
+            PriceTexts priceTexts;
             QByteArray stored;
             while (record.Read()) {
                 ++matches;
@@ -276,10 +331,9 @@ void frmAddOrderItem::DoSearch() {
                 gItems->setRowTexts(matches, record, {1, 2, 3, 4});
                 stored.resize(0);
                 record.AppendStoredValue(5, stored);
-                auto price = priceTexts.find(stored);
-                if (price == priceTexts.end())
-                    price = priceTexts.emplace(stored, PriceText(record.Fields(5)).toUtf8()).first;
-                gItems->setTextMatrixUtf8(matches, colPrice, price->second);
+                gItems->setTextMatrixUtf8(matches, colPrice, priceTexts.Find(stored, [&] {
+                    return PriceText(record.Fields(5)).toUtf8();
+                }));
                 gItems->setRowData(matches, record.Long(0));
             }
         }

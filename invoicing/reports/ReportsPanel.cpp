@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <initializer_list>
 
@@ -184,29 +185,16 @@ void ReportsPanel::ShowReports() {
 }
 
 void ReportsPanel::FillItemPickers() {
-    VbComboList::Entries items;
-    // What was read goes in even when reading stops half-way; the pickers
-    // then have no item chosen, as entries added one by one leave them.
-    const auto fill = [&] {
-        m_items->Fill(std::move(items));
+    // The pickers share their entries: filling one fills both. Neither has an
+    // item chosen afterwards, even when reading stops half-way.
+    const auto noChoice = qScopeGuard([&] {
         for (VbComboBox* picker : {cboReportFirstProduct, cboReportSecondProduct}) {
             const QSignalBlocker quiet(picker);
             picker->setListIndex(-1);
         }
-    };
-    try {
-        for (DbReader rs = DbConnection().OpenReader(
+    });
+    AddComboRows(*cboReportFirstProduct,
                  QStringLiteral("SELECT id, name FROM item ORDER BY name COLLATE LOCALE"));
-             rs.Read();) {
-            const qint64 id = rs.Long(0);
-            rs.AppendUtf8Text(1, items.texts);
-            items.EndEntry(id);
-        }
-    } catch (...) {
-        fill();
-        throw;
-    }
-    fill();
 }
 
 // The first item in red and, when there is one, the second in green. The

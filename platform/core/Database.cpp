@@ -185,6 +185,19 @@ public:
             if (!entry.lent)
                 sqlite3_finalize(entry.stmt);
         m_entries.clear();
+        sqlite3_finalize(m_dataVersion);
+        m_dataVersion = nullptr;
+    }
+
+    // "PRAGMA data_version", prepared once for the order checks of every
+    // statement the connection runs; nullptr when it cannot be prepared.
+    sqlite3_stmt* DataVersion(sqlite3* db) {
+        if (!m_dataVersion && sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &m_dataVersion,
+                                                 nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_dataVersion);
+            m_dataVersion = nullptr;
+        }
+        return m_dataVersion;
     }
 
 private:
@@ -211,6 +224,7 @@ private:
 
     QHash<QString, Entry> m_entries;
     QHash<QString, QString> m_translated;
+    sqlite3_stmt* m_dataVersion = nullptr;
     quint64 m_clock = 0;
 };
 
@@ -226,7 +240,8 @@ public:
     Statement(sqlite3* db, const std::shared_ptr<DbStatementCache>& cache, const QString& jetSql)
         : m_db(db)
         , m_sql(jetSql) {
-        const QString native = PreferIndexOrder(m_db, cache->Translated(m_sql));
+        const QString native =
+            PreferIndexOrder(m_db, cache->Translated(m_sql), cache->DataVersion(m_db));
         if ((m_stmt = cache->Take(native))) {
             m_cache = cache;
             m_key = native;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
@@ -523,7 +524,13 @@ std::mutex& verdictsMutex() {
     return mutex;
 }
 
-int dataVersion(sqlite3* db) {
+int dataVersion(sqlite3* db, sqlite3_stmt* kept) {
+    if (kept) {
+        const int version = sqlite3_step(kept) == SQLITE_ROW ? sqlite3_column_int(kept, 0) : -1;
+        // Reset at once: a statement left stepped would hold its read open.
+        sqlite3_reset(kept);
+        return version;
+    }
     sqlite3_stmt* stmt = nullptr;
     int version = -1;
     if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
@@ -532,6 +539,79 @@ int dataVersion(sqlite3* db) {
     sqlite3_finalize(stmt);
     return version;
 }
+
+// What a statement's text says about its order, worked out once per text:
+// whether it has the plain shape PreferIndexOrder serves, its table and
+// columns, and its text with the index order.
+struct OrderShape {
+    bool plain = false;
+    QString table;
+    QStringList columns;
+    QString key; // the table and columns however the statement spells them
+    QString served;
+};
+
+OrderShape orderShapeOf(const QString& sql) {
+    // Only the plain shape: one FROM, no WHERE, and an ORDER BY at the end
+    // whose terms are all columns of one table in the LOCALE order. A
+    // statement that filters keeps its sort: sorting the matches is the
+    // cheaper plan there, and walking the index would visit every row.
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression orderBy(
+        QStringLiteral("\\bORDER\\s+BY\\s+([^();']*?)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression term(
+        QStringLiteral("^\\s*(?:(\\[?\\w+\\]?)\\.)?(\\[?\\w+\\]?)\\s+COLLATE\\s+LOCALE\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression soleTable(
+        QStringLiteral("\\bFROM\\s+(\\[?\\w+\\]?)\\s+ORDER\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression collate(QStringLiteral("\\s+COLLATE\\s+LOCALE"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    OrderShape shape;
+    if (sql.count(from) != 1 || sql.contains(where))
+        return shape;
+    const QRegularExpressionMatch order = orderBy.match(sql);
+    if (!order.hasMatch())
+        return shape;
+    for (const QString& text : order.captured(1).split(u',')) {
+        const QRegularExpressionMatch t = term.match(text);
+        if (!t.hasMatch())
+            return shape;
+        QString owner = t.captured(1);
+        if (owner.isEmpty()) {
+            const QRegularExpressionMatch sole = soleTable.match(sql);
+            if (!sole.hasMatch())
+                return shape;
+            owner = sole.captured(1);
+        }
+        if (!shape.table.isEmpty() && owner.compare(shape.table, Qt::CaseInsensitive) != 0)
+            return shape;
+        shape.table = owner;
+        shape.columns << t.captured(2);
+    }
+    // One verdict for a table however a statement spells its names ("[Item]",
+    // "item"), so that a box of every item finds the answer a list found.
+    shape.key = shape.table.toLower() + u'|' + shape.columns.join(u',').toLower();
+    shape.key.remove(u'[').remove(u']');
+    shape.served = sql;
+    QString terms = order.captured(1);
+    terms.remove(collate);
+    shape.served.replace(order.capturedStart(1), order.capturedLength(1), terms);
+    shape.plain = true;
+    return shape;
+}
+
+// The shapes of the statements seen, kept under verdictsMutex. Texts are a
+// program's own few; a limit keeps any other use bounded.
+QHash<QString, OrderShape>& orderShapes() {
+    static QHash<QString, OrderShape> all;
+    return all;
+}
+constexpr qsizetype kOrderShapesLimit = 512;
 
 // One value of an order column, kept from the previous row.
 struct OrderValue {
@@ -648,73 +728,28 @@ bool ownOrderIsLocaleOrder(sqlite3* db, const QString& table, const QStringList&
 
 } // namespace
 
-QString PreferIndexOrder(sqlite3* db, const QString& sql) {
+QString PreferIndexOrder(sqlite3* db, const QString& sql, sqlite3_stmt* dataVersionStatement) {
     static const QString marker = QStringLiteral(" COLLATE LOCALE");
     if (!sql.contains(marker, Qt::CaseInsensitive))
         return sql;
-    // Only the plain shape: one FROM, no WHERE, and an ORDER BY at the end
-    // whose terms are all columns of one table in the LOCALE order. A
-    // statement that filters keeps its sort: sorting the matches is the
-    // cheaper plan there, and walking the index would visit every row.
-    static const QRegularExpression from(QStringLiteral("\\bFROM\\b"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression orderBy(
-        QStringLiteral("\\bORDER\\s+BY\\s+([^();']*?)\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression term(
-        QStringLiteral("^\\s*(?:(\\[?\\w+\\]?)\\.)?(\\[?\\w+\\]?)\\s+COLLATE\\s+LOCALE\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression soleTable(
-        QStringLiteral("\\bFROM\\s+(\\[?\\w+\\]?)\\s+ORDER\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    if (sql.count(from) != 1 || sql.contains(where))
-        return sql;
-    const QRegularExpressionMatch order = orderBy.match(sql);
-    if (!order.hasMatch())
-        return sql;
-    QString table;
-    QStringList columns;
-    for (const QString& text : order.captured(1).split(u',')) {
-        const QRegularExpressionMatch t = term.match(text);
-        if (!t.hasMatch())
-            return sql;
-        QString owner = t.captured(1);
-        if (owner.isEmpty()) {
-            const QRegularExpressionMatch sole = soleTable.match(sql);
-            if (!sole.hasMatch())
-                return sql;
-            owner = sole.captured(1);
-        }
-        if (!table.isEmpty() && owner.compare(table, Qt::CaseInsensitive) != 0)
-            return sql;
-        table = owner;
-        columns << t.captured(2);
-    }
-
-    // One verdict for a table however a statement spells its names ("[Item]",
-    // "item"), so that a box of every item finds the answer a list found.
-    QString key = table.toLower() + u'|' + columns.join(u',').toLower();
-    key.remove(u'[').remove(u']');
     const std::lock_guard<std::mutex> lock(verdictsMutex());
-    OrderVerdict& verdict = verdicts()[db][key];
+    auto shape = orderShapes().constFind(sql);
+    if (shape == orderShapes().cend()) {
+        if (orderShapes().size() >= kOrderShapesLimit)
+            orderShapes().clear();
+        shape = orderShapes().insert(sql, orderShapeOf(sql));
+    }
+    if (!shape->plain)
+        return sql;
+    OrderVerdict& verdict = verdicts()[db][shape->key];
     const sqlite3_int64 changes = sqlite3_total_changes64(db);
-    const int version = dataVersion(db);
+    const int version = dataVersion(db, dataVersionStatement);
     if (verdict.changes != changes || verdict.dataVersion != version) {
-        verdict.same = ownOrderIsLocaleOrder(db, table, columns);
+        verdict.same = ownOrderIsLocaleOrder(db, shape->table, shape->columns);
         verdict.changes = changes;
         verdict.dataVersion = version;
     }
-    if (!verdict.same)
-        return sql;
-    QString served = sql;
-    const qsizetype start = order.capturedStart(1);
-    QString terms = order.captured(1);
-    terms.remove(QRegularExpression(QStringLiteral("\\s+COLLATE\\s+LOCALE"),
-                                    QRegularExpression::CaseInsensitiveOption));
-    served.replace(start, order.capturedLength(1), terms);
-    return served;
+    return verdict.same ? shape->served : sql;
 }
 
 void ForgetIndexOrders(sqlite3* db) {

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // How the program compares and sorts text. SQLite's NOCASE, which the
 // database's text columns and indexes are declared with, ignores case for
@@ -47,7 +48,10 @@ QList<Variant> TextEqualParams(const QString& text);
 // order for every row the table holds (plain names usually do), so that the
 // table's index serves the order instead of a sort of every row. The answer
 // for a table is kept until anything in the database changes. Any other
-// statement comes back as it is.
-QString PreferIndexOrder(sqlite3* db, const QString& sql);
+// statement comes back as it is. A connection that keeps a prepared
+// "PRAGMA data_version" passes it, so no check prepares one (nullptr: one is
+// prepared for the check); it is stepped and reset.
+QString PreferIndexOrder(sqlite3* db, const QString& sql,
+                         sqlite3_stmt* dataVersionStatement = nullptr);
 // Drops what PreferIndexOrder keeps for a connection about to close.
 void ForgetIndexOrders(sqlite3* db);

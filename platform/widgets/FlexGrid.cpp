@@ -420,6 +420,10 @@ inline void FlexGrid::storeCell(FlexGridCells::Place place, int row, int col,
             m_cells.setUtf8(place, bytes.utf8);
             return;
         }
+        if (bytes.kind == DbReader::TextBytes::Null) {
+            m_cells.setNull(place);
+            return;
+        }
         break;
     }
     case RecordCell::Kind::Joined: {

@@ -87,6 +87,14 @@ public:
         b.keep(p.at, n);
         return true;
     }
+    // The cell reads as a null text, as setText of a null QString leaves it
+    // (a Null field), with no string made.
+    void setNull(Place p) {
+        Block& b = *p.block;
+        if (b.text) [[unlikely]]
+            b.text[p.at] = QString();
+        b.length[p.at] = kOwnText;
+    }
     quint8 alignment(int row, int col) const;
     void setAlignment(int row, int col, quint8 alignment);
     qint64 rowData(int row) const;

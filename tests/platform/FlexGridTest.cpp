@@ -602,6 +602,10 @@ TEST(FlexGrid, CellsFromARecordShowTheRecordsText) {
         alone.setTextMatrix(1, 0, record, 1);
         EXPECT_EQ(alone.TextMatrix(1, 0), QString()) << drawing;
         EXPECT_FALSE(alone.TextMatrix(1, 0).isNull()) << drawing;
+        // A Null written over a cell's text leaves the cell null.
+        alone.setTextMatrix(1, 0, record, 2);
+        alone.setTextMatrix(1, 0, record, 0);
+        EXPECT_TRUE(alone.TextMatrix(1, 0).isNull()) << drawing;
     }
 }
 

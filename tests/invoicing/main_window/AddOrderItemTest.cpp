@@ -27,6 +27,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -213,6 +214,41 @@ TEST_F(AddOrderItem, OpensWithTheListsAndEveryItemPricedInTheInvoicesList) {
         EXPECT_EQ(d.gItems->Row(), 1);
         EXPECT_EQ(d.txtItemPrice->text(), d.gItems->TextMatrix(1, 4));
 
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    });
+}
+
+// Many items sharing some of many prices (whole numbers, fractions, none):
+// each row shows its own item's price, however many prices the list holds.
+TEST_F(AddOrderItem, EveryRowOfALongListShowsItsItemsPrice) {
+    std::map<qint64, QString> expected; // item id -> price text
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray name = "Many " + QByteArray::number(i);
+        const qint32 item = Item(name.constData(), name.constData(), "Bulk", m_bolts, 1);
+        if (i % 50 == 0) {
+            expected[item] = QStringLiteral("$0.00");
+            continue;
+        }
+        const int whole = i % 97;
+        if (i % 3 == 0) {
+            AddPrice(item, 1, qint64(whole));
+            expected[item] = QStringLiteral("$%1.00").arg(whole);
+        } else {
+            AddPrice(item, 1, whole + 0.25 * (i % 3));
+            expected[item] = QStringLiteral("$%1.%2").arg(whole).arg(25 * (i % 3));
+        }
+    }
+    Run([&](frmAddOrderItem& d) {
+        int checked = 0;
+        for (int row = 1; row < d.gItems->Rows(); ++row) {
+            const auto price = expected.find(d.gItems->RowData(row));
+            if (price == expected.end())
+                continue;
+            EXPECT_EQ(d.gItems->TextMatrix(row, 4), price->second)
+                << d.gItems->TextMatrix(row, 1).toStdString();
+            ++checked;
+        }
+        EXPECT_EQ(checked, 300);
         QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     });
 }
