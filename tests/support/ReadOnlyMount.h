@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDir>
+#include "tests/support/BindMount.h"
+
 #include <QFile>
 #include <QString>
 #include <sys/mount.h>
@@ -15,16 +16,14 @@
 class ReadOnlyMount {
 public:
     ReadOnlyMount(const QString& folder, const QString& at)
-        : m_at(QFile::encodeName(at)) {
-        QDir().mkpath(at);
-        if (::mount(QFile::encodeName(folder).constData(), m_at.constData(), nullptr, MS_BIND,
-                    nullptr) != 0)
+        : m_bound(folder, at) {
+        if (!m_bound.Mounted())
             return;
-        m_bound = true;
+        const QByteArray path = QFile::encodeName(at);
         // A bind mount takes the read-only flag only when mounted again, and
         // keeps the flags it has.
         struct statvfs info {};
-        if (::statvfs(m_at.constData(), &info) != 0)
+        if (::statvfs(path.constData(), &info) != 0)
             return;
         unsigned long flags = MS_REMOUNT | MS_BIND | MS_RDONLY;
         const std::pair<unsigned long, unsigned long> kept[] = {
@@ -33,19 +32,12 @@ public:
         for (const auto& [has, keep] : kept)
             if (info.f_flag & has)
                 flags |= keep;
-        m_mounted = ::mount(nullptr, m_at.constData(), nullptr, flags, nullptr) == 0;
+        m_mounted = ::mount(nullptr, path.constData(), nullptr, flags, nullptr) == 0;
     }
-    ~ReadOnlyMount() {
-        if (m_bound)
-            ::umount2(m_at.constData(), MNT_DETACH);
-    }
-    ReadOnlyMount(const ReadOnlyMount&) = delete;
-    ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
 
     bool Mounted() const { return m_mounted; }
 
 private:
-    QByteArray m_at;
-    bool m_bound = false;
+    BindMount m_bound;
     bool m_mounted = false;
 };
